@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build, run and test. Fast when all are present.
+set -euo pipefail
+
+PACKAGES=(
+  cmake g++ ninja-build pkg-config
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
+  libepoxy-dev libgl-dev libgl1-mesa-dri libglm-dev libbullet-dev libpugixml-dev libsqlite3-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  fonts-dejavu-core xvfb xauth libgtest-dev libbenchmark-dev
+)
+
+# One dpkg-query for all; packages it has never heard of print no line at all.
+installed=" $(dpkg-query -W -f='${Package}:${db:Status-Status} ' "${PACKAGES[@]}" 2>/dev/null || true) "
+missing=()
+for p in "${PACKAGES[@]}"; do
+  [[ "$installed" == *" $p:installed "* ]] || missing+=("$p")
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+line="apt-get install -y --no-install-recommends ${missing[*]}"
+echo "bootstrap: installing ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq || true
+  apt-get install -y --no-install-recommends "${missing[@]}"
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  sudo DEBIAN_FRONTEND=noninteractive apt-get update -qq || true
+  sudo DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+else
+  echo "bootstrap: missing packages and no root or sudo; please run as root:" >&2
+  echo "  $line" >&2
+  exit 1
+fi

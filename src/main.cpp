@@ -1,0 +1,23 @@
+// Pitch Arcade: the executable and its command line.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/app/Application.h"
+#include "scenes/SceneTable.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const pa::CommandLine cl = pa::parseCommandLine(args);
+  if (!cl.error.empty()) {
+    std::fprintf(stderr, "pitcharcade: %s\n", cl.error.c_str());
+    return 2;
+  }
+  if (cl.action == pa::CommandLine::Action::Help) {
+    std::fputs(pa::usageText(), stdout);
+    return 0;
+  }
+  pa::GameHooks hooks;
+  hooks.registerScenes = pa::registerScenes;
+  return pa::runApplication(cl, hooks);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The executable's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pa {
+
+struct AppOptions {
+  std::string scene = "0";  // name or build index
+  bool headless = false;
+  std::optional<std::int64_t> frames;  // --frames N, or --seconds S as S * 60 frames
+  std::uint64_t seed = 1;
+  bool seedGiven = false;
+  std::string dataDir;  // empty: the default location
+  std::string inputScript;
+  std::string screenshot;
+  bool events = false;
+  bool windowed = false;
+  bool autoplay = false;
+};
+
+struct CommandLine {
+  enum class Action { Run, Get, Set, Help };
+  Action action = Action::Run;
+  AppOptions options;
+  std::string key;    // --get KEY, --set KEY=VALUE
+  std::string value;
+  std::string error;  // one line; the caller exits with code 2
+};
+
+CommandLine parseCommandLine(const std::vector<std::string>& args);
+const char* usageText();
+
+}  // namespace pa

@@ -1,0 +1,95 @@
+#pragma once
+// Base of every behaviour attached to a scene object. The engine calls the hooks in the
+// documented frame order; inactive objects and disabled components get no calls.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Collision.h"
+#include "platform/core/Routine.h"
+
+namespace pa {
+
+class Collider;
+class Engine;
+class GameObject;
+class Input;
+class Random;
+class Scene;
+class Time;
+class Transform;
+
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  Scene& scene() const;
+  Engine& engine() const;
+  const Time& time() const;
+  Random& random() const;
+  Input& input() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* getComponent() const;
+
+  // Hooks.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void lateUpdate() {}
+  virtual void fixedUpdate() {}
+  virtual void onGUI() {}
+  virtual void onDestroy() {}
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onCollisionStay(const Collision&) {}
+  virtual void onCollisionExit(const Collision&) {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+
+  // Routines end with their component and with their scene.
+  void startRoutine(std::string name, Routine routine);
+  void stopRoutine(std::string_view name);
+  void stopAllRoutines();
+  bool isRoutineRunning(std::string_view name) const;
+
+  // Named operations that animation events and buttons call ("_eventPass", "Kickp1").
+  void registerReceiver(std::string name, std::function<void()> fn);
+  bool hasReceiver(std::string_view name) const;
+  bool invoke(std::string_view name);
+
+  void debugLog(std::string_view message) const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // onEnable has run and onDisable has not
+  std::vector<std::pair<std::string, std::function<void()>>> receivers_;
+};
+
+}  // namespace pa
+
+#include "platform/core/GameObject.h"
+
+namespace pa {
+template <class T>
+T* Component::getComponent() const {
+  return owner_->getComponent<T>();
+}
+}  // namespace pa

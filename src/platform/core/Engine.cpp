@@ -1,0 +1,102 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+
+namespace pa {
+
+Engine::Engine(std::uint64_t seed, std::unique_ptr<SettingsStore> settings)
+    : random_(seed), settings_(settings ? std::move(settings) : SettingsStore::inMemory()) {
+  scene_ = std::make_unique<Scene>(*this);
+  events_.setClock([this] { return scene_->timeSinceLoad(); });
+  settings_->setObserver([this](const std::string& key, const SettingsStore::Value& value) {
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+      events_.emit("settings", {{"key", key}, {"value", *i}});
+    } else {
+      events_.emit("settings", {{"key", key}, {"value", std::get<std::string>(value)}});
+    }
+  });
+}
+
+Engine::~Engine() {
+  // The scene's components may still use services and systems while they go.
+  scene_.reset();
+  systems_.clear();
+}
+
+void Engine::addSystem(std::shared_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
+
+bool Engine::loadSceneNow(int buildIndex) {
+  const SceneEntry* e = scenes_.find(buildIndex);
+  if (e) applyLoad(*e);
+  return e != nullptr;
+}
+
+bool Engine::loadSceneNow(std::string_view name) {
+  const SceneEntry* e = scenes_.find(name);
+  if (e) applyLoad(*e);
+  return e != nullptr;
+}
+
+void Engine::loadSceneNow(const std::function<void(Scene&)>& builder, std::string name, int buildIndex) {
+  load(builder, name, buildIndex);
+}
+
+void Engine::applyLoad(const SceneEntry& entry) {
+  // Copy: the builder may register scenes and move the table.
+  const SceneEntry e = entry;
+  load(e.builder, e.name, e.buildIndex);
+}
+
+void Engine::load(const std::function<void(Scene&)>& builder, const std::string& name, int buildIndex) {
+  scenes_.pending_ = nullptr;
+  scene_->unload();
+  scene_->setIdentity(name, buildIndex, time_.time_);
+  scenes_.currentIndex_ = buildIndex;
+  scenes_.currentName_ = name;
+  events_.emit("scene", {{"index", buildIndex}, {"name", name}});
+  scene_->build(builder);
+  for (auto& s : systems_) s->sceneLoaded(*scene_);
+}
+
+void Engine::tick(float realDt) {
+  const float dt = std::clamp(realDt, 0.0f, Time::kMaxFrameDt);
+  ++time_.frameCount_;
+  time_.unscaledDeltaTime_ = dt;
+  time_.unscaledTime_ += dt;
+  for (auto& s : systems_) s->beginFrame(dt);
+  input_.update(dt);
+
+  time_.deltaTime_ = dt * time_.timeScale_;
+  time_.time_ += time_.deltaTime_;
+  scene_->runStarts();
+
+  // 1. Fixed steps on scaled time; none run at time scale 0.
+  time_.accumulator_ += time_.deltaTime_;
+  const double fixed = time_.fixedDeltaTime_;
+  while (time_.accumulator_ + 1e-9 >= fixed) {
+    time_.accumulator_ -= fixed;
+    time_.fixedTime_ += fixed;
+    time_.inFixedStep_ = true;
+    scene_->runFixedUpdate(time_.fixedDeltaTime_);
+    time_.inFixedStep_ = false;
+  }
+  if (time_.accumulator_ < 0.0) time_.accumulator_ = 0.0;
+
+  // 2-4. Frame updates, routines, late updates.
+  scene_->runUpdate(time_.deltaTime_);
+  scene_->resumeRoutines();
+  scene_->runLateUpdate(time_.deltaTime_);
+
+  // 5. Render, then the GUI pass.
+  for (auto& s : systems_) s->render(*scene_);
+  for (auto& s : systems_) s->beginGui(*scene_);
+  scene_->runGui();
+  for (auto& s : systems_) s->endGui(*scene_);
+
+  // 6. Destroys and a pending scene load.
+  scene_->processDestroys(time_.deltaTime_);
+  if (const SceneEntry* pending = scenes_.pending_) applyLoad(*pending);
+  for (auto& s : systems_) s->endFrame();
+}
+
+}  // namespace pa

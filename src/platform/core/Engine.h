@@ -1,0 +1,94 @@
+#pragma once
+// The engine: owns time, random numbers, input, the settings store, the event log, the
+// services and the loaded scene, and runs one frame per tick() in the documented order:
+// fixed steps (fixedUpdate, physics, contacts), update, routines, lateUpdate, render and GUI,
+// then destroys and a pending scene load.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/EventLog.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefabs.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Services.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/persist/SettingsStore.h"
+
+namespace pa {
+
+// Engine-wide hooks for the application layer: device polling, rendering, the GUI pass.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void beginFrame(float /*realDt*/) {}  // feed input for this frame
+  virtual void render(Scene&) {}
+  virtual void beginGui(Scene&) {}
+  virtual void endGui(Scene&) {}
+  virtual void endFrame() {}
+  virtual void sceneLoaded(Scene&) {}
+};
+
+class Engine {
+ public:
+  explicit Engine(std::uint64_t seed = 1, std::unique_ptr<SettingsStore> settings = nullptr);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+  SettingsStore& settings() { return *settings_; }
+  SceneManager& scenes() { return scenes_; }
+  EventLog& events() { return events_; }
+  Log& log() { return log_; }
+  Services& services() { return services_; }
+  Prefabs& prefabs() { return prefabs_; }
+  Scene& scene() { return *scene_; }
+
+  void addSystem(std::shared_ptr<EngineSystem> system);
+  template <class T>
+  T* findSystem() const {
+    for (const auto& s : systems_) {
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    }
+    return nullptr;
+  }
+
+  // Loads at once (start-up and tests); false for an unknown scene.
+  bool loadSceneNow(int buildIndex);
+  bool loadSceneNow(std::string_view name);
+  // Builds an ad-hoc scene at once (tests).
+  void loadSceneNow(const std::function<void(Scene&)>& builder, std::string name = "Test", int buildIndex = -1);
+
+  // One frame; `realDt` is clamped to [0, 0.1].
+  void tick(float realDt);
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+ private:
+  void applyLoad(const SceneEntry& entry);
+  void load(const std::function<void(Scene&)>& builder, const std::string& name, int buildIndex);
+
+  Time time_;
+  Random random_;
+  Input input_;
+  Log log_;
+  EventLog events_;
+  Services services_;
+  Prefabs prefabs_;
+  SceneManager scenes_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::vector<std::shared_ptr<EngineSystem>> systems_;
+  std::unique_ptr<Scene> scene_;
+  bool quit_ = false;
+};
+
+}  // namespace pa

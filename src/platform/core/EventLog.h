@@ -1,0 +1,50 @@
+#pragma once
+// Match events as JSON lines ("--events"): each line carries "t" (scaled seconds since the
+// scene loaded) and "event", then the event's own fields.
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace pa {
+
+using JsonValue = std::variant<std::int64_t, double, bool, std::string>;
+
+struct JsonField {
+  JsonField(std::string_view k, int v) : key(k), value(std::int64_t{v}) {}
+  JsonField(std::string_view k, std::int64_t v) : key(k), value(v) {}
+  JsonField(std::string_view k, double v) : key(k), value(v) {}
+  JsonField(std::string_view k, float v) : key(k), value(double{v}) {}
+  JsonField(std::string_view k, bool v) : key(k), value(v) {}
+  JsonField(std::string_view k, const char* v) : key(k), value(std::string(v)) {}
+  JsonField(std::string_view k, std::string v) : key(k), value(std::move(v)) {}
+  JsonField(std::string_view k, std::string_view v) : key(k), value(std::string(v)) {}
+  std::string key;
+  JsonValue value;
+};
+
+class EventLog {
+ public:
+  // Print lines on stdout (the --events flag).
+  void setPrint(bool print) { print_ = print; }
+  bool printing() const { return print_; }
+  // Keep lines in memory (tests).
+  void setRecord(bool record) { record_ = record; }
+  void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+  void emit(std::string_view event, std::initializer_list<JsonField> fields = {});
+  const std::vector<std::string>& lines() const { return lines_; }
+  void clear() { lines_.clear(); }
+
+  static std::string quote(std::string_view s);
+
+ private:
+  bool print_ = false;
+  bool record_ = false;
+  std::function<double()> clock_;
+  std::vector<std::string> lines_;
+};
+
+}  // namespace pa

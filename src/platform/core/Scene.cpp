@@ -1,0 +1,254 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace pa {
+
+Scene::Scene(Engine& engine) : engine_(&engine) {}
+
+Scene::~Scene() {
+  routines_.clear();
+  for (auto& o : objects_) o->destroyed_ = true;
+  // Children before parents is not needed: destructors never walk the hierarchy.
+  objects_.clear();
+  systems_.clear();
+}
+
+double Scene::timeSinceLoad() const { return engine_->time().frameTime() - loadTime_; }
+
+void Scene::setIdentity(std::string name, int buildIndex, double loadTime) {
+  name_ = std::move(name);
+  buildIndex_ = buildIndex;
+  loadTime_ = loadTime;
+}
+
+void Scene::build(const std::function<void(Scene&)>& builder) {
+  ++building_;
+  builder(*this);
+  --building_;
+  if (building_ == 0) flushAwake();
+}
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& obj = *objects_.back();
+  if (parent) obj.transform().setParent(&parent->transform(), false);
+  return obj;
+}
+
+GameObject* Scene::instantiate(std::string_view prefab, const vec3& position, const quat& rotation,
+                               GameObject* parent) {
+  const auto* factory = engine_->prefabs().find(prefab);
+  if (!factory) {
+    engine_->log().debugOnce("missing resource: " + std::string(prefab));
+    return nullptr;
+  }
+  ++building_;
+  GameObject& root = createObject(std::string(prefab), parent);
+  root.transform().setPosition(position);
+  root.transform().setRotation(rotation);
+  (*factory)(root);
+  --building_;
+  if (building_ == 0) flushAwake();
+  return &root;
+}
+
+void Scene::destroy(GameObject& obj, float delay) {
+  if (obj.destroyed_) return;
+  if (delay > 0.0f) {
+    timedDestroy_.push_back({&obj, delay});
+  } else {
+    markDestroyed(obj);
+  }
+}
+
+void Scene::dontDestroyOnLoad(GameObject& obj) {
+  GameObject* root = &obj;
+  while (root->parent()) root = root->parent();
+  root->persistent_ = true;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::findGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+  }
+  return out;
+}
+
+GameObject* Scene::find(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (!o->destroyed_ && o->name_ == name && o->activeInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+void Scene::registerComponent(Component* c) {
+  order_.push_back(c);
+  if (building_ > 0) {
+    pendingAwake_.push_back(c);
+  } else if (c->owner_->activeInHierarchy()) {
+    activate(c);
+  }
+}
+
+void Scene::activate(Component* c) {
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->awake();
+  }
+  if (c->enabled_ && !c->live_ && c->owner_->activeInHierarchy() && !c->owner_->destroyed_) {
+    c->live_ = true;
+    c->onEnable();
+    if (!c->started_ && std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end()) {
+      pendingStart_.push_back(c);
+    }
+  }
+}
+
+void Scene::deactivate(Component* c) {
+  if (!c->live_) return;
+  c->live_ = false;
+  c->onDisable();
+}
+
+void Scene::flushAwake() {
+  // awake() may create objects; those register straight away since we are not building.
+  std::vector<Component*> pending;
+  pending.swap(pendingAwake_);
+  for (Component* c : pending) {
+    if (!c->owner_->destroyed_ && c->owner_->activeInHierarchy()) activate(c);
+  }
+}
+
+void Scene::runStarts() {
+  flushAwake();
+  std::vector<Component*> waiting;
+  for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (c->started_ || c->owner_->destroyed_) continue;
+    if (c->live_) {
+      c->started_ = true;
+      c->start();
+    } else {
+      waiting.push_back(c);
+    }
+  }
+  pendingStart_.swap(waiting);
+}
+
+template <class Fn>
+void Scene::forEachLive(Fn&& fn) {
+  // Components added during the pass wait for the next frame (they have not started).
+  const std::size_t n = order_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = order_[i];
+    if (c->started_ && c->live_ && !c->owner_->destroyed_) fn(c);
+  }
+}
+
+void Scene::runFixedUpdate(float dt) {
+  flushAwake();
+  forEachLive([](Component* c) { c->fixedUpdate(); });
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(dt);
+}
+
+void Scene::runUpdate(float dt) {
+  runStarts();
+  forEachLive([](Component* c) { c->update(); });
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->update(dt);
+}
+
+void Scene::resumeRoutines() {
+  flushAwake();
+  routines_.resume(engine_->time());
+}
+
+void Scene::runLateUpdate(float dt) {
+  flushAwake();
+  forEachLive([](Component* c) { c->lateUpdate(); });
+  for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->lateUpdate(dt);
+}
+
+void Scene::runGui() {
+  forEachLive([](Component* c) { c->onGUI(); });
+}
+
+void Scene::markDestroyed(GameObject& obj) {
+  if (obj.destroyed_) return;
+  obj.destroyed_ = true;
+  pendingDestroy_.push_back(&obj);
+  for (Transform* t : obj.transform().children()) markDestroyed(t->gameObject());
+}
+
+void Scene::processDestroys(float dt) {
+  for (auto& t : timedDestroy_) {
+    if (t.obj->destroyed_) continue;
+    t.remaining -= dt;
+    if (t.remaining <= 0.0f) markDestroyed(*t.obj);
+  }
+  timedDestroy_.erase(std::remove_if(timedDestroy_.begin(), timedDestroy_.end(),
+                                     [](const Timed& t) { return t.obj->destroyed_; }),
+                      timedDestroy_.end());
+  while (!pendingDestroy_.empty()) {
+    std::vector<GameObject*> doomed;
+    doomed.swap(pendingDestroy_);
+    destroyNow(std::move(doomed));
+  }
+}
+
+void Scene::destroyNow(std::vector<GameObject*> doomed) {
+  for (GameObject* obj : doomed) {
+    for (auto& c : obj->components_) {
+      if (c->live_) {
+        c->live_ = false;
+        c->onDisable();
+      }
+      if (c->awoken_) c->onDestroy();
+      routines_.stopAll(c.get());
+    }
+    for (auto& s : systems_) s->onObjectDestroyed(*obj);
+  }
+  auto doomedComponent = [](Component* c) { return c->owner_->destroyed_; };
+  std::erase_if(order_, doomedComponent);
+  std::erase_if(pendingAwake_, doomedComponent);
+  std::erase_if(pendingStart_, doomedComponent);
+  std::erase_if(timedDestroy_, [](const Timed& t) { return t.obj->destroyed_; });
+  // Unhook survivors from doomed parents and doomed children from surviving parents.
+  for (GameObject* obj : doomed) {
+    Transform* p = obj->transform().parent();
+    if (p && !p->gameObject().destroyed_) std::erase(p->children_, &obj->transform());
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+}
+
+void Scene::unload() {
+  std::vector<GameObject*> doomed;
+  for (auto& o : objects_) {
+    const GameObject* root = o.get();
+    while (root->parent()) root = root->parent();
+    if (!root->persistent_ && !o->destroyed_) {
+      o->destroyed_ = true;
+      doomed.push_back(o.get());
+    }
+  }
+  for (GameObject* p : pendingDestroy_) {
+    if (std::find(doomed.begin(), doomed.end(), p) == doomed.end()) doomed.push_back(p);
+  }
+  pendingDestroy_.clear();
+  destroyNow(std::move(doomed));
+  processDestroys(0.0f);
+  systems_.clear();
+  systemIndex_.clear();
+}
+
+}  // namespace pa

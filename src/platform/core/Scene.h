@@ -1,0 +1,141 @@
+#pragma once
+// The objects of the loaded scene, their components in creation order, the routines of the
+// scene and its systems (physics world, animation, ...). Objects marked to survive loads
+// stay when the next scene is built into the same Scene.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+
+namespace pa {
+
+class Engine;
+class Scene;
+
+// A per-scene service stepped by the engine after the components of each phase.
+// Created on first use with `scene.system<T>()`; T is constructed from Scene&.
+class SceneSystem {
+ public:
+  virtual ~SceneSystem() = default;
+  virtual void fixedStep(float /*dt*/) {}   // after every fixedUpdate()
+  virtual void update(float /*dt*/) {}      // after every update()
+  virtual void lateUpdate(float /*dt*/) {}  // after every lateUpdate()
+  virtual void onObjectDestroyed(GameObject& /*obj*/) {}
+};
+
+class Scene {
+ public:
+  explicit Scene(Engine& engine);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  Engine& engine() const { return *engine_; }
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+  // Scaled seconds since this scene was loaded.
+  double timeSinceLoad() const;
+
+  // Builds objects; their awake() (and onEnable()) run when the builder returns.
+  void build(const std::function<void(Scene&)>& builder);
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // Creates an object from a registered prefab factory; nullptr (logged once) when unknown.
+  GameObject* instantiate(std::string_view prefab, const vec3& position, const quat& rotation = quat(1, 0, 0, 0),
+                          GameObject* parent = nullptr);
+  // Destroys at the end of the frame, or after `delay` scaled seconds.
+  void destroy(GameObject& obj, float delay = 0.0f);
+  // Marks the object's root to survive scene loads.
+  void dontDestroyOnLoad(GameObject& obj);
+
+  // Searches over live objects. Tag and name searches see active objects only.
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+  GameObject* find(std::string_view name) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const {
+    for (const auto& o : objects_) {
+      if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (T* t = o->getComponent<T>()) return t;
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+      if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (T* t : o->getComponents<T>()) out.push_back(t);
+    }
+    return out;
+  }
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+
+  template <class T>
+  T& system() {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+    systems_.push_back(std::make_unique<T>(*this));
+    systemIndex_[std::type_index(typeid(T))] = systems_.size() - 1;
+    return static_cast<T&>(*systems_.back());
+  }
+  template <class T>
+  T* findSystem() const {
+    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+  }
+
+  RoutineRunner& routines() { return routines_; }
+
+  // Frame phases, called by the engine.
+  void flushAwake();
+  void runStarts();
+  void runFixedUpdate(float dt);
+  void runUpdate(float dt);
+  void runLateUpdate(float dt);
+  void runGui();
+  void resumeRoutines();
+  void processDestroys(float dt);
+  // Destroys everything not marked to survive, the routines of the destroyed and every system.
+  void unload();
+  void setIdentity(std::string name, int buildIndex, double loadTime);
+  bool building() const { return building_ > 0; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  void registerComponent(Component* c);
+  void activate(Component* c);
+  void deactivate(Component* c);
+  void markDestroyed(GameObject& obj);
+  void destroyNow(std::vector<GameObject*> doomed);
+  template <class Fn>
+  void forEachLive(Fn&& fn);
+
+  Engine* engine_;
+  std::string name_;
+  int buildIndex_ = -1;
+  double loadTime_ = 0.0;
+  int building_ = 0;
+  RoutineRunner routines_;
+  std::vector<std::unique_ptr<SceneSystem>> systems_;
+  std::unordered_map<std::type_index, std::size_t> systemIndex_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> order_;
+  std::vector<Component*> pendingAwake_;
+  std::vector<Component*> pendingStart_;
+  std::vector<GameObject*> pendingDestroy_;
+  struct Timed {
+    GameObject* obj;
+    float remaining;
+  };
+  std::vector<Timed> timedDestroy_;
+};
+
+}  // namespace pa

@@ -1,0 +1,90 @@
+#include "platform/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pa {
+
+void Input::setButton(std::string_view name, bool held, std::uint32_t source) {
+  auto it = buttons_.find(name);
+  if (it == buttons_.end()) {
+    if (!held) return;
+    it = buttons_.emplace(std::string(name), Button{}).first;
+  }
+  Button& b = it->second;
+  const bool wasHeld = b.holders != 0;
+  b.holders = held ? (b.holders | source) : (b.holders & ~source);
+  const bool isHeld = b.holders != 0;
+  if (isHeld && !wasHeld) b.pressedSinceUpdate = true;
+  if (!isHeld && wasHeld) b.releasedSinceUpdate = true;
+}
+
+void Input::setAxis(std::string_view name, float raw, std::uint32_t source) {
+  auto it = axes_.find(name);
+  if (it == axes_.end()) it = axes_.emplace(std::string(name), Axis{}).first;
+  it->second.sources[source] = std::clamp(raw, -1.0f, 1.0f);
+}
+
+void Input::clearSource(std::uint32_t source) {
+  for (auto& [name, b] : buttons_) {
+    if (b.holders & source) setButton(name, false, source);
+  }
+  for (auto& [name, a] : axes_) a.sources.erase(source);
+}
+
+bool Input::getKey(std::string_view name) const {
+  auto it = buttons_.find(name);
+  return it != buttons_.end() && it->second.holders != 0;
+}
+
+bool Input::getKeyDown(std::string_view name) const {
+  auto it = buttons_.find(name);
+  return it != buttons_.end() && it->second.down;
+}
+
+bool Input::getKeyUp(std::string_view name) const {
+  auto it = buttons_.find(name);
+  return it != buttons_.end() && it->second.up;
+}
+
+bool Input::anyKeyDown() const {
+  return std::any_of(buttons_.begin(), buttons_.end(), [](const auto& b) { return b.second.down; });
+}
+
+float Input::getAxis(std::string_view name) const {
+  auto it = axes_.find(name);
+  return it == axes_.end() ? 0.0f : it->second.smooth;
+}
+
+float Input::getAxisRaw(std::string_view name) const {
+  auto it = axes_.find(name);
+  return it == axes_.end() ? 0.0f : it->second.raw;
+}
+
+void Input::update(float dt) {
+  for (auto& [name, b] : buttons_) {
+    b.down = b.pressedSinceUpdate;
+    b.up = b.releasedSinceUpdate;
+    b.pressedSinceUpdate = false;
+    b.releasedSinceUpdate = false;
+  }
+  for (auto& [name, a] : axes_) {
+    float raw = 0.0f;
+    for (const auto& [src, v] : a.sources) {
+      if (std::abs(v) > std::abs(raw)) raw = v;
+    }
+    a.raw = raw;
+    if (raw == 0.0f) {
+      const float step = kGravity * dt;
+      a.smooth = std::abs(a.smooth) <= step ? 0.0f : a.smooth - std::copysign(step, a.smooth);
+      continue;
+    }
+    // A reversal snaps to 0 first, then the value climbs toward the new side.
+    if (a.smooth != 0.0f && (raw > 0.0f) != (a.smooth > 0.0f)) a.smooth = 0.0f;
+    const float step = kSensitivity * dt;
+    const float d = raw - a.smooth;
+    a.smooth = std::abs(d) <= step ? raw : a.smooth + std::copysign(step, d);
+  }
+}
+
+}  // namespace pa

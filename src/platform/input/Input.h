@@ -1,0 +1,56 @@
+#pragma once
+// Named keys, buttons and axes as the game reads them ("joystick button 5", "space",
+// "Horizontal"). Devices, the bindings and scripts feed the state before each frame; the
+// engine then calls update() once so went-down and went-up hold for exactly one frame.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace pa {
+
+class Input {
+ public:
+  // Feeding. A name is held while any source holds it; each source has its own bit.
+  enum Source : std::uint32_t { Script = 1u << 0, Keyboard = 1u << 1, Joystick = 1u << 2, Touch = 1u << 3 };
+  void setButton(std::string_view name, bool held, std::uint32_t source = Script);
+  // The raw axis is the source value of largest magnitude, clamped to [-1, 1].
+  void setAxis(std::string_view name, float raw, std::uint32_t source = Script);
+  // Releases every button and zeroes every axis of a source (a controller unplugged).
+  void clearSource(std::uint32_t source);
+
+  // Reading. Keys and buttons share one set of names.
+  bool getKey(std::string_view name) const;
+  bool getKeyDown(std::string_view name) const;
+  bool getKeyUp(std::string_view name) const;
+  bool getButton(std::string_view name) const { return getKey(name); }
+  bool getButtonDown(std::string_view name) const { return getKeyDown(name); }
+  bool getButtonUp(std::string_view name) const { return getKeyUp(name); }
+  float getAxis(std::string_view name) const;
+  float getAxisRaw(std::string_view name) const;
+  bool anyKeyDown() const;
+
+  // Once per frame, after feeding: edges and smoothing (unscaled dt).
+  void update(float dt);
+
+  static constexpr float kSensitivity = 3.0f;  // units per second toward the raw value
+  static constexpr float kGravity = 3.0f;      // units per second back to 0
+
+ private:
+  struct Button {
+    std::uint32_t holders = 0;
+    bool pressedSinceUpdate = false;
+    bool releasedSinceUpdate = false;
+    bool down = false;
+    bool up = false;
+  };
+  struct Axis {
+    std::map<std::uint32_t, float> sources;
+    float raw = 0.0f;
+    float smooth = 0.0f;
+  };
+  std::map<std::string, Button, std::less<>> buttons_;
+  std::map<std::string, Axis, std::less<>> axes_;
+};
+
+}  // namespace pa

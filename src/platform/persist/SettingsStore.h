@@ -1,0 +1,64 @@
+#pragma once
+// The persistent settings store: string and 32-bit integer values by key, kept in one
+// SQLite file in the user's data folder. Every set is committed durably before it returns.
+// A damaged file is moved aside and the game starts with defaults; a location that cannot
+// be written is reported once and the values live on in memory for this run.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+
+namespace pa {
+
+class SettingsStore {
+ public:
+  using Value = std::variant<std::int32_t, std::string>;
+  using Observer = std::function<void(const std::string& key, const Value& value)>;
+  using Reporter = std::function<void(const std::string& message)>;
+
+  // A store that lives only as long as the object (tests).
+  static std::unique_ptr<SettingsStore> inMemory();
+  // Opens or creates `dir`/settings.db. Problems go to `report` (stderr when empty).
+  static std::unique_ptr<SettingsStore> openDirectory(const std::string& dir, Reporter report = {});
+  // $XDG_DATA_HOME/pitch-arcade, else ~/.local/share/pitch-arcade.
+  static std::string defaultDirectory();
+  static constexpr const char* kFileName = "settings.db";
+
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+  ~SettingsStore();
+
+  bool hasKey(std::string_view key) const;
+  // A key written as the other type reads as the default.
+  std::string getString(std::string_view key, const std::string& fallback = "") const;
+  std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const;
+  void setString(std::string_view key, std::string_view value);
+  void setInt(std::string_view key, std::int32_t value);
+
+  void setObserver(Observer observer) { observer_ = std::move(observer); }
+  // False when the store could not be opened on disk and keeps values in memory only.
+  bool persistent() const { return db_ != nullptr && !path_.empty(); }
+  const std::string& path() const { return path_; }
+
+ private:
+  SettingsStore() = default;
+  bool openFile(const std::string& path);
+  void closeDb();
+  bool loadAll();
+  void write(std::string_view key, const Value& value);
+  void report(const std::string& message) const;
+
+  sqlite3* db_ = nullptr;
+  std::string path_;
+  std::map<std::string, Value, std::less<>> values_;
+  Observer observer_;
+  Reporter reporter_;
+  mutable bool writeFailureReported_ = false;
+};
+
+}  // namespace pa
