@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/app/CommandLine.h"
+
+namespace pa {
+namespace {
+
+struct GameRun {
+  int code;
+  std::string out;
+};
+
+// Runs the real executable; stderr is folded into the output.
+GameRun runGame(const std::string& args) {
+  const std::string cmd = std::string(PA_BINARY) + " " + args + " 2>&1";
+  GameRun r{0, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[512];
+  while (p && fgets(buf, sizeof buf, p)) r.out += buf;
+  const int status = p ? pclose(p) : -1;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
+  const char* cases[] = {"--bogus", "--frames", "--frames -3", "--seconds abc", "--seed x",
+                         "--set novalue", "--frames 5 --seconds 1", "--headless --scene NoSuchScene --frames 1"};
+  for (const char* c : cases) {
+    const GameRun r = runGame(c);
+    EXPECT_EQ(r.code, 2) << c;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c << ": " << r.out;
+  }
+}
+
+TEST(CommandLineTest, SetThenGetThroughTheStore) {
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  EXPECT_EQ(runGame("--data-dir " + dir + " --set fame=50").code, 0);
+  EXPECT_EQ(runGame("--data-dir " + dir + " --set LevelOfDifficulty=Hard").code, 0);
+  EXPECT_EQ(runGame("--data-dir " + dir + " --get fame").out, "50\n");
+  EXPECT_EQ(runGame("--data-dir " + dir + " --get LevelOfDifficulty").out, "Hard\n");
+  EXPECT_EQ(runGame("--data-dir " + dir + " --get Missing").code, 1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLineTest, HeadlessRunWithEventsAndSeconds) {
+  const GameRun r = runGame("--headless --seconds 2.5 --events --scene 0 --data-dir /tmp/pa-cli-headless");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find(R"("event":"scene","index":0)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"("event":"demo","second":2)"), std::string::npos) << r.out;
+  std::filesystem::remove_all("/tmp/pa-cli-headless");
+}
+
+TEST(CommandLineTest, ParsesFlags) {
+  const CommandLine cl = parseCommandLine({"--scene", "Sandbox", "--headless", "--seconds", "1.5", "--seed", "7",
+                                           "--events", "--windowed", "--input-script", "in.txt"});
+  ASSERT_TRUE(cl.error.empty()) << cl.error;
+  EXPECT_EQ(cl.options.scene, "Sandbox");
+  EXPECT_EQ(cl.options.frames, 90);
+  EXPECT_EQ(cl.options.seed, 7u);
+  EXPECT_TRUE(cl.options.headless && cl.options.events && cl.options.windowed);
+  EXPECT_EQ(cl.options.inputScript, "in.txt");
+  const CommandLine set = parseCommandLine({"--set", "Local=Player 1=2"});
+  EXPECT_EQ(set.key, "Local");
+  EXPECT_EQ(set.value, "Player 1=2");
+}
+
+}  // namespace
+}  // namespace pa

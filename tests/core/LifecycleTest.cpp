@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+namespace pa {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Writes every hook it receives into a shared journal.
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::vector<std::string>& journal, std::string id) : journal_(journal), id_(std::move(id)) {}
+  void awake() override { note("awake"); }
+  void onEnable() override { note("enable"); }
+  void start() override { note("start"); }
+  void update() override { note("update"); }
+  void lateUpdate() override { note("late"); }
+  void fixedUpdate() override { ++fixedSteps; }
+  void onDisable() override { note("disable"); }
+  void onDestroy() override { note("destroy"); }
+  int fixedSteps = 0;
+
+ private:
+  void note(const char* what) { journal_.push_back(id_ + ":" + what); }
+  std::vector<std::string>& journal_;
+  std::string id_;
+};
+
+TEST(LifecycleTest, AwakeRunsForAllBeforeAnyStartAndStartBeforeFirstUpdate) {
+  std::vector<std::string> j;
+  Engine engine;
+  engine.loadSceneNow([&](Scene& s) {
+    s.createObject("a").addComponent<Recorder>(j, "a");
+    s.createObject("b").addComponent<Recorder>(j, "b");
+    GameObject& hidden = s.createObject("c");
+    hidden.addComponent<Recorder>(j, "c");
+    hidden.setActive(false);
+  });
+  EXPECT_EQ(j, (std::vector<std::string>{"a:awake", "a:enable", "b:awake", "b:enable"}));
+  j.clear();
+  engine.tick(kFrame);
+  EXPECT_EQ(j, (std::vector<std::string>{"a:start", "b:start", "a:update", "b:update", "a:late", "b:late"}));
+
+  // The inactive object wakes when it is first shown, and starts in the next frame.
+  j.clear();
+  engine.scene().objects()[2]->setActive(true);
+  EXPECT_EQ(j, (std::vector<std::string>{"c:awake", "c:enable"}));
+  j.clear();
+  engine.tick(kFrame);
+  EXPECT_EQ(j.front(), "c:start");
+}
+
+TEST(LifecycleTest, InactiveObjectsAndDisabledComponentsGetNoCalls) {
+  std::vector<std::string> j;
+  Engine engine;
+  Recorder* child = nullptr;
+  GameObject* parent = nullptr;
+  engine.loadSceneNow([&](Scene& s) {
+    parent = &s.createObject("parent");
+    child = &s.createObject("child", parent).addComponent<Recorder>(j, "child");
+  });
+  engine.tick(kFrame);
+  j.clear();
+  parent->setActive(false);  // the child's own flag stays on, the hierarchy turns it off
+  engine.tick(kFrame);
+  EXPECT_EQ(j, (std::vector<std::string>{"child:disable"}));
+  EXPECT_FALSE(child->gameObject().activeInHierarchy());
+  j.clear();
+  parent->setActive(true);
+  child->setEnabled(false);
+  engine.tick(kFrame);
+  EXPECT_EQ(j, (std::vector<std::string>{"child:enable", "child:disable"}));
+}
+
+TEST(LifecycleTest, FixedStepsPerFrameFollowScaledTime) {
+  struct Case {
+    float frameDt;
+    float timeScale;
+    int frames;
+    int expectedSteps;
+  };
+  const Case cases[] = {
+      {1.0f / 60.0f, 1.0f, 60, 50},   // 1 s of play at 0.02 s per step
+      {1.0f / 30.0f, 1.0f, 30, 50},   // slower frames run more steps per frame
+      {1.0f / 50.0f, 1.0f, 50, 50},   // exactly one step per frame
+      {1.0f / 60.0f, 0.5f, 60, 25},   // half speed
+      {1.0f / 60.0f, 0.0f, 120, 0},   // paused: no step at all
+      {0.5f, 1.0f, 2, 10},            // a stall is clamped to 0.1 s per frame
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "dt " << c.frameDt << " scale " << c.timeScale);
+    std::vector<std::string> j;
+    Engine engine;
+    Recorder* r = nullptr;
+    engine.loadSceneNow([&](Scene& s) { r = &s.createObject("r").addComponent<Recorder>(j, "r"); });
+    engine.time().setTimeScale(c.timeScale);
+    for (int i = 0; i < c.frames; ++i) engine.tick(c.frameDt);
+    EXPECT_EQ(r->fixedSteps, c.expectedSteps);
+    if (c.timeScale == 0.0f) {
+      EXPECT_EQ(engine.time().deltaTime(), 0.0f);
+    }
+  }
+}
+
+TEST(LifecycleTest, DestroyHappensAtTheEndOfTheFrameOrAfterADelay) {
+  std::vector<std::string> j;
+  Engine engine;
+  GameObject* now = nullptr;
+  GameObject* later = nullptr;
+  engine.loadSceneNow([&](Scene& s) {
+    now = &s.createObject("now");
+    now->addComponent<Recorder>(j, "now");
+    s.createObject("kid", now).addComponent<Recorder>(j, "kid");
+    later = &s.createObject("later");
+    later->addComponent<Recorder>(j, "later");
+  });
+  engine.tick(kFrame);
+  engine.scene().destroy(*now);
+  engine.scene().destroy(*later, 1.0f);
+  // Marked at once (searches skip it), freed when the frame ends.
+  EXPECT_TRUE(now->isDestroyed());
+  EXPECT_EQ(engine.scene().find("now"), nullptr);
+  EXPECT_EQ(engine.scene().objects().size(), 3u);
+  j.clear();
+  engine.tick(kFrame);
+  EXPECT_EQ(engine.scene().objects().size(), 1u);
+  EXPECT_NE(std::find(j.begin(), j.end(), "kid:destroy"), j.end());
+  for (int i = 0; i < 58; ++i) engine.tick(kFrame);
+  EXPECT_NE(engine.scene().find("later"), nullptr);
+  engine.tick(kFrame);
+  engine.tick(kFrame);
+  EXPECT_EQ(engine.scene().find("later"), nullptr);
+}
+
+TEST(LifecycleTest, FindsByTagNameAndTypeSeeOnlyActiveObjects) {
+  Engine engine;
+  std::vector<std::string> j;
+  engine.loadSceneNow([&](Scene& s) {
+    GameObject& a = s.createObject("one");
+    a.setTag("PlayerTeam1");
+    GameObject& b = s.createObject("two");
+    b.setTag("PlayerTeam1");
+    b.addComponent<Recorder>(j, "two");
+    GameObject& c = s.createObject("three");
+    c.setTag("PlayerTeam1");
+    c.setActive(false);
+  });
+  Scene& s = engine.scene();
+  ASSERT_EQ(s.findGameObjectsWithTag("PlayerTeam1").size(), 2u);
+  EXPECT_EQ(s.findWithTag("PlayerTeam1")->name(), "one");
+  EXPECT_EQ(s.find("three"), nullptr);
+  EXPECT_EQ(s.findObjectOfType<Recorder>()->gameObject().name(), "two");
+  EXPECT_EQ(s.findObjectsOfType<Recorder>(true).size(), 1u);
+}
+
+}  // namespace
+}  // namespace pa

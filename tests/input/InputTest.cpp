@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
+
+namespace pa {
+namespace {
+
+constexpr float kFrame = 0.1f;
+
+TEST(InputTest, ButtonEdgesLastOneFrameAndSourcesCombine) {
+  Input in;
+  in.setButton("joystick button 5", true, Input::Keyboard);
+  in.update(kFrame);
+  EXPECT_TRUE(in.getKey("joystick button 5"));
+  EXPECT_TRUE(in.getKeyDown("joystick button 5"));
+  in.setButton("joystick button 5", true, Input::Joystick);  // a second source holds it too
+  in.update(kFrame);
+  EXPECT_FALSE(in.getKeyDown("joystick button 5"));
+  in.setButton("joystick button 5", false, Input::Keyboard);
+  in.update(kFrame);
+  EXPECT_TRUE(in.getKey("joystick button 5"));
+  EXPECT_FALSE(in.getKeyUp("joystick button 5"));
+  in.setButton("joystick button 5", false, Input::Joystick);
+  in.update(kFrame);
+  EXPECT_TRUE(in.getKeyUp("joystick button 5"));
+  // A tap inside one frame still gives down and up.
+  in.setButton("space", true);
+  in.setButton("space", false);
+  in.update(kFrame);
+  EXPECT_TRUE(in.getKeyDown("space"));
+  EXPECT_TRUE(in.getKeyUp("space"));
+  EXPECT_FALSE(in.getKey("space"));
+  EXPECT_FALSE(in.getKeyDown("never pressed"));
+}
+
+TEST(InputTest, SmoothedAxisClimbsReturnsAndSnapsOnReversal) {
+  Input in;
+  struct Step {
+    float raw;
+    float expected;
+  };
+  // 3 units per second at 0.1 s per frame: 0.3 per frame.
+  const Step steps[] = {
+      {1.0f, 0.3f}, {1.0f, 0.6f}, {1.0f, 0.9f}, {1.0f, 1.0f},  // climbs, stops at raw
+      {0.0f, 0.7f}, {0.0f, 0.4f},                              // returns toward 0
+      {-1.0f, -0.3f},                                          // reversal: 0 first, then on
+      {-0.5f, -0.5f}, {0.0f, -0.2f}, {0.0f, 0.0f}, {0.0f, 0.0f},
+  };
+  for (const Step& s : steps) {
+    in.setAxis("Horizontal", s.raw);
+    in.update(kFrame);
+    EXPECT_NEAR(in.getAxis("Horizontal"), s.expected, 1e-5f) << "raw " << s.raw;
+    EXPECT_EQ(in.getAxisRaw("Horizontal"), s.raw);
+  }
+  in.setAxis("Vertical", 0.4f, Input::Keyboard);
+  in.setAxis("Vertical", -0.8f, Input::Joystick);
+  in.update(kFrame);
+  EXPECT_EQ(in.getAxisRaw("Vertical"), -0.8f);  // the stronger source wins
+}
+
+TEST(InputScriptTest, ParsesChangesAndNamesTheBadLine) {
+  std::string error;
+  auto events = parseInputScript(
+      "# warm-up\n"
+      "0.5 down joystick button 10\n"
+      "  1.25 up joystick button 10   # release\n"
+      "0 axis Horizontal -0.5\n",
+      error);
+  ASSERT_TRUE(events) << error;
+  ASSERT_EQ(events->size(), 3u);
+  EXPECT_EQ((*events)[0].kind, InputScriptEvent::Kind::Axis);  // sorted by time
+  EXPECT_EQ((*events)[0].value, -0.5f);
+  EXPECT_EQ((*events)[1].name, "joystick button 10");
+  EXPECT_EQ((*events)[2].time, 1.25);
+
+  const char* bad[] = {"1 down a\nsoon down b\n", "1 press b\n", "1 axis Horizontal\n", "1 down\n", "-1 up x\n"};
+  const int badLine[] = {2, 1, 1, 1, 1};
+  for (int i = 0; i < 5; ++i) {
+    error.clear();
+    EXPECT_FALSE(parseInputScript(bad[i], error)) << bad[i];
+    EXPECT_NE(error.find("line " + std::to_string(badLine[i])), std::string::npos) << error;
+  }
+}
+
+TEST(InputScriptTest, FeedsTheEngineWhenTheTimeComes) {
+  Engine engine;
+  std::string error;
+  auto events = parseInputScript("0.05 down f\n0.1 up f\n", error);
+  ASSERT_TRUE(events);
+  engine.addSystem(std::make_shared<ScriptedInput>(engine, *events));
+  engine.loadSceneNow([](Scene&) {});
+  int downFrames = 0, heldFrames = 0;
+  for (int i = 0; i < 12; ++i) {
+    engine.tick(1.0f / 60.0f);
+    downFrames += engine.input().getKeyDown("f");
+    heldFrames += engine.input().getKey("f");
+  }
+  EXPECT_EQ(downFrames, 1);
+  EXPECT_EQ(heldFrames, 3);  // frames 3, 4 and 5 (0.05 s to just before 0.1 s)
+}
+
+}  // namespace
+}  // namespace pa
