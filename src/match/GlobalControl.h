@@ -1,0 +1,19 @@
+#pragma once
+// The one object that survives scene loads: the credit count of the cabinet and the chosen
+// play mode (1 one player, -1 two players, 0 not chosen), for the run of the application.
+#include "platform/core/Component.h"
+
+namespace pa {
+
+class GlobalControl : public Component {
+ public:
+  float licznik = 0.0f;
+  float zmieniacztrybu = 0.0f;
+  // The surviving instance. Kept per engine (not a process global) so tests can run several.
+  static GlobalControl* Instance(Engine& engine);
+
+  void awake() override;
+  void onDestroy() override;
+};
+
+}  // namespace pa
