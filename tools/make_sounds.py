@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Generates the game's placeholder sound effects into assets/Sounds (16-bit mono WAV).
+
+Run from the repository root: python3 tools/make_sounds.py
+Deterministic: the same script always writes the same files.
+"""
+import math
+import random
+import struct
+import wave
+from pathlib import Path
+
+RATE = 22050
+OUT = Path(__file__).resolve().parent.parent / "assets" / "Sounds"
+
+
+def write(name, samples):
+    OUT.mkdir(parents=True, exist_ok=True)
+    with wave.open(str(OUT / f"{name}.wav"), "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        peak = max(1e-9, max(abs(s) for s in samples))
+        w.writeframes(b"".join(struct.pack("<h", int(s / peak * 0.8 * 32767)) for s in samples))
+
+
+def env(i, n, attack=0.01, release=0.1):
+    t = i / RATE
+    length = n / RATE
+    a = min(1.0, t / attack) if attack > 0 else 1.0
+    r = min(1.0, (length - t) / release) if release > 0 else 1.0
+    return max(0.0, min(a, r))
+
+
+def tone(freqs, seconds, vibrato=0.0, attack=0.01, release=0.1):
+    n = int(seconds * RATE)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        v = sum(math.sin(2 * math.pi * f * t + vibrato * math.sin(2 * math.pi * 30 * t)) for f in freqs)
+        out.append(v * env(i, n, attack, release))
+    return out
+
+
+def noise(seconds, smooth, rng, swell=0.0):
+    n = int(seconds * RATE)
+    out, y = [], 0.0
+    for i in range(n):
+        y += (rng.uniform(-1, 1) - y) * smooth
+        s = 1.0 + swell * math.sin(2 * math.pi * 0.4 * i / RATE)
+        out.append(y * s * env(i, n, 0.5, 0.8))
+    return out
+
+
+def melody(notes, step):
+    out = []
+    for f in notes:
+        out += tone([f, f * 2], step, attack=0.01, release=0.05)
+    return out
+
+
+def main():
+    rng = random.Random(7)
+    write("whistle", tone([2900], 0.9, vibrato=4.0, release=0.2))
+    write("final_minutes", noise(10.0, 0.25, rng, swell=0.4))
+    write("win", melody([523, 659, 784, 1047], 0.18))
+    write("draw", melody([523, 523, 494, 523], 0.22))
+    write("game_over", melody([523, 440, 349, 262], 0.3))
+    write("kick", [v * math.exp(-i / (RATE * 0.03)) for i, v in enumerate(noise(0.15, 0.6, rng))])
+    write("implosion", [v * (1 - i / (RATE * 0.6)) for i, v in enumerate(tone([110, 165], 0.6))])
+    write("goal_call", noise(2.5, 0.35, rng, swell=0.8))
+    write("skid", noise(0.4, 0.9, rng))
+    write("coin", melody([988, 1319], 0.08))
+
+
+if __name__ == "__main__":
+    main()
