@@ -9,7 +9,7 @@ namespace pa {
 const char* usageText() {
   return "usage: pitcharcade [--scene NAME|INDEX] [--headless] [--frames N | --seconds S] [--seed N]\n"
          "                   [--data-dir DIR] [--input-script FILE] [--events] [--windowed]\n"
-         "                   [--autoplay] [--screenshot PATH]\n"
+         "                   [--screenshot PATH]\n"
          "       pitcharcade [--data-dir DIR] --get KEY\n"
          "       pitcharcade [--data-dir DIR] --set KEY=VALUE\n";
 }
@@ -57,8 +57,6 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       o.events = true;
     } else if (a == "--windowed") {
       o.windowed = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) break;
     } else if (a == "--data-dir") {

@@ -18,7 +18,6 @@ struct AppOptions {
   std::string screenshot;
   bool events = false;
   bool windowed = false;
-  bool autoplay = false;
 };
 
 struct CommandLine {
