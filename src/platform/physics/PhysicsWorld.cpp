@@ -291,7 +291,7 @@ struct PhysicsWorld::Impl {
           body.activate(true);
           h.version = t.version();
         }
-        if (stepping) {
+        if (stepping && h.rigidbody) {
           Rigidbody& rb = *h.rigidbody;
           if (rb.force_ != vec3(0.0f) || rb.torque_ != vec3(0.0f)) {
             body.applyCentralForce(toBt(rb.force_));
@@ -338,7 +338,7 @@ struct PhysicsWorld::Impl {
   void writeBack() {
     for (auto& hp : handles) {
       ColliderHandle& h = *hp;
-      if (h.motion != Motion::Dynamic || !h.body->isActive()) continue;
+      if (h.motion != Motion::Dynamic || !h.rigidbody || !h.body->isActive()) continue;
       h.rigidbody->clampAngular();
       const btTransform pose = h.body->getWorldTransform() * h.offset.inverse();
       Transform& t = h.object->transform();
@@ -416,7 +416,8 @@ struct PhysicsWorld::Impl {
     };
     for (auto& hp : handles) {
       ColliderHandle& h = *hp;
-      if (h.motion != Motion::Dynamic || h.sweepRadius <= 0.0f || !h.rigidbody->continuousCollision()) continue;
+      if (h.motion != Motion::Dynamic || !h.rigidbody || h.sweepRadius <= 0.0f || !h.rigidbody->continuousCollision())
+        continue;
       const btVector3 to = h.body->getWorldTransform().getOrigin();
       if ((to - h.sweepFrom).length2() <= h.sweepRadius * h.sweepRadius) continue;
       btSphereShape sphere(h.sweepRadius);
@@ -592,7 +593,7 @@ vec3 PhysicsWorld::gravity() const { return toGlm(impl_->world.getGravity()); }
 void PhysicsWorld::setGravity(const vec3& g) {
   impl_->world.setGravity(toBt(g));
   for (auto& h : impl_->handles) {
-    if (h->motion == Motion::Dynamic && h->rigidbody->useGravity()) {
+    if (h->motion == Motion::Dynamic && h->rigidbody && h->rigidbody->useGravity()) {
       h->body->setGravity(toBt(g));
       h->body->activate(true);
     }
