@@ -79,6 +79,27 @@ TEST(PhysicsContactTest, KinematicCapsuleWalkingThroughTheBallEntersStaysAndExit
   EXPECT_EQ(player->getComponent<Rigidbody>()->position().y, 0.0f);
 }
 
+// A dynamic ball gets the response a kinematic capsule gives it and is pushed ahead of it.
+TEST(PhysicsContactTest, KinematicCapsulePushesADynamicBall) {
+  Engine engine;
+  Rigidbody* rb = nullptr;
+  GameObject* player = nullptr;
+  engine.loadSceneNow([&](Scene& s) {
+    test::ground(s);
+    rb = &test::ball(s, "ball", {0, 0.11f, 0});
+    player = &test::object(s, "player", {-1, 0, 0});
+    player->addComponent<CapsuleCollider>(0.3f, 1.8f).setCenter({0, 0.9f, 0});
+    player->addComponent<Rigidbody>().setKinematic(true);
+  });
+  for (int i = 1; i <= 20; ++i) {
+    player->transform().setPosition({-1.0f + 0.1f * static_cast<float>(i), 0, 0});
+    engine.tick(kStep);
+  }
+  EXPECT_GT(rb->position().x, player->transform().position().x + 0.3f);
+  EXPECT_GT(rb->velocity().x, 1.0f);
+  EXPECT_EQ(player->transform().position(), vec3(1, 0, 0));
+}
+
 // A ball crossing a 0.05-thick goal line at 40 units/s moves 0.8 units per step: it must still be
 // seen once, by both sides, and the trigger must not stop it.
 TEST(PhysicsContactTest, FastBallThroughThinTriggerGivesExactlyOneEnter) {

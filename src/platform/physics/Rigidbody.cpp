@@ -27,48 +27,18 @@ void Rigidbody::onDisable() {
   if (auto* w = scene().findSystem<PhysicsWorld>()) w->bodyChanged(gameObject());
 }
 
-void Rigidbody::rebuild() { ++revision_; }
-
-void Rigidbody::setMass(float m) {
-  if (m == mass_) return;
-  mass_ = std::max(m, 1e-6f);
-  rebuild();
-}
-
-void Rigidbody::setDrag(float d) {
-  if (d == drag_) return;
-  drag_ = std::max(d, 0.0f);
-  rebuild();
-}
-
-void Rigidbody::setAngularDrag(float d) {
-  if (d == angularDrag_) return;
-  angularDrag_ = std::max(d, 0.0f);
-  rebuild();
-}
-
-void Rigidbody::setUseGravity(bool g) {
-  if (g == useGravity_) return;
-  useGravity_ = g;
-  rebuild();
-}
-
-void Rigidbody::setKinematic(bool k) {
-  if (k == isKinematic_) return;
-  isKinematic_ = k;
-  rebuild();
-}
+void Rigidbody::setMass(float m) { change(mass_, std::max(m, 1e-6f)); }
+void Rigidbody::setDrag(float d) { change(drag_, std::max(d, 0.0f)); }
+void Rigidbody::setAngularDrag(float d) { change(angularDrag_, std::max(d, 0.0f)); }
+void Rigidbody::setUseGravity(bool g) { change(useGravity_, g); }
+void Rigidbody::setKinematic(bool k) { change(isKinematic_, k); }
 
 void Rigidbody::setMaxAngularVelocity(float w) {
   maxAngularVelocity_ = std::max(w, 0.0f);
   clampAngular();
 }
 
-void Rigidbody::setContinuousCollision(bool on) {
-  if (on == continuous_) return;
-  continuous_ = on;
-  rebuild();
-}
+void Rigidbody::setContinuousCollision(bool on) { change(continuous_, on); }
 
 vec3 Rigidbody::velocity() const {
   if (btRigidBody* b = dynamicBody(handle_)) return toGlm(b->getLinearVelocity());

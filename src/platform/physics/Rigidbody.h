@@ -68,7 +68,12 @@ class Rigidbody : public Component {
 
  private:
   friend class PhysicsWorld;
-  void rebuild();
+  template <class T>
+  void change(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    ++revision_;
+  }
   void clampAngular();
 
   float mass_ = 1.0f;
