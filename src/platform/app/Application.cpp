@@ -70,7 +70,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     engine.addSystem(std::make_shared<ScriptedInput>(engine, std::move(*events)));
   }
 
-  std::shared_ptr<EngineSystem> window;
+  std::shared_ptr<WindowSystem> window;
   if (!o.headless) {
     std::string error;
     window = openWindow(engine, o, error);
@@ -83,13 +83,34 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
       engine.addSystem(window);
     }
   }
+  if (o.headless && !o.screenshot.empty() && !window) {
+    // A headless run still makes its picture: an invisible offscreen surface that draws once.
+    AppOptions offscreen = o;
+    offscreen.headless = true;
+    std::string error;
+    window = openWindow(engine, offscreen, error);
+    if (window) {
+      engine.addSystem(window);
+    } else {
+      std::fprintf(stderr, "pitcharcade: no offscreen surface for the screenshot (%s)\n", error.c_str());
+    }
+  }
   if (hooks.setup) hooks.setup(engine, o);
   engine.loadSceneNow(std::string(first->name));
 
+  auto saveScreenshot = [&] {
+    if (o.screenshot.empty()) return 0;
+    std::string error;
+    if (!window || !window->saveScreenshot(o.screenshot, 1, error)) {
+      std::fprintf(stderr, "pitcharcade: screenshot not saved: %s\n", window ? error.c_str() : "no renderer");
+      return 1;
+    }
+    return 0;
+  };
   if (o.headless) {
     const std::int64_t frames = o.frames.value_or(kHeadlessDefaultFrames);
     for (std::int64_t i = 0; i < frames && !engine.quitRequested(); ++i) engine.tick(kHeadlessFrameDt);
-    return 0;
+    return saveScreenshot();
   }
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -99,7 +120,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     last = now;
     engine.tick(i == 0 ? kHeadlessFrameDt : dt);
   }
-  return 0;
+  return saveScreenshot();
 }
 
 }  // namespace pa

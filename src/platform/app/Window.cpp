@@ -1,10 +1,218 @@
 #include "platform/app/Window.h"
 
+#include <SDL.h>
+
+#include <epoxy/gl.h>
+
+#include "platform/input/Bindings.h"
+#include "platform/input/DeviceInput.h"
+#include "platform/input/SdlDevices.h"
+#include "platform/render/ImageIO.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Gui.h"
+
 namespace pa {
 
-std::shared_ptr<EngineSystem> openWindow(Engine&, const AppOptions&, std::string& error) {
-  error = "this build has no window support";
-  return nullptr;
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+class SdlWindow : public WindowSystem {
+ public:
+  SdlWindow(Engine& engine, bool offscreen) : engine_(engine), offscreen_(offscreen), devices_(engine.input()) {}
+
+  ~SdlWindow() override {
+    Screen::of(engine_).setWindowAttached(false);
+    sdlDevices_.reset();
+    if (context_) {
+      SDL_GL_MakeCurrent(window_, context_);
+      renderer_.reset();
+      SDL_GL_DeleteContext(context_);
+    }
+    if (window_) SDL_DestroyWindow(window_);
+    if (subsystems_) SDL_QuitSubSystem(subsystems_);
+  }
+
+  bool open(const AppOptions& o, std::string& error) {
+    if (offscreen_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    const Uint32 wanted = SDL_INIT_VIDEO | (offscreen_ ? 0u : SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+    if (SDL_InitSubSystem(wanted) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+    subsystems_ = wanted;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
+    const bool full = !o.windowed && !offscreen_;
+    if (full) flags |= SDL_WINDOW_FULLSCREEN;
+    window_ = SDL_CreateWindow("Pitch Arcade", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, flags);
+    if (!window_) {
+      error = SDL_GetError();
+      return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+      error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+      return false;
+    }
+    // Without vsync the game still runs, only faster than the display.
+    if (SDL_GL_SetSwapInterval(1) != 0) engine_.log().debug(std::string("no vsync: ") + SDL_GetError());
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->init(error)) return false;
+    Screen& screen = Screen::of(engine_);
+    screen.setWindowAttached(true);
+    screen.setFullScreenFlag(full);
+    updateSize();
+    if (!offscreen_) {
+      std::vector<std::string> errors;
+      devices_.setBindings(loadBindings(bindingsFilePath(), errors));
+      for (const auto& e : errors) engine_.log().debug(e);
+      sdlDevices_ = std::make_unique<SdlDevices>(devices_, engine_.log());
+    }
+    presenting_ = !offscreen_;
+    return true;
+  }
+
+  void beginFrame(float) override {
+    Screen& screen = Screen::of(engine_);
+    if (auto r = screen.takeResolutionRequest()) applyResolution(*r);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+  }
+
+  void render(Scene& scene) override {
+    if (!presenting_) return;
+    SDL_GL_MakeCurrent(window_, context_);
+    renderer_->renderScene(scene, width_, height_);
+  }
+
+  void beginGui(Scene&) override { Gui::of(engine_).begin(width_, height_); }
+
+  void endGui(Scene&) override {
+    Gui& gui = Gui::of(engine_);
+    gui.end();
+    if (presenting_) renderer_->renderGui(gui, width_, height_);
+  }
+
+  void endFrame() override {
+    if (auto shot = Screen::of(engine_).takeScreenshotRequest()) {
+      std::string error;
+      if (!saveScreenshot(shot->path, shot->superSize, error)) engine_.log().debug("screenshot: " + error);
+    }
+    if (presenting_) SDL_GL_SwapWindow(window_);
+  }
+
+  std::vector<std::uint8_t> capture(int superSize, int& width, int& height) override {
+    SDL_GL_MakeCurrent(window_, context_);
+    width = width_ * superSize;
+    height = height_ * superSize;
+    return renderer_->capture(engine_.scene(), Gui::of(engine_), width, height, static_cast<float>(superSize));
+  }
+
+  bool saveScreenshot(const std::string& path, int superSize, std::string& error) override {
+    int w = 0, h = 0;
+    const auto pixels = capture(std::max(1, superSize), w, h);
+    return savePng(path, w, h, pixels, error);
+  }
+
+  Renderer& renderer() override { return *renderer_; }
+  void setPresenting(bool present) override { presenting_ = present; }
+  void finish() override { renderer_->finish(); }
+
+ private:
+  void updateSize() {
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    pointScale_ = ww > 0 ? static_cast<float>(width_) / static_cast<float>(ww) : 1.0f;
+    Screen::of(engine_).setDrawableSize(width_, height_);
+  }
+
+  void applyResolution(const Screen::ResolutionRequest& r) {
+    if (offscreen_) {
+      SDL_SetWindowSize(window_, r.width, r.height);
+    } else if (r.fullScreen) {
+      SDL_DisplayMode mode{SDL_PIXELFORMAT_UNKNOWN, r.width, r.height, 0, nullptr};
+      SDL_DisplayMode closest;
+      if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode, &closest)) SDL_SetWindowDisplayMode(window_, &closest);
+      SDL_SetWindowSize(window_, r.width, r.height);
+      SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
+    } else {
+      SDL_SetWindowFullscreen(window_, 0);
+      SDL_SetWindowSize(window_, r.width, r.height);
+    }
+    Screen::of(engine_).setFullScreenFlag(r.fullScreen && !offscreen_);
+    updateSize();
+  }
+
+  void handle(const SDL_Event& e) {
+    CanvasSystem& canvas = engine_.scene().system<CanvasSystem>();
+    switch (e.type) {
+      case SDL_QUIT:
+        engine_.requestQuit();
+        return;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) updateSize();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) devices_.releaseKeyboard();
+        return;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) return;  // fingers arrive as touches too
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        const int index = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+        engine_.input().setButton("mouse " + std::to_string(index), down, Input::Touch);
+        if (index != 0) return;
+        const vec2 p{e.button.x * pointScale_, e.button.y * pointScale_};
+        down ? canvas.pointerDown(CanvasSystem::kMousePointer, p) : canvas.pointerUp(CanvasSystem::kMousePointer, p);
+        return;
+      }
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return;
+        canvas.pointerMove(CanvasSystem::kMousePointer, {e.motion.x * pointScale_, e.motion.y * pointScale_});
+        return;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        const vec2 p{e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)};
+        const auto id = static_cast<std::int64_t>(e.tfinger.fingerId & 0x7fffffffffffffffLL);
+        if (e.type == SDL_FINGERDOWN) canvas.pointerDown(id, p);
+        if (e.type == SDL_FINGERUP) canvas.pointerUp(id, p);
+        if (e.type == SDL_FINGERMOTION) canvas.pointerMove(id, p);
+        return;
+      }
+      default:
+        if (sdlDevices_) sdlDevices_->handle(e);
+    }
+  }
+
+  Engine& engine_;
+  bool offscreen_;
+  bool presenting_ = true;
+  Uint32 subsystems_ = 0;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  DeviceInput devices_;
+  std::unique_ptr<SdlDevices> sdlDevices_;
+  int width_ = kWidth;
+  int height_ = kHeight;
+  float pointScale_ = 1.0f;
+};
+
+}  // namespace
+
+std::shared_ptr<WindowSystem> openWindow(Engine& engine, const AppOptions& options, std::string& error) {
+  auto w = std::make_shared<SdlWindow>(engine, options.headless);
+  if (!w->open(options, error)) return nullptr;
+  return w;
 }
 
 }  // namespace pa

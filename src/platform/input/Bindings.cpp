@@ -1,0 +1,144 @@
+#include "platform/input/Bindings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace pa {
+
+namespace {
+
+std::string trim(std::string_view s) {
+  std::size_t a = 0, b = s.size();
+  while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
+  while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+  return std::string(s.substr(a, b - a));
+}
+
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+std::string button(int n) { return "joystick button " + std::to_string(n); }
+
+struct Side {
+  int forward, back, right, left, pass, shoot;
+};
+constexpr Side kSide1{5, 6, 3, 4, 11, 10};
+constexpr Side kSide2{7, 0, 1, 2, 9, 8};
+
+void padDefaults(Bindings::Map& m, const Side& s) {
+  m["dpup"] = m["lefty-"] = {button(s.forward)};
+  m["dpdown"] = m["lefty+"] = {button(s.back)};
+  m["dpright"] = m["leftx+"] = {button(s.right)};
+  m["dpleft"] = m["leftx-"] = {button(s.left)};
+  m["b"] = {button(s.pass)};
+  m["a"] = {button(s.shoot)};
+  m["back"] = {std::string(kCoinTarget)};
+}
+
+const std::vector<std::string>* lookup(const Bindings::Map& m, std::string_view k) {
+  auto it = m.find(k);
+  return it == m.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+Bindings Bindings::defaults() {
+  Bindings b;
+  // Person 1 on the left of the keyboard, person 2 on the right; the menus answer to person
+  // 1's names, so Return also confirms and the arrows also steer person 1.
+  b.keys["w"] = {button(kSide1.forward)};
+  b.keys["s"] = {button(kSide1.back)};
+  b.keys["d"] = {button(kSide1.right)};
+  b.keys["a"] = {button(kSide1.left)};
+  b.keys["q"] = {button(kSide1.pass)};
+  b.keys["e"] = {button(kSide1.shoot)};
+  b.keys["up"] = {button(kSide1.forward)};
+  b.keys["down"] = {button(kSide1.back)};
+  b.keys["right"] = {button(kSide1.right)};
+  b.keys["left"] = {button(kSide1.left)};
+  b.keys["return"] = {button(kSide1.shoot)};
+  b.keys["i"] = {button(kSide2.forward)};
+  b.keys["k"] = {button(kSide2.back)};
+  b.keys["l"] = {button(kSide2.right)};
+  b.keys["j"] = {button(kSide2.left)};
+  b.keys["u"] = {button(kSide2.pass)};
+  b.keys["o"] = {button(kSide2.shoot)};
+  b.keys["f"] = {std::string(kCoinTarget)};
+  padDefaults(b.pads[0], kSide1);
+  padDefaults(b.pads[1], kSide2);
+  return b;
+}
+
+const std::vector<std::string>* Bindings::keyTargets(std::string_view key) const { return lookup(keys, key); }
+
+const std::vector<std::string>* Bindings::padTargets(int side, std::string_view control) const {
+  return side == 0 || side == 1 ? lookup(pads[side], control) : nullptr;
+}
+
+void applyBindings(std::string_view text, Bindings& b, std::vector<std::string>& errors) {
+  std::istringstream in{std::string(text)};
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    line = trim(line);
+    if (line.empty()) continue;
+    auto fail = [&](const std::string& why) { errors.push_back("bindings line " + std::to_string(number) + ": " + why); };
+    const std::size_t space = line.find_first_of(" \t");
+    const std::string device = lower(line.substr(0, space));
+    Bindings::Map* map = device == "key" ? &b.keys : device == "pad1" ? &b.pads[0] : device == "pad2" ? &b.pads[1] : nullptr;
+    const std::string rest = space == std::string::npos ? std::string() : trim(line.substr(space));
+    if (device == "clear") {
+      const std::string what = lower(rest);
+      Bindings::Map* target = what == "key" ? &b.keys : what == "pad1" ? &b.pads[0] : what == "pad2" ? &b.pads[1] : nullptr;
+      if (!target) {
+        fail("clear takes key, pad1 or pad2");
+        continue;
+      }
+      target->clear();
+      continue;
+    }
+    if (!map) {
+      fail("unknown device '" + device + "' (key, pad1, pad2 or clear)");
+      continue;
+    }
+    const std::size_t eq = rest.find('=');
+    const std::string control = lower(trim(rest.substr(0, eq)));
+    if (eq == std::string::npos || control.empty()) {
+      fail("expected '" + device + " <control> = <name>, ...'");
+      continue;
+    }
+    std::vector<std::string> targets;
+    std::istringstream list(rest.substr(eq + 1));
+    for (std::string t; std::getline(list, t, ',');) {
+      t = trim(t);
+      if (!t.empty()) targets.push_back(t);
+    }
+    (*map)[control] = std::move(targets);
+  }
+}
+
+std::string bindingsFilePath() {
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && *xdg == '/') return std::string(xdg) + "/pitch-arcade/bindings.txt";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return std::string(home) + "/.config/pitch-arcade/bindings.txt";
+  return {};
+}
+
+Bindings loadBindings(const std::string& path, std::vector<std::string>& errors) {
+  Bindings b = Bindings::defaults();
+  if (path.empty()) return b;
+  std::ifstream f(path);
+  if (!f) return b;
+  std::ostringstream text;
+  text << f.rdbuf();
+  applyBindings(text.str(), b, errors);
+  return b;
+}
+
+}  // namespace pa

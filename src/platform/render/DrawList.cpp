@@ -1,0 +1,125 @@
+#include "platform/render/DrawList.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/render/ParticleHook.h"
+
+namespace pa {
+
+namespace {
+
+// Radius of the sphere around the unit primitive, before scale.
+float primitiveRadius(const MeshRenderer& r) {
+  switch (r.primitive) {
+    case PrimitiveType::Box: return 0.87f;
+    case PrimitiveType::Sphere: return 0.5f;
+    case PrimitiveType::Capsule:
+    case PrimitiveType::Cylinder: return 1.12f;
+    case PrimitiveType::Plane: return 7.08f;
+    case PrimitiveType::Quad: return 0.71f;
+    case PrimitiveType::None: break;
+  }
+  if (!r.mesh) return 0.0f;
+  float m = 0.0f;
+  for (const vec3& p : r.mesh->positions) m = std::max(m, glm::dot(p, p));
+  return std::sqrt(m);
+}
+
+struct Frustum {
+  std::array<glm::vec4, 6> planes;
+  explicit Frustum(const glm::mat4& m) {
+    const glm::mat4 t = glm::transpose(m);
+    planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (auto& p : planes) p /= glm::length(vec3(p));
+  }
+  bool sphereVisible(const vec3& c, float r) const {
+    return std::all_of(planes.begin(), planes.end(), [&](const glm::vec4& p) { return glm::dot(vec3(p), c) + p.w >= -r; });
+  }
+};
+
+float maxScale(const glm::mat4& m) {
+  return std::max({glm::length(vec3(m[0])), glm::length(vec3(m[1])), glm::length(vec3(m[2]))});
+}
+
+}  // namespace
+
+ShaderKind shaderKindOf(const std::string& shader) {
+  return shader.rfind("Unlit", 0) == 0 || shader.find("/Unlit") != std::string::npos ? ShaderKind::Unlit : ShaderKind::Lit;
+}
+
+bool isBlendedShader(const std::string& shader) {
+  return shader.rfind("Transparent/", 0) == 0 || shader.find("/Transparent") != std::string::npos ||
+         shader.rfind("Particles/", 0) == 0;
+}
+
+void buildDrawList(const Scene& scene, const Camera& camera, float aspect, DrawList& out) {
+  out.clear();
+  out.view = camera.viewMatrix();
+  out.projection = camera.projectionMatrix(aspect);
+  out.cameraPosition = camera.transform().position();
+  const Frustum frustum(out.projection * out.view);
+  const glm::mat4& view = out.view;
+  auto depthOf = [&](const vec3& p) { return (view * glm::vec4(p, 1.0f)).z; };
+
+  for (MeshRenderer* r : scene.findObjectsOfType<MeshRenderer>()) {
+    if (!r->enabled() || !r->material) continue;
+    if (r->primitive == PrimitiveType::None && (!r->mesh || r->mesh->indices.empty())) continue;
+    DrawItem item;
+    item.kind = DrawKind::Mesh;
+    item.object = &r->gameObject();
+    item.renderer = r;
+    item.model = r->transform().localToWorldMatrix();
+    const vec3 centre = vec3(item.model[3]);
+    if (!frustum.sphereVisible(centre, primitiveRadius(*r) * maxScale(item.model))) continue;
+    item.shader = shaderKindOf(r->material->shader);
+    item.depth = depthOf(centre);
+    (isBlendedShader(r->material->shader) ? out.transparent : out.opaque).push_back(item);
+  }
+  for (SpriteRenderer* s : scene.findObjectsOfType<SpriteRenderer>()) {
+    if (!s->enabled() || !s->sprite || !s->sprite->texture) continue;
+    DrawItem item;
+    item.kind = DrawKind::Sprite;
+    item.object = &s->gameObject();
+    item.sprite = s;
+    item.shader = ShaderKind::Unlit;
+    item.model = s->transform().localToWorldMatrix();
+    const vec2 size = s->size();
+    if (!frustum.sphereVisible(vec3(item.model[3]), glm::length(size) * maxScale(item.model))) continue;
+    item.depth = depthOf(vec3(item.model[3]));
+    out.transparent.push_back(item);
+  }
+  for (BlobShadow* b : scene.findObjectsOfType<BlobShadow>()) {
+    if (!b->enabled() || b->opacity <= 0.0f) continue;
+    DrawItem item;
+    item.kind = DrawKind::Shadow;
+    item.object = &b->gameObject();
+    item.shadow = b;
+    item.shader = ShaderKind::Unlit;
+    const vec3 p = b->transform().position();
+    const vec3 ground{p.x, b->groundHeight, p.z};
+    // A flat quad on xz: the unit quad (facing -z) turned to face up, scaled to the size.
+    item.model = glm::mat4(1.0f);
+    item.model[0] = glm::vec4(b->size, 0, 0, 0);
+    item.model[1] = glm::vec4(0, 0, b->size, 0);
+    item.model[2] = glm::vec4(0, -1, 0, 0);
+    item.model[3] = glm::vec4(ground, 1.0f);
+    if (!frustum.sphereVisible(ground, b->size)) continue;
+    item.depth = depthOf(ground);
+    out.transparent.push_back(item);
+  }
+  particle_hook::forEachSystem(scene, [&](const Component& ps) {
+    DrawItem item;
+    item.kind = DrawKind::Particles;
+    item.object = &ps.gameObject();
+    item.particles = &ps;
+    item.shader = ShaderKind::Unlit;
+    item.depth = depthOf(ps.transform().position());
+    out.transparent.push_back(item);
+  });
+  std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+  std::stable_sort(out.transparent.begin(), out.transparent.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+}  // namespace pa

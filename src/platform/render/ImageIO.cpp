@@ -1,0 +1,57 @@
+#include "platform/render/ImageIO.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace pa {
+
+std::shared_ptr<Texture> loadImage(const std::string& path, std::string& error) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (!loaded) {
+    error = "cannot read picture '" + path + "': " + IMG_GetError();
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    error = "cannot convert picture '" + path + "': " + SDL_GetError();
+    return nullptr;
+  }
+  auto t = std::make_shared<Texture>();
+  t->path = path;
+  t->width = rgba->w;
+  t->height = rgba->h;
+  t->rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(&t->rgba[static_cast<std::size_t>(y) * rgba->w * 4], static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                static_cast<std::size_t>(rgba->w) * 4);
+  }
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return t;
+}
+
+bool savePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, std::string& error) {
+  if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
+    error = "no picture to save";
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32, width * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  if (!s) {
+    error = SDL_GetError();
+    return false;
+  }
+  const int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) {
+    error = "cannot write '" + path + "': " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pa

@@ -1,0 +1,768 @@
+#include "platform/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleHook.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/TextRaster.h"
+
+namespace pa {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// Meshes: position, normal, uv. Texture v grows upwards on meshes; the shader flips it to the
+// picture's top-down rows.
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMvp;
+uniform mat3 uNormalMatrix;
+uniform vec4 uUvTransform;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  gl_Position = uMvp * vec4(aPos, 1.0);
+  vNormal = uNormalMatrix * aNormal;
+  vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
+  vUv = vec2(uv.x, 1.0 - uv.y);
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+  vec4 albedo = texture(uTex, vUv) * uColor;
+  vec3 light = vec3(1.0);
+  if (uLit == 1) {
+    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
+    light = uAmbient + uLightColor * d;
+  }
+  fragColor = vec4(albedo.rgb * light, albedo.a);
+}
+)";
+
+// Quads built on the CPU: sprites, shadows, particles, canvas and GUI.
+const char* kBatchVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  gl_Position = uMvp * vec4(aPos, 1.0);
+  vUv = aUv;
+  vColor = aColor;
+}
+)";
+
+const char* kBatchFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+struct MeshVertex {
+  vec3 position;
+  vec3 normal;
+  vec2 uv;
+};
+
+struct BatchVertex {
+  vec3 position;
+  vec2 uv;
+  vec4 color;
+};
+
+struct GpuMesh {
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei count = 0;
+  std::uint64_t version = 0;
+  std::weak_ptr<MeshData> owner;
+};
+
+struct GpuTexture {
+  GLuint id = 0;
+  std::uint64_t version = 0;
+  std::weak_ptr<Texture> owner;
+};
+
+enum class Program : std::int32_t { Mesh, Batch };
+
+struct ScissorBox {
+  bool enabled = false;
+  int x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const ScissorBox&) const = default;
+};
+
+// One GL draw, fully decided on the CPU.
+struct Draw {
+  Program program = Program::Mesh;
+  PrimitiveType primitive = PrimitiveType::None;
+  std::shared_ptr<MeshData> mesh;
+  glm::mat4 mvp{1.0f};
+  glm::mat3 normalMatrix{1.0f};
+  vec4 color{1.0f};
+  vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};
+  bool lit = true;
+  std::shared_ptr<Texture> texture;
+  bool blend = false;
+  bool depthTest = true;
+  bool depthWrite = true;
+  bool cull = true;
+  bool repeat = true;
+  GLint first = 0;  // batch vertices
+  GLsizei count = 0;
+  ScissorBox scissor;
+};
+
+struct Pass {
+  bool clearColor = false;
+  bool clearDepth = false;
+  vec4 background{0.0f};
+  vec3 lightDir{0.0f, -1.0f, 0.0f};
+  vec3 lightColor{0.0f};
+  vec3 ambient{1.0f};
+  std::vector<Draw> draws;
+};
+
+GLuint compile(GLenum type, const char* src, std::string& error) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    error = std::string("shader: ") + log;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+GLuint link(const char* vs, const char* fs, std::string& error) {
+  GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+  GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, error) : 0;
+  if (!v || !f) return 0;
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024];
+    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+    error = std::string("program: ") + log;
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
+// Texture coordinates of a sprite's rectangle (top-down rows): u0, v0 (top), u1, v1 (bottom).
+vec4 spriteUv(const Sprite& s) {
+  const Texture& t = *s.texture;
+  const vec4& r = s.rect;
+  if (r.z <= 0.0f || r.w <= 0.0f || t.width <= 0 || t.height <= 0) return {0, 0, 1, 1};
+  const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+  return {r.x / w, r.y / h, (r.x + r.z) / w, (r.y + r.w) / h};
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  GLuint meshProgram = 0, batchProgram = 0;
+  struct {
+    GLint mvp, normalMatrix, uvTransform, tex, color, lit, lightDir, lightColor, ambient;
+  } mu{};
+  struct {
+    GLint mvp, tex;
+  } bu{};
+  std::array<GpuMesh, 7> primitives;
+  std::unordered_map<const MeshData*, GpuMesh> meshes;
+  std::unordered_map<const Texture*, GpuTexture> textures;
+  GLuint whiteTexture = 0;
+  GLuint samplerRepeat = 0, samplerClamp = 0;
+  GLuint batchVao = 0, batchVbo = 0;
+  std::size_t batchCapacity = 0;
+  GLuint fbo = 0, fboColor = 0, fboDepth = 0;
+  int fboWidth = 0, fboHeight = 0;
+  std::int64_t frame = 0;
+
+  // Per-frame CPU side.
+  std::vector<Pass> passes;
+  std::vector<BatchVertex> batch;
+  DrawList list;
+  std::vector<UiElement> ui;
+  TextRaster text;
+  std::shared_ptr<Texture> blob = makeBlobTexture(64);
+
+  void uploadMesh(GpuMesh& g, const MeshData& m) {
+    std::vector<MeshVertex> verts(m.positions.size());
+    for (std::size_t i = 0; i < verts.size(); ++i) {
+      verts[i].position = m.positions[i];
+      verts[i].normal = i < m.normals.size() ? m.normals[i] : kUp;
+      verts[i].uv = i < m.uvs.size() ? m.uvs[i] : vec2(0.0f);
+    }
+    if (!g.vao) {
+      glGenVertexArrays(1, &g.vao);
+      glGenBuffers(1, &g.vbo);
+      glGenBuffers(1, &g.ibo);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(MeshVertex)), verts.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    // Indices beyond the vertex list would read outside the buffer: drop such triangles.
+    std::vector<std::uint32_t> idx;
+    idx.reserve(m.indices.size());
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+      if (m.indices[i] < verts.size() && m.indices[i + 1] < verts.size() && m.indices[i + 2] < verts.size()) {
+        idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+      }
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glBindVertexArray(0);
+    g.count = static_cast<GLsizei>(idx.size());
+    g.version = m.version;
+  }
+
+  const GpuMesh* meshFor(const Draw& d) {
+    if (d.primitive != PrimitiveType::None) return &primitives[static_cast<std::size_t>(d.primitive)];
+    if (!d.mesh) return nullptr;
+    GpuMesh& g = meshes[d.mesh.get()];
+    // A new mesh at the address of a freed one, or edited data, needs a fresh upload.
+    if (!g.vao || g.owner.expired() || g.owner.lock() != d.mesh || g.version != d.mesh->version) {
+      g.owner = d.mesh;
+      uploadMesh(g, *d.mesh);
+    }
+    return &g;
+  }
+
+  GLuint textureFor(const std::shared_ptr<Texture>& t) {
+    if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < static_cast<std::size_t>(t->width) * t->height * 4) {
+      return whiteTexture;
+    }
+    GpuTexture& g = textures[t.get()];
+    if (g.id && !g.owner.expired() && g.owner.lock() == t && g.version == t->version) return g.id;
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    g.owner = t;
+    g.version = t->version;
+    return g.id;
+  }
+
+  // Frees GPU copies whose pictures and meshes are gone.
+  void collectGarbage() {
+    for (auto it = textures.begin(); it != textures.end();) {
+      if (it->second.owner.expired()) {
+        glDeleteTextures(1, &it->second.id);
+        it = textures.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = meshes.begin(); it != meshes.end();) {
+      if (it->second.owner.expired()) {
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        it = meshes.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  // Appends a quad (two triangles) to the batch; corners bottom-left, bottom-right, top-right,
+  // top-left with texture coordinates uv = (u0, vTop, u1, vBottom).
+  void quad(const std::array<vec3, 4>& c, const vec4& uv, const vec4& color) {
+    const BatchVertex bl{c[0], {uv.x, uv.w}, color}, br{c[1], {uv.z, uv.w}, color};
+    const BatchVertex tr{c[2], {uv.z, uv.y}, color}, tl{c[3], {uv.x, uv.y}, color};
+    batch.insert(batch.end(), {bl, br, tr, bl, tr, tl});
+  }
+
+  // A batch draw of the quads appended since `first`, merged with the previous draw when the
+  // state is the same.
+  void batchDraw(Pass& pass, GLint first, const glm::mat4& mvp, std::shared_ptr<Texture> tex, bool depthTest,
+                 const ScissorBox& scissor = {}) {
+    const auto count = static_cast<GLsizei>(static_cast<GLint>(batch.size()) - first);
+    if (count <= 0) return;
+    if (!pass.draws.empty()) {
+      Draw& last = pass.draws.back();
+      if (last.program == Program::Batch && last.texture == tex && last.mvp == mvp && last.depthTest == depthTest &&
+          last.scissor == scissor && last.first + last.count == first) {
+        last.count += count;
+        return;
+      }
+    }
+    Draw d;
+    d.program = Program::Batch;
+    d.mvp = mvp;
+    d.texture = std::move(tex);
+    d.blend = true;
+    d.depthTest = depthTest;
+    d.depthWrite = false;
+    d.cull = false;
+    d.repeat = false;
+    d.first = first;
+    d.count = count;
+    d.scissor = scissor;
+    pass.draws.push_back(std::move(d));
+  }
+
+  void prepareCamera(Scene& scene, const Camera& cam, float aspect, bool first) {
+    Pass& pass = passes.emplace_back();
+    pass.clearColor = cam.clearFlags == CameraClear::SolidColor || first;
+    pass.clearDepth = cam.clearFlags != CameraClear::Nothing || first;
+    pass.background = cam.backgroundColor;
+    const vec4 ambient = scene.system<RenderSettings>().ambientLight;
+    pass.ambient = vec3(ambient);
+    if (const Light* l = Light::main(scene)) {
+      pass.lightDir = glm::normalize(l->direction());
+      pass.lightColor = vec3(l->color) * l->intensity;
+    }
+    buildDrawList(scene, cam, aspect, list);
+    const glm::mat4 viewProj = list.projection * list.view;
+    const glm::mat4 invView = glm::inverse(list.view);
+    const vec3 camRight = vec3(invView[0]), camUp = vec3(invView[1]);
+
+    auto meshDraw = [&](const DrawItem& it, bool blend) {
+      const Material& m = *it.renderer->material;
+      Draw d;
+      d.program = Program::Mesh;
+      d.primitive = it.renderer->primitive;
+      if (d.primitive == PrimitiveType::None) d.mesh = it.renderer->mesh;
+      d.mvp = viewProj * it.model;
+      d.normalMatrix = glm::transpose(glm::inverse(glm::mat3(it.model)));
+      d.lit = it.shader == ShaderKind::Lit;
+      d.color = glm::clamp(d.lit || !m.hasColor("_UnlitColor") ? m.getColor("_Color") : m.getColor("_UnlitColor"), vec4(0.0f),
+                           vec4(1.0f));
+      d.uvTransform = {m.mainTextureScale, m.mainTextureOffset};
+      d.texture = m.mainTexture;
+      d.blend = blend;
+      d.depthWrite = !blend;
+      d.cull = !blend;
+      pass.draws.push_back(std::move(d));
+    };
+    for (const DrawItem& it : list.opaque) meshDraw(it, false);
+    for (const DrawItem& it : list.transparent) {
+      switch (it.kind) {
+        case DrawKind::Mesh:
+          meshDraw(it, true);
+          break;
+        case DrawKind::Sprite: {
+          const SpriteRenderer& s = *it.sprite;
+          const vec2 h = s.size() * 0.5f;
+          vec4 uv = spriteUv(*s.sprite);
+          if (s.flipX) std::swap(uv.x, uv.z);
+          if (s.flipY) std::swap(uv.y, uv.w);
+          auto at = [&](float x, float y) { return vec3(it.model * glm::vec4(x, y, 0.0f, 1.0f)); };
+          const auto first = static_cast<GLint>(batch.size());
+          quad({at(-h.x, -h.y), at(h.x, -h.y), at(h.x, h.y), at(-h.x, h.y)}, uv, glm::clamp(s.color, vec4(0.0f), vec4(1.0f)));
+          batchDraw(pass, first, viewProj, s.sprite->texture, true);
+          break;
+        }
+        case DrawKind::Shadow: {
+          const BlobShadow& b = *it.shadow;
+          auto at = [&](float x, float y) { return vec3(it.model * glm::vec4(x, y, 0.0f, 1.0f)); };
+          const auto first = static_cast<GLint>(batch.size());
+          quad({at(-0.5f, -0.5f), at(0.5f, -0.5f), at(0.5f, 0.5f), at(-0.5f, 0.5f)}, {0, 0, 1, 1},
+               {0.0f, 0.0f, 0.0f, std::clamp(b.opacity, 0.0f, 1.0f)});
+          batchDraw(pass, first, viewProj, b.texture ? b.texture : blob, true);
+          break;
+        }
+        case DrawKind::Particles: {
+          const auto first = static_cast<GLint>(batch.size());
+          particle_hook::forEachParticle(*it.particles, [&](const vec3& p, float size, const vec4& color) {
+            const vec3 r = camRight * (size * 0.5f), u = camUp * (size * 0.5f);
+            quad({p - r - u, p + r - u, p + r + u, p - r + u}, {0, 0, 1, 1}, glm::clamp(color, vec4(0.0f), vec4(1.0f)));
+          });
+          batchDraw(pass, first, viewProj, blob, true);
+          break;
+        }
+      }
+    }
+  }
+
+  void prepareCanvas(Scene& scene, int w, int h) {
+    CanvasSystem* cs = scene.findSystem<CanvasSystem>();
+    CanvasSystem& canvases = cs ? *cs : scene.system<CanvasSystem>();
+    canvases.layout(w, h, ui);
+    if (ui.empty()) return;
+    Pass& pass = passes.emplace_back();
+    const float s = Canvas::scaleFactor(w, h);
+    const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(w), 0.0f, static_cast<float>(h), -1.0f, 1.0f);
+    for (const UiElement& e : ui) {
+      if (!e.object->activeInHierarchy()) continue;
+      const Rect r{e.rect.x * s, e.rect.y * s, e.rect.width * s, e.rect.height * s};
+      if (const Image* img = e.object->getComponent<Image>(); img && img->enabled()) {
+        vec4 color = img->drawColor();
+        if (const Button* b = e.object->getComponent<Button>()) color *= b->tint();
+        Rect q = r;
+        vec4 uv{0, 0, 1, 1};
+        std::shared_ptr<Texture> tex;
+        if (img->sprite && img->sprite->texture) {
+          tex = img->sprite->texture;
+          uv = spriteUv(*img->sprite);
+          if (img->preserveAspect) {
+            const float sw = (uv.z - uv.x) * tex->width, sh = (uv.w - uv.y) * tex->height;
+            const float k = std::min(r.width / std::max(1.0f, sw), r.height / std::max(1.0f, sh));
+            q = {r.x + (r.width - sw * k) * 0.5f, r.y + (r.height - sh * k) * 0.5f, sw * k, sh * k};
+          }
+        }
+        if (color.w > 0.0f) {
+          const auto first = static_cast<GLint>(batch.size());
+          quad({vec3(q.x, q.y, 0), vec3(q.xMax(), q.y, 0), vec3(q.xMax(), q.yMax(), 0), vec3(q.x, q.yMax(), 0)}, uv, color);
+          batchDraw(pass, first, ortho, tex, false);
+        }
+      }
+      if (const Text* t = e.object->getComponent<Text>(); t && t->enabled() && !t->text.empty()) {
+        const int px = static_cast<int>(std::lround(t->fontSize * s));
+        auto tex = text.render(t->text, px, t->wrap ? static_cast<int>(r.width) : 0, t->alignment);
+        if (!tex) continue;
+        const float tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
+        const float x = std::round(r.x + (r.width - tw) * horizontalFraction(t->alignment));
+        const float y = std::round(r.y + (r.height - th) * (1.0f - verticalFraction(t->alignment)));
+        const auto first = static_cast<GLint>(batch.size());
+        quad({vec3(x, y, 0), vec3(x + tw, y, 0), vec3(x + tw, y + th, 0), vec3(x, y + th, 0)}, {0, 0, 1, 1}, t->drawColor());
+        batchDraw(pass, first, ortho, tex, false);
+      }
+    }
+  }
+
+  void prepareGui(const Gui& gui, int w, int h, float scale) {
+    if (gui.commands().empty()) return;
+    Pass& pass = passes.emplace_back();
+    const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(w), static_cast<float>(h), 0.0f, -1.0f, 1.0f);
+    auto rectQuad = [&](const Rect& r, const vec4& uv, const vec4& color) {
+      // Top-left origin: y grows downwards, so the top edge has the smaller y.
+      quad({vec3(r.x, r.yMax(), 0), vec3(r.xMax(), r.yMax(), 0), vec3(r.xMax(), r.y, 0), vec3(r.x, r.y, 0)}, uv, color);
+    };
+    for (const Gui::Command& c : gui.commands()) {
+      const Rect r{c.rect.x * scale, c.rect.y * scale, c.rect.width * scale, c.rect.height * scale};
+      const Rect clip{c.clip.x * scale, c.clip.y * scale, c.clip.width * scale, c.clip.height * scale};
+      ScissorBox sc;
+      sc.enabled = true;
+      sc.x = static_cast<int>(std::floor(clip.x));
+      sc.y = static_cast<int>(std::floor(static_cast<float>(h) - clip.yMax()));
+      sc.w = static_cast<int>(std::ceil(clip.width));
+      sc.h = static_cast<int>(std::ceil(clip.height));
+      if (c.kind == Gui::Kind::Texture) {
+        if (!c.texture) continue;
+        const auto first = static_cast<GLint>(batch.size());
+        rectQuad(r, {0, 0, 1, 1}, c.color);
+        batchDraw(pass, first, ortho, c.texture, false, sc);
+        continue;
+      }
+      if (c.style.background || c.style.backgroundColor.w > 0.0f) {
+        const auto first = static_cast<GLint>(batch.size());
+        rectQuad(r, {0, 0, 1, 1}, c.style.background ? c.color : c.style.backgroundColor * c.color);
+        batchDraw(pass, first, ortho, c.style.background, false, sc);
+      }
+      if (c.text.empty()) continue;
+      const int px = static_cast<int>(std::lround(c.style.fontSize * scale));
+      auto tex = text.render(c.text, px, c.style.wordWrap ? static_cast<int>(r.width) : 0, c.style.alignment);
+      if (!tex) continue;
+      const float tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
+      const float x = std::round(r.x + (r.width - tw) * horizontalFraction(c.style.alignment));
+      const float y = std::round(r.y + (r.height - th) * verticalFraction(c.style.alignment));
+      const auto first = static_cast<GLint>(batch.size());
+      rectQuad({x, y, tw, th}, {0, 0, 1, 1}, c.style.textColor * c.color);
+      batchDraw(pass, first, ortho, tex, false, sc);
+    }
+  }
+
+  void submit(int w, int h, unsigned target, Stats& stats) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, w, h);
+    if (!batch.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, batchVbo);
+      const std::size_t bytes = batch.size() * sizeof(BatchVertex);
+      if (bytes > batchCapacity) {
+        batchCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchCapacity), nullptr, GL_STREAM_DRAW);
+      }
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch.data());
+    }
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    for (const Pass& pass : passes) {
+      if (pass.clearColor || pass.clearDepth) {
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(pass.background.x, pass.background.y, pass.background.z, 1.0f);
+        glClear((pass.clearColor ? GL_COLOR_BUFFER_BIT : 0u) | (pass.clearDepth ? GL_DEPTH_BUFFER_BIT : 0u));
+      }
+      glUseProgram(meshProgram);
+      glUniform3fv(mu.lightDir, 1, glm::value_ptr(pass.lightDir));
+      glUniform3fv(mu.lightColor, 1, glm::value_ptr(pass.lightColor));
+      glUniform3fv(mu.ambient, 1, glm::value_ptr(pass.ambient));
+      Program current = Program::Mesh;
+      for (const Draw& d : pass.draws) {
+        if (d.program != current) {
+          glUseProgram(d.program == Program::Mesh ? meshProgram : batchProgram);
+          current = d.program;
+        }
+        (d.blend ? glEnable : glDisable)(GL_BLEND);
+        (d.depthTest ? glEnable : glDisable)(GL_DEPTH_TEST);
+        glDepthMask(d.depthWrite ? GL_TRUE : GL_FALSE);
+        (d.cull ? glEnable : glDisable)(GL_CULL_FACE);
+        if (d.scissor.enabled) {
+          glEnable(GL_SCISSOR_TEST);
+          glScissor(d.scissor.x, d.scissor.y, std::max(0, d.scissor.w), std::max(0, d.scissor.h));
+        } else {
+          glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, textureFor(d.texture));
+        glBindSampler(0, d.repeat ? samplerRepeat : samplerClamp);
+        if (d.program == Program::Mesh) {
+          const GpuMesh* m = meshFor(d);
+          if (!m || !m->count) continue;
+          glUniformMatrix4fv(mu.mvp, 1, GL_FALSE, glm::value_ptr(d.mvp));
+          glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(d.normalMatrix));
+          glUniform4fv(mu.uvTransform, 1, glm::value_ptr(d.uvTransform));
+          glUniform4fv(mu.color, 1, glm::value_ptr(d.color));
+          glUniform1i(mu.lit, d.lit ? 1 : 0);
+          glBindVertexArray(m->vao);
+          glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
+        } else {
+          glUniformMatrix4fv(bu.mvp, 1, GL_FALSE, glm::value_ptr(d.mvp));
+          glBindVertexArray(batchVao);
+          glDrawArrays(GL_TRIANGLES, d.first, d.count);
+        }
+        ++stats.drawCalls;
+      }
+    }
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (++frame % 120 == 0) collectGarbage();
+  }
+
+  bool ensureFbo(int w, int h) {
+    if (fbo && fboWidth == w && fboHeight == h) return true;
+    if (!fbo) {
+      glGenFramebuffers(1, &fbo);
+      glGenRenderbuffers(1, &fboColor);
+      glGenRenderbuffers(1, &fboDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, fboColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, fboDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fboDepth);
+    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    fboWidth = w;
+    fboHeight = h;
+    return ok;
+  }
+};
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() {
+  Impl& m = *impl_;
+  if (!m.meshProgram) return;  // never initialised: no GL context to release into
+  for (auto& [k, g] : m.textures) glDeleteTextures(1, &g.id);
+  for (auto& [k, g] : m.meshes) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+  }
+  for (GpuMesh& g : m.primitives) {
+    if (!g.vao) continue;
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+  }
+  glDeleteTextures(1, &m.whiteTexture);
+  glDeleteSamplers(1, &m.samplerRepeat);
+  glDeleteSamplers(1, &m.samplerClamp);
+  glDeleteVertexArrays(1, &m.batchVao);
+  glDeleteBuffers(1, &m.batchVbo);
+  if (m.fbo) {
+    glDeleteFramebuffers(1, &m.fbo);
+    glDeleteRenderbuffers(1, &m.fboColor);
+    glDeleteRenderbuffers(1, &m.fboDepth);
+  }
+  glDeleteProgram(m.meshProgram);
+  glDeleteProgram(m.batchProgram);
+}
+
+bool Renderer::init(std::string& error) {
+  Impl& m = *impl_;
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 is needed, the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10);
+    return false;
+  }
+  m.meshProgram = link(kMeshVertex, kMeshFragment, error);
+  m.batchProgram = m.meshProgram ? link(kBatchVertex, kBatchFragment, error) : 0;
+  if (!m.meshProgram || !m.batchProgram) return false;
+  const GLuint mp = m.meshProgram;
+  m.mu = {glGetUniformLocation(mp, "uMvp"),       glGetUniformLocation(mp, "uNormalMatrix"), glGetUniformLocation(mp, "uUvTransform"),
+          glGetUniformLocation(mp, "uTex"),       glGetUniformLocation(mp, "uColor"),        glGetUniformLocation(mp, "uLit"),
+          glGetUniformLocation(mp, "uLightDir"), glGetUniformLocation(mp, "uLightColor"),   glGetUniformLocation(mp, "uAmbient")};
+  m.bu = {glGetUniformLocation(m.batchProgram, "uMvp"), glGetUniformLocation(m.batchProgram, "uTex")};
+  glUseProgram(mp);
+  glUniform1i(m.mu.tex, 0);
+  glUseProgram(m.batchProgram);
+  glUniform1i(m.bu.tex, 0);
+  glUseProgram(0);
+
+  for (int t = 1; t < static_cast<int>(m.primitives.size()); ++t) {
+    const MeshData data = makePrimitiveMesh(static_cast<PrimitiveType>(t));
+    m.uploadMesh(m.primitives[static_cast<std::size_t>(t)], data);
+  }
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &m.whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, m.whiteTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glGenerateMipmap(GL_TEXTURE_2D);
+  for (GLuint* s : {&m.samplerRepeat, &m.samplerClamp}) {
+    glGenSamplers(1, s);
+    const GLint wrap = s == &m.samplerRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glSamplerParameteri(*s, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(*s, GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(*s, GL_TEXTURE_MIN_FILTER, s == &m.samplerRepeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glSamplerParameteri(*s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
+  glGenVertexArrays(1, &m.batchVao);
+  glGenBuffers(1, &m.batchVbo);
+  glBindVertexArray(m.batchVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.batchVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+  glBindVertexArray(0);
+  glDepthFunc(GL_LEQUAL);
+  return true;
+}
+
+void Renderer::renderScene(Scene& scene, int width, int height, unsigned target) {
+  Impl& m = *impl_;
+  const auto t0 = Clock::now();
+  m.passes.clear();
+  m.batch.clear();
+  std::vector<Camera*> cams;
+  for (Camera* c : scene.findObjectsOfType<Camera>()) {
+    if (c->enabled()) cams.push_back(c);
+  }
+  std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
+  if (cams.empty()) {
+    Pass& p = m.passes.emplace_back();
+    p.clearColor = p.clearDepth = true;
+  }
+  for (std::size_t i = 0; i < cams.size(); ++i) m.prepareCamera(scene, *cams[i], aspect, i == 0);
+  m.prepareCanvas(scene, width, height);
+  for (const Pass& p : m.passes) stats_.items += static_cast<int>(p.draws.size());
+  stats_.prepareSeconds += secondsSince(t0);
+  if (!submit_) return;
+  const auto t1 = Clock::now();
+  m.submit(width, height, target, stats_);
+  stats_.submitSeconds += secondsSince(t1);
+}
+
+void Renderer::renderGui(const Gui& gui, int width, int height, float scale, unsigned target) {
+  Impl& m = *impl_;
+  const auto t0 = Clock::now();
+  m.passes.clear();
+  m.batch.clear();
+  m.prepareGui(gui, width, height, scale);
+  m.text.endFrame();
+  stats_.prepareSeconds += secondsSince(t0);
+  if (!submit_ || m.passes.empty()) return;
+  const auto t1 = Clock::now();
+  m.submit(width, height, target, stats_);
+  stats_.submitSeconds += secondsSince(t1);
+}
+
+std::vector<std::uint8_t> Renderer::capture(Scene& scene, const Gui& gui, int width, int height, float guiScale) {
+  Impl& m = *impl_;
+  std::vector<std::uint8_t> pixels;
+  if (width <= 0 || height <= 0 || !m.ensureFbo(width, height)) return pixels;
+  const bool submit = submit_;
+  submit_ = true;
+  renderScene(scene, width, height, m.fbo);
+  renderGui(gui, width, height, guiScale, m.fbo);
+  submit_ = submit;
+  glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+  pixels.resize(static_cast<std::size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // GL reads bottom row first; pictures store the top row first.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    std::uint8_t* a = &pixels[static_cast<std::size_t>(y) * row];
+    std::uint8_t* b = &pixels[static_cast<std::size_t>(height - 1 - y) * row];
+    std::copy(a, a + row, tmp.begin());
+    std::copy(b, b + row, a);
+    std::copy(tmp.begin(), tmp.end(), b);
+  }
+  for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  return pixels;
+}
+
+void Renderer::finish() { glFinish(); }
+
+}  // namespace pa
