@@ -164,6 +164,24 @@ TEST(PhysicsBodyTest, BodiesLeaveWithTheirObjectsAndTheScene) {
   EXPECT_EQ(engine.scene().findSystem<PhysicsWorld>(), nullptr);
 }
 
+// A body kept across a scene load joins the next scene's world, with its velocity.
+TEST(PhysicsBodyTest, BodyKeptAcrossALoadJoinsTheNextWorld) {
+  Engine engine;
+  Rigidbody* rb = nullptr;
+  engine.loadSceneNow([&](Scene& s) {
+    rb = &test::ball(s, "keeper of the ball", {0, 3, 0});
+    s.dontDestroyOnLoad(rb->gameObject());
+  });
+  for (int i = 0; i < 5; ++i) engine.tick(kStep);
+  const float falling = rb->velocity().y;
+  EXPECT_LT(falling, 0.0f);
+  engine.loadSceneNow([](Scene& s) { test::ground(s); });
+  EXPECT_EQ(rb->velocity().y, falling);
+  for (int i = 0; i < 100; ++i) engine.tick(kStep);
+  EXPECT_EQ(engine.scene().system<PhysicsWorld>().colliderCount(), 2u);
+  EXPECT_NEAR(rb->position().y, 0.11f, 0.01f);
+}
+
 // Two identical runs of a busy little scene end bit for bit in the same place.
 TEST(PhysicsBodyTest, IdenticalRunsGiveBitIdenticalPositions) {
   auto run = [] {

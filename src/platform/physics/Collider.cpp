@@ -14,11 +14,13 @@ Collider::~Collider() {
 Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponent<Rigidbody>(); }
 
 void Collider::onEnable() {
+  inScene_ = true;
   world_ = &scene().system<PhysicsWorld>();
   world_->add(*this);
 }
 
 void Collider::onDisable() {
+  inScene_ = false;
   if (handle_ && world_) world_->remove(*this);
 }
 

@@ -58,6 +58,7 @@ class Collider : public Component {
   float bounciness_ = 0.0f;
   float friction_ = 0.6f;
   std::uint32_t revision_ = 0;
+  bool inScene_ = false;  // between onEnable and onDisable
   PhysicsWorld* world_ = nullptr;
   ColliderHandle* handle_ = nullptr;
 };

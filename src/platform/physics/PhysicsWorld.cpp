@@ -77,6 +77,8 @@ struct PhysicsWorld::Impl {
     layerNames.push_back("Default");
     layerMasks.push_back(~std::uint64_t{0});
   }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
 
   // Broadphase pairing rule: not two static colliders, not within one object hierarchy, and only
   // layers that collide.
@@ -542,12 +544,12 @@ struct PhysicsWorld::Impl {
   }
 
   Scene& scene;
+  Filter filter{*this};  // outlives the Bullet objects that hold it
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  Filter filter{*this};
   std::vector<std::unique_ptr<ColliderHandle>> handles;  // in id order
   std::uint64_t nextId = 1;
   std::vector<std::string> layerNames;
@@ -557,12 +559,20 @@ struct PhysicsWorld::Impl {
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {}
+PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(scene)) {
+  // Objects that survived a scene load bring their colliders into the new scene's world.
+  for (const auto& o : scene.objects()) {
+    if (o->isDestroyed()) continue;
+    for (Collider* c : o->getComponents<Collider>()) {
+      if (c->inScene_ && !c->handle_) add(*c);
+    }
+  }
+}
 
 PhysicsWorld::~PhysicsWorld() {
   *impl_->alive = false;
   for (auto& h : impl_->handles) {
-    if (h->body) impl_->world.removeRigidBody(h->body.get());
+    impl_->releaseBody(*h);
     h->collider->handle_ = nullptr;
     h->collider->world_ = nullptr;
     if (h->rigidbody && h->rigidbody->handle_ == h.get()) h->rigidbody->handle_ = nullptr;

@@ -136,11 +136,12 @@ void Rigidbody::sleep() {
   velocity_ = vec3(0.0f);
   angularVelocity_ = vec3(0.0f);
   force_ = torque_ = vec3(0.0f);
-  sleepRequested_ = true;
   if (btRigidBody* b = dynamicBody(handle_)) {
     b->setLinearVelocity(btVector3(0, 0, 0));
     b->setAngularVelocity(btVector3(0, 0, 0));
     b->setActivationState(ISLAND_SLEEPING);
+  } else {
+    sleepRequested_ = true;  // taken by the body when it is built
   }
 }
 
