@@ -1,0 +1,331 @@
+#include "platform/animation/Animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/animation/AnimationSystem.h"
+#include "platform/core/Engine.h"
+
+namespace pa {
+
+namespace {
+// More passes of a loop in one step than this are not worth calling events for.
+constexpr int kMaxLoopsPerStep = 64;
+}  // namespace
+
+void Animation::addClip(std::shared_ptr<const AnimationClip> clip) {
+  if (!clip) return;
+  const int i = find(clip->name);
+  State& s = i >= 0 ? states_[static_cast<std::size_t>(i)] : states_.emplace_back();
+  if (i >= 0) halt(s);
+  s.events = clip->events;
+  s.clip = std::move(clip);
+  bound_ = false;
+}
+
+void Animation::addClips(const ClipLibrary& clips) {
+  for (const auto& [name, clip] : clips) addClip(clip);
+}
+
+int Animation::find(std::string_view name) const {
+  for (std::size_t i = 0; i < states_.size(); ++i) {
+    if (states_[i].clip->name == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int Animation::require(std::string_view name) {
+  const int i = find(name);
+  if (i < 0) {
+    engine().log().debugOnce("Animation: " + gameObject().name() + " has no clip \"" + std::string(name) + "\"");
+  }
+  return i;
+}
+
+void Animation::start(State& s) {
+  s.playing = true;
+  s.fresh = true;
+  s.finishing = false;
+  s.time = 0.0;
+  s.weight = 0.0f;
+  s.fadeRate = 0.0f;
+}
+
+void Animation::halt(State& s) {
+  s.playing = false;
+  s.fresh = false;
+  s.finishing = false;
+  s.time = 0.0;
+  s.weight = 0.0f;
+  s.fadeRate = 0.0f;
+}
+
+bool Animation::play(std::string_view name) {
+  const int i = require(name);
+  if (i < 0) return false;
+  for (std::size_t k = 0; k < states_.size(); ++k) {
+    if (static_cast<int>(k) != i) halt(states_[k]);
+  }
+  State& s = states_[static_cast<std::size_t>(i)];
+  if (!s.playing) start(s);
+  s.weight = 1.0f;
+  s.fadeRate = 0.0f;
+  fadeTarget_ = -1;
+  baseValid_ = false;
+  return true;
+}
+
+bool Animation::crossFade(std::string_view name, float seconds) {
+  if (seconds <= 0.0f) return play(name);
+  const int i = require(name);
+  if (i < 0) return false;
+  State& target = states_[static_cast<std::size_t>(i)];
+  if (fadeTarget_ == i && target.playing) return true;
+  // Whatever weight the playing clips do not cover comes from the pose held right now.
+  bind();
+  captureBase();
+  if (!target.playing) start(target);
+  target.fadeRate = (1.0f - target.weight) / seconds;
+  for (std::size_t k = 0; k < states_.size(); ++k) {
+    State& s = states_[k];
+    if (static_cast<int>(k) == i || !s.playing) continue;
+    if (s.weight <= 0.0f) {
+      halt(s);
+    } else {
+      s.fadeRate = -s.weight / seconds;
+    }
+  }
+  fadeTarget_ = i;
+  return true;
+}
+
+void Animation::stop() {
+  for (State& s : states_) halt(s);
+  fadeTarget_ = -1;
+}
+
+void Animation::stop(std::string_view name) {
+  const int i = find(name);
+  if (i < 0) return;
+  halt(states_[static_cast<std::size_t>(i)]);
+  if (fadeTarget_ == i) fadeTarget_ = -1;
+}
+
+bool Animation::isPlaying(std::string_view name) const {
+  const int i = find(name);
+  return i >= 0 && states_[static_cast<std::size_t>(i)].playing;
+}
+
+bool Animation::isPlaying() const {
+  return std::any_of(states_.begin(), states_.end(), [](const State& s) { return s.playing; });
+}
+
+void Animation::setSpeed(std::string_view clip, float speed) {
+  const int i = find(clip);
+  if (i >= 0) states_[static_cast<std::size_t>(i)].speed = std::max(0.0f, speed);
+}
+
+float Animation::speed(std::string_view clip) const {
+  const int i = find(clip);
+  return i >= 0 ? states_[static_cast<std::size_t>(i)].speed : 1.0f;
+}
+
+float Animation::normalizedTime(std::string_view clip) const {
+  const int i = find(clip);
+  if (i < 0) return 0.0f;
+  const State& s = states_[static_cast<std::size_t>(i)];
+  return s.playing ? static_cast<float>(s.time / s.clip->length) : 0.0f;
+}
+
+float Animation::weight(std::string_view clip) const {
+  const int i = find(clip);
+  if (i < 0) return 0.0f;
+  const State& s = states_[static_cast<std::size_t>(i)];
+  return s.playing ? s.weight : 0.0f;
+}
+
+void Animation::addEvent(std::string_view clip, float time, std::string receiver) {
+  const int i = require(clip);
+  if (i < 0) return;
+  auto& events = states_[static_cast<std::size_t>(i)].events;
+  for (const auto& e : events) {
+    if (std::abs(e.time - time) < 1e-5f && e.receiver == receiver) return;
+  }
+  auto at = std::upper_bound(events.begin(), events.end(), time,
+                             [](float t, const AnimationEvent& e) { return t < e.time; });
+  events.insert(at, AnimationEvent{time, std::move(receiver)});
+}
+
+void Animation::bind() {
+  if (bound_) return;
+  bound_ = true;
+  // Every bone any clip moves; bones bound before keep their rest pose.
+  std::vector<Bone> bones;
+  auto add = [&](const std::string& name) {
+    for (const Bone& b : bones) {
+      if (b.name == name) return;
+    }
+    for (const Bone& b : bones_) {
+      if (b.name == name) {
+        bones.push_back(b);
+        return;
+      }
+    }
+    Bone b;
+    b.name = name;
+    b.object = gameObject().findChild(name);
+    if (b.object) {
+      b.restPosition = b.object->transform().localPosition();
+      b.restRotation = b.object->transform().localRotation();
+    }
+    bones.push_back(b);
+  };
+  for (const State& s : states_) {
+    for (const BoneTrack& t : s.clip->tracks) add(t.bone);
+  }
+  bones_ = std::move(bones);
+  for (State& s : states_) {
+    s.trackOfBone.assign(bones_.size(), -1);
+    for (std::size_t t = 0; t < s.clip->tracks.size(); ++t) {
+      for (std::size_t b = 0; b < bones_.size(); ++b) {
+        if (bones_[b].name == s.clip->tracks[t].bone) s.trackOfBone[b] = static_cast<int>(t);
+      }
+    }
+  }
+  baseValid_ = false;
+}
+
+void Animation::captureBase() {
+  for (Bone& b : bones_) {
+    if (!b.object) continue;
+    b.basePosition = b.object->transform().localPosition();
+    b.baseRotation = b.object->transform().localRotation();
+  }
+  baseValid_ = true;
+}
+
+void Animation::forgetBone(const GameObject& bone) {
+  for (Bone& b : bones_) {
+    if (b.object == &bone) b.object = nullptr;
+  }
+}
+
+void Animation::collectEvents(State& s, double t0, double t1, std::vector<Pending>& out) const {
+  if (s.events.empty()) return;
+  const double length = s.clip->length;
+  const bool fresh = s.fresh;
+  const double speed = std::max(s.speed, 1e-6f);
+  auto passed = [&](double at) { return (at > t0 || (fresh && at >= t0)) && at <= t1; };
+  if (s.clip->wrap != WrapMode::Loop) {
+    for (const auto& e : s.events) {
+      const double at = std::min<double>(e.time, length);
+      if (passed(at)) out.push_back({(at - t0) / speed, &e.receiver});
+    }
+    return;
+  }
+  const double first = std::floor(t0 / length);
+  const double last = std::min(std::floor(t1 / length), first + kMaxLoopsPerStep);
+  for (double k = first; k <= last; k += 1.0) {
+    for (const auto& e : s.events) {
+      const double at = k * length + std::min<double>(e.time, length);
+      if (passed(at)) out.push_back({(at - t0) / speed, &e.receiver});
+    }
+  }
+}
+
+void Animation::step(float dt) {
+  bind();
+  pending_.clear();
+  for (State& s : states_) {
+    if (!s.playing) continue;
+    if (s.fadeRate != 0.0f) {
+      s.weight += s.fadeRate * dt;
+      if (s.fadeRate > 0.0f && s.weight >= 1.0f) {
+        s.weight = 1.0f;
+        s.fadeRate = 0.0f;
+      } else if (s.fadeRate < 0.0f && s.weight <= 0.0f) {
+        halt(s);
+        continue;
+      }
+    }
+    const double length = s.clip->length;
+    const double t0 = s.time;
+    double t1 = t0 + static_cast<double>(dt) * s.speed;
+    if (s.clip->wrap != WrapMode::Loop && t1 >= length) {
+      t1 = length;
+      s.finishing = s.clip->wrap == WrapMode::Once;
+    }
+    collectEvents(s, t0, t1, pending_);
+    s.time = t1;
+    s.fresh = false;
+  }
+  evaluate();
+  for (State& s : states_) {
+    if (s.finishing) halt(s);
+  }
+  if (fadeTarget_ >= 0 && !states_[static_cast<std::size_t>(fadeTarget_)].playing) fadeTarget_ = -1;
+  if (pending_.empty()) return;
+  // Order by how far into this step playback passed each event; receivers may play other
+  // clips, so the names are copied out before any is called.
+  std::stable_sort(pending_.begin(), pending_.end(),
+                   [](const Pending& a, const Pending& b) { return a.time < b.time; });
+  std::vector<std::string> names;
+  names.reserve(pending_.size());
+  for (const Pending& p : pending_) names.push_back(*p.receiver);
+  for (const std::string& name : names) {
+    for (const auto& c : gameObject().components()) {
+      if (c->hasReceiver(name)) c->invoke(name);
+    }
+  }
+}
+
+void Animation::evaluate() {
+  float total = 0.0f;
+  for (const State& s : states_) {
+    if (s.playing) total += s.weight;
+  }
+  if (total <= 0.0f) return;
+  const float baseWeight = total < 1.0f ? 1.0f - total : 0.0f;
+  if (baseWeight > 0.0f && !baseValid_) captureBase();
+  const float norm = 1.0f / (total + baseWeight);
+  for (std::size_t b = 0; b < bones_.size(); ++b) {
+    Bone& bone = bones_[b];
+    if (!bone.object) continue;
+    quat qsum(0.0f, 0.0f, 0.0f, 0.0f);
+    vec3 psum(0.0f);
+    auto accumulate = [&](const quat& q, const vec3& p, float w) {
+      // Keep every rotation on the rest pose's side of the sphere so the sum does not cancel.
+      qsum += (glm::dot(q, bone.restRotation) < 0.0f ? -q : q) * w;
+      psum += p * w;
+    };
+    for (const State& s : states_) {
+      if (!s.playing || s.weight <= 0.0f) continue;
+      const int t = s.trackOfBone[b];
+      if (t < 0) {
+        accumulate(bone.restRotation, bone.restPosition, s.weight);
+        continue;
+      }
+      const double length = s.clip->length;
+      double ct = s.time;
+      if (s.clip->wrap == WrapMode::Loop) ct = std::fmod(ct, length);
+      const BoneTrack& track = s.clip->tracks[static_cast<std::size_t>(t)];
+      const BoneKey k = s.clip->sample(track, static_cast<float>(ct));
+      accumulate(bone.restRotation * k.rotation, track.hasPosition ? bone.restPosition + k.position : bone.restPosition,
+                 s.weight);
+    }
+    if (baseWeight > 0.0f) accumulate(bone.baseRotation, bone.basePosition, baseWeight);
+    Transform& tr = bone.object->transform();
+    tr.setLocalRotation(glm::normalize(qsum));
+    tr.setLocalPosition(psum * norm);
+  }
+}
+
+void Animation::update() { scene().system<AnimationSystem>().add(this); }
+
+void Animation::onEnable() { scene().system<AnimationSystem>().add(this); }
+
+void Animation::onDisable() {
+  if (auto* s = scene().findSystem<AnimationSystem>()) s->remove(this);
+}
+
+}  // namespace pa

@@ -1,0 +1,103 @@
+#pragma once
+// Plays clips on a figure whose bones are child objects found by name. play() replaces what
+// plays, crossFade() blends over 0.3 s from the current pose; events placed at clip times call
+// named receivers on the figure's components (`_eventShoot`). Poses are applied by the scene's
+// AnimationSystem after every component's update, so game code sees them in lateUpdate.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation/AnimationClip.h"
+#include "platform/core/Component.h"
+
+namespace pa {
+
+class Animation : public Component {
+ public:
+  static constexpr float kCrossFadeSeconds = 0.3f;
+
+  // Clips are known by their names; adding a clip of a known name replaces it.
+  void addClip(std::shared_ptr<const AnimationClip> clip);
+  void addClips(const ClipLibrary& clips);
+  bool hasClip(std::string_view name) const { return find(name) >= 0; }
+
+  // Replaces whatever plays. A clip that is already playing goes on from where it is, so a
+  // state that asks for its clip every frame does not freeze it at the first frame.
+  bool play(std::string_view name);
+  // Fades `name` in and every other clip out over `seconds`; starts it from the beginning
+  // unless it is already playing. Asking again for the clip being faded in changes nothing.
+  bool crossFade(std::string_view name, float seconds = kCrossFadeSeconds);
+  // Stops every clip (or one); the bones keep the pose they have.
+  void stop();
+  void stop(std::string_view name);
+
+  bool isPlaying(std::string_view name) const;
+  bool isPlaying() const;
+
+  // Playback speed of one clip (1 = as authored); negative values count as 0.
+  void setSpeed(std::string_view clip, float speed);
+  float speed(std::string_view clip) const;
+  // 0 at the start, 1 at the end of one play; a loop goes on counting (1.5 = half way
+  // through the second play). 0 for a clip that is not playing.
+  float normalizedTime(std::string_view clip) const;
+  // Blend weight of a playing clip, 0..1; 0 when it is not playing.
+  float weight(std::string_view clip) const;
+
+  // Adds an event to this figure's copy of the clip. An event equal to one the clip already
+  // has (same time and receiver) is not added twice, so data and code may both name it.
+  void addEvent(std::string_view clip, float time, std::string receiver);
+
+  // Called by AnimationSystem once per frame: advances time and fades, poses the bones, then
+  // ends finished once-clips and calls the events that playback passed, in time order.
+  void step(float dt);
+  void forgetBone(const GameObject& bone);
+
+  void update() override;
+  void onEnable() override;
+  void onDisable() override;
+
+ private:
+  struct State {
+    std::shared_ptr<const AnimationClip> clip;
+    std::vector<AnimationEvent> events;
+    std::vector<int> trackOfBone;  // per bone: index into clip->tracks, or -1
+    float speed = 1.0f;
+    double time = 0.0;  // clip seconds since the clip started
+    float weight = 0.0f;
+    float fadeRate = 0.0f;  // weight per second while fading
+    bool playing = false;
+    bool fresh = false;      // started since the last step: events at the start time fire
+    bool finishing = false;  // a once-clip that reached its end this step
+  };
+  struct Bone {
+    GameObject* object = nullptr;
+    std::string name;
+    vec3 restPosition{0.0f};
+    quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    vec3 basePosition{0.0f};  // pose the current cross-fade started from
+    quat baseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  struct Pending {
+    double time;  // seconds into this step at which playback passed the event
+    const std::string* receiver;
+  };
+
+  int find(std::string_view name) const;
+  int require(std::string_view name);
+  void start(State& s);
+  void halt(State& s);
+  void bind();
+  void captureBase();
+  void evaluate();
+  void collectEvents(State& s, double t0, double t1, std::vector<Pending>& out) const;
+
+  std::vector<State> states_;
+  std::vector<Bone> bones_;
+  bool bound_ = false;
+  bool baseValid_ = false;
+  int fadeTarget_ = -1;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace pa

@@ -1,0 +1,25 @@
+#pragma once
+// Steps every enabled Animation of the scene once per frame, after the components' update,
+// in the order the figures were enabled. Dropped with the scene like every scene system.
+#include <vector>
+
+#include "platform/core/Scene.h"
+
+namespace pa {
+
+class Animation;
+
+class AnimationSystem : public SceneSystem {
+ public:
+  explicit AnimationSystem(Scene&) {}
+  void add(Animation* animation);
+  void remove(Animation* animation);
+  void update(float dt) override;
+  void onObjectDestroyed(GameObject& obj) override;
+  std::size_t size() const { return animations_.size(); }
+
+ private:
+  std::vector<Animation*> animations_;
+};
+
+}  // namespace pa

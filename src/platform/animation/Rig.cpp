@@ -1,0 +1,182 @@
+#include "platform/animation/Rig.h"
+
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "platform/animation/Skeleton.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace pa {
+
+namespace {
+
+template <int N>
+bool parseFloats(const char* text, float (&out)[N]) {
+  std::istringstream in(text);
+  for (float& f : out) {
+    if (!(in >> f)) return false;
+  }
+  return true;
+}
+
+bool readVec3(const pugi::xml_node& n, const char* attr, vec3& out, std::string& error) {
+  const char* text = n.attribute(attr).as_string(nullptr);
+  if (!text) return true;
+  float v[3];
+  if (!parseFloats(text, v)) {
+    error = std::string("bad ") + attr + " in " + n.name() + " " + n.attribute("name").as_string();
+    return false;
+  }
+  out = {v[0], v[1], v[2]};
+  return true;
+}
+
+bool readShape(const char* type, PrimitiveType& out) {
+  const std::string t = type;
+  if (t == "box") out = PrimitiveType::Box;
+  else if (t == "sphere") out = PrimitiveType::Sphere;
+  else if (t == "capsule") out = PrimitiveType::Capsule;
+  else if (t == "cylinder") out = PrimitiveType::Cylinder;
+  else return false;
+  return true;
+}
+
+bool readBone(const pugi::xml_node& n, int parent, RigDefinition& rig, std::string& error) {
+  RigDefinition::Bone b;
+  b.name = n.attribute("name").as_string();
+  b.parent = parent;
+  if (b.name.empty()) {
+    error = "bone without a name";
+    return false;
+  }
+  vec3 euler{0.0f};
+  if (!readVec3(n, "pos", b.position, error) || !readVec3(n, "rot", euler, error)) return false;
+  b.rotation = eulerToQuat(euler);
+  if (pugi::xml_node s = n.child("shape")) {
+    if (!readShape(s.attribute("type").as_string(""), b.shape)) {
+      error = "bone " + b.name + ": unknown shape type";
+      return false;
+    }
+    const std::string mat = s.attribute("material").as_string("");
+    b.material = -1;
+    for (std::size_t i = 0; i < rig.materials.size(); ++i) {
+      if (rig.materials[i].name == mat) b.material = static_cast<int>(i);
+    }
+    if (b.material < 0) {
+      error = "bone " + b.name + ": unknown material " + mat;
+      return false;
+    }
+    vec3 shapeEuler{0.0f};
+    if (!readVec3(s, "pos", b.shapePosition, error) || !readVec3(s, "rot", shapeEuler, error) ||
+        !readVec3(s, "scale", b.shapeScale, error)) {
+      return false;
+    }
+    b.shapeRotation = eulerToQuat(shapeEuler);
+  }
+  if (rig.find(b.name) >= 0) {
+    error = "bone " + b.name + " named twice";
+    return false;
+  }
+  rig.bones.push_back(b);
+  const int self = static_cast<int>(rig.bones.size()) - 1;
+  for (pugi::xml_node c : n.children("bone")) {
+    if (!readBone(c, self, rig, error)) return false;
+  }
+  return true;
+}
+
+bool readDocument(const pugi::xml_document& doc, RigDefinition& out, std::string& error) {
+  pugi::xml_node root = doc.child("rig");
+  if (!root) {
+    error = "no <rig> element";
+    return false;
+  }
+  RigDefinition rig;
+  rig.name = root.attribute("name").as_string();
+  for (pugi::xml_node m : root.children("material")) {
+    RigDefinition::MaterialSlot slot;
+    slot.name = m.attribute("name").as_string();
+    slot.shader = m.attribute("shader").as_string("Mobile/Diffuse");
+    if (const char* c = m.attribute("color").as_string(nullptr)) {
+      float v[4];
+      if (!parseFloats(c, v)) {
+        error = "material " + slot.name + ": bad color";
+        return false;
+      }
+      slot.color = {v[0], v[1], v[2], v[3]};
+    }
+    rig.materials.push_back(slot);
+  }
+  for (pugi::xml_node b : root.children("bone")) {
+    if (!readBone(b, -1, rig, error)) return false;
+  }
+  out = std::move(rig);
+  return true;
+}
+
+}  // namespace
+
+int RigDefinition::find(std::string_view bone) const {
+  for (std::size_t i = 0; i < bones.size(); ++i) {
+    if (bones[i].name == bone) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool parseRigDefinition(std::string_view xml, RigDefinition& out, std::string& error) {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result r = doc.load_buffer(xml.data(), xml.size());
+  if (!r) {
+    error = r.description();
+    return false;
+  }
+  return readDocument(doc, out, error);
+}
+
+bool loadRigDefinition(const std::string& path, RigDefinition& out, std::string& error) {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result r = doc.load_file(path.c_str());
+  if (!r) {
+    error = path + ": " + r.description();
+    return false;
+  }
+  if (!readDocument(doc, out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+Skeleton& buildRig(GameObject& figure, const RigDefinition& rig) {
+  Skeleton& skeleton = figure.addComponent<Skeleton>();
+  for (const auto& slot : rig.materials) {
+    auto m = std::make_shared<Material>(slot.shader);
+    m->setColor(slot.color);
+    skeleton.materials.push_back(std::move(m));
+  }
+  Scene& scene = figure.scene();
+  std::vector<GameObject*> made;
+  made.reserve(rig.bones.size());
+  for (const auto& b : rig.bones) {
+    GameObject* parent = b.parent >= 0 ? made[static_cast<std::size_t>(b.parent)] : &figure;
+    GameObject& bone = scene.createObject(b.name, parent);
+    bone.setLayer(figure.layer());
+    bone.transform().setLocalPosition(b.position);
+    bone.transform().setLocalRotation(b.rotation);
+    made.push_back(&bone);
+    if (b.shape == PrimitiveType::None) continue;
+    // The drawn primitive is a child so its scale does not pass on to the bones below.
+    GameObject& mesh = scene.createObject(b.name + " Mesh", &bone);
+    mesh.setLayer(figure.layer());
+    mesh.transform().setLocalPosition(b.shapePosition);
+    mesh.transform().setLocalRotation(b.shapeRotation);
+    mesh.transform().setLocalScale(b.shapeScale);
+    auto& renderer = mesh.addComponent<MeshRenderer>();
+    renderer.primitive = b.shape;
+    renderer.material = skeleton.materials[static_cast<std::size_t>(b.material)];
+  }
+  return skeleton;
+}
+
+}  // namespace pa

@@ -1,0 +1,45 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace pa {
+
+void AudioSource::setVolume(float volume) {
+  volume_ = std::clamp(volume, 0.0f, 1.0f);
+  if (voice_ != 0) audioBackend(engine()).setVolume(voice_, volume_);
+}
+
+void AudioSource::play() {
+  AudioBackend& backend = audioBackend(engine());
+  if (voice_ != 0) backend.stop(voice_);
+  voice_ = clip ? backend.play(clip, volume_, loop, false) : 0;
+}
+
+void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+  if (!oneShot) return;
+  AudioBackend& backend = audioBackend(engine());
+  // Forget the one-shots that have ended so the list stays as short as what sounds.
+  std::erase_if(oneShots_, [&](VoiceId v) { return !backend.isPlaying(v); });
+  const float v = std::clamp(volume_ * volumeScale, 0.0f, 1.0f);
+  if (VoiceId id = backend.play(oneShot, v, false, true)) oneShots_.push_back(id);
+}
+
+void AudioSource::stop() {
+  AudioBackend& backend = audioBackend(engine());
+  if (voice_ != 0) backend.stop(voice_);
+  voice_ = 0;
+  for (VoiceId v : oneShots_) backend.stop(v);
+  oneShots_.clear();
+}
+
+bool AudioSource::isPlaying() const { return voice_ != 0 && audioBackend(engine()).isPlaying(voice_); }
+
+void AudioSource::awake() {
+  if (playOnAwake && clip) play();
+}
+
+void AudioSource::onDisable() { stop(); }
+
+}  // namespace pa

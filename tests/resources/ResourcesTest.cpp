@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/render/ImageIO.h"
+#include "platform/resources/Resources.h"
+
+namespace pa {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An override folder with a team file, a picture and a text that hides a built-in one.
+struct Folder {
+  fs::path root = fs::path(testing::TempDir()) / "pa_resources";
+  Folder() {
+    fs::remove_all(root);
+    fs::create_directories(root / "Teams");
+    fs::create_directories(root / "Textures");
+    std::ofstream(root / "Teams" / "Italy.xml") << "<?xml version=\"1.0\"?><team><colors/><players/></team>";
+    std::ofstream(root / "Teams" / "Notes.txt") << "plain";
+    std::string error;
+    EXPECT_TRUE(savePng((root / "Textures" / "player_Italy_texture.png").string(), 2, 3,
+                        std::vector<std::uint8_t>(2 * 3 * 4, 200), error))
+        << error;
+  }
+  ~Folder() { fs::remove_all(root); }
+};
+
+int linesWith(Engine& e, const std::string& text) {
+  int n = 0;
+  for (const auto& l : e.log().lines()) n += l.find(text) != std::string::npos;
+  return n;
+}
+
+TEST(ResourcesTest, LoadsByPathWithoutExtensionFromTheOverrideThenTheAssets) {
+  Folder folder;
+  Engine engine;
+  engine.log().setEcho(false);
+  addResourceFolder(engine, folder.root.string());
+  engine.loadSceneNow([](Scene&) {});
+  Resources& res = resources(engine.scene());
+
+  auto team = res.text("Teams/Italy");
+  ASSERT_TRUE(team);
+  EXPECT_NE(team->find("<colors/>"), std::string::npos);
+  EXPECT_EQ(res.text("Teams/Italy"), team);  // cached
+  ASSERT_TRUE(res.text("Teams/Notes"));
+  EXPECT_EQ(*res.text("Teams/Notes"), "plain");
+
+  auto tex = res.texture("Textures/player_Italy_texture");
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->width, 2);
+  EXPECT_EQ(tex->height, 3);
+  auto sprite = res.sprite("Textures/player_Italy_texture");
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(sprite->name, "player_Italy_texture");
+  EXPECT_EQ(sprite->texture, tex);
+
+  // From the built-in asset folder.
+  auto kick = res.audioClip("Sounds/kick");
+  ASSERT_TRUE(kick);
+  EXPECT_GT(kick->length(), 0.0f);
+  ASSERT_TRUE(res.clips("animations/player"));
+  EXPECT_TRUE(res.clips("animations/player")->count("shoot2"));
+  ASSERT_TRUE(res.rig("rigs/figure"));
+  EXPECT_GE(res.rig("rigs/figure")->find("Bip001 Head"), 0);
+}
+
+TEST(ResourcesTest, MissingOrEscapingPathsGiveNothingAndAreLoggedOnce) {
+  Folder folder;
+  Engine engine;
+  engine.log().setEcho(false);
+  addResourceFolder(engine, (folder.root / "Teams").string());
+  engine.loadSceneNow([](Scene&) {});
+  Resources& res = resources(engine.scene());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(res.text("Teams/Atlantis"));
+  EXPECT_EQ(linesWith(engine, "Teams/Atlantis"), 1);
+  EXPECT_FALSE(res.texture("Textures/none"));
+  EXPECT_FALSE(res.audioClip("Sounds/none"));
+  // A team name from the settings store must not reach files outside the asset folders.
+  for (const char* path : {"../Teams/Italy", "Teams/../../Teams/Italy", "/etc/hostname", "", "Teams//Italy", "./Italy"}) {
+    EXPECT_FALSE(Resources::acceptable(path)) << path;
+    EXPECT_FALSE(res.text(path)) << path;
+  }
+  EXPECT_TRUE(res.text("Italy"));  // the same file through the folder given
+}
+
+TEST(ResourcesTest, CacheGoesWithTheSceneAndPrefabsComeFromTheGameFactories) {
+  Folder folder;
+  Engine engine;
+  engine.log().setEcho(false);
+  addResourceFolder(engine, folder.root.string());
+  engine.prefabs().add("slizg", [](GameObject& root) { root.setTag("Skid"); });
+  engine.loadSceneNow([](Scene&) {});
+  std::weak_ptr<const std::string> team = resources(engine.scene()).text("Teams/Italy");
+  ASSERT_FALSE(team.expired());
+  GameObject* mark = resources(engine.scene()).instantiate("slizg", {1.0f, 0.0f, 2.0f});
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->tag(), "Skid");
+  EXPECT_EQ(mark->transform().position(), vec3(1.0f, 0.0f, 2.0f));
+  EXPECT_EQ(resources(engine.scene()).instantiate("nothing", vec3(0.0f)), nullptr);
+  EXPECT_EQ(linesWith(engine, "nothing"), 1);
+  engine.loadSceneNow([](Scene&) {});
+  EXPECT_TRUE(team.expired());
+}
+
+}  // namespace
+}  // namespace pa
