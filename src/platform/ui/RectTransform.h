@@ -23,7 +23,8 @@ class RectTransform : public Component {
 
   // Anchors and pivot at a parent edge, corner, the centre, or stretched over the parent.
   void setAnchor(Anchor anchor);
-  // Shorthand: anchor, offset of the pivot from the anchor point, and size.
+  // Shorthand: the pivot goes to the anchor, so `offset` is the distance of the widget's
+  // matching corner or edge from the parent's (the centre for Center).
   void place(Anchor anchor, const vec2& offset, const vec2& size);
 
   // The widget's rectangle for a given parent rectangle.

@@ -1,0 +1,106 @@
+#include "platform/app/Browser.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <thread>
+
+#include "platform/core/Engine.h"
+
+extern char** environ;
+
+namespace pa {
+
+namespace {
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+bool hostChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.'; }
+
+}  // namespace
+
+bool checkWebAddress(std::string_view url, std::string& error) {
+  std::size_t rest = 0;
+  if (startsWithNoCase(url, "https://")) {
+    rest = 8;
+  } else if (startsWithNoCase(url, "http://")) {
+    rest = 7;
+  } else {
+    error = "only http and https addresses are opened";
+    return false;
+  }
+  for (char c : url) {
+    const auto u = static_cast<unsigned char>(c);
+    // Spaces, control characters and characters that URLs must escape are refused outright,
+    // so what reaches the browser is exactly one plain address.
+    if (u <= 0x20 || u >= 0x7f || std::strchr("\"<>\\^`{|}", c)) {
+      error = "the address contains a character that must be escaped";
+      return false;
+    }
+  }
+  const std::size_t end = url.find_first_of("/?#", rest);
+  std::string_view authority = url.substr(rest, end == std::string_view::npos ? std::string_view::npos : end - rest);
+  if (authority.find('@') != std::string_view::npos) {
+    error = "addresses with a user name are not opened";
+    return false;
+  }
+  std::string_view host = authority;
+  if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos && authority.front() != '[') {
+    const std::string_view port = authority.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+      error = "malformed port";
+      return false;
+    }
+    host = authority.substr(0, colon);
+  }
+  const bool ipv6 = host.size() > 2 && host.front() == '[' && host.back() == ']';
+  if (host.empty() || (!ipv6 && (!std::all_of(host.begin(), host.end(), hostChar) || host.front() == '.' || host.front() == '-' ||
+                                 host.find("..") != std::string_view::npos))) {
+    error = "malformed host name";
+    return false;
+  }
+  return true;
+}
+
+bool spawnDetached(const std::vector<std::string>& argv, std::string& error) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
+  if (rc != 0) {
+    error = std::string("cannot start ") + argv[0] + ": " + std::strerror(rc);
+    return false;
+  }
+  // Reap it whenever it ends so no zombie is left behind.
+  std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+  return true;
+}
+
+bool openWebAddress(std::string_view url, std::string& message, const Launcher& launch) {
+  if (!checkWebAddress(url, message)) {
+    message = "not opening '" + std::string(url) + "': " + message;
+    return false;
+  }
+  if (!launch({"xdg-open", std::string(url)}, message)) return false;
+  message.clear();
+  return true;
+}
+
+bool openURL(Engine& engine, std::string_view url) {
+  std::string message;
+  const bool ok = openWebAddress(url, message);
+  if (!ok) engine.log().debug(message);
+  return ok;
+}
+
+}  // namespace pa

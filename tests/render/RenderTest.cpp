@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "platform/app/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/ImageIO.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "scenes/SceneTable.h"
+
+namespace pa {
+namespace {
+
+TEST(PrimitivesTest, UnitSizesAndFacesPointingOutwards) {
+  struct Case {
+    PrimitiveType type;
+    vec3 min, max;
+  };
+  const std::vector<Case> cases = {
+      {PrimitiveType::Box, vec3(-0.5f), vec3(0.5f)},
+      {PrimitiveType::Sphere, vec3(-0.5f), vec3(0.5f)},
+      {PrimitiveType::Capsule, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
+      {PrimitiveType::Cylinder, {-0.5f, -1.0f, -0.5f}, {0.5f, 1.0f, 0.5f}},
+      {PrimitiveType::Plane, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}},
+      {PrimitiveType::Quad, {-0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    const MeshData m = makePrimitiveMesh(c.type);
+    const int t = static_cast<int>(c.type);
+    ASSERT_FALSE(m.indices.empty()) << t;
+    ASSERT_EQ(m.normals.size(), m.positions.size()) << t;
+    ASSERT_EQ(m.uvs.size(), m.positions.size()) << t;
+    vec3 lo(1e9f), hi(-1e9f);
+    for (const vec3& p : m.positions) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    EXPECT_LT(glm::length(lo - c.min), 1e-4f) << t;
+    EXPECT_LT(glm::length(hi - c.max), 1e-4f) << t;
+    // Closed shapes are centred on the origin, so a face's outward side points away from it.
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+      const vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], d = m.positions[m.indices[i + 2]];
+      const vec3 cross = glm::cross(b - a, d - a);
+      if (glm::length(cross) < 1e-7f) continue;  // degenerate triangles at the poles
+      const vec3 n = m.normals[m.indices[i]];
+      ASSERT_LT(glm::dot(cross, n), 0.0f) << t << " triangle " << i / 3;
+      if (c.type != PrimitiveType::Plane && c.type != PrimitiveType::Quad) {
+        ASSERT_GT(glm::dot(n, (a + b + d) / 3.0f), 0.0f) << t << " normal inwards at " << i / 3;
+      }
+    }
+  }
+  EXPECT_EQ(makePrimitiveMesh(PrimitiveType::Quad).normals[0], vec3(0, 0, -1));
+}
+
+// A camera at the origin looking along +z on the default 1280x720 screen.
+struct CameraFixture : ::testing::Test {
+  Engine engine;
+  Camera* cam = nullptr;
+  void SetUp() override {
+    engine.loadSceneNow([&](Scene& s) {
+      GameObject& o = s.createObject("Main Camera");
+      o.setTag("MainCamera");
+      cam = &o.addComponent<Camera>();
+      cam->fieldOfView = 60.0f;
+    });
+  }
+};
+
+TEST_F(CameraFixture, WorldToScreenHasItsOriginBottomLeftAndRightIsPositiveX) {
+  EXPECT_EQ(Camera::main(engine.scene()), cam);
+  const float top = std::tan(glm::radians(30.0f)) * 10.0f;
+  struct Case {
+    vec3 world;
+    vec3 screen;
+  };
+  const std::vector<Case> cases = {
+      {{0, 0, 10}, {640, 360, 10}},
+      {{0, top, 10}, {640, 720, 10}},
+      {{0, -top, 10}, {640, 0, 10}},
+      {{top * 16.0f / 9.0f, 0, 10}, {1280, 360, 10}},
+  };
+  for (const Case& c : cases) {
+    const vec3 s = cam->worldToScreenPoint(c.world);
+    EXPECT_LT(glm::length(s - c.screen), 1e-2f) << s.x << "," << s.y << "," << s.z;
+    EXPECT_LT(glm::length(cam->screenToWorldPoint(s) - c.world), 1e-3f);
+  }
+  EXPECT_LT(cam->worldToScreenPoint({0, 0, -5}).z, 0.0f);  // behind
+  // Turning the camera a quarter to the right brings +x world to the centre.
+  cam->transform().setEulerAngles({0, 90, 0});
+  const vec3 s = cam->worldToScreenPoint({10, 0, 0});
+  EXPECT_NEAR(s.x, 640.0f, 1e-2f);
+  EXPECT_NEAR(s.z, 10.0f, 1e-3f);
+  // The screen size follows the engine's screen.
+  Screen::of(engine).setResolution(800, 600, false);
+  EXPECT_EQ(cam->pixelWidth(), 800);
+  EXPECT_NEAR(cam->worldToScreenPoint({10, 0, 0}).x, 400.0f, 1e-2f);
+}
+
+TEST_F(CameraFixture, DrawListSortsOpaqueFrontToBackAndBlendedBackToFrontAndCulls) {
+  auto add = [&](const char* name, float z, const char* shader, float x = 0.0f) -> GameObject& {
+    GameObject& o = engine.scene().createObject(name);
+    o.transform().setPosition({x, 0, z});
+    o.addComponent<MeshRenderer>().material = std::make_shared<Material>(shader);
+    return o;
+  };
+  add("far", 20, "Mobile/Diffuse");
+  add("near", 5, "Mobile/Diffuse");
+  add("glassNear", 6, "Transparent/Diffuse");
+  add("glassFar", 30, "Transparent/Diffuse");
+  add("flat", 8, "Unlit/Color");
+  add("behind", -5, "Mobile/Diffuse");
+  add("aside", 5, "Mobile/Diffuse", 100.0f);
+  add("hidden", 7, "Mobile/Diffuse").setActive(false);
+  GameObject& spr = engine.scene().createObject("sprite");
+  spr.transform().setPosition({0, 0, 12});
+  auto& sr = spr.addComponent<SpriteRenderer>();
+  sr.sprite = std::make_shared<Sprite>();
+  sr.sprite->texture = std::make_shared<Texture>();
+  sr.sprite->texture->width = sr.sprite->texture->height = 100;
+
+  DrawList list;
+  buildDrawList(engine.scene(), *cam, 16.0f / 9.0f, list);
+  auto names = [](const std::vector<DrawItem>& items) {
+    std::vector<std::string> out;
+    for (const DrawItem& i : items) out.push_back(i.object->name());
+    return out;
+  };
+  EXPECT_EQ(names(list.opaque), (std::vector<std::string>{"near", "flat", "far"}));
+  EXPECT_EQ(names(list.transparent), (std::vector<std::string>{"glassFar", "sprite", "glassNear"}));
+  EXPECT_EQ(list.opaque[1].shader, ShaderKind::Unlit);
+  EXPECT_EQ(list.opaque[0].shader, ShaderKind::Lit);
+}
+
+// Draws the Sandbox scene through the real window code on an offscreen surface.
+std::size_t distinctColours(const std::vector<std::uint8_t>& rgba) {
+  std::set<std::uint32_t> colours;
+  for (std::size_t i = 0; i + 3 < rgba.size(); i += 4 * 7) {
+    colours.insert(rgba[i] | rgba[i + 1] << 8 | rgba[i + 2] << 16);
+  }
+  return colours.size();
+}
+
+TEST(SandboxRenderTest, CommandLineRunSavesAPictureWithContent) {
+  const std::string out = (std::filesystem::temp_directory_path() / "pa_sandbox_test.png").string();
+  std::filesystem::remove(out);
+  const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") + PA_BINARY +
+                          " --scene Sandbox --frames 60 --headless --screenshot " + out + " > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::string error;
+  auto picture = loadImage(out, error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_EQ(picture->width, 1280);
+  EXPECT_EQ(picture->height, 720);
+  // Sky, pitch, lit shapes, blended shapes and text: far more than a handful of colours.
+  EXPECT_GT(distinctColours(picture->rgba), 200u);
+  std::filesystem::remove(out);
+}
+
+TEST(SandboxRenderTest, GameRequestedScreenshotIsTwiceTheWindowSize) {
+  Engine engine;
+  registerScenes(engine);
+  AppOptions o;
+  o.headless = true;
+  std::string error;
+  auto window = openWindow(engine, o, error);
+  if (!window) GTEST_SKIP() << "no offscreen GL: " << error;
+  engine.addSystem(window);
+  ASSERT_TRUE(engine.loadSceneNow("Sandbox"));
+  engine.tick(1.0f / 60);
+  const std::string out = (std::filesystem::temp_directory_path() / "pa_sandbox_x2.png").string();
+  std::filesystem::remove(out);
+  Screen::of(engine).captureScreenshot(out, 2);
+  engine.tick(1.0f / 60);
+  std::string loadError;
+  auto picture = loadImage(out, loadError);
+  ASSERT_TRUE(picture) << loadError;
+  EXPECT_EQ(picture->width, 2560);
+  EXPECT_EQ(picture->height, 1440);
+  EXPECT_GT(distinctColours(picture->rgba), 200u);
+  std::filesystem::remove(out);
+}
+
+}  // namespace
+}  // namespace pa
