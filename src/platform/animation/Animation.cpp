@@ -17,7 +17,7 @@ void Animation::addClip(std::shared_ptr<const AnimationClip> clip) {
   if (!clip) return;
   const int i = find(clip->name);
   State& s = i >= 0 ? states_[static_cast<std::size_t>(i)] : states_.emplace_back();
-  if (i >= 0) halt(s);
+  if (i >= 0) reset(s, false);
   s.events = clip->events;
   s.clip = std::move(clip);
   bound_ = false;
@@ -42,18 +42,10 @@ int Animation::require(std::string_view name) {
   return i;
 }
 
-void Animation::start(State& s) {
-  s.playing = true;
-  s.fresh = true;
-  s.finishing = false;
-  s.time = 0.0;
-  s.weight = 0.0f;
-  s.fadeRate = 0.0f;
-}
-
-void Animation::halt(State& s) {
-  s.playing = false;
-  s.fresh = false;
+void Animation::reset(State& s, bool playing) {
+  // A started clip counts as fresh so that events at its start time fire on its first step.
+  s.playing = playing;
+  s.fresh = playing;
   s.finishing = false;
   s.time = 0.0;
   s.weight = 0.0f;
@@ -64,10 +56,10 @@ bool Animation::play(std::string_view name) {
   const int i = require(name);
   if (i < 0) return false;
   for (std::size_t k = 0; k < states_.size(); ++k) {
-    if (static_cast<int>(k) != i) halt(states_[k]);
+    if (static_cast<int>(k) != i) reset(states_[k], false);
   }
   State& s = states_[static_cast<std::size_t>(i)];
-  if (!s.playing) start(s);
+  if (!s.playing) reset(s, true);
   s.weight = 1.0f;
   s.fadeRate = 0.0f;
   fadeTarget_ = -1;
@@ -84,13 +76,13 @@ bool Animation::crossFade(std::string_view name, float seconds) {
   // Whatever weight the playing clips do not cover comes from the pose held right now.
   bind();
   captureBase();
-  if (!target.playing) start(target);
+  if (!target.playing) reset(target, true);
   target.fadeRate = (1.0f - target.weight) / seconds;
   for (std::size_t k = 0; k < states_.size(); ++k) {
     State& s = states_[k];
     if (static_cast<int>(k) == i || !s.playing) continue;
     if (s.weight <= 0.0f) {
-      halt(s);
+      reset(s, false);
     } else {
       s.fadeRate = -s.weight / seconds;
     }
@@ -100,14 +92,14 @@ bool Animation::crossFade(std::string_view name, float seconds) {
 }
 
 void Animation::stop() {
-  for (State& s : states_) halt(s);
+  for (State& s : states_) reset(s, false);
   fadeTarget_ = -1;
 }
 
 void Animation::stop(std::string_view name) {
   const int i = find(name);
   if (i < 0) return;
-  halt(states_[static_cast<std::size_t>(i)]);
+  reset(states_[static_cast<std::size_t>(i)], false);
   if (fadeTarget_ == i) fadeTarget_ = -1;
 }
 
@@ -244,7 +236,7 @@ void Animation::step(float dt) {
         s.weight = 1.0f;
         s.fadeRate = 0.0f;
       } else if (s.fadeRate < 0.0f && s.weight <= 0.0f) {
-        halt(s);
+        reset(s, false);
         continue;
       }
     }
@@ -261,7 +253,7 @@ void Animation::step(float dt) {
   }
   evaluate();
   for (State& s : states_) {
-    if (s.finishing) halt(s);
+    if (s.finishing) reset(s, false);
   }
   if (fadeTarget_ >= 0 && !states_[static_cast<std::size_t>(fadeTarget_)].playing) fadeTarget_ = -1;
   if (pending_.empty()) return;

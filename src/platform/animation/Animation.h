@@ -85,8 +85,7 @@ class Animation : public Component {
 
   int find(std::string_view name) const;
   int require(std::string_view name);
-  void start(State& s);
-  void halt(State& s);
+  void reset(State& s, bool playing);
   void bind();
   void captureBase();
   void evaluate();

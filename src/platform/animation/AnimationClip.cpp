@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <pugixml.hpp>
 #include <sstream>
+
+#include "platform/animation/XmlData.h"
 
 namespace pa {
 
@@ -136,27 +137,11 @@ BoneKey AnimationClip::sample(const BoneTrack& tr, float t) const {
 }
 
 bool parseClipLibrary(std::string_view xml, ClipLibrary& out, std::string& error) {
-  pugi::xml_document doc;
-  const pugi::xml_parse_result r = doc.load_buffer(xml.data(), xml.size());
-  if (!r) {
-    error = r.description();
-    return false;
-  }
-  return parseDocument(doc, out, error);
+  return xml_data::fromBuffer(xml, error, [&](const pugi::xml_document& doc, std::string& e) { return parseDocument(doc, out, e); });
 }
 
 bool loadClipLibrary(const std::string& path, ClipLibrary& out, std::string& error) {
-  pugi::xml_document doc;
-  const pugi::xml_parse_result r = doc.load_file(path.c_str());
-  if (!r) {
-    error = path + ": " + r.description();
-    return false;
-  }
-  if (!parseDocument(doc, out, error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
+  return xml_data::fromFile(path, error, [&](const pugi::xml_document& doc, std::string& e) { return parseDocument(doc, out, e); });
 }
 
 }  // namespace pa

@@ -1,7 +1,8 @@
 #include "platform/animation/Rig.h"
 
-#include <pugixml.hpp>
 #include <sstream>
+
+#include "platform/animation/XmlData.h"
 
 #include "platform/animation/Skeleton.h"
 #include "platform/core/GameObject.h"
@@ -125,27 +126,11 @@ int RigDefinition::find(std::string_view bone) const {
 }
 
 bool parseRigDefinition(std::string_view xml, RigDefinition& out, std::string& error) {
-  pugi::xml_document doc;
-  const pugi::xml_parse_result r = doc.load_buffer(xml.data(), xml.size());
-  if (!r) {
-    error = r.description();
-    return false;
-  }
-  return readDocument(doc, out, error);
+  return xml_data::fromBuffer(xml, error, [&](const pugi::xml_document& doc, std::string& e) { return readDocument(doc, out, e); });
 }
 
 bool loadRigDefinition(const std::string& path, RigDefinition& out, std::string& error) {
-  pugi::xml_document doc;
-  const pugi::xml_parse_result r = doc.load_file(path.c_str());
-  if (!r) {
-    error = path + ": " + r.description();
-    return false;
-  }
-  if (!readDocument(doc, out, error)) {
-    error = path + ": " + error;
-    return false;
-  }
-  return true;
+  return xml_data::fromFile(path, error, [&](const pugi::xml_document& doc, std::string& e) { return readDocument(doc, out, e); });
 }
 
 Skeleton& buildRig(GameObject& figure, const RigDefinition& rig) {
