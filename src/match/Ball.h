@@ -3,6 +3,7 @@
 // choice of the player each person steers, the dribble glue, the pass pull and its effects.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
@@ -10,7 +11,7 @@
 namespace pa {
 
 class CoreGame;
-class VariableJoystick;
+class OnScreenJoystick;
 
 class Ball : public Component {
  public:
@@ -54,8 +55,8 @@ class Ball : public Component {
   float czekaczblysku = 0.0f;
   float czekaczblysku2 = 0.0f;
   float czekaczrutyny = 0.0f;
-  VariableJoystick* variableJoystick1 = nullptr;
-  VariableJoystick* variableJoystick2 = nullptr;
+  OnScreenJoystick* variableJoystick1 = nullptr;
+  OnScreenJoystick* variableJoystick2 = nullptr;
   GameObject* joystick1 = nullptr;
   GameObject* joystick2 = nullptr;
   GameObject* kick1 = nullptr;
@@ -69,7 +70,36 @@ class Ball : public Component {
   // Called once per second by the controller in online matches; nothing to do offline.
   void SetTime() {}
 
+  // Bound to the on-screen buttons' press and release.
+  void Kickp1();
+  void Kickp1Up();
+  void Passp1();
+  void Kickp2();
+  void Kickp2Up();
+  void Passp2();
+  // A menu button of the match screen: an interstitial, then the title.
+  void MainMenu();
+  void ShowDefaultAd();
+  void InitializeSdk();
+  void SetDelegates();
+
+  void awake() override;
+  void start() override;
+  void update() override;
+  void lateUpdate() override;
+  void fixedUpdate() override;
+  void onCollisionEnter(const Collision& collision) override;
+
  private:
+  void readInput();
+  GameObject* nearest(const std::vector<GameObject*>& team, float startDistance, bool chaserSearch);
+  void selectSide(const std::vector<GameObject*>& team, const char* tag, GameObject*& steered,
+                  GameObject*& lastSteered, GameObject*& lastCandidate, GameObject* marker, bool secondSide);
+  void selectChaser();
+  Routine implosion();
+
+  bool reselectPending1_ = false;
+  bool reselectPending2_ = false;
   GameObject* playerPressing_ = nullptr;
   GameObject* playerPressing1_ = nullptr;
 };

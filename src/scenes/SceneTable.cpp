@@ -1,13 +1,16 @@
 #include "scenes/SceneTable.h"
 
 #include "scenes/DemoScene.h"
+#include "scenes/MatchScene.h"
 #include "scenes/SandboxScene.h"
 
 namespace pa {
 
 void registerScenes(Engine& engine) {
   SceneManager& s = engine.scenes();
-  s.add(0, "Demo", buildDemoScene);
+  // Until the title screen exists, the demo stands in for it under the title's name.
+  s.add(0, "MenuStart", buildDemoScene);
+  s.add(2, "Stadium1", buildMatchScene);
   s.add(90, "Sandbox", buildSandboxScene);
 }
 

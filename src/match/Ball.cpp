@@ -1,0 +1,322 @@
+#include "match/Ball.h"
+
+#include <cmath>
+
+#include "frontend/RotateSelector.h"
+#include "goalkeepers/GoalKeeper.h"
+#include "match/CoreGame.h"
+#include "platform/ads/AdsService.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/OnScreenJoystick.h"
+#include "players/Player.h"
+
+namespace pa {
+
+namespace {
+constexpr float kReselectSeconds = 0.5f;
+constexpr float kFireSpeed = 17.6f;
+constexpr float kMarkerLift = 0.1f;
+
+bool shown(const GameObject* o) { return o && o->activeSelf(); }
+void show(GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+Player* playerOf(GameObject* o) { return o ? o->getComponent<Player>() : nullptr; }
+
+// States the selection must not take a steered player out of.
+bool busy(Player::State s) {
+  using S = Player::State;
+  return s == S::PASSING || s == S::SHOOTING || s == S::PICK_BALL || s == S::CHANGE_DIRECTION || s == S::TACKLE ||
+         s == S::WAITING_FOR_PASS;
+}
+}  // namespace
+
+void Ball::awake() {
+  coreGame = scene().findObjectOfType<CoreGame>();
+  isPassing = false;
+  shadowBall = scene().findWithTag("ShadowBall");
+  registerReceiver("Kickp1", [this] { Kickp1(); });
+  registerReceiver("Kickp1Up", [this] { Kickp1Up(); });
+  registerReceiver("Passp1", [this] { Passp1(); });
+  registerReceiver("Kickp2", [this] { Kickp2(); });
+  registerReceiver("Kickp2Up", [this] { Kickp2Up(); });
+  registerReceiver("Passp2", [this] { Passp2(); });
+  registerReceiver("MainMenu", [this] { MainMenu(); });
+}
+
+void Ball::start() {
+  InitializeSdk();
+  SetDelegates();
+  owner = nullptr;
+  bShootButton = false;
+  bShootButton1 = false;
+  show(shadowBall, false);
+  blobPlayerSelected = scene().findWithTag("PlayerSelected");
+  if (shown(zmieniacztrybu)) blobPlayerSelected2 = scene().findWithTag("PlayerSelected2");
+  for (GameObject* fx : {ogien, blysk, blysk2, implozja, implozja2, dzwiekimplozji}) show(fx, false);
+}
+
+void Ball::InitializeSdk() { adsService(engine()).initialize(); }
+
+void Ball::SetDelegates() {
+  AdsService& ads = adsService(engine());
+  ads.onInterstitialEvent = [this](const std::string& what) { debugLog("Interstitial: " + what); };
+  ads.onRewardedEvent = [this](const std::string& what) { debugLog("Rewarded: " + what); };
+}
+
+void Ball::ShowDefaultAd() {
+  AdsService& ads = adsService(engine());
+  if (ads.isInterstitialLoaded()) {
+    ads.showInterstitial();
+  } else {
+    debugLog("Interstitial ad is not cached");
+  }
+}
+
+void Ball::MainMenu() {
+  ShowDefaultAd();
+  // Leaving a paused match must not leave the title frozen.
+  engine().time().setTimeScale(1.0f);
+  engine().scenes().loadScene("MenuStart");
+}
+
+void Ball::Kickp1() { bShootButton = true; }
+void Ball::Kickp1Up() {
+  pressiPhoneShootButtonEnded = true;
+  bShootButton = false;
+}
+void Ball::Passp1() { bPassButton = true; }
+void Ball::Kickp2() { bShootButton1 = true; }
+void Ball::Kickp2Up() {
+  pressiPhoneShootButtonEnded1 = true;
+  bShootButton1 = false;
+}
+void Ball::Passp2() { bPassButton1 = true; }
+
+void Ball::readInput() {
+  const Input& in = input();
+  const float dt = time().deltaTime();
+  // 1-3. Directions: the later button of an axis wins; a shown on-screen stick replaces them.
+  fVertical = in.getKey("joystick button 6") ? -1.0f : 0.0f;
+  if (in.getKey("joystick button 5")) fVertical = 1.0f;
+  fHorizontal = in.getKey("joystick button 3") ? 1.0f : 0.0f;
+  if (in.getKey("joystick button 4")) fHorizontal = -1.0f;
+  if (shown(joystick1) && variableJoystick1) {
+    fVertical = variableJoystick1->vertical();
+    fHorizontal = variableJoystick1->horizontal();
+  }
+  fVertical1 = in.getKey("joystick button 0") ? -1.0f : 0.0f;
+  if (in.getKey("joystick button 7")) fVertical1 = 1.0f;
+  fHorizontal1 = in.getKey("joystick button 1") ? 1.0f : 0.0f;
+  if (in.getKey("joystick button 2")) fHorizontal1 = -1.0f;
+  if (shown(joystick2) && variableJoystick2) {
+    fVertical1 = variableJoystick2->vertical();
+    fHorizontal1 = variableJoystick2->horizontal();
+  }
+  // 4-5. Buttons; a shown on-screen shoot button takes over that side's gamepad shoot.
+  bPassButton = in.getKey("joystick button 11");
+  if (!shown(kick1)) bShootButton = in.getKey("joystick button 10");
+  bPassButton1 = in.getKey("joystick button 9");
+  if (!shown(kick2)) bShootButton1 = in.getKey("joystick button 8");
+  // 6. Release latches, only for the holder who charged the shot.
+  if (!shown(kick1) && in.getKeyUp("joystick button 10") && playerPressing_ == owner) pressiPhoneShootButtonEnded = true;
+  if (!shown(kick2) && in.getKeyUp("joystick button 8") && playerPressing1_ == owner) pressiPhoneShootButtonEnded1 = true;
+  // 7. Hold times.
+  if (bShootButton) {
+    if (owner) playerPressing_ = owner;
+    timeShootButtonPressed += dt;
+  } else {
+    timeShootButtonPressed = 0.0f;
+  }
+  if (bShootButton1) {
+    if (owner) playerPressing1_ = owner;
+    timeShootButtonPressed1 += dt;
+  } else {
+    timeShootButtonPressed1 = 0.0f;
+  }
+}
+
+void Ball::update() {
+  readInput();
+  if (!coreGame) return;
+  if (coreGame->state == CoreGame::InGameState::TRAINING) {
+    if (!coreGame->players.empty()) {
+      inputPlayer = coreGame->players.front();
+      if (blobPlayerSelected) {
+        blobPlayerSelected->transform().setPosition(inputPlayer->transform().position() + vec3(0, kMarkerLift, 0));
+      }
+    }
+    if (shown(zmieniacztrybu) && !coreGame->oponents.empty()) {
+      inputPlayer2 = coreGame->oponents.front();
+      if (blobPlayerSelected2) {
+        blobPlayerSelected2->transform().setPosition(inputPlayer2->transform().position() + vec3(0, kMarkerLift, 0));
+      }
+    }
+  }
+  if (coreGame->state == CoreGame::InGameState::PLAYING) {
+    selectSide(coreGame->players, "PlayerTeam1", inputPlayer, lastInputPlayer, lastCandidatePlayer, blobPlayerSelected,
+               false);
+    if (shown(zmieniacztrybu)) {
+      selectSide(coreGame->oponents, "OponentTeam", inputPlayer2, lastInputPlayer2, lastCandidatePlayer2,
+                 blobPlayerSelected2, true);
+    } else if (!owner || owner->compareTag("PlayerTeam1")) {
+      selectChaser();
+    }
+  }
+}
+
+GameObject* Ball::nearest(const std::vector<GameObject*>& team, float startDistance, bool skipBusyChasers) {
+  GameObject* best = nullptr;
+  float bestDistance = startDistance;
+  for (GameObject* o : team) {
+    Player* p = playerOf(o);
+    if (!p || p->temporallyUnselectable) continue;
+    if (skipBusyChasers) {
+      if (p->state == Player::State::TACKLE || p->state == Player::State::WAITING_FOR_PASS) continue;
+      p->SetState(Player::State::MOVE_AUTOMATIC);
+    }
+    // Measured in the ball's own frame; only strictly nearer replaces, so ties go to the first.
+    const float d = glm::length(transform().inverseTransformPoint(o->transform().position()));
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = o;
+    }
+  }
+  return best;
+}
+
+void Ball::selectSide(const std::vector<GameObject*>& team, const char* tag, GameObject*& steered,
+                      GameObject*& lastSteered, GameObject*& lastCandidate, GameObject* marker, bool secondSide) {
+  lastSteered = steered;
+  GameObject* candidate = nearest(team, 1000000.0f, false);
+  // One timer serves both sides, so in two-player mode it grows twice per frame. Whichever
+  // side's step takes it past 0.5 s reselects and resets it; the other side then reselects in
+  // its next step, or at a steady frame rate the same side would always win and the other
+  // person would never be given a player.
+  bool& mine = secondSide ? reselectPending2_ : reselectPending1_;
+  bool& other = secondSide ? reselectPending1_ : reselectPending2_;
+  timeToSelectAgain += time().deltaTime();
+  if (timeToSelectAgain > kReselectSeconds || mine) {
+    steered = candidate;
+    if (!mine) {
+      timeToSelectAgain = 0.0f;
+      other = shown(zmieniacztrybu);
+    }
+    mine = false;
+  } else {
+    candidate = lastCandidate;
+  }
+  lastCandidate = candidate;
+  if (steered && candidate && steered->compareTag(tag)) {
+    if (marker) {
+      marker->transform().setPosition(candidate->transform().position() + vec3(0, kMarkerLift, 0));
+      if (secondSide) {
+        if (auto* sel = marker->getComponent<RotateSelector1>()) sel->player1 = playerOf(steered);
+      } else if (auto* sel = marker->getComponent<RotateSelector>()) {
+        sel->player = playerOf(steered);
+      }
+    }
+    Player* p = playerOf(steered);
+    if (p && !busy(p->state)) p->SetState(Player::State::CONTROLLING);
+  }
+}
+
+void Ball::selectChaser() {
+  if (GameObject* chaser = nearest(coreGame->oponents, 100000.0f, true)) {
+    playerOf(chaser)->SetState(Player::State::STOLE_BALL);
+  }
+}
+
+void Ball::lateUpdate() {
+  if (!shadowBall) return;
+  const vec3 p = transform().position();
+  shadowBall->transform().setPosition({p.x, 0.1f, p.z});
+  shadowBall->transform().setRotation(quat(1, 0, 0, 0));
+}
+
+void Ball::fixedUpdate() {
+  const float dt = time().deltaTime();
+  show(ogien, dispSpeed > kFireSpeed);
+  Player* carrier = owner && !owner->getComponent<GoalKeeper>() ? owner->getComponent<Player>() : nullptr;
+  auto* body = getComponent<Rigidbody>();
+
+  // Dribble: the ball rolls just in front of the carrier's feet.
+  if (carrier && carrier->state != Player::State::TACKLE) {
+    if (carrier->currentAcceleration > 0.1f) {
+      transform().rotate(owner->transform().right() * carrier->currentAcceleration * 20.0f, Space::World);
+    } else if (body) {
+      body->setAngularVelocity(vec3(0.0f));
+    }
+    const vec3 target = owner->transform().position() + owner->transform().forward() * 0.8f;
+    const vec3 pos = transform().position();
+    transform().setPosition(pos + 0.2f * (target - pos));
+    if (auto* capsule = owner->getComponent<CapsuleCollider>()) capsule->setHeight(carrier->originalCapsuleHeight * 0.5f);
+  }
+
+  if (carrier) {
+    using S = Player::State;
+    const bool releasing = carrier->state == S::PASSING || carrier->state == S::SHOOTING;
+    show(blysk, owner->compareTag("PlayerTeam1") && !releasing);
+    show(blysk2, owner->compareTag("OponentTeam") && !releasing);
+
+    // Implosion: once when the home side first has the ball, then at each change of side.
+    if (owner->compareTag("OponentTeam")) {
+      show(implozja, true);
+      if (czekaczrutyny > 1.0f) {
+        czekaczrutyny = 0.0f;
+        startRoutine("implosion", implosion());
+      }
+      czekaczblysku += dt;
+      if (czekaczblysku > 2.0f) show(implozja, false);
+    } else {
+      show(implozja, false);
+      czekaczblysku = 0.0f;
+    }
+    if (owner->compareTag("PlayerTeam1")) {
+      show(implozja2, true);
+      if (czekaczrutyny < 1.0f) {
+        czekaczrutyny = 2.0f;
+        startRoutine("implosion", implosion());
+      }
+      czekaczblysku2 += dt;
+      if (czekaczblysku2 > 2.0f) show(implozja2, false);
+    } else {
+      show(implozja2, false);
+      czekaczblysku2 = 0.0f;
+    }
+  }
+
+  if (isPassing && passingDest && body) {
+    body->addForce((passingDest->transform().position() - transform().position()) * 2.5f, ForceMode::Force);
+  }
+  const vec3 pos = transform().position();
+  dispSpeed = dt > 0.0f ? glm::length(pos - lastPosition) / dt : 0.0f;
+  lastPosition = pos;
+}
+
+Routine Ball::implosion() {
+  show(dzwiekimplozji, true);
+  co_await wait(2.0f);
+  show(dzwiekimplozji, false);
+}
+
+void Ball::onCollisionEnter(const Collision& c) {
+  if (c.gameObject && c.gameObject->compareTag("Scenary") && owner && !c.contacts.empty()) {
+    // A carried ball is pushed back out of walls and boards.
+    const auto* sphere = getComponent<SphereCollider>();
+    const float radius = sphere ? sphere->radius() : 0.0f;
+    transform().setPosition(transform().position() + c.contacts.front().normal * (1.5f * radius));
+  }
+  if (c.relativeSpeed > 1.0f) {
+    if (auto* audio = getComponent<AudioSource>()) {
+      audio->setVolume(c.relativeSpeed / 30.0f);
+      audio->play();
+    }
+  }
+}
+
+}  // namespace pa

@@ -1,0 +1,133 @@
+#include "scenes/Stadium.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "scenes/PitchGeometry.h"
+
+namespace pa {
+
+namespace {
+
+std::shared_ptr<Material> colour(const vec4& c, const char* shader = "Mobile/Diffuse") {
+  auto m = std::make_shared<Material>(shader);
+  m->setColor("_Color", c);
+  return m;
+}
+
+GameObject& block(Scene& scene, const std::string& name, GameObject* parent, const vec3& at, const vec3& size,
+                  const std::shared_ptr<Material>& material, PrimitiveType shape = PrimitiveType::Box) {
+  GameObject& o = scene.createObject(name, parent);
+  o.transform().setPosition(at);
+  o.transform().setLocalScale(size);
+  auto& r = o.addComponent<MeshRenderer>();
+  r.primitive = shape;
+  r.material = material;
+  return o;
+}
+
+// A goal at z = `lineZ`, its net behind the line on the far side from the centre.
+GameObject& buildGoalFrame(Scene& scene, const char* name, float lineZ) {
+  using namespace pitch;
+  const float back = lineZ > 0.0f ? 1.0f : -1.0f;
+  GameObject& root = scene.createObject(name);
+  auto white = colour({0.95f, 0.95f, 0.95f, 1.0f});
+  auto net = colour({1.0f, 1.0f, 1.0f, 0.35f}, "Transparent/Diffuse");
+  constexpr float kPost = 0.12f;  // thin posts: the ball's swept collision keeps it from passing through
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& post = scene.createObject(std::string(name) + " Post", &root);
+    post.setTag("Scenary");
+    post.transform().setPosition({side * kGoalHalfWidth, kGoalHeight * 0.5f, lineZ});
+    auto& cap = post.addComponent<CapsuleCollider>(kPost * 0.5f, kGoalHeight, 1);
+    cap.setBounciness(0.6f);
+    auto& r = post.addComponent<MeshRenderer>();
+    r.primitive = PrimitiveType::Cylinder;
+    r.material = white;
+    post.transform().setLocalScale({kPost, kGoalHeight * 0.5f, kPost});
+  }
+  GameObject& bar = block(scene, std::string(name) + " Crossbar", &root, {0.0f, kGoalHeight, lineZ},
+                          {kGoalHalfWidth * 2.0f + kPost, kPost, kPost}, white);
+  bar.setTag("Scenary");
+  bar.addComponent<BoxCollider>(vec3(1.0f)).setBounciness(0.6f);
+  // Net: back and sides; soft so a goal stays in.
+  const float netZ = lineZ + back * kGoalDepth;
+  GameObject& backNet = block(scene, std::string(name) + " Net", &root, {0.0f, kGoalHeight * 0.5f, netZ},
+                              {kGoalHalfWidth * 2.0f, kGoalHeight, 0.05f}, net);
+  backNet.addComponent<BoxCollider>(vec3(1.0f)).setBounciness(0.05f);
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& s = block(scene, std::string(name) + " Side Net", &root,
+                          {side * kGoalHalfWidth, kGoalHeight * 0.5f, lineZ + back * kGoalDepth * 0.5f},
+                          {0.05f, kGoalHeight, kGoalDepth}, net);
+    s.addComponent<BoxCollider>(vec3(1.0f)).setBounciness(0.05f);
+  }
+  GameObject& roof = block(scene, std::string(name) + " Roof Net", &root,
+                           {0.0f, kGoalHeight, lineZ + back * kGoalDepth * 0.5f},
+                           {kGoalHalfWidth * 2.0f, 0.05f, kGoalDepth}, net);
+  roof.addComponent<BoxCollider>(vec3(1.0f)).setBounciness(0.05f);
+  return root;
+}
+
+}  // namespace
+
+StadiumObjects buildStadium(Scene& scene, const StadiumLook& look) {
+  using namespace pitch;
+  StadiumObjects out;
+  scene.system<RenderSettings>().ambientLight = {0.45f, 0.46f, 0.50f, 1.0f};
+  GameObject& sun = scene.createObject("Sun");
+  sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
+  sun.addComponent<Light>();
+
+  // Ground: a thick box so nothing falls through, its top at y = 0.
+  const float margin = 6.0f;
+  GameObject& ground = block(scene, "Pitch", nullptr, {0.0f, -0.5f, 0.0f},
+                             {kHalfWidth * 2.0f + margin * 2.0f, 1.0f, kHalfLength * 2.0f + margin * 2.0f},
+                             colour(look.grass));
+  ground.addComponent<BoxCollider>(vec3(1.0f)).setFriction(0.8f);
+  out.ground = &ground;
+  // Mown stripes across the pitch, and the white lines (drawn only).
+  auto stripe = colour(look.stripes);
+  for (int i = 0; i < 10; i += 2) {
+    const float z = -kHalfLength + (i + 0.5f) * (kHalfLength * 2.0f / 10.0f);
+    block(scene, "Stripe", &ground, {0.0f, 0.005f, z}, {kHalfWidth * 2.0f, 0.01f, kHalfLength * 0.2f}, stripe);
+  }
+  auto line = colour({0.96f, 0.96f, 0.96f, 1.0f});
+  constexpr float w = 0.12f;
+  block(scene, "Halfway Line", &ground, {0.0f, 0.012f, 0.0f}, {kHalfWidth * 2.0f, 0.01f, w}, line);
+  for (float s : {-1.0f, 1.0f}) {
+    block(scene, "Touch Line", &ground, {s * kHalfWidth, 0.012f, 0.0f}, {w, 0.01f, kHalfLength * 2.0f}, line);
+    block(scene, "Goal Line", &ground, {0.0f, 0.012f, s * kHalfLength}, {kHalfWidth * 2.0f, 0.01f, w}, line);
+    block(scene, "Box Front", &ground, {0.0f, 0.012f, s * (kHalfLength - kPenaltyDepth)},
+          {kPenaltyHalfWidth * 2.0f, 0.01f, w}, line);
+    for (float x : {-1.0f, 1.0f}) {
+      block(scene, "Box Side", &ground, {x * kPenaltyHalfWidth, 0.012f, s * (kHalfLength - kPenaltyDepth * 0.5f)},
+            {w, 0.01f, kPenaltyDepth}, line);
+    }
+  }
+  block(scene, "Centre Circle", &ground, {0.0f, 0.011f, 0.0f}, {9.0f, 0.01f, 9.0f}, line, PrimitiveType::Cylinder);
+  block(scene, "Centre Circle Inner", &ground, {0.0f, 0.013f, 0.0f}, {8.76f, 0.01f, 8.76f}, colour(look.grass),
+        PrimitiveType::Cylinder);
+
+  // Boards round the pitch, with a gap behind each goal for the net.
+  auto boards = colour(look.boards);
+  const float bx = kHalfWidth + 1.5f;
+  const float bz = kHalfLength + 2.5f;
+  auto board = [&](const vec3& at, const vec3& size) {
+    GameObject& b = block(scene, "Board", nullptr, at, size, boards);
+    b.setTag("Scenary");
+    b.addComponent<BoxCollider>(vec3(1.0f)).setBounciness(0.5f);
+  };
+  for (float s : {-1.0f, 1.0f}) {
+    board({s * bx, kBoardHeight * 0.5f, 0.0f}, {0.3f, kBoardHeight, bz * 2.0f});
+    board({0.0f, kBoardHeight * 0.5f, s * bz}, {bx * 2.0f, kBoardHeight, 0.3f});
+  }
+  out.homeGoalFrame = &buildGoalFrame(scene, "Home Goal Frame", -kHalfLength);
+  out.visitingGoalFrame = &buildGoalFrame(scene, "Visiting Goal Frame", kHalfLength);
+  return out;
+}
+
+}  // namespace pa

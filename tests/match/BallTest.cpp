@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "match/BallFixture.h"
+
+namespace pa::test {
+namespace {
+
+using PS = Player::State;
+
+TEST_F(BallFixture, SelectionPicksTheNearestHomePlayerEveryHalfSecondAndTiesGoFirst) {
+  build({{3, 0, 0}, {-3, 0, 0}, {0, 0, 9}}, {});
+  run(29);  // just under 0.5 s: the timer has not yet passed 0.5
+  EXPECT_EQ(ball->inputPlayer, nullptr);
+  run(2);
+  ASSERT_EQ(ball->inputPlayer, &home[0]->gameObject());  // tie with home[1]: the earlier one
+  EXPECT_EQ(home[0]->state, PS::CONTROLLING);
+
+  // The third player comes nearest; the choice waits for the next reselection.
+  home[2]->transform().setPosition({0, 0, 1});
+  run(27);
+  EXPECT_EQ(ball->inputPlayer, &home[0]->gameObject());
+  run(4);
+  EXPECT_EQ(ball->inputPlayer, &home[2]->gameObject());
+  // A pass may hand the steering to someone else; the candidate stays until the next reselection.
+  ball->inputPlayer = &home[1]->gameObject();
+  run(1);
+  EXPECT_EQ(ball->lastCandidatePlayer, &home[2]->gameObject());
+}
+
+TEST_F(BallFixture, SelectionLeavesBusyPlayersAloneUntilTheyAreDone) {
+  build({{1, 0, 0}}, {});
+  run(31);
+  for (PS busy : {PS::PASSING, PS::SHOOTING, PS::PICK_BALL, PS::CHANGE_DIRECTION, PS::TACKLE, PS::WAITING_FOR_PASS}) {
+    home[0]->state = busy;
+    run(1);
+    EXPECT_EQ(home[0]->state, busy);
+  }
+  home[0]->state = PS::MOVE_AUTOMATIC;
+  run(1);
+  EXPECT_EQ(home[0]->state, PS::CONTROLLING);
+  // Unselectable players are skipped: with nobody eligible nobody is steered.
+  home[0]->temporallyUnselectable = true;
+  run(31);
+  EXPECT_EQ(ball->inputPlayer, nullptr);
+}
+
+TEST_F(BallFixture, TwoPlayerModeSharesTheTimerSoItRunsTwiceAsFastAndServesBothSides) {
+  build({{2, 0, 0}, {0, 0, -1}}, {{0, 0, 2}, {-3, 0, 0}}, true);
+  run(14);  // 14 frames at two frame durations each: not yet 0.5 s
+  EXPECT_EQ(ball->inputPlayer, nullptr);
+  EXPECT_EQ(ball->inputPlayer2, nullptr);
+  run(2);
+  EXPECT_EQ(ball->inputPlayer, &home[1]->gameObject());
+  EXPECT_EQ(ball->inputPlayer2, &away[0]->gameObject());
+  EXPECT_EQ(away[0]->state, PS::CONTROLLING);
+  EXPECT_EQ(home[1]->state, PS::CONTROLLING);
+  // Both sides keep being served at a steady frame rate.
+  home[0]->transform().setPosition({0, 0, 0.5f});
+  away[1]->transform().setPosition({0.5f, 0, 0});
+  run(17);
+  EXPECT_EQ(ball->inputPlayer, &home[0]->gameObject());
+  EXPECT_EQ(ball->inputPlayer2, &away[1]->gameObject());
+}
+
+TEST_F(BallFixture, OnePlayerModeSendsExactlyOneVisitorAfterTheBall) {
+  build({}, {{0, 0, 5}, {0, 0, 2}, {0, 0, 1}});
+  away[2]->state = PS::TACKLE;  // busy: neither reset nor chosen
+  run(1);
+  EXPECT_EQ(away[0]->state, PS::MOVE_AUTOMATIC);
+  EXPECT_EQ(away[1]->state, PS::STOLE_BALL);
+  EXPECT_EQ(away[2]->state, PS::TACKLE);
+  // While a visitor holds the ball nobody is sent.
+  away[1]->state = PS::OPONENT_ATTACK;
+  ball->owner = &away[1]->gameObject();
+  run(1);
+  EXPECT_EQ(away[1]->state, PS::OPONENT_ATTACK);
+  ball->owner = &keeper->gameObject();
+  run(1);
+  EXPECT_EQ(away[1]->state, PS::OPONENT_ATTACK);
+}
+
+TEST_F(BallFixture, DribbleGluesTheBallInFrontAndHalvesTheCarriersCapsule) {
+  build({{0, 0, -5}}, {});
+  run(1);
+  GameObject& carrier = home[0]->gameObject();
+  ball->owner = &carrier;
+  ball->transform().setPosition({2, 0.25f, -5});
+  run(2);  // at least one physics step
+  const vec3 target = carrier.transform().position() + carrier.transform().forward() * 0.8f;
+  EXPECT_LT(glm::length(ball->transform().position() - target), 2.0f);
+  EXPECT_FLOAT_EQ(carrier.getComponent<CapsuleCollider>()->height(), 0.9f);
+  // A keeper in possession, or a tackling carrier, gets no glue.
+  for (auto setup : {+[](BallFixture& f) { f.ball->owner = &f.keeper->gameObject(); },
+                     +[](BallFixture& f) { f.home[0]->state = PS::TACKLE; }}) {
+    ball->owner = &carrier;
+    setup(*this);
+    body().setKinematic(true);
+    ball->transform().setPosition({10, 0.25f, 10});
+    run(3);
+    EXPECT_EQ(ball->transform().position(), vec3(10, 0.25f, 10));
+    home[0]->state = PS::MOVE_AUTOMATIC;
+    body().setKinematic(false);
+  }
+}
+
+TEST_F(BallFixture, GlowFollowsTheSideAndImplosionFiresOnlyOnChangesOfSide) {
+  build({{0, 0, -5}}, {{0, 0, 5}});
+  GameObject* fx[5];
+  const char* names[] = {"blysk", "blysk2", "implozja", "implozja2", "dzwiek"};
+  for (int i = 0; i < 5; ++i) fx[i] = &engine.scene().createObject(names[i]);
+  ball->blysk = fx[0];
+  ball->blysk2 = fx[1];
+  ball->implozja = fx[2];
+  ball->implozja2 = fx[3];
+  ball->dzwiekimplozji = fx[4];
+  body().setKinematic(true);
+  run(1);
+  auto routines = [&] { return engine.scene().routines().running(ball); };
+
+  ball->owner = &home[0]->gameObject();
+  run(3);
+  EXPECT_TRUE(fx[0]->activeSelf());
+  EXPECT_FALSE(fx[1]->activeSelf());
+  EXPECT_TRUE(fx[3]->activeSelf());
+  EXPECT_TRUE(fx[4]->activeSelf());
+  EXPECT_EQ(routines(), 1u);  // the home side's first possession
+  home[0]->state = PS::SHOOTING;
+  run(2);
+  EXPECT_FALSE(fx[0]->activeSelf());
+
+  // Loose ball and back to the same side: no new implosion.
+  ball->owner = nullptr;
+  run(3);
+  ball->owner = &home[0]->gameObject();
+  run(3);
+  EXPECT_EQ(routines(), 1u);
+  ball->owner = &away[0]->gameObject();
+  run(3);
+  EXPECT_EQ(routines(), 2u);
+  EXPECT_TRUE(fx[1]->activeSelf());
+  EXPECT_TRUE(fx[2]->activeSelf());
+  EXPECT_FALSE(fx[3]->activeSelf());
+  run(130);  // more than 2 s of possession: the implosion effect goes out
+  EXPECT_FALSE(fx[2]->activeSelf());
+  EXPECT_FALSE(fx[4]->activeSelf());
+}
+
+TEST_F(BallFixture, FireOnlyAboveTheThresholdSpeed) {
+  build({}, {});
+  GameObject& fire = engine.scene().createObject("fire");
+  ball->ogien = &fire;
+  body().setUseGravity(false);
+  struct Case {
+    float speed;
+    bool fire;
+  };
+  for (const Case c : {Case{17.0f, false}, Case{17.59f, false}, Case{18.0f, true}, Case{0.0f, false}}) {
+    body().setVelocity({0, 0, c.speed});
+    run(6);
+    EXPECT_EQ(fire.activeSelf(), c.fire) << c.speed << " measured " << ball->dispSpeed;
+  }
+}
+
+TEST_F(BallFixture, PassPullsTheBallTowardTheReceiver) {
+  build({{0, 0, 10}}, {});
+  body().setUseGravity(false);
+  ball->transform().setPosition({0, 0.25f, 0});
+  run(1);
+  const vec3 before = body().velocity();
+  ball->isPassing = true;
+  ball->passingDest = &home[0]->gameObject();
+  engine.tick(0.02f);  // exactly one physics step
+  const vec3 dv = body().velocity() - before;
+  EXPECT_GT(dv.z, 0.0f);
+  // F = d * 2.5 with d about 10 units: dv = F dt / m.
+  EXPECT_NEAR(dv.z, 10.0f * 2.5f * 0.02f / body().mass(), 0.3f);
+}
+
+}  // namespace
+}  // namespace pa::test

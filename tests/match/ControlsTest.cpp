@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "match/BallFixture.h"
+#include "match/PitchMarkers.h"
+#include "platform/animation/Animation.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/NullAudioBackend.h"
+#include "platform/ui/OnScreenJoystick.h"
+
+namespace pa::test {
+namespace {
+
+struct ControlsFixture : BallFixture {
+  void press(const char* name, bool down) { engine.input().setButton(name, down); }
+};
+
+TEST_F(ControlsFixture, GamepadDirectionsTheLaterButtonOfAnAxisWins) {
+  build({}, {});
+  struct Case {
+    std::vector<const char*> held;
+    float h, v, h1, v1;
+  };
+  const Case cases[] = {
+      {{}, 0, 0, 0, 0},
+      {{"joystick button 5"}, 0, 1, 0, 0},
+      {{"joystick button 6"}, 0, -1, 0, 0},
+      {{"joystick button 5", "joystick button 6"}, 0, 1, 0, 0},  // forward over back
+      {{"joystick button 3", "joystick button 4"}, -1, 0, 0, 0},  // left over right
+      {{"joystick button 3"}, 1, 0, 0, 0},
+      {{"joystick button 7", "joystick button 0", "joystick button 1"}, 0, 0, 1, 1},
+      {{"joystick button 2", "joystick button 1"}, 0, 0, -1, 0},
+  };
+  for (const Case& c : cases) {
+    for (const char* n : c.held) press(n, true);
+    run(1);
+    EXPECT_EQ(ball->fHorizontal, c.h);
+    EXPECT_EQ(ball->fVertical, c.v);
+    EXPECT_EQ(ball->fHorizontal1, c.h1);
+    EXPECT_EQ(ball->fVertical1, c.v1);
+    for (const char* n : c.held) press(n, false);
+  }
+}
+
+TEST_F(ControlsFixture, AShownOnScreenStickOverridesTheGamepadEvenAtRest) {
+  build({}, {});
+  GameObject& stick = engine.scene().createObject("stick");
+  ball->joystick1 = &stick;
+  ball->variableJoystick1 = &stick.addComponent<OnScreenJoystick>();
+  press("joystick button 5", true);
+  run(1);
+  EXPECT_EQ(ball->fVertical, 0.0f);  // the resting stick wins
+  stick.setActive(false);
+  run(1);
+  EXPECT_EQ(ball->fVertical, 1.0f);
+}
+
+TEST_F(ControlsFixture, ShootHoldTimeAndReleaseLatch) {
+  build({{0, 0, -1}}, {{0, 0, 1}});
+  run(1);
+  EXPECT_FALSE(ball->pressiPhoneShootButtonEnded);
+  EXPECT_TRUE(ball->pressiPhoneShootButtonEnded1);  // side 2's latch starts set
+
+  GameObject& holder = home[0]->gameObject();
+  ball->owner = &holder;
+  press("joystick button 10", true);
+  run(30);
+  EXPECT_TRUE(ball->bShootButton);
+  EXPECT_NEAR(ball->timeShootButtonPressed, 0.5f, 1e-4f);
+  EXPECT_EQ(ball->playerPressing(), &holder);
+  press("joystick button 10", false);
+  run(1);
+  EXPECT_TRUE(ball->pressiPhoneShootButtonEnded);
+  EXPECT_EQ(ball->timeShootButtonPressed, 0.0f);
+
+  // Released after the ball went to someone else: no shot is latched.
+  ball->pressiPhoneShootButtonEnded = false;
+  press("joystick button 10", true);
+  run(5);
+  ball->owner = &away[0]->gameObject();
+  ball->setPlayerPressing(&holder);  // what the hold recorded before the ball moved on
+  press("joystick button 10", false);
+  ball->bShootButton = false;
+  run(1);
+  EXPECT_FALSE(ball->pressiPhoneShootButtonEnded);
+}
+
+TEST_F(ControlsFixture, OnScreenButtonsDriveTheBlockAndHideTheGamepadShoot) {
+  build({{0, 0, -1}}, {});
+  GameObject& kick = engine.scene().createObject("kick");
+  ball->kick1 = &kick;
+  run(1);
+  EXPECT_TRUE(ball->invoke("Kickp1"));
+  run(10);
+  EXPECT_TRUE(ball->bShootButton);  // the gamepad's shoot is ignored while the button shows
+  EXPECT_GT(ball->timeShootButtonPressed, 0.1f);
+  ball->Kickp1Up();
+  EXPECT_TRUE(ball->pressiPhoneShootButtonEnded);
+  EXPECT_FALSE(ball->bShootButton);
+  press("joystick button 10", true);
+  run(1);
+  EXPECT_FALSE(ball->bShootButton);
+  ball->Passp2();
+  EXPECT_TRUE(ball->bPassButton1);
+}
+
+TEST_F(ControlsFixture, ImpactSoundAboveOneWithVolumeFromTheSpeed) {
+  build({}, {});
+  auto& audio = ball->gameObject().addComponent<AudioSource>();
+  audio.clip = AudioClip::make("kick", 0.2f);
+  auto* backend = dynamic_cast<NullAudioBackend*>(&audioBackend(engine));
+  ASSERT_NE(backend, nullptr);
+  struct Case {
+    float speed;
+    bool sound;
+    float volume;
+  };
+  for (const Case c : {Case{0.5f, false, 0}, Case{1.0f, false, 0}, Case{6.0f, true, 0.2f}, Case{45.0f, true, 1.0f}}) {
+    backend->clear();
+    Collision hit;
+    hit.relativeSpeed = c.speed;
+    ball->onCollisionEnter(hit);
+    ASSERT_EQ(backend->count("kick"), c.sound ? 1 : 0) << c.speed;
+    if (c.sound) {
+      EXPECT_NEAR(backend->plays().back().volume, c.volume, 1e-5f);
+    }
+  }
+}
+
+TEST_F(ControlsFixture, MainMenuLeavesAPausedMatchRunningAgain) {
+  build({}, {});
+  engine.scenes().add(1, "MenuStart", [](Scene& s) { s.createObject("title"); });
+  engine.time().setTimeScale(0.0f);
+  ball->MainMenu();
+  run(1);
+  EXPECT_EQ(engine.scenes().currentName(), "MenuStart");
+  EXPECT_EQ(engine.time().timeScale(), 1.0f);
+  EXPECT_TRUE(engine.log().contains("Interstitial ad is not cached"));
+}
+
+TEST_F(ControlsFixture, AreaCallsAStrayKeeperBackUnlessItDives) {
+  build({}, {});
+  auto clip = std::make_shared<AnimationClip>();
+  clip->name = "gk_clear_left_up";
+  clip->length = 1.0f;
+  auto& anim = keeper->gameObject().addComponent<Animation>();
+  anim.addClip(clip);
+  GameObject& mark = engine.scene().createObject("area");
+  mark.transform().setPosition({0, 0, -30});
+  auto& area = mark.addComponent<Area>();
+  area.goalkeeper = keeper;
+  run(1);
+  keeper->state = GoalKeeper::State::STOLE_BALL;
+  keeper->transform().setPosition({0, 0, -26});  // 4 units out: fine
+  run(1);
+  EXPECT_EQ(keeper->state, GoalKeeper::State::STOLE_BALL);
+  keeper->transform().setPosition({0, 0, -24});
+  anim.play("gk_clear_left_up");
+  run(30);
+  EXPECT_EQ(keeper->state, GoalKeeper::State::STOLE_BALL);  // diving
+  run(40);  // the dive clip has ended
+  EXPECT_EQ(keeper->state, GoalKeeper::State::GO_ORIGIN_GOALKEEPER);
+}
+
+}  // namespace
+}  // namespace pa::test
