@@ -53,7 +53,8 @@ constexpr float kBallRadius = 0.25f;
 constexpr float kBallMass = 6.0f;
 constexpr float kBallDrag = 0.35f;
 constexpr float kBallAngularDrag = 0.6f;
-constexpr float kBallBounce = 0.55f;
+// Bounciness multiplies with the surface hit (boards 0.9, posts 1, nets 0.05).
+constexpr float kBallBounce = 0.7f;
 // Players and keepers stand in a capsule 0.8 wide and 1.8 tall, feet at the origin.
 constexpr float kPlayerRadius = 0.4f;
 constexpr float kPlayerHeight = 1.8f;
@@ -74,12 +75,12 @@ std::shared_ptr<AudioClip> sound(Scene& scene, const char* name) {
 }
 
 // A figure standing in a kinematic capsule: its rig if the rig data is there, else a capsule.
-void dressFigure(Scene& scene, GameObject& obj, const vec4& kit) {
+void dressFigure(Scene& scene, GameObject& obj, const vec4& kit, const char* clipLibrary) {
   obj.addComponent<CapsuleCollider>(kPlayerRadius, kPlayerHeight, 1).setCenter({0.0f, kPlayerHeight * 0.5f, 0.0f});
   obj.addComponent<Rigidbody>().setKinematic(true);
   obj.addComponent<AudioSource>();
   auto& anim = obj.addComponent<Animation>();
-  if (auto clips = resources(scene).clips("animations/figure")) anim.addClips(*clips);
+  if (auto clips = resources(scene).clips(clipLibrary)) anim.addClips(*clips);
   if (auto rig = resources(scene).rig("rigs/figure")) {
     buildRig(obj, *rig);
     // The rig's "kit" material is shared by the figure's bones: give it this side's colours.
@@ -129,7 +130,7 @@ GameObject& makePlayer(Scene& scene, const char* tag, int index, const pitch::Sp
   obj.setTag(tag);
   obj.transform().setPosition({spot.x * sign, pitch::kPlayerHeight, spot.z * sign});
   obj.transform().setEulerAngles({0.0f, visiting ? 180.0f : 0.0f, 0.0f});
-  dressFigure(scene, obj, visiting ? kVisitingKit : kHomeKit);
+  dressFigure(scene, obj, visiting ? kVisitingKit : kHomeKit, "animations/player");
   Player& p = obj.addComponent<Player>();
   p.type = static_cast<Player::TypePlayer>(spot.role);
   p.Speed = spot.role == 2 ? 1.1f : 1.0f;
@@ -146,7 +147,7 @@ GoalKeeper& makeKeeper(Scene& scene, const char* tag, const vec3& spot, bool vis
   obj.setTag(tag);
   obj.transform().setPosition(spot);
   obj.transform().setEulerAngles({0.0f, visiting ? 180.0f : 0.0f, 0.0f});
-  dressFigure(scene, obj, visiting ? kVisitingKeeperKit : kHomeKeeperKit);
+  dressFigure(scene, obj, visiting ? kVisitingKeeperKit : kHomeKeeperKit, "animations/goalkeeper");
   GoalKeeper& gk = obj.addComponent<GoalKeeper>();
   gk.centro_campo = centre;
   gk.Name = obj.name();
@@ -273,7 +274,7 @@ void buildMatchScene(Scene& scene) {
   // The camera carries the controller and its sounds; it watches from the stand.
   GameObject& camera = scene.createObject("Main Camera");
   camera.setTag("MainCamera");
-  camera.transform().setPosition({34.0f, 26.0f, 0.0f});
+  camera.transform().setPosition({30.0f, 24.0f, 0.0f});
   camera.transform().lookAt({0.0f, 0.0f, 0.0f});
   auto& cam = camera.addComponent<Camera>();
   cam.fieldOfView = 50.0f;

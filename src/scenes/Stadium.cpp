@@ -44,7 +44,7 @@ GameObject& buildGoalFrame(Scene& scene, const char* name, float lineZ) {
     post.setTag("Scenary");
     post.transform().setPosition({side * kGoalHalfWidth, kGoalHeight * 0.5f, lineZ});
     auto& cap = post.addComponent<CapsuleCollider>(kPost * 0.5f, kGoalHeight, 1);
-    cap.setBounciness(0.6f);
+    cap.setBounciness(1.0f);
     auto& r = post.addComponent<MeshRenderer>();
     r.primitive = PrimitiveType::Cylinder;
     r.material = white;
@@ -53,7 +53,7 @@ GameObject& buildGoalFrame(Scene& scene, const char* name, float lineZ) {
   GameObject& bar = block(scene, std::string(name) + " Crossbar", &root, {0.0f, kGoalHeight, lineZ},
                           {kGoalHalfWidth * 2.0f + kPost, kPost, kPost}, white);
   bar.setTag("Scenary");
-  bar.addComponent<BoxCollider>(vec3(1.0f)).setBounciness(0.6f);
+  bar.addComponent<BoxCollider>(vec3(1.0f)).setBounciness(1.0f);
   // Net: back and sides; soft so a goal stays in.
   const float netZ = lineZ + back * kGoalDepth;
   GameObject& backNet = block(scene, std::string(name) + " Net", &root, {0.0f, kGoalHeight * 0.5f, netZ},
@@ -93,23 +93,23 @@ StadiumObjects buildStadium(Scene& scene, const StadiumLook& look) {
   auto stripe = colour(look.stripes);
   for (int i = 0; i < 10; i += 2) {
     const float z = -kHalfLength + (i + 0.5f) * (kHalfLength * 2.0f / 10.0f);
-    block(scene, "Stripe", &ground, {0.0f, 0.005f, z}, {kHalfWidth * 2.0f, 0.01f, kHalfLength * 0.2f}, stripe);
+    block(scene, "Stripe", nullptr, {0.0f, 0.005f, z}, {kHalfWidth * 2.0f, 0.01f, kHalfLength * 0.2f}, stripe);
   }
   auto line = colour({0.96f, 0.96f, 0.96f, 1.0f});
   constexpr float w = 0.12f;
-  block(scene, "Halfway Line", &ground, {0.0f, 0.012f, 0.0f}, {kHalfWidth * 2.0f, 0.01f, w}, line);
+  block(scene, "Halfway Line", nullptr, {0.0f, 0.015f, 0.0f}, {kHalfWidth * 2.0f, 0.01f, w}, line);
   for (float s : {-1.0f, 1.0f}) {
-    block(scene, "Touch Line", &ground, {s * kHalfWidth, 0.012f, 0.0f}, {w, 0.01f, kHalfLength * 2.0f}, line);
-    block(scene, "Goal Line", &ground, {0.0f, 0.012f, s * kHalfLength}, {kHalfWidth * 2.0f, 0.01f, w}, line);
-    block(scene, "Box Front", &ground, {0.0f, 0.012f, s * (kHalfLength - kPenaltyDepth)},
+    block(scene, "Touch Line", nullptr, {s * kHalfWidth, 0.012f, 0.0f}, {w, 0.01f, kHalfLength * 2.0f}, line);
+    block(scene, "Goal Line", nullptr, {0.0f, 0.012f, s * kHalfLength}, {kHalfWidth * 2.0f, 0.01f, w}, line);
+    block(scene, "Box Front", nullptr, {0.0f, 0.012f, s * (kHalfLength - kPenaltyDepth)},
           {kPenaltyHalfWidth * 2.0f, 0.01f, w}, line);
     for (float x : {-1.0f, 1.0f}) {
-      block(scene, "Box Side", &ground, {x * kPenaltyHalfWidth, 0.012f, s * (kHalfLength - kPenaltyDepth * 0.5f)},
+      block(scene, "Box Side", nullptr, {x * kPenaltyHalfWidth, 0.012f, s * (kHalfLength - kPenaltyDepth * 0.5f)},
             {w, 0.01f, kPenaltyDepth}, line);
     }
   }
-  block(scene, "Centre Circle", &ground, {0.0f, 0.011f, 0.0f}, {9.0f, 0.01f, 9.0f}, line, PrimitiveType::Cylinder);
-  block(scene, "Centre Circle Inner", &ground, {0.0f, 0.013f, 0.0f}, {8.76f, 0.01f, 8.76f}, colour(look.grass),
+  block(scene, "Centre Circle", nullptr, {0.0f, 0.011f, 0.0f}, {9.0f, 0.01f, 9.0f}, line, PrimitiveType::Cylinder);
+  block(scene, "Centre Circle Inner", nullptr, {0.0f, 0.013f, 0.0f}, {8.76f, 0.01f, 8.76f}, colour(look.grass),
         PrimitiveType::Cylinder);
 
   // Boards round the pitch, with a gap behind each goal for the net.
@@ -119,7 +119,7 @@ StadiumObjects buildStadium(Scene& scene, const StadiumLook& look) {
   auto board = [&](const vec3& at, const vec3& size) {
     GameObject& b = block(scene, "Board", nullptr, at, size, boards);
     b.setTag("Scenary");
-    b.addComponent<BoxCollider>(vec3(1.0f)).setBounciness(0.5f);
+    b.addComponent<BoxCollider>(vec3(1.0f)).setBounciness(0.9f);
   };
   for (float s : {-1.0f, 1.0f}) {
     board({s * bx, kBoardHeight * 0.5f, 0.0f}, {0.3f, kBoardHeight, bz * 2.0f});

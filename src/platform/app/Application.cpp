@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/app/Window.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/input/InputScript.h"
 
 namespace pa {
@@ -95,6 +96,8 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
       std::fprintf(stderr, "pitcharcade: no offscreen surface for the screenshot (%s)\n", error.c_str());
     }
   }
+  // Real sound in a window; the recording null backend for headless runs.
+  installAudio(engine, o.headless);
   if (hooks.setup) hooks.setup(engine, o);
   engine.loadSceneNow(std::string(first->name));
 
