@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -166,6 +167,18 @@ void buildSandboxScene(Scene& s) {
   auto unlit = material("Unlit/Color", vec4(1.0f));
   unlit->setColor("_UnlitColor", {1.0f, 0.55f, 0.1f, 1.0f});
   primitive(s, "Marker", PrimitiveType::Quad, {-3.5f, 2.3f, 1.0f}, unlit, vec3(0.8f));
+
+  GameObject& sparks = s.createObject("Sparks");
+  sparks.transform().setPosition({-1.0f, 0.1f, 1.8f});
+  auto& ps = sparks.addComponent<ParticleSystem>();
+  ps.emissionRate = 40.0f;
+  ps.lifetime = 1.2f;
+  ps.startSpeed = 2.5f;
+  ps.startSize = 0.25f;
+  ps.endSize = 0.05f;
+  ps.startColor = {1.0f, 0.85f, 0.2f, 1.0f};
+  ps.endColor = {1.0f, 0.2f, 0.1f, 0.0f};
+  ps.gravity = {0.0f, -3.0f, 0.0f};
 
   GameObject& flag = s.createObject("Flag");
   flag.transform().setPosition({-2.0f, 2.4f, 2.0f});

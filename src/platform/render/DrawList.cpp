@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/render/ParticleHook.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace pa {
 
@@ -108,15 +108,16 @@ void buildDrawList(const Scene& scene, const Camera& camera, float aspect, DrawL
     item.depth = depthOf(ground);
     out.transparent.push_back(item);
   }
-  particle_hook::forEachSystem(scene, [&](const Component& ps) {
+  for (ParticleSystem* ps : scene.findObjectsOfType<ParticleSystem>()) {
+    if (!ps->enabled() || ps->particles().empty()) continue;
     DrawItem item;
     item.kind = DrawKind::Particles;
-    item.object = &ps.gameObject();
-    item.particles = &ps;
+    item.object = &ps->gameObject();
+    item.particles = ps;
     item.shader = ShaderKind::Unlit;
-    item.depth = depthOf(ps.transform().position());
+    item.depth = depthOf(ps->transform().position());
     out.transparent.push_back(item);
-  });
+  }
   std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
   std::stable_sort(out.transparent.begin(), out.transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });

@@ -11,6 +11,7 @@
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace pa {
@@ -30,7 +31,7 @@ struct DrawItem {
   const MeshRenderer* renderer = nullptr;
   const SpriteRenderer* sprite = nullptr;
   const BlobShadow* shadow = nullptr;
-  const Component* particles = nullptr;
+  const ParticleSystem* particles = nullptr;
   ShaderKind shader = ShaderKind::Lit;
   float depth = 0.0f;  // view-space distance of the item's centre
 };

@@ -17,7 +17,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/Light.h"
-#include "platform/render/ParticleHook.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
@@ -424,10 +423,12 @@ struct Renderer::Impl {
         }
         case DrawKind::Particles: {
           const auto first = static_cast<GLint>(batch.size());
-          particle_hook::forEachParticle(*it.particles, [&](const vec3& p, float size, const vec4& color) {
-            const vec3 r = camRight * (size * 0.5f), u = camUp * (size * 0.5f);
-            quad({p - r - u, p + r - u, p + r + u, p - r + u}, {0, 0, 1, 1}, glm::clamp(color, vec4(0.0f), vec4(1.0f)));
-          });
+          // Camera-facing quads: spanned by the camera's own right and up axes.
+          for (const ParticleSystem::Particle& p : it.particles->particles()) {
+            const vec3 r = camRight * (p.size * 0.5f), u = camUp * (p.size * 0.5f);
+            const vec3& c = p.position;
+            quad({c - r - u, c + r - u, c + r + u, c - r + u}, {0, 0, 1, 1}, glm::clamp(p.color, vec4(0.0f), vec4(1.0f)));
+          }
           batchDraw(pass, first, viewProj, blob, true);
           break;
         }

@@ -1,0 +1,51 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/app/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "scenes/SceneTable.h"
+
+namespace {
+
+// The Sandbox scene at 1280x720 on an offscreen surface, one full frame per iteration.
+// `submit` false keeps every CPU step of the frame but issues no GL calls: its time per
+// frame is the CPU cost outside GL.
+void runSandbox(benchmark::State& state, bool submit) {
+  pa::Engine engine;
+  pa::registerScenes(engine);
+  pa::AppOptions o;
+  o.headless = true;
+  std::string error;
+  auto window = pa::openWindow(engine, o, error);
+  if (!window) {
+    state.SkipWithError(("no offscreen GL: " + error).c_str());
+    return;
+  }
+  window->setPresenting(true);
+  window->renderer().setSubmit(submit);
+  engine.addSystem(window);
+  engine.loadSceneNow("Sandbox");
+  for (int i = 0; i < 10; ++i) engine.tick(1.0f / 60.0f);  // uploads and text out of the way
+  window->finish();
+  window->renderer().resetStats();
+  for (auto _ : state) {
+    engine.tick(1.0f / 60.0f);
+    window->finish();
+  }
+  const auto& stats = window->renderer().stats();
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["prepare_ms"] = stats.prepareSeconds * 1e3 / frames;
+  state.counters["submit_ms"] = stats.submitSeconds * 1e3 / frames;
+  state.counters["draws"] = stats.drawCalls / frames;
+}
+
+void BM_RenderSandbox(benchmark::State& state) { runSandbox(state, true); }
+BENCHMARK(BM_RenderSandbox)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RenderSandboxCpuOnly(benchmark::State& state) { runSandbox(state, false); }
+BENCHMARK(BM_RenderSandboxCpuOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
