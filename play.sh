@@ -6,9 +6,17 @@ cd "$(dirname "$0")"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPA_BUILD_TESTS=OFF -DPA_BUILD_BENCH=OFF >/dev/null
 cmake --build build/release --target pitcharcade
 headless=0
-for a in "$@"; do [ "$a" = "--headless" ] && headless=1; done
+limited=0
+for a in "$@"; do
+  case "$a" in
+    --headless) headless=1 ;;
+    --frames|--seconds) limited=1 ;;
+  esac
+done
 if [ $headless -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "play.sh: no display found; running a short headless demo instead"
-  exec ./build/release/pitcharcade --headless --seconds 5 --events "$@"
+  length=(--seconds 5)
+  [ $limited -eq 1 ] && length=()
+  exec ./build/release/pitcharcade --headless --events "${length[@]}" "$@"
 fi
 exec ./build/release/pitcharcade "$@"
