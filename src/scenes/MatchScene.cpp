@@ -278,6 +278,7 @@ void buildMatchScene(Scene& scene) {
   camera.transform().lookAt({0.0f, 0.0f, 0.0f});
   auto& cam = camera.addComponent<Camera>();
   cam.fieldOfView = 50.0f;
+  cam.nearClipPlane = 1.0f;  // the pitch lines lie a few millimetres apart
   cam.backgroundColor = {0.38f, 0.56f, 0.80f, 1.0f};
   camera.addComponent<AudioSource>();
   CoreGame& core = camera.addComponent<CoreGame>();

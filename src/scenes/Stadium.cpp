@@ -97,19 +97,19 @@ StadiumObjects buildStadium(Scene& scene, const StadiumLook& look) {
   }
   auto line = colour({0.96f, 0.96f, 0.96f, 1.0f});
   constexpr float w = 0.12f;
-  block(scene, "Halfway Line", nullptr, {0.0f, 0.015f, 0.0f}, {kHalfWidth * 2.0f, 0.01f, w}, line);
+  block(scene, "Halfway Line", nullptr, {0.0f, 0.04f, 0.0f}, {kHalfWidth * 2.0f, 0.01f, w}, line);
   for (float s : {-1.0f, 1.0f}) {
-    block(scene, "Touch Line", nullptr, {s * kHalfWidth, 0.012f, 0.0f}, {w, 0.01f, kHalfLength * 2.0f}, line);
-    block(scene, "Goal Line", nullptr, {0.0f, 0.012f, s * kHalfLength}, {kHalfWidth * 2.0f, 0.01f, w}, line);
-    block(scene, "Box Front", nullptr, {0.0f, 0.012f, s * (kHalfLength - kPenaltyDepth)},
+    block(scene, "Touch Line", nullptr, {s * kHalfWidth, 0.04f, 0.0f}, {w, 0.01f, kHalfLength * 2.0f}, line);
+    block(scene, "Goal Line", nullptr, {0.0f, 0.04f, s * kHalfLength}, {kHalfWidth * 2.0f, 0.01f, w}, line);
+    block(scene, "Box Front", nullptr, {0.0f, 0.04f, s * (kHalfLength - kPenaltyDepth)},
           {kPenaltyHalfWidth * 2.0f, 0.01f, w}, line);
     for (float x : {-1.0f, 1.0f}) {
-      block(scene, "Box Side", nullptr, {x * kPenaltyHalfWidth, 0.012f, s * (kHalfLength - kPenaltyDepth * 0.5f)},
+      block(scene, "Box Side", nullptr, {x * kPenaltyHalfWidth, 0.04f, s * (kHalfLength - kPenaltyDepth * 0.5f)},
             {w, 0.01f, kPenaltyDepth}, line);
     }
   }
-  block(scene, "Centre Circle", nullptr, {0.0f, 0.011f, 0.0f}, {9.0f, 0.01f, 9.0f}, line, PrimitiveType::Cylinder);
-  block(scene, "Centre Circle Inner", nullptr, {0.0f, 0.013f, 0.0f}, {8.76f, 0.01f, 8.76f}, colour(look.grass),
+  block(scene, "Centre Circle", nullptr, {0.0f, 0.02f, 0.0f}, {9.0f, 0.01f, 9.0f}, line, PrimitiveType::Cylinder);
+  block(scene, "Centre Circle Inner", nullptr, {0.0f, 0.03f, 0.0f}, {8.76f, 0.01f, 8.76f}, colour(look.grass),
         PrimitiveType::Cylinder);
 
   // Boards round the pitch, with a gap behind each goal for the net.
