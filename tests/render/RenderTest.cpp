@@ -149,20 +149,25 @@ std::size_t distinctColours(const std::vector<std::uint8_t>& rgba) {
   return colours.size();
 }
 
+// Loads the picture, checks its size and that it shows far more than a handful of colours
+// (sky, pitch, lit and blended shapes, text), then removes the file.
+void expectRichPicture(const std::string& path, int width, int height) {
+  std::string error;
+  auto picture = loadImage(path, error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_EQ(picture->width, width);
+  EXPECT_EQ(picture->height, height);
+  EXPECT_GT(distinctColours(picture->rgba), 200u);
+  std::filesystem::remove(path);
+}
+
 TEST(SandboxRenderTest, CommandLineRunSavesAPictureWithContent) {
   const std::string out = (std::filesystem::temp_directory_path() / "pa_sandbox_test.png").string();
   std::filesystem::remove(out);
   const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") + PA_BINARY +
                           " --scene Sandbox --frames 60 --headless --screenshot " + out + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  std::string error;
-  auto picture = loadImage(out, error);
-  ASSERT_TRUE(picture) << error;
-  EXPECT_EQ(picture->width, 1280);
-  EXPECT_EQ(picture->height, 720);
-  // Sky, pitch, lit shapes, blended shapes and text: far more than a handful of colours.
-  EXPECT_GT(distinctColours(picture->rgba), 200u);
-  std::filesystem::remove(out);
+  expectRichPicture(out, 1280, 720);
 }
 
 TEST(SandboxRenderTest, GameRequestedScreenshotIsTwiceTheWindowSize) {
@@ -180,13 +185,7 @@ TEST(SandboxRenderTest, GameRequestedScreenshotIsTwiceTheWindowSize) {
   std::filesystem::remove(out);
   Screen::of(engine).captureScreenshot(out, 2);
   engine.tick(1.0f / 60);
-  std::string loadError;
-  auto picture = loadImage(out, loadError);
-  ASSERT_TRUE(picture) << loadError;
-  EXPECT_EQ(picture->width, 2560);
-  EXPECT_EQ(picture->height, 1440);
-  EXPECT_GT(distinctColours(picture->rgba), 200u);
-  std::filesystem::remove(out);
+  expectRichPicture(out, 2560, 1440);
 }
 
 }  // namespace

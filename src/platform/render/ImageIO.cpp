@@ -1,5 +1,7 @@
 #include "platform/render/ImageIO.h"
 
+#include "platform/render/SurfacePixels.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -13,14 +15,20 @@ std::shared_ptr<Texture> loadImage(const std::string& path, std::string& error) 
     error = "cannot read picture '" + path + "': " + IMG_GetError();
     return nullptr;
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  auto t = textureFromSurface(loaded);
   SDL_FreeSurface(loaded);
-  if (!rgba) {
+  if (!t) {
     error = "cannot convert picture '" + path + "': " + SDL_GetError();
     return nullptr;
   }
-  auto t = std::make_shared<Texture>();
   t->path = path;
+  return t;
+}
+
+std::shared_ptr<Texture> textureFromSurface(SDL_Surface* surface) {
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return nullptr;
+  auto t = std::make_shared<Texture>();
   t->width = rgba->w;
   t->height = rgba->h;
   t->rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);

@@ -28,6 +28,21 @@ class Material {
   bool hasColor(const std::string& property) const { return colors_.count(property) != 0; }
   bool transparent() const { return shader.rfind("Transparent/", 0) == 0; }
 
+  // Texture properties by name, as scenes and the video player address them; only "_MainTex"
+  // is drawn, other names are ignored.
+  void setTexture(const std::string& property, std::shared_ptr<Texture> t) {
+    if (property == "_MainTex") mainTexture = std::move(t);
+  }
+  std::shared_ptr<Texture> getTexture(const std::string& property = "_MainTex") const {
+    return property == "_MainTex" ? mainTexture : nullptr;
+  }
+  void setTextureOffset(const std::string& property, const vec2& offset) {
+    if (property == "_MainTex") mainTextureOffset = offset;
+  }
+  void setTextureScale(const std::string& property, const vec2& scale) {
+    if (property == "_MainTex") mainTextureScale = scale;
+  }
+
  private:
   std::map<std::string, vec4> colors_;
 };

@@ -116,6 +116,14 @@ struct GpuMesh {
   std::weak_ptr<MeshData> owner;
 };
 
+void freeMesh(GpuMesh& g) {
+  if (!g.vao) return;
+  glDeleteVertexArrays(1, &g.vao);
+  glDeleteBuffers(1, &g.vbo);
+  glDeleteBuffers(1, &g.ibo);
+  g.vao = g.vbo = g.ibo = 0;
+}
+
 struct GpuTexture {
   GLuint id = 0;
   std::uint64_t version = 0;
@@ -180,7 +188,10 @@ GLuint compile(GLenum type, const char* src, std::string& error) {
 GLuint link(const char* vs, const char* fs, std::string& error) {
   GLuint v = compile(GL_VERTEX_SHADER, vs, error);
   GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, error) : 0;
-  if (!v || !f) return 0;
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    return 0;
+  }
   GLuint p = glCreateProgram();
   glAttachShader(p, v);
   glAttachShader(p, f);
@@ -313,9 +324,7 @@ struct Renderer::Impl {
     }
     for (auto it = meshes.begin(); it != meshes.end();) {
       if (it->second.owner.expired()) {
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
+        freeMesh(it->second);
         it = meshes.erase(it);
       } else {
         ++it;
@@ -619,17 +628,8 @@ Renderer::~Renderer() {
   Impl& m = *impl_;
   if (!m.meshProgram) return;  // never initialised: no GL context to release into
   for (auto& [k, g] : m.textures) glDeleteTextures(1, &g.id);
-  for (auto& [k, g] : m.meshes) {
-    glDeleteVertexArrays(1, &g.vao);
-    glDeleteBuffers(1, &g.vbo);
-    glDeleteBuffers(1, &g.ibo);
-  }
-  for (GpuMesh& g : m.primitives) {
-    if (!g.vao) continue;
-    glDeleteVertexArrays(1, &g.vao);
-    glDeleteBuffers(1, &g.vbo);
-    glDeleteBuffers(1, &g.ibo);
-  }
+  for (auto& [k, g] : m.meshes) freeMesh(g);
+  for (GpuMesh& g : m.primitives) freeMesh(g);
   glDeleteTextures(1, &m.whiteTexture);
   glDeleteSamplers(1, &m.samplerRepeat);
   glDeleteSamplers(1, &m.samplerClamp);

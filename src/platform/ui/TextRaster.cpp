@@ -1,12 +1,13 @@
 #include "platform/ui/TextRaster.h"
 
+#include "platform/render/SurfacePixels.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
@@ -89,21 +90,10 @@ std::shared_ptr<Texture> TextRaster::render(std::string_view text, int pixelSize
   const std::string s(text);
   SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(std::max(0, wrapWidth)));
   if (!glyphs) return nullptr;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+  auto t = textureFromSurface(glyphs);
   SDL_FreeSurface(glyphs);
-  if (!rgba) return nullptr;
-  auto t = std::make_shared<Texture>();
+  if (!t) return nullptr;
   t->path = "text";
-  t->width = rgba->w;
-  t->height = rgba->h;
-  t->rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(&t->rgba[static_cast<std::size_t>(y) * rgba->w * 4], static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
-                static_cast<std::size_t>(rgba->w) * 4);
-  }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
   m.cache[key] = {t, m.frame};
   return t;
 }
