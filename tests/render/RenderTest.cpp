@@ -15,6 +15,10 @@
 #include "platform/render/Primitives.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "scenes/SceneTable.h"
 
 namespace pa {
@@ -186,6 +190,77 @@ TEST(SandboxRenderTest, GameRequestedScreenshotIsTwiceTheWindowSize) {
   Screen::of(engine).captureScreenshot(out, 2);
   engine.tick(1.0f / 60);
   expectRichPicture(out, 2560, 1440);
+}
+
+}  // namespace
+}  // namespace pa
+
+namespace pa {
+namespace {
+
+// Pixel (x, y) of a picture whose rows run from the top.
+vec3 pixel(const std::vector<std::uint8_t>& rgba, int width, int x, int y) {
+  const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+  return vec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.0f;
+}
+
+class GuiPainter : public Component {
+ public:
+  std::shared_ptr<Texture> white = std::make_shared<Texture>(Texture{"w", 1, 1, {255, 255, 255, 255}, 0});
+  void onGUI() override {
+    Gui& gui = Gui::of(engine());
+    gui.color = {0, 0, 1, 1};
+    gui.drawTexture({0, 0, 40, 20}, white);  // top-left corner, blue
+    gui.beginGroup({600, 0, 20, 20});
+    gui.drawTexture({0, 0, 200, 20}, white);  // clipped to 20 wide
+    gui.endGroup();
+  }
+};
+
+// One picture through the real renderer checks that the three coordinate systems agree with
+// what is drawn: world-to-screen (bottom left), the canvas (bottom left) and the GUI (top left).
+TEST(RenderPictureTest, WorldCanvasAndGuiLandWhereTheirCoordinatesSay) {
+  Engine engine;
+  AppOptions o;
+  o.headless = true;
+  std::string error;
+  auto window = openWindow(engine, o, error);
+  if (!window) GTEST_SKIP() << "no offscreen GL: " << error;
+  engine.addSystem(window);
+  Camera* cam = nullptr;
+  vec3 marker{3.0f, 1.5f, 10.0f};
+  engine.loadSceneNow([&](Scene& s) {
+    GameObject& c = s.createObject("cam");
+    cam = &c.addComponent<Camera>();
+    cam->backgroundColor = {0, 0, 0, 1};
+    GameObject& q = s.createObject("marker");
+    q.transform().setPosition(marker);
+    auto& r = q.addComponent<MeshRenderer>();
+    r.primitive = PrimitiveType::Quad;
+    r.material = std::make_shared<Material>("Unlit/Color");
+    r.material->setColor({0, 1, 0, 1});
+    GameObject& canvas = s.createObject("canvas");
+    canvas.addComponent<Canvas>();
+    GameObject& img = s.createObject("img", &canvas);
+    img.addComponent<RectTransform>().place(Anchor::BottomLeft, {0, 0}, {100, 50});
+    img.addComponent<Image>().color = {255, 0, 0, 0.5f};  // over-range components clamp
+    s.createObject("gui").addComponent<GuiPainter>();
+  });
+  engine.tick(1.0f / 60);
+  int w = 0, h = 0;
+  const auto rgba = window->capture(1, w, h);
+  ASSERT_EQ(w, 1280);
+  ASSERT_EQ(h, 720);
+  const vec3 s = cam->worldToScreenPoint(marker);
+  EXPECT_EQ(pixel(rgba, w, static_cast<int>(s.x), h - 1 - static_cast<int>(s.y)), vec3(0, 1, 0));
+  const vec3 halfRed = pixel(rgba, w, 50, h - 25);
+  EXPECT_NEAR(halfRed.x, 0.5f, 0.02f);
+  EXPECT_NEAR(halfRed.y, 0.0f, 0.02f);
+  EXPECT_EQ(pixel(rgba, w, 150, h - 25), vec3(0.0f));
+  EXPECT_EQ(pixel(rgba, w, 20, 10), vec3(0, 0, 1));
+  EXPECT_EQ(pixel(rgba, w, 20, 30), vec3(0.0f));
+  EXPECT_EQ(pixel(rgba, w, 610, 10), vec3(0, 0, 1));
+  EXPECT_EQ(pixel(rgba, w, 630, 10), vec3(0.0f));  // outside the group
 }
 
 }  // namespace
