@@ -190,6 +190,15 @@ TEST(SandboxRenderTest, GameRequestedScreenshotIsTwiceTheWindowSize) {
   Screen::of(engine).captureScreenshot(out, 2);
   engine.tick(1.0f / 60);
   expectRichPicture(out, 2560, 1440);
+  // A scene asking for another resolution gets it at the next frame.
+  Screen::of(engine).setResolution(640, 360, true);
+  engine.tick(1.0f / 60);
+  EXPECT_EQ(Screen::of(engine).width(), 640);
+  EXPECT_EQ(Screen::of(engine).height(), 360);
+  int w = 0, h = 0;
+  window->capture(1, w, h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 360);
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ constexpr int kHeight = 720;
 
 class SdlWindow : public WindowSystem {
  public:
-  SdlWindow(Engine& engine, bool offscreen) : engine_(engine), offscreen_(offscreen), devices_(engine.input()) {}
+  SdlWindow(Engine& engine, bool offscreen, bool windowed)
+      : engine_(engine), offscreen_(offscreen), windowed_(windowed), devices_(engine.input()) {}
 
   ~SdlWindow() override {
     Screen::of(engine_).setWindowAttached(false);
@@ -38,6 +39,8 @@ class SdlWindow : public WindowSystem {
 
   bool open(const AppOptions& o, std::string& error) {
     if (offscreen_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // A cabinet's encoder must keep counting coins when another window has the focus.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     const Uint32 wanted = SDL_INIT_VIDEO | (offscreen_ ? 0u : SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
     if (SDL_InitSubSystem(wanted) != 0) {
       error = SDL_GetError();
@@ -136,7 +139,8 @@ class SdlWindow : public WindowSystem {
     Screen::of(engine_).setDrawableSize(width_, height_);
   }
 
-  void applyResolution(const Screen::ResolutionRequest& r) {
+  void applyResolution(Screen::ResolutionRequest r) {
+    if (windowed_) r.fullScreen = false;  // --windowed wins over the scenes' requests
     if (offscreen_) {
       SDL_SetWindowSize(window_, r.width, r.height);
     } else if (r.fullScreen) {
@@ -195,6 +199,7 @@ class SdlWindow : public WindowSystem {
 
   Engine& engine_;
   bool offscreen_;
+  bool windowed_;
   bool presenting_ = true;
   Uint32 subsystems_ = 0;
   SDL_Window* window_ = nullptr;
@@ -210,7 +215,7 @@ class SdlWindow : public WindowSystem {
 }  // namespace
 
 std::shared_ptr<WindowSystem> openWindow(Engine& engine, const AppOptions& options, std::string& error) {
-  auto w = std::make_shared<SdlWindow>(engine, options.headless);
+  auto w = std::make_shared<SdlWindow>(engine, options.headless, options.windowed);
   if (!w->open(options, error)) return nullptr;
   return w;
 }
