@@ -89,13 +89,19 @@ void Ball::Kickp1Up() {
   pressiPhoneShootButtonEnded = true;
   bShootButton = false;
 }
-void Ball::Passp1() { bPassButton = true; }
+void Ball::Passp1() {
+  bPassButton = true;
+  passPressed1_ = true;
+}
 void Ball::Kickp2() { bShootButton1 = true; }
 void Ball::Kickp2Up() {
   pressiPhoneShootButtonEnded1 = true;
   bShootButton1 = false;
 }
-void Ball::Passp2() { bPassButton1 = true; }
+void Ball::Passp2() {
+  bPassButton1 = true;
+  passPressed2_ = true;
+}
 
 void Ball::readInput() {
   const Input& in = input();
@@ -118,9 +124,13 @@ void Ball::readInput() {
     fHorizontal1 = variableJoystick2->horizontal();
   }
   // 4-5. Buttons; a shown on-screen shoot button takes over that side's gamepad shoot.
-  bPassButton = in.getKey("joystick button 11");
+  // An on-screen pass press arrives before this read; it counts as held for this one frame so
+  // the steered player, which reads after the ball, still sees it.
+  bPassButton = in.getKey("joystick button 11") || passPressed1_;
   if (!shown(kick1)) bShootButton = in.getKey("joystick button 10");
-  bPassButton1 = in.getKey("joystick button 9");
+  bPassButton1 = in.getKey("joystick button 9") || passPressed2_;
+  passPressed1_ = false;
+  passPressed2_ = false;
   if (!shown(kick2)) bShootButton1 = in.getKey("joystick button 8");
   // 6. Release latches, only for the holder who charged the shot.
   if (!shown(kick1) && in.getKeyUp("joystick button 10") && playerPressing_ == owner) pressiPhoneShootButtonEnded = true;

@@ -98,6 +98,8 @@ class Ball : public Component {
   void selectChaser();
   Routine implosion();
 
+  bool passPressed1_ = false;
+  bool passPressed2_ = false;
   bool reselectPending1_ = false;
   bool reselectPending2_ = false;
   GameObject* playerPressing_ = nullptr;

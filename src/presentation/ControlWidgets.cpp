@@ -1,11 +1,18 @@
 #include "presentation/ControlWidgets.h"
 
+#include "platform/core/Engine.h"
 #include "platform/ui/Image.h"
 
 namespace pa {
 
 void Shoot::awake() { myImage = getComponent<Image>(); }
 void Pass::awake() { myImage = getComponent<Image>(); }
+
+void TouchControls::update() {
+  if (!input().touchSeen()) return;
+  for (GameObject* w : widgets) w->setActive(true);
+  setEnabled(false);
+}
 
 void PlatformsWithoutDPad::start() {
   gos.clear();

@@ -26,6 +26,14 @@ class Pass : public Component {
 
 class JoystickDisabler : public Component {};
 
+// Shows the on-screen sticks and buttons once the screen has been touched. Hidden, they leave
+// the keyboard and gamepads in charge: a shown stick overrides its side's gamepad direction.
+class TouchControls : public Component {
+ public:
+  std::vector<GameObject*> widgets;
+  void update() override;
+};
+
 class PlatformsWithoutDPad : public Component {
  public:
   std::vector<GameObject*> gos;

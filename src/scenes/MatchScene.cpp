@@ -321,8 +321,8 @@ void buildMatchScene(Scene& scene) {
   GameObject& gol1 = label(scene, "Visitors Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f}, "GOAL!", 96).gameObject();
   GameObject& gol2 = label(scene, "Home Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f}, "GOAL!", 96).gameObject();
 
-  // Touch controls: shown only on a touch screen (hidden they leave the gamepad and keyboard
-  // in charge, since a shown stick overrides the gamepad direction).
+  // Touch controls, shown once the screen is touched. Side 2's only matter with two players.
+  auto& touch = canvas.addComponent<TouchControls>();
   auto touchSide = [&](const char* prefix, Anchor stickAnchor, float sx, Anchor buttonAnchor, float bx, bool second) {
     RectTransform& stick = widget(scene, (std::string(prefix) + " Stick").c_str(), canvas, stickAnchor, {sx, 40.0f}, {220.0f, 220.0f});
     stick.gameObject().addComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.25f};
@@ -338,7 +338,10 @@ void buildMatchScene(Scene& scene) {
     pass.gameObject().addComponent<Image>().color = {0.3f, 0.6f, 1.0f, 0.5f};
     pass.gameObject().addComponent<Pass>().Ball = &ball;
     pass.gameObject().addComponent<Button>().bindPress(ball, second ? "Passp2" : "Passp1");
-    for (GameObject* o : {&stick.gameObject(), &kick.gameObject(), &pass.gameObject()}) o->setActive(false);
+    for (GameObject* o : {&stick.gameObject(), &kick.gameObject(), &pass.gameObject()}) {
+      o->setActive(false);
+      touch.widgets.push_back(o);
+    }
     if (second) {
       ball.joystick2 = &stick.gameObject();
       ball.variableJoystick2 = &js;

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/ui/OnScreenJoystick.h"
+#include "presentation/ControlWidgets.h"
 
 namespace pa::test {
 namespace {
@@ -99,8 +100,24 @@ TEST_F(ControlsFixture, OnScreenButtonsDriveTheBlockAndHideTheGamepadShoot) {
   press("joystick button 10", true);
   run(1);
   EXPECT_FALSE(ball->bShootButton);
-  ball->Passp2();
+  // A pass press between frames survives the ball's gamepad read for exactly one frame.
+  EXPECT_TRUE(ball->invoke("Passp2"));
+  run(1);
   EXPECT_TRUE(ball->bPassButton1);
+  run(1);
+  EXPECT_FALSE(ball->bPassButton1);
+}
+
+TEST_F(ControlsFixture, TouchControlsAppearWithTheFirstTouch) {
+  build({}, {});
+  GameObject& stick = engine.scene().createObject("stick");
+  stick.setActive(false);
+  engine.scene().createObject("canvas").addComponent<TouchControls>().widgets = {&stick};
+  run(2);
+  EXPECT_FALSE(stick.activeSelf());
+  engine.input().noteTouch();
+  run(1);
+  EXPECT_TRUE(stick.activeSelf());
 }
 
 TEST_F(ControlsFixture, ImpactSoundAboveOneWithVolumeFromTheSpeed) {

@@ -187,7 +187,10 @@ class SdlWindow : public WindowSystem {
       case SDL_FINGERMOTION: {
         const vec2 p{e.tfinger.x * static_cast<float>(width_), e.tfinger.y * static_cast<float>(height_)};
         const auto id = static_cast<std::int64_t>(e.tfinger.fingerId & 0x7fffffffffffffffLL);
-        if (e.type == SDL_FINGERDOWN) canvas.pointerDown(id, p);
+        if (e.type == SDL_FINGERDOWN) {
+          engine_.input().noteTouch();
+          canvas.pointerDown(id, p);
+        }
         if (e.type == SDL_FINGERUP) canvas.pointerUp(id, p);
         if (e.type == SDL_FINGERMOTION) canvas.pointerMove(id, p);
         return;

@@ -29,6 +29,9 @@ class Input {
   float getAxis(std::string_view name) const;
   float getAxisRaw(std::string_view name) const;
   bool anyKeyDown() const;
+  // A finger has touched the screen during this run: touch controls are worth showing.
+  void noteTouch() { touchSeen_ = true; }
+  bool touchSeen() const { return touchSeen_; }
 
   // Once per frame, after feeding: edges and smoothing (unscaled dt).
   void update(float dt);
@@ -51,6 +54,7 @@ class Input {
   };
   std::map<std::string, Button, std::less<>> buttons_;
   std::map<std::string, Axis, std::less<>> axes_;
+  bool touchSeen_ = false;
 };
 
 }  // namespace pa
