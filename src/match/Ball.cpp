@@ -68,14 +68,7 @@ void Ball::SetDelegates() {
   ads.onRewardedEvent = [this](const std::string& what) { debugLog("Rewarded: " + what); };
 }
 
-void Ball::ShowDefaultAd() {
-  AdsService& ads = adsService(engine());
-  if (ads.isInterstitialLoaded()) {
-    ads.showInterstitial();
-  } else {
-    debugLog("Interstitial ad is not cached");
-  }
-}
+void Ball::ShowDefaultAd() { showInterstitialIfLoaded(engine()); }
 
 void Ball::MainMenu() {
   ShowDefaultAd();

@@ -201,14 +201,7 @@ bool CoreGame::CheckIfGKisFlying(const GoalKeeper* keeper) const {
   return false;
 }
 
-void CoreGame::ShowDefaultAd() {
-  AdsService& ads = adsService(engine());
-  if (ads.isInterstitialLoaded()) {
-    ads.showInterstitial();
-  } else {
-    debugLog("Interstitial ad is not cached");
-  }
-}
+void CoreGame::ShowDefaultAd() { showInterstitialIfLoaded(engine()); }
 
 void CoreGame::playOnce(const std::shared_ptr<AudioClip>& clip) {
   if (audioSource && clip) audioSource->playOneShot(clip, kEndSoundVolume);

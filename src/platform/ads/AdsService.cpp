@@ -12,4 +12,13 @@ AdsService& adsService(Engine& engine) {
   return *engine.services().get<AdsService>();
 }
 
+void showInterstitialIfLoaded(Engine& engine) {
+  AdsService& ads = adsService(engine);
+  if (ads.isInterstitialLoaded()) {
+    ads.showInterstitial();
+  } else {
+    engine.log().debug("Interstitial ad is not cached");
+  }
+}
+
 }  // namespace pa

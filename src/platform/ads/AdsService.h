@@ -38,5 +38,7 @@ class NullAdsService : public AdsService {
 
 // The engine's advertising service, installing a NullAdsService on first use when none is set.
 AdsService& adsService(Engine& engine);
+// Shows the interstitial when one is loaded; otherwise says in the debug log that none is cached.
+void showInterstitialIfLoaded(Engine& engine);
 
 }  // namespace pa
