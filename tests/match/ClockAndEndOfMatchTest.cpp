@@ -4,6 +4,8 @@
 
 #include "match/MatchFixture.h"
 #include "match/TeamShield.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 
@@ -98,6 +100,8 @@ TEST_F(MatchFixture, EndOfMatchTimelines) {
     SCOPED_TRACE(c.name);
     engine.settings().setInt("fame", 100);
     endMatch(*this, c.home, c.visiting, c.twoPlayers);
+    auto& sounds = dynamic_cast<NullAudioBackend&>(audioBackend(engine));
+    sounds.clear();
     const int frames = runUntil([&] { return engine.scenes().currentIndex() != 2; }, 20 * 60);
     ASSERT_GT(frames, 0);
     EXPECT_EQ(engine.scenes().currentIndex(), c.nextIndex);
@@ -111,6 +115,12 @@ TEST_F(MatchFixture, EndOfMatchTimelines) {
     EXPECT_EQ(engine.settings().getInt("ScoreLocal"), c.home);
     EXPECT_EQ(engine.settings().getInt("ScoreVisit"), c.visiting);
     EXPECT_EQ(engine.log().contains("Interstitial ad is not cached"), true);
+    // One whistle and one result sound; outside a one-player win the game-over sound comes
+    // again from the routine started 4 s after the first.
+    EXPECT_EQ(sounds.count("whistle"), 1);
+    EXPECT_EQ(sounds.count("final_minutes"), 1);  // the closing-minutes sound, started once
+    EXPECT_EQ(sounds.count(std::string(c.result) == "draw" ? "draw" : "win"), 1);
+    EXPECT_EQ(sounds.count("game_over"), c.nextIndex == 0 ? 2 : 0);
   }
 }
 
