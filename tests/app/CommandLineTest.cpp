@@ -50,11 +50,13 @@ TEST(CommandLineTest, SetThenGetThroughTheStore) {
 }
 
 TEST(CommandLineTest, HeadlessRunWithEventsAndSeconds) {
-  const GameRun r = runGame("--headless --seconds 2.5 --events --scene 0 --data-dir /tmp/pa-cli-headless");
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const GameRun r = runGame("--headless --seconds 2.5 --events --scene 0 --data-dir " + dir);
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find(R"("event":"scene","index":0)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(R"("event":"demo","second":2)"), std::string::npos) << r.out;
-  std::filesystem::remove_all("/tmp/pa-cli-headless");
+  std::filesystem::remove_all(dir);
 }
 
 TEST(CommandLineTest, ParsesFlags) {

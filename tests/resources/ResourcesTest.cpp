@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -15,9 +16,12 @@ namespace fs = std::filesystem;
 
 // An override folder with a team file, a picture and a text that hides a built-in one.
 struct Folder {
-  fs::path root = fs::path(testing::TempDir()) / "pa_resources";
+  // One folder per test: ctest runs the tests of this file side by side.
+  fs::path root = [] {
+    std::string tmpl = (fs::path(testing::TempDir()) / "pa_resources_XXXXXX").string();
+    return fs::path(mkdtemp(tmpl.data()));
+  }();
   Folder() {
-    fs::remove_all(root);
     fs::create_directories(root / "Teams");
     fs::create_directories(root / "Textures");
     std::ofstream(root / "Teams" / "Italy.xml") << "<?xml version=\"1.0\"?><team><colors/><players/></team>";
