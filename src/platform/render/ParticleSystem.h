@@ -45,7 +45,6 @@ class ParticleSystem : public Component {
   bool isPlaying() const { return playing_; }
   const std::vector<Particle>& particles() const { return particles_; }
   // The same list, under the name the renderer's draw hook also asks for.
-  const std::vector<Particle>& liveParticles() const { return particles_; }
 
   void awake() override;
   void update() override;
