@@ -44,7 +44,6 @@ class ParticleSystem : public Component {
   void clear() { particles_.clear(); }
   bool isPlaying() const { return playing_; }
   const std::vector<Particle>& particles() const { return particles_; }
-  // The same list, under the name the renderer's draw hook also asks for.
 
   void awake() override;
   void update() override;
