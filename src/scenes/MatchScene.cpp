@@ -36,6 +36,7 @@
 #include "players/Player.h"
 #include "presentation/ControlWidgets.h"
 #include "scenes/PitchGeometry.h"
+#include "scenes/SceneKit.h"
 #include "scenes/Stadium.h"
 
 namespace pa {
@@ -63,12 +64,6 @@ const vec4 kHomeKit{0.10f, 0.30f, 0.85f, 1.0f};
 const vec4 kVisitingKit{0.85f, 0.12f, 0.12f, 1.0f};
 const vec4 kHomeKeeperKit{0.95f, 0.80f, 0.10f, 1.0f};
 const vec4 kVisitingKeeperKit{0.15f, 0.75f, 0.30f, 1.0f};
-
-std::shared_ptr<Material> colour(const vec4& c, const char* shader = "Mobile/Diffuse") {
-  auto m = std::make_shared<Material>(shader);
-  m->setColor("_Color", c);
-  return m;
-}
 
 std::shared_ptr<AudioClip> sound(Scene& scene, const char* name) {
   return resources(scene).audioClip(std::string("Sounds/") + name);
@@ -107,7 +102,7 @@ void dressFigure(Scene& scene, GameObject& obj, const vec4& kit, const char* cli
     body.transform().setLocalScale({kPlayerRadius * 2.0f, kPlayerHeight * 0.5f, kPlayerRadius * 2.0f});
     auto& r = body.addComponent<MeshRenderer>();
     r.primitive = PrimitiveType::Capsule;
-    r.material = colour(kit);
+    r.material = colourMaterial(kit);
   }
   GameObject& dust = scene.createObject(obj.name() + " Dust", &obj);
   auto& smoke = dust.addComponent<ParticleSystem>();
@@ -178,7 +173,7 @@ GameObject& marker(Scene& scene, const char* tag, const vec4& c) {
   ring.transform().setLocalScale({1.4f, 0.01f, 1.4f});
   auto& r = ring.addComponent<MeshRenderer>();
   r.primitive = PrimitiveType::Cylinder;
-  r.material = colour(c, "Transparent/Diffuse");
+  r.material = colourMaterial(c, "Transparent/Diffuse");
   return m;
 }
 
@@ -240,7 +235,7 @@ void buildMatchScene(Scene& scene) {
     look.transform().setLocalScale(vec3(kBallRadius * 2.0f));
     auto& r = look.addComponent<MeshRenderer>();
     r.primitive = PrimitiveType::Sphere;
-    r.material = colour({0.97f, 0.97f, 0.97f, 1.0f});
+    r.material = colourMaterial({0.97f, 0.97f, 0.97f, 1.0f});
     scene.createObject("Ball Blob", &ballObj).addComponent<BlobShadow>().size = 0.7f;
   }
   Ball& ball = ballObj.addComponent<Ball>();

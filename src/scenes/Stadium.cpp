@@ -9,16 +9,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "scenes/PitchGeometry.h"
+#include "scenes/SceneKit.h"
 
 namespace pa {
 
 namespace {
-
-std::shared_ptr<Material> colour(const vec4& c, const char* shader = "Mobile/Diffuse") {
-  auto m = std::make_shared<Material>(shader);
-  m->setColor("_Color", c);
-  return m;
-}
 
 GameObject& block(Scene& scene, const std::string& name, GameObject* parent, const vec3& at, const vec3& size,
                   const std::shared_ptr<Material>& material, PrimitiveType shape = PrimitiveType::Box) {
@@ -36,8 +31,8 @@ GameObject& buildGoalFrame(Scene& scene, const char* name, float lineZ) {
   using namespace pitch;
   const float back = lineZ > 0.0f ? 1.0f : -1.0f;
   GameObject& root = scene.createObject(name);
-  auto white = colour({0.95f, 0.95f, 0.95f, 1.0f});
-  auto net = colour({1.0f, 1.0f, 1.0f, 0.35f}, "Transparent/Diffuse");
+  auto white = colourMaterial({0.95f, 0.95f, 0.95f, 1.0f});
+  auto net = colourMaterial({1.0f, 1.0f, 1.0f, 0.35f}, "Transparent/Diffuse");
   constexpr float kPost = 0.12f;  // thin posts: the ball's swept collision keeps it from passing through
   for (float side : {-1.0f, 1.0f}) {
     GameObject& post = scene.createObject(std::string(name) + " Post", &root);
@@ -86,16 +81,16 @@ StadiumObjects buildStadium(Scene& scene, const StadiumLook& look) {
   const float margin = 6.0f;
   GameObject& ground = block(scene, "Pitch", nullptr, {0.0f, -0.5f, 0.0f},
                              {kHalfWidth * 2.0f + margin * 2.0f, 1.0f, kHalfLength * 2.0f + margin * 2.0f},
-                             colour(look.grass));
+                             colourMaterial(look.grass));
   ground.addComponent<BoxCollider>(vec3(1.0f)).setFriction(0.8f);
   out.ground = &ground;
   // Mown stripes across the pitch, and the white lines (drawn only).
-  auto stripe = colour(look.stripes);
+  auto stripe = colourMaterial(look.stripes);
   for (int i = 0; i < 10; i += 2) {
     const float z = -kHalfLength + (i + 0.5f) * (kHalfLength * 2.0f / 10.0f);
     block(scene, "Stripe", nullptr, {0.0f, 0.005f, z}, {kHalfWidth * 2.0f, 0.01f, kHalfLength * 0.2f}, stripe);
   }
-  auto line = colour({0.96f, 0.96f, 0.96f, 1.0f});
+  auto line = colourMaterial({0.96f, 0.96f, 0.96f, 1.0f});
   constexpr float w = 0.12f;
   block(scene, "Halfway Line", nullptr, {0.0f, 0.04f, 0.0f}, {kHalfWidth * 2.0f, 0.01f, w}, line);
   for (float s : {-1.0f, 1.0f}) {
@@ -109,11 +104,11 @@ StadiumObjects buildStadium(Scene& scene, const StadiumLook& look) {
     }
   }
   block(scene, "Centre Circle", nullptr, {0.0f, 0.02f, 0.0f}, {9.0f, 0.01f, 9.0f}, line, PrimitiveType::Cylinder);
-  block(scene, "Centre Circle Inner", nullptr, {0.0f, 0.03f, 0.0f}, {8.76f, 0.01f, 8.76f}, colour(look.grass),
+  block(scene, "Centre Circle Inner", nullptr, {0.0f, 0.03f, 0.0f}, {8.76f, 0.01f, 8.76f}, colourMaterial(look.grass),
         PrimitiveType::Cylinder);
 
   // Boards round the pitch, with a gap behind each goal for the net.
-  auto boards = colour(look.boards);
+  auto boards = colourMaterial(look.boards);
   const float bx = kHalfWidth + 1.5f;
   const float bz = kHalfLength + 2.5f;
   auto board = [&](const vec3& at, const vec3& size) {
