@@ -59,6 +59,20 @@ TEST(CommandLineTest, HeadlessRunWithEventsAndSeconds) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(CommandLineTest, AMatchRunRepeatsExactlyWithTheSameSeed) {
+  std::string logs[2];
+  for (std::string& log : logs) {
+    char tmpl[] = "/tmp/pa-cli-XXXXXX";
+    const std::string dir = mkdtemp(tmpl);
+    const GameRun r = runGame("--headless --scene 2 --seconds 190 --seed 9 --events --data-dir " + dir);
+    EXPECT_EQ(r.code, 0);
+    log = r.out;
+    std::filesystem::remove_all(dir);
+  }
+  EXPECT_NE(logs[0].find(R"("event":"minute","minute":3)"), std::string::npos);
+  EXPECT_EQ(logs[0], logs[1]);
+}
+
 TEST(CommandLineTest, ParsesFlags) {
   const CommandLine cl = parseCommandLine({"--scene", "Sandbox", "--headless", "--seconds", "1.5", "--seed", "7",
                                            "--events", "--windowed", "--input-script", "in.txt"});
