@@ -376,7 +376,8 @@ void buildMatchScene(Scene& scene) {
   }
 
   // Beyond the boards: a field player that gets out restarts play from the formation, and a
-  // ball that flies out comes back into the home half.
+  // ball that flies out comes back into the home half. The return ring is tall, and a floor
+  // under the whole stadium catches anything that falls past the edge of the ground.
   const float outX = kHalfWidth + 3.5f;
   const float outZ = kHalfLength + 4.5f;
   for (float s : {-1.0f, 1.0f}) {
@@ -384,13 +385,17 @@ void buildMatchScene(Scene& scene) {
                           &volume(scene, "Kick-off Volume", {0.0f, 1.5f, s * outZ}, {outX * 2.0f, 3.0f, 2.0f})}) {
       v->addComponent<przesuwacz>().coreGame = &core;
     }
-    for (GameObject* v : {&volume(scene, "Ball Return", {s * (outX + 3.0f), 1.5f, 0.0f}, {3.0f, 8.0f, outZ * 2.0f + 8.0f}),
-                          &volume(scene, "Ball Return", {0.0f, 1.5f, s * (outZ + 3.0f)}, {outX * 2.0f + 8.0f, 8.0f, 3.0f})}) {
-      auto& k = v->addComponent<kikof>();
-      k.Ball = &ball;
-      k.center = &centre;
-    }
   }
+  auto ballReturn = [&](const vec3& at, const vec3& size) {
+    auto& k = volume(scene, "Ball Return", at, size).addComponent<kikof>();
+    k.Ball = &ball;
+    k.center = &centre;
+  };
+  for (float s : {-1.0f, 1.0f}) {
+    ballReturn({s * (outX + 2.5f), 10.0f, 0.0f}, {3.0f, 30.0f, (outZ + 4.0f) * 2.0f});
+    ballReturn({0.0f, 10.0f, s * (outZ + 2.5f)}, {(outX + 4.0f) * 2.0f, 30.0f, 3.0f});
+  }
+  ballReturn({0.0f, -8.0f, 0.0f}, {200.0f, 4.0f, 200.0f});
 
   // The teams' badges over the stand.
   for (bool visiting : {false, true}) {

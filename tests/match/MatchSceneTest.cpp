@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "match/Ball.h"
+#include "match/MatchFixture.h"
+#include "scenes/PitchGeometry.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace pa::test {
+namespace {
+
+using S = CoreGame::InGameState;
+
+// The match scene as built for play: shots and strays meet the real goals and volumes.
+struct MatchSceneFixture : MatchFixture {
+  Rigidbody* ballBody = nullptr;
+  void SetUp() override {
+    MatchFixture::SetUp();
+    loadMatch();
+    run(2);
+    ballBody = core->Ball->getComponent<Rigidbody>();
+    engine.events().clear();
+  }
+  void fire(const vec3& from, const vec3& velocity) {
+    core->Ball->owner = nullptr;
+    ballBody->setKinematic(false);
+    core->Ball->transform().setPosition(from);
+    ballBody->setVelocity(velocity);
+  }
+};
+
+TEST_F(MatchSceneFixture, ShotsIntoEitherGoalCountForTheSideAttackingIt) {
+  struct Case {
+    vec3 from, velocity;
+    int home, visiting;
+    const char* event;
+  };
+  const Case cases[] = {
+      {{2.0f, 1.0f, 18.0f}, {0.0f, 0.0f, 26.0f}, 1, 0, R"("side":"home","score":"1-0")"},
+      {{-2.0f, 1.0f, -18.0f}, {0.0f, 0.0f, -26.0f}, 1, 1, R"("side":"visiting","score":"1-1")"},
+  };
+  for (const Case& c : cases) {
+    fire(c.from, c.velocity);
+    const int frames = runUntil([&] { return core->state == S::PRE_GOAL || core->state == S::GOAL; }, 120);
+    ASSERT_GT(frames, 0) << "no goal from " << c.from.z;
+    EXPECT_EQ(core->score_local, c.home);
+    EXPECT_EQ(core->score_visiting, c.visiting);
+    bool logged = false;
+    for (const auto& l : events("goal")) logged = logged || l.find(c.event) != std::string::npos;
+    EXPECT_TRUE(logged) << c.event;
+    // The celebration and the pause play out before the next shot.
+    runUntil([&] { return core->state == S::PLAYING; }, 400);
+  }
+}
+
+TEST_F(MatchSceneFixture, APostSendsAFastBallBackAndTheBoardsKeepItIn) {
+  // At the right-hand post of the visiting goal.
+  fire({3.5f, 1.0f, 24.0f}, {0.0f, 0.0f, 35.0f});
+  run(30);
+  EXPECT_EQ(core->score_local, 0);
+  EXPECT_LT(core->Ball->transform().position().z, 30.0f);
+  // Along the pitch into the side boards: it stays on the pitch.
+  fire({10.0f, 0.5f, 0.0f}, {35.0f, 0.0f, 0.0f});
+  run(60);
+  EXPECT_LT(core->Ball->transform().position().x, 19.5f);
+}
+
+TEST_F(MatchSceneFixture, AStrayBallComesBackAndAStrayPlayerRestartsPlay) {
+  fire({0.0f, 6.0f, 0.0f}, {30.0f, 8.0f, 0.0f});  // over the boards
+  const int back = runUntil([&] { return glm::length(core->Ball->transform().position() - vec3(0, 0, -10)) < 1.0f; }, 240);
+  EXPECT_GT(back, 0);
+  GameObject* player = core->players.front();
+  player->transform().setPosition({pitch::kHalfWidth + 3.5f, 0.0f, 0.0f});
+  run(4);
+  bool restarted = false;
+  for (const auto& l : events("state")) restarted = restarted || l.find("PREPARE_TO_KICK_OFF") != std::string::npos;
+  EXPECT_TRUE(restarted);
+  EXPECT_EQ(core->state, S::PLAYING);
+  EXPECT_EQ(player->transform().position(), player->getComponent<Player>()->initialPosition);
+}
+
+}  // namespace
+}  // namespace pa::test
