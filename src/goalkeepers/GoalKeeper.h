@@ -62,6 +62,9 @@ class GoalKeeper : public Component {
 
   State GetState() const { return state; }
   void SetState(State s) { state = s; }
+
+  // What the keeper learns about itself and the match when play begins.
+  void start() override;
 };
 
 }  // namespace pa

@@ -63,9 +63,11 @@ void Ball::start() {
 void Ball::InitializeSdk() { adsService(engine()).initialize(); }
 
 void Ball::SetDelegates() {
+  // The service outlives the match scene: its handlers hold the engine's log, not the ball.
   AdsService& ads = adsService(engine());
-  ads.onInterstitialEvent = [this](const std::string& what) { debugLog("Interstitial: " + what); };
-  ads.onRewardedEvent = [this](const std::string& what) { debugLog("Rewarded: " + what); };
+  Log* log = &engine().log();
+  ads.onInterstitialEvent = [log](const std::string& what) { log->debug("Interstitial: " + what); };
+  ads.onRewardedEvent = [log](const std::string& what) { log->debug("Rewarded: " + what); };
 }
 
 void Ball::ShowDefaultAd() { showInterstitialIfLoaded(engine()); }

@@ -59,6 +59,7 @@ void CoreGame::awake() {
     store.setString("Visit", "Player_2");
   }
   timeToChangeTimeMatch_ = 1.0f;
+  reportedState_ = state;  // the events report changes from here on
 }
 
 void CoreGame::start() {
@@ -70,8 +71,7 @@ void CoreGame::start() {
 }
 
 void CoreGame::noteState() {
-  if (reportedAny_ && reportedState_ == state) return;
-  reportedAny_ = true;
+  if (reportedState_ == state) return;
   reportedState_ = state;
   engine().events().emit("state", {{"state", stateName(state)}});
 }

@@ -123,7 +123,6 @@ class CoreGame : public Component {
 
   float timeToChangeTimeMatch_ = 1.0f;
   InGameState reportedState_ = InGameState::PLAYING;
-  bool reportedAny_ = false;
 };
 
 }  // namespace pa

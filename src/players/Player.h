@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -130,6 +131,12 @@ class Player : public Component {
     prevState = state;
     state = s;
   }
+  // The first object named `name` in `current`'s hierarchy, `current` included, depth first.
+  static GameObject* SearchHierarchyForBone(GameObject* current, std::string_view name);
+
+  // What the player learns about itself and the match when created and when play begins.
+  void awake() override;
+  void start() override;
 };
 
 }  // namespace pa

@@ -277,6 +277,8 @@ void buildMatchScene(Scene& scene) {
   cam.backgroundColor = {0.38f, 0.56f, 0.80f, 1.0f};
   camera.addComponent<AudioSource>();
   CoreGame& core = camera.addComponent<CoreGame>();
+  homeKeeper.coreGame = &core;
+  visitingKeeper.coreGame = &core;
   core.Ball = &ball;
   core.center = &centre;
   core.zmieniacztrybu = &modeMarker;
@@ -307,6 +309,13 @@ void buildMatchScene(Scene& scene) {
     hud.continueSprite = continueSprite;
     p.gameObject().addComponent<Button>().bindPress(hud, "OnClick");
     label(scene, "Pause Mark", p.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "II", 30).color = {0, 0, 0, 1};
+  }
+  {
+    // Back to the title (an interstitial first).
+    RectTransform& h = widget(scene, "Home", canvas, Anchor::TopLeft, {16.0f, -16.0f}, {64.0f, 64.0f});
+    h.gameObject().addComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.6f};
+    h.gameObject().addComponent<Button>().bindPress(ball, "MainMenu");
+    label(scene, "Home Mark", h.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "<", 34).color = {0, 0, 0, 1};
   }
   core.gameover = &label(scene, "Game Over", canvas, Anchor::Center, {0.0f, 0.0f}, {700.0f, 120.0f}, "GAME OVER", 80).gameObject();
   core.player1win = &label(scene, "Home Wins", canvas, Anchor::Center, {0.0f, 60.0f}, {700.0f, 120.0f}, "HOME WINS!", 80).gameObject();

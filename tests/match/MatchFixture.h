@@ -21,7 +21,7 @@ struct MatchFixture : testing::Test {
   void SetUp() override {
     engine.log().setEcho(false);
     engine.events().setRecord(true);
-    engine.scenes().add(0, "Title", [](Scene& s) { s.createObject("title"); });
+    engine.scenes().add(0, "MenuStart", [](Scene& s) { s.createObject("title"); });
     engine.scenes().add(2, "Match", buildMatchScene);
     engine.scenes().add(3, "NextMatch", [](Scene& s) { s.createObject("next"); });
   }

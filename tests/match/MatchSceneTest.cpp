@@ -3,7 +3,9 @@
 #include "match/Ball.h"
 #include "match/MatchFixture.h"
 #include "scenes/PitchGeometry.h"
+#include "platform/ads/AdsService.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
 
 namespace pa::test {
 namespace {
@@ -75,7 +77,30 @@ TEST_F(MatchSceneFixture, AStrayBallComesBackAndAStrayPlayerRestartsPlay) {
   for (const auto& l : events("state")) restarted = restarted || l.find("PREPARE_TO_KICK_OFF") != std::string::npos;
   EXPECT_TRUE(restarted);
   EXPECT_EQ(core->state, S::PLAYING);
-  EXPECT_EQ(player->transform().position(), player->getComponent<Player>()->initialPosition);
+  // Back on its own formation spot, as every field player is.
+  EXPECT_EQ(player->transform().position(), vec3(-7.0f, 0.0f, -20.0f));
+  for (GameObject* p : core->players) {
+    EXPECT_EQ(p->transform().position(), p->getComponent<Player>()->initialPosition);
+    EXPECT_GT(glm::length(p->getComponent<Player>()->initialPosition), 3.0f) << p->name();
+  }
+}
+
+TEST_F(MatchSceneFixture, AdvertisingEventsAfterTheMatchIsLeftOnlyReachTheLog) {
+  engine.loadSceneNow(0);
+  adsService(engine).onInterstitialEvent("closed");
+  EXPECT_TRUE(engine.log().contains("Interstitial: closed"));
+}
+
+TEST_F(MatchSceneFixture, TheHomeButtonLeavesForTheTitle) {
+  GameObject* home = nullptr;
+  for (const auto& o : engine.scene().objects()) {
+    if (o->name() == "Home") home = o.get();
+  }
+  ASSERT_NE(home, nullptr);
+  ASSERT_NE(home->getComponent<Button>(), nullptr);
+  home->getComponent<Button>()->onPress();
+  run(1);
+  EXPECT_EQ(engine.scenes().currentIndex(), 0);
 }
 
 }  // namespace
