@@ -30,7 +30,9 @@ GameRun runGame(const std::string& args) {
 TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
   const char* cases[] = {"--bogus", "--frames", "--frames -3", "--seconds abc", "--seed x",
                          "--set novalue", "--frames 5 --seconds 1", "--headless --scene NoSuchScene --frames 1",
-                         "--headless --frames 1 --input-script /nonexistent/script.txt"};
+                         "--headless --frames 1 --input-script /nonexistent/script.txt",
+                         "--headless --frames 1 --input-script /tmp", "--data-dir --events",
+                         "--get fame --set fame=3"};
   for (const char* c : cases) {
     const GameRun r = runGame(c);
     EXPECT_EQ(r.code, 2) << c;

@@ -159,3 +159,129 @@ TEST(LifecycleTest, FindsByTagNameAndTypeSeeOnlyActiveObjects) {
 
 }  // namespace
 }  // namespace pa
+
+namespace pa {
+namespace {
+
+// Destroys another object from its own onDestroy, or adds a component from awake().
+class Chain : public Component {
+ public:
+  GameObject* alsoDestroy = nullptr;
+  bool addInAwake = false;
+  int* destroyed = nullptr;
+  void awake() override {
+    if (addInAwake) {
+      for (int i = 0; i < 8; ++i) gameObject().addComponent<Component>();
+    }
+  }
+  void onDestroy() override {
+    if (destroyed) ++*destroyed;
+    if (alsoDestroy) scene().destroy(*alsoDestroy);
+  }
+};
+
+class Looper : public Component {
+ public:
+  int resumed = 0;
+  void start() override { startRoutine("loop", loop()); }
+  Routine loop() {
+    for (;;) {
+      co_await nextFrame();
+      ++resumed;
+    }
+  }
+};
+
+TEST(LifecycleEdgeTest, DestroysCascadeThroughCallbacksWithEveryCallbackRun) {
+  Engine engine;
+  int destroyed = 0;
+  Chain* first = nullptr;
+  engine.loadSceneNow([&](Scene& s) {
+    GameObject& b = s.createObject("b");
+    auto& cb = b.addComponent<Chain>();
+    cb.destroyed = &destroyed;
+    GameObject& a = s.createObject("a");
+    first = &a.addComponent<Chain>();
+    first->destroyed = &destroyed;
+    first->alsoDestroy = &b;
+  });
+  engine.tick(1.0f / 60.0f);
+  engine.scene().destroy(first->gameObject());
+  engine.tick(1.0f / 60.0f);
+  EXPECT_EQ(destroyed, 2);
+  EXPECT_TRUE(engine.scene().objects().empty());
+}
+
+TEST(LifecycleEdgeTest, ChildrenOfADoomedObjectGoWithItAndLoopsAreRefused) {
+  Engine engine;
+  engine.loadSceneNow([](Scene& s) {
+    GameObject& a = s.createObject("a");
+    s.createObject("b", &a);
+    s.createObject("c");
+  });
+  Scene& s = engine.scene();
+  GameObject* a = s.objects()[0].get();
+  GameObject* b = s.objects()[1].get();
+  GameObject* c = s.objects()[2].get();
+  a->setParent(b);  // b is a's child: refused
+  EXPECT_EQ(a->parent(), nullptr);
+  s.destroy(*a);
+  c->setParent(a);  // hung under an object on its way out: goes too
+  GameObject& d = s.createObject("d", a);
+  EXPECT_TRUE(c->isDestroyed());
+  EXPECT_TRUE(d.isDestroyed());
+  engine.tick(1.0f / 60.0f);
+  EXPECT_TRUE(s.objects().empty());
+}
+
+TEST(LifecycleEdgeTest, ComponentsAddedInAwakeDuringActivationAreSafe) {
+  Engine engine;
+  engine.loadSceneNow([](Scene& s) {
+    GameObject& o = s.createObject("o");
+    o.addComponent<Chain>().addInAwake = true;
+    o.setActive(false);
+  });
+  GameObject* o = engine.scene().objects()[0].get();
+  o->setActive(true);
+  EXPECT_EQ(o->components().size(), 9u);
+  engine.tick(1.0f / 60.0f);
+}
+
+TEST(LifecycleEdgeTest, HidingAnObjectEndsItsRoutinesAndTimedDestroysKeepTime) {
+  Engine engine;
+  Looper* looper = nullptr;
+  engine.loadSceneNow([&](Scene& s) { looper = &s.createObject("l").addComponent<Looper>(); });
+  for (int i = 0; i < 5; ++i) engine.tick(1.0f / 60.0f);
+  const int before = looper->resumed;
+  EXPECT_GT(before, 0);
+  looper->gameObject().setActive(false);
+  for (int i = 0; i < 5; ++i) engine.tick(1.0f / 60.0f);
+  EXPECT_EQ(looper->resumed, before);
+
+  // A one-second timed destroy at 60 fps goes at the end of frame 60.
+  GameObject& t = engine.scene().createObject("timed");
+  engine.scene().destroy(t, 1.0f);
+  for (int i = 0; i < 59; ++i) engine.tick(1.0f / 60.0f);
+  EXPECT_NE(engine.scene().find("timed"), nullptr);
+  engine.tick(1.0f / 60.0f);
+  EXPECT_EQ(engine.scene().find("timed"), nullptr);
+}
+
+TEST(LifecycleEdgeTest, BuildersCanHideAndShowObjectsThatSurvivedTheLoad) {
+  Engine engine;
+  std::vector<std::string> j;
+  engine.loadSceneNow([&](Scene& s) {
+    GameObject& o = s.createObject("kept");
+    o.addComponent<Recorder>(j, "kept");
+    s.dontDestroyOnLoad(o);
+  });
+  engine.tick(1.0f / 60.0f);
+  j.clear();
+  engine.loadSceneNow([&](Scene& s) { s.find("kept")->setActive(false); });
+  EXPECT_EQ(j, (std::vector<std::string>{"kept:disable"}));
+  engine.tick(1.0f / 60.0f);
+  EXPECT_EQ(std::count(j.begin(), j.end(), "kept:update"), 0);
+}
+
+}  // namespace
+}  // namespace pa

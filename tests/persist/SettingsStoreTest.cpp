@@ -126,6 +126,20 @@ TEST(SettingsStoreTest, UnwritableLocationIsReportedOnceAndValuesLiveOn) {
   EXPECT_EQ(messages.size(), 1u);
 }
 
+TEST(SettingsStoreTest, AFileThatCannotBeOpenedIsLeftWhereItIs) {
+  TempDir dir;
+  fs::create_directories(dir.path / SettingsStore::kFileName);  // not a file at all
+  std::vector<std::string> messages;
+  auto s = SettingsStore::openDirectory(dir.path.string(), [&](const std::string& m) { messages.push_back(m); });
+  EXPECT_FALSE(s->persistent());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].find("damaged"), std::string::npos) << messages[0];
+  EXPECT_TRUE(fs::is_directory(dir.path / SettingsStore::kFileName));
+  s->setInt("fame", 10);
+  EXPECT_EQ(s->getInt("fame"), 10);
+  EXPECT_FALSE(s->lastWriteSaved());
+}
+
 TEST(SettingsStoreTest, ObserverSeesEveryWrite) {
   auto s = SettingsStore::inMemory();
   std::vector<std::string> seen;

@@ -44,7 +44,7 @@ int runOperatorCommand(const CommandLine& cl) {
   } else {
     store->setString(cl.key, cl.value);
   }
-  return store->persistent() ? 0 : 1;
+  return store->persistent() && store->lastWriteSaved() ? 0 : 1;
 }
 
 }  // namespace

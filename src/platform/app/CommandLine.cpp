@@ -41,7 +41,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
+      // "--data-dir --events" is a missing value, not a folder called "--events".
+      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
         cl.error = a + " needs a value";
         return false;
       }
@@ -94,12 +95,20 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       o.seedGiven = true;
     } else if (a == "--get") {
       if (!value(cl.key)) break;
+      if (cl.action == CommandLine::Action::Set) {
+        cl.error = "give either --get or --set, not both";
+        break;
+      }
       cl.action = CommandLine::Action::Get;
     } else if (a == "--set") {
       if (!value(v)) break;
       const auto eq = v.find('=');
       if (eq == std::string::npos || eq == 0) {
         cl.error = "--set needs KEY=VALUE, not '" + v + "'";
+        break;
+      }
+      if (cl.action == CommandLine::Action::Get) {
+        cl.error = "give either --get or --set, not both";
         break;
       }
       cl.key = v.substr(0, eq);

@@ -94,7 +94,7 @@ void Engine::tick(float realDt) {
   for (auto& s : systems_) s->endGui(*scene_);
 
   // 6. Destroys and a pending scene load.
-  scene_->processDestroys(time_.deltaTime_);
+  scene_->processDestroys();
   if (const SceneEntry* pending = scenes_.pending_) applyLoad(*pending);
   for (auto& s : systems_) s->endFrame();
 }

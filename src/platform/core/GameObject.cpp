@@ -34,6 +34,7 @@ std::vector<GameObject*> GameObject::children() const {
 void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   const bool wasActive = activeInHierarchy();
   transform_.setParent(parent ? &parent->transform_ : nullptr, worldPositionStays);
+  if (transform_.parent() && parent->destroyed_) scene_->markDestroyed(*this);
   propagateActive(wasActive);
 }
 
@@ -55,15 +56,20 @@ void GameObject::setActive(bool active) {
 
 void GameObject::propagateActive(bool wasActive) {
   const bool nowActive = activeInHierarchy();
-  if (wasActive == nowActive || destroyed_ || scene_->building()) return;
-  // Children whose own flag is off stay inactive either way.
-  for (auto& c : components_) {
+  if (wasActive == nowActive || destroyed_) return;
+  // By index: an awake() may add components, which activate themselves as they register.
+  // While a scene is being built, components not yet woken wait for the builder to finish.
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i].get();
+    if (scene_->building() && !c->awoken_) continue;
     if (nowActive) {
-      scene_->activate(c.get());
+      scene_->activate(c);
     } else {
-      scene_->deactivate(c.get());
+      scene_->deactivate(c);
     }
   }
+  // Children whose own flag is off stay inactive either way.
   for (Transform* t : transform_.children()) {
     GameObject& child = t->gameObject();
     if (child.active_) child.propagateActive(wasActive);

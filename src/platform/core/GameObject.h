@@ -95,6 +95,7 @@ class GameObject {
   std::string layer_ = "Default";
   bool active_ = true;
   bool destroyed_ = false;
+  bool reaped_ = false;  // its callbacks have run; freed at the end of this destroy pass
   bool persistent_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -34,7 +34,11 @@ void Scene::build(const std::function<void(Scene&)>& builder) {
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& obj = *objects_.back();
-  if (parent) obj.transform().setParent(&parent->transform(), false);
+  if (parent) {
+    obj.transform().setParent(&parent->transform(), false);
+    // A child of an object on its way out goes with it.
+    if (parent->destroyed_) markDestroyed(obj);
+  }
   return obj;
 }
 
@@ -58,7 +62,7 @@ GameObject* Scene::instantiate(std::string_view prefab, const vec3& position, co
 void Scene::destroy(GameObject& obj, float delay) {
   if (obj.destroyed_) return;
   if (delay > 0.0f) {
-    timedDestroy_.push_back({&obj, delay});
+    timedDestroy_.push_back({&obj, engine_->time().frameTime() + delay});
   } else {
     markDestroyed(obj);
   }
@@ -119,6 +123,8 @@ void Scene::deactivate(Component* c) {
   if (!c->live_) return;
   c->live_ = false;
   c->onDisable();
+  // Hiding the object ends its components' routines; disabling one component does not.
+  if (!c->owner_->activeInHierarchy()) routines_.stopAll(c);
 }
 
 void Scene::flushAwake() {
@@ -190,15 +196,13 @@ void Scene::markDestroyed(GameObject& obj) {
   for (Transform* t : obj.transform().children()) markDestroyed(t->gameObject());
 }
 
-void Scene::processDestroys(float dt) {
+void Scene::processDestroys() {
+  // The same tolerance as routine waits, so a 1 s delay at 60 fps ends on frame 60.
+  const double now = engine_->time().frameTime() + 1e-6;
   for (auto& t : timedDestroy_) {
-    if (t.obj->destroyed_) continue;
-    t.remaining -= dt;
-    if (t.remaining <= 0.0f) markDestroyed(*t.obj);
+    if (!t.obj->destroyed_ && t.deadline <= now) markDestroyed(*t.obj);
   }
-  timedDestroy_.erase(std::remove_if(timedDestroy_.begin(), timedDestroy_.end(),
-                                     [](const Timed& t) { return t.obj->destroyed_; }),
-                      timedDestroy_.end());
+  std::erase_if(timedDestroy_, [](const Timed& t) { return t.obj->destroyed_; });
   while (!pendingDestroy_.empty()) {
     std::vector<GameObject*> doomed;
     doomed.swap(pendingDestroy_);
@@ -207,28 +211,32 @@ void Scene::processDestroys(float dt) {
 }
 
 void Scene::destroyNow(std::vector<GameObject*> doomed) {
+  for (GameObject* obj : doomed) obj->reaped_ = true;
   for (GameObject* obj : doomed) {
-    for (auto& c : obj->components_) {
+    // By index: a callback may add components to the object; those go without callbacks.
+    const std::size_t count = obj->components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      Component* c = obj->components_[i].get();
       if (c->live_) {
         c->live_ = false;
         c->onDisable();
       }
       if (c->awoken_) c->onDestroy();
-      routines_.stopAll(c.get());
+      routines_.stopAll(c);
     }
     for (auto& s : systems_) s->onObjectDestroyed(*obj);
   }
-  auto doomedComponent = [](Component* c) { return c->owner_->destroyed_; };
-  std::erase_if(order_, doomedComponent);
-  std::erase_if(pendingAwake_, doomedComponent);
-  std::erase_if(pendingStart_, doomedComponent);
-  std::erase_if(timedDestroy_, [](const Timed& t) { return t.obj->destroyed_; });
-  // Unhook survivors from doomed parents and doomed children from surviving parents.
+  // Objects destroyed by those callbacks wait for the next pass with their own callbacks.
+  auto reapedComponent = [](Component* c) { return c->owner_->reaped_; };
+  std::erase_if(order_, reapedComponent);
+  std::erase_if(pendingAwake_, reapedComponent);
+  std::erase_if(pendingStart_, reapedComponent);
+  std::erase_if(timedDestroy_, [](const Timed& t) { return t.obj->reaped_; });
   for (GameObject* obj : doomed) {
     Transform* p = obj->transform().parent();
-    if (p && !p->gameObject().destroyed_) std::erase(p->children_, &obj->transform());
+    if (p && !p->gameObject().reaped_) std::erase(p->children_, &obj->transform());
   }
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->reaped_; });
 }
 
 void Scene::unload() {
@@ -246,7 +254,7 @@ void Scene::unload() {
   }
   pendingDestroy_.clear();
   destroyNow(std::move(doomed));
-  processDestroys(0.0f);
+  processDestroys();
   systems_.clear();
   systemIndex_.clear();
 }

@@ -101,7 +101,7 @@ class Scene {
   void runLateUpdate(float dt);
   void runGui();
   void resumeRoutines();
-  void processDestroys(float dt);
+  void processDestroys();
   // Destroys everything not marked to survive, the routines of the destroyed and every system.
   void unload();
   void setIdentity(std::string name, int buildIndex, double loadTime);
@@ -133,7 +133,7 @@ class Scene {
   std::vector<GameObject*> pendingDestroy_;
   struct Timed {
     GameObject* obj;
-    float remaining;
+    double deadline;  // on the scaled frame clock
   };
   std::vector<Timed> timedDestroy_;
 };

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -71,13 +72,18 @@ std::optional<std::vector<InputScriptEvent>> parseInputScript(const std::string&
 }
 
 std::optional<std::vector<InputScriptEvent>> loadInputScript(const std::string& path, std::string& error) {
+  std::error_code ec;
   std::ifstream f(path);
-  if (!f) {
+  if (!std::filesystem::is_regular_file(path, ec) || !f) {
     error = "cannot read input script " + path;
     return std::nullopt;
   }
   std::stringstream ss;
   ss << f.rdbuf();
+  if (f.bad()) {
+    error = "cannot read input script " + path;
+    return std::nullopt;
+  }
   return parseInputScript(ss.str(), error);
 }
 

@@ -83,6 +83,10 @@ void Transform::translate(const vec3& delta, Space space) {
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this) return;
+  // Refuse to hang an object under its own descendant: the hierarchy would loop.
+  for (const Transform* t = parent; t; t = t->parent_) {
+    if (t == this) return;
+  }
   const vec3 wp = position();
   const quat wr = rotation();
   const vec3 ws = lossyScale();

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -50,15 +51,25 @@ std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const std::string& d
     return s;
   }
   const std::string path = (fs::path(dir) / kFileName).string();
-  if (s->openFile(path)) return s;
-  // Damaged: move it (and its journal) aside and start again with defaults.
-  const std::string aside = path + ".damaged-" + stamp();
-  fs::rename(path, aside, ec);
-  for (const char* suffix : {"-wal", "-shm", "-journal"}) fs::remove(path + suffix, ec);
-  if (!fs::exists(path)) {
+  OpenResult result = s->openFile(path);
+  if (result == OpenResult::Damaged) {
+    // Move the file and its journal aside together, then start again with defaults.
+    s->closeDb();
+    const std::string aside = path + ".damaged-" + stamp();
+    fs::rename(path, aside, ec);
+    if (ec) {
+      s->report("settings: " + path + " is damaged and could not be moved aside (" + ec.message() +
+                "); settings will not be saved this run");
+      return s;
+    }
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+      std::error_code ignored;
+      if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
+    }
     s->report("settings: " + path + " was damaged and has been moved to " + aside + "; starting with defaults");
+    result = s->openFile(path);
   }
-  if (!s->openFile(path)) {
+  if (result != OpenResult::Ok) {
     s->report("settings: cannot open " + path + "; settings will not be saved this run");
     s->closeDb();
     s->values_.clear();
@@ -82,38 +93,67 @@ void SettingsStore::report(const std::string& message) const {
   }
 }
 
-bool SettingsStore::openFile(const std::string& path) {
+SettingsStore::OpenResult SettingsStore::openFile(const std::string& path) {
+  const OpenResult result = openWritable(path);
+  if (result != OpenResult::Unavailable) return result;
+  // A store in a folder we may not write (a WAL store there cannot even be read the normal
+  // way): read it as it stands, so the game keeps the values; writes are reported.
   closeDb();
   values_.clear();
-  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  std::string uri = "file:";
+  for (unsigned char c : path) {
+    if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-') {
+      uri += static_cast<char>(c);
+    } else {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      uri += buf;
+    }
+  }
+  uri += "?immutable=1";
+  if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK || !loadAll()) {
     closeDb();
-    return false;
-  }
-  sqlite3_busy_timeout(db_, 2000);
-  // FULL sync: a set has reached the disk when it returns, even if the game is killed next.
-  const char* setup = "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;";
-  char* err = nullptr;
-  bool ok = sqlite3_exec(db_, setup, nullptr, nullptr, &err) == SQLITE_OK;
-  sqlite3_free(err);
-  if (ok) {
-    sqlite3_stmt* st = nullptr;
-    ok = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) == SQLITE_OK &&
-         sqlite3_step(st) == SQLITE_ROW &&
-         std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
-    sqlite3_finalize(st);
-  }
-  if (ok) {
-    const int rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
-    // A read-only file still opens; its writes are reported when they fail.
-    ok = rc == SQLITE_OK || rc == SQLITE_READONLY;
-  }
-  ok = ok && loadAll();
-  if (!ok) {
-    closeDb();
-    return false;
+    values_.clear();
+    return OpenResult::Unavailable;
   }
   path_ = path;
-  return true;
+  return OpenResult::Ok;
+}
+
+SettingsStore::OpenResult SettingsStore::openWritable(const std::string& path) {
+  closeDb();
+  values_.clear();
+  // Only a file that is not a database, or a corrupt one, counts as damaged; a file we may
+  // not write still gives its values, and one we cannot open at all is left where it is.
+  auto damaged = [](int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; };
+  if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    closeDb();
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      closeDb();
+      return OpenResult::Unavailable;
+    }
+  }
+  sqlite3_busy_timeout(db_, 2000);
+  // WAL where the folder allows it; FULL sync either way, so a set has reached the disk when
+  // it returns, even if the game is killed next.
+  int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  if (damaged(rc)) return OpenResult::Damaged;
+  sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(st);
+  const bool checked = rc == SQLITE_ROW && sqlite3_column_text(st, 0) &&
+                       std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+  sqlite3_finalize(st);
+  if (damaged(rc) || (rc == SQLITE_ROW && !checked)) return OpenResult::Damaged;
+  if (rc != SQLITE_ROW) return OpenResult::Unavailable;
+  rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+  if (damaged(rc)) return OpenResult::Damaged;
+  if (rc != SQLITE_OK && rc != SQLITE_READONLY) return OpenResult::Unavailable;
+  // A read-only store without the table yet simply has no values.
+  if (rc == SQLITE_OK && !loadAll()) return OpenResult::Damaged;
+  path_ = path;
+  return OpenResult::Ok;
 }
 
 bool SettingsStore::loadAll() {
@@ -155,6 +195,7 @@ void SettingsStore::setInt(std::string_view key, std::int32_t value) { write(key
 void SettingsStore::write(std::string_view key, const Value& value) {
   std::string k(key);
   values_[k] = value;
+  lastWriteSaved_ = false;
   if (db_) {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db_,
@@ -173,6 +214,7 @@ void SettingsStore::write(std::string_view key, const Value& value) {
       if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
     sqlite3_finalize(st);
+    lastWriteSaved_ = rc == SQLITE_OK;
     if (rc != SQLITE_OK && !writeFailureReported_) {
       writeFailureReported_ = true;
       report("settings: cannot save to " + (path_.empty() ? std::string("memory") : path_) + " (" +

@@ -44,10 +44,14 @@ class SettingsStore {
   // False when the store could not be opened on disk and keeps values in memory only.
   bool persistent() const { return db_ != nullptr && !path_.empty(); }
   const std::string& path() const { return path_; }
+  // Whether the latest set reached the file.
+  bool lastWriteSaved() const { return lastWriteSaved_; }
 
  private:
+  enum class OpenResult : std::int32_t { Ok, Damaged, Unavailable };
   SettingsStore() = default;
-  bool openFile(const std::string& path);
+  OpenResult openFile(const std::string& path);
+  OpenResult openWritable(const std::string& path);
   void closeDb();
   bool loadAll();
   void write(std::string_view key, const Value& value);
@@ -59,6 +63,7 @@ class SettingsStore {
   Observer observer_;
   Reporter reporter_;
   mutable bool writeFailureReported_ = false;
+  bool lastWriteSaved_ = false;
 };
 
 }  // namespace pa
