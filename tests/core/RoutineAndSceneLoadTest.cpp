@@ -152,3 +152,34 @@ TEST(SceneLoadTest, LoadHappensAtTheEndOfTheFrameAndKeepsTheSurvivor) {
 
 }  // namespace
 }  // namespace pa
+
+namespace pa {
+namespace {
+
+// Asks for an immediate load from inside its own routine.
+class EagerLoader : public Component {
+ public:
+  static inline int stepsAfterLoad = 0;
+  void start() override { startRoutine("go", go()); }
+  Routine go() {
+    co_await nextFrame();
+    engine().loadSceneNow("Next");
+    ++stepsAfterLoad;  // still running: the load waits for the end of the frame
+  }
+};
+
+TEST(SceneLoadTest, AnImmediateLoadFromInsideAFrameWaitsForItsEnd) {
+  EagerLoader::stepsAfterLoad = 0;
+  Engine engine;
+  engine.scenes().add(0, "First", [](Scene& s) { s.createObject("loader").addComponent<EagerLoader>(); });
+  engine.scenes().add(1, "Next", [](Scene& s) { s.createObject("next"); });
+  ASSERT_TRUE(engine.loadSceneNow(0));
+  engine.tick(1.0f / 60.0f);
+  engine.tick(1.0f / 60.0f);
+  EXPECT_EQ(EagerLoader::stepsAfterLoad, 1);
+  EXPECT_EQ(engine.scenes().currentName(), "Next");
+  EXPECT_NE(engine.scene().find("next"), nullptr);
+}
+
+}  // namespace
+}  // namespace pa

@@ -25,19 +25,27 @@ Engine::~Engine() {
 
 void Engine::addSystem(std::shared_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
 
+// Inside a frame the scene that is running cannot be torn down under its own feet: a load asked
+// for then waits for the end of the frame, as SceneManager::loadScene does.
 bool Engine::loadSceneNow(int buildIndex) {
+  if (ticking_) return scenes_.loadScene(buildIndex);
   const SceneEntry* e = scenes_.find(buildIndex);
   if (e) applyLoad(*e);
   return e != nullptr;
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
+  if (ticking_) return scenes_.loadScene(name);
   const SceneEntry* e = scenes_.find(name);
   if (e) applyLoad(*e);
   return e != nullptr;
 }
 
 void Engine::loadSceneNow(const std::function<void(Scene&)>& builder, std::string name, int buildIndex) {
+  if (ticking_) {
+    scenes_.pending_ = SceneEntry{buildIndex, std::move(name), builder};
+    return;
+  }
   load(builder, name, buildIndex);
 }
 
@@ -48,7 +56,7 @@ void Engine::applyLoad(const SceneEntry& entry) {
 }
 
 void Engine::load(const std::function<void(Scene&)>& builder, const std::string& name, int buildIndex) {
-  scenes_.pending_ = nullptr;
+  scenes_.pending_.reset();
   scene_->unload();
   scene_->setIdentity(name, buildIndex, time_.time_);
   scenes_.currentIndex_ = buildIndex;
@@ -60,6 +68,7 @@ void Engine::load(const std::function<void(Scene&)>& builder, const std::string&
 
 void Engine::tick(float realDt) {
   const float dt = std::clamp(realDt, 0.0f, Time::kMaxFrameDt);
+  ticking_ = true;
   ++time_.frameCount_;
   time_.unscaledDeltaTime_ = dt;
   time_.unscaledTime_ += dt;
@@ -95,7 +104,8 @@ void Engine::tick(float realDt) {
 
   // 6. Destroys and a pending scene load.
   scene_->processDestroys();
-  if (const SceneEntry* pending = scenes_.pending_) applyLoad(*pending);
+  ticking_ = false;
+  if (scenes_.pending_) applyLoad(*scenes_.pending_);
   for (auto& s : systems_) s->endFrame();
 }
 

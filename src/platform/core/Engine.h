@@ -62,7 +62,8 @@ class Engine {
     return nullptr;
   }
 
-  // Loads at once (start-up and tests); false for an unknown scene.
+  // Loads at once (start-up and tests); false for an unknown scene. Called during a frame, the
+  // load waits for the end of that frame.
   bool loadSceneNow(int buildIndex);
   bool loadSceneNow(std::string_view name);
   // Builds an ad-hoc scene at once (tests).
@@ -89,6 +90,7 @@ class Engine {
   std::vector<std::shared_ptr<EngineSystem>> systems_;
   std::unique_ptr<Scene> scene_;
   bool quit_ = false;
+  bool ticking_ = false;
 };
 
 }  // namespace pa

@@ -6,7 +6,6 @@ namespace pa {
 
 void SceneManager::add(int buildIndex, std::string name, std::function<void(Scene&)> builder) {
   entries_.push_back({buildIndex, std::move(name), std::move(builder)});
-  pending_ = nullptr;  // entries may have moved
 }
 
 const SceneEntry* SceneManager::find(int buildIndex) const {
@@ -33,13 +32,13 @@ const SceneEntry* SceneManager::resolve(std::string_view s) const {
 
 bool SceneManager::loadScene(int buildIndex) {
   const SceneEntry* e = find(buildIndex);
-  if (e) pending_ = e;
+  if (e) pending_ = *e;
   return e != nullptr;
 }
 
 bool SceneManager::loadScene(std::string_view name) {
   const SceneEntry* e = find(name);
-  if (e) pending_ = e;
+  if (e) pending_ = *e;
   return e != nullptr;
 }
 

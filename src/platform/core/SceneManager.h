@@ -31,12 +31,12 @@ class SceneManager {
   bool loadScene(std::string_view name);
   int currentIndex() const { return currentIndex_; }
   const std::string& currentName() const { return currentName_; }
-  bool hasPendingLoad() const { return pending_ != nullptr; }
+  bool hasPendingLoad() const { return pending_.has_value(); }
 
  private:
   friend class Engine;
   std::vector<SceneEntry> entries_;
-  const SceneEntry* pending_ = nullptr;
+  std::optional<SceneEntry> pending_;  // a copy: adding scenes may move the table
   int currentIndex_ = -1;
   std::string currentName_;
 };
