@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/app/CommandLine.h"
@@ -58,6 +59,16 @@ TEST(CommandLineTest, HeadlessRunWithEventsAndSeconds) {
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find(R"("event":"scene","index":0)"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(R"("event":"demo","second":2)"), std::string::npos) << r.out;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLineTest, AScriptedConfirmOnTheDemoKicksOffAMatch) {
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  std::ofstream(dir + "/script.txt") << "# press confirm half a second in\n0.5 down joystick button 10\n0.6 up joystick button 10\n";
+  const GameRun r = runGame("--headless --seconds 1 --events --data-dir " + dir + " --input-script " + dir + "/script.txt");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find(R"("event":"scene","index":2)"), std::string::npos) << r.out;
   std::filesystem::remove_all(dir);
 }
 
