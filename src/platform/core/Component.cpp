@@ -58,7 +58,9 @@ bool Component::hasReceiver(std::string_view name) const {
 bool Component::invoke(std::string_view name) {
   for (auto& r : receivers_) {
     if (r.first == name) {
-      r.second();
+      // A copy: the operation may register receivers and move the list under its own feet.
+      const std::function<void()> fn = r.second;
+      if (fn) fn();
       return true;
     }
   }
