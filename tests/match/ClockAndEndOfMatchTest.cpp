@@ -113,6 +113,10 @@ TEST_F(MatchFixture, EndOfMatchTimelines) {
     EXPECT_NEAR(frames / 60.0, c.loadAt, 0.1);
     EXPECT_EQ(engine.settings().getInt("fame"), 100 + c.fameGain);
     EXPECT_EQ(engine.settings().getInt("ScoreLocal"), c.home);
+    const std::string scoreWrite = R"("event":"settings","key":"ScoreLocal","value":)" + std::to_string(c.home) + "}";
+    bool logged = false;
+    for (const auto& l : events("settings")) logged = logged || l.find(scoreWrite) != std::string::npos;
+    EXPECT_TRUE(logged) << scoreWrite;
     EXPECT_EQ(engine.settings().getInt("ScoreVisit"), c.visiting);
     EXPECT_EQ(engine.log().contains("Interstitial ad is not cached"), true);
     // One whistle and one result sound; outside a one-player win the game-over sound comes
