@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,22 @@ TEST(AnimationTest, OneBigFramePassingSeveralLoopsCallsTheEventForEachPass) {
   EXPECT_NEAR(f.anim->normalizedTime("spin"), 2.5f, 1e-3f);
 }
 
+TEST(AnimationTest, ExtremeSpeedsNeitherHangNorPoseOutsideTheClip) {
+  for (const float speed : {1e18f, std::numeric_limits<float>::max(), INFINITY, NAN}) {
+    SCOPED_TRACE(testing::Message() << "speed " << speed);
+    Figure f;
+    f.anim->setSpeed("spin", speed);
+    EXPECT_TRUE(std::isfinite(f.anim->speed("spin")));
+    f.anim->play("spin");
+    f.run(0.1f, 0.05f);
+    EXPECT_TRUE(f.anim->isPlaying("spin"));
+    // Events are called for a bounded number of passes, and the arm stays within the clip.
+    EXPECT_LE(f.listener->count("_tick"), 2 * 65);
+    EXPECT_TRUE(std::isfinite(f.armYaw()));
+    EXPECT_LE(f.armYaw(), 20.5f);
+  }
+}
+
 TEST(AnimationTest, OnceClipStopsAtItsEndHoldingTheLastPose) {
   Figure f;
   f.anim->play("swing");
@@ -179,6 +196,15 @@ TEST(AnimationTest, CrossFadeMovesWeightLinearlyOverThreeTenthsOfASecond) {
   EXPECT_TRUE(f.anim->isPlaying("swing"));
 }
 
+TEST(AnimationTest, ClipFadingOutStillCallsTheEventsOfItsLastFadeStep) {
+  Figure f;
+  f.anim->play("kick");
+  f.anim->crossFade("hold", 0.3f);
+  f.run(0.5f, 0.1f);  // the kick's weight reaches 0 in the step that passes its event at 0.25
+  EXPECT_FALSE(f.anim->isPlaying("kick"));
+  EXPECT_EQ(f.listener->count("_early"), 1);
+}
+
 TEST(AnimationTest, CrossFadeBlendsFromThePoseHeldAfterStop) {
   Figure f;
   f.anim->play("pose");
@@ -212,6 +238,41 @@ TEST(AnimationTest, UnknownClipPlaysNothingAndIsLoggedOnce) {
   int lines = 0;
   for (const auto& l : f.engine.log().lines()) lines += l.find("\"nope\"") != std::string::npos;
   EXPECT_EQ(lines, 1);
+}
+
+// Adds components to its figure from an event, as a receiver that fits a prop would.
+class Grower : public Component {
+ public:
+  void awake() override {
+    registerReceiver("_early", [this] {
+      for (int i = 0; i < 16; ++i) gameObject().addComponent<Component>();
+    });
+  }
+};
+
+TEST(AnimationTest, ReceiverAddingComponentsToTheFigureIsSafe) {
+  Figure f;
+  f.listener->gameObject().addComponent<Grower>();
+  auto& after = f.listener->gameObject().addComponent<Listener>();  // called after the growth
+  f.anim->play("kick");
+  f.run(0.4f);
+  EXPECT_EQ(f.listener->count("_early"), 1);
+  EXPECT_EQ(after.count("_early"), 1);
+}
+
+TEST(AnimationTest, DisabledFigureStandsStillAndForgetsABoneDestroyedMeanwhile) {
+  Figure f;
+  f.anim->play("swing");
+  f.run(0.2f);
+  const float at = f.anim->normalizedTime("swing");
+  f.anim->setEnabled(false);
+  f.run(0.2f);
+  EXPECT_FLOAT_EQ(f.anim->normalizedTime("swing"), at);
+  f.engine.scene().destroy(*f.arm);
+  f.engine.tick(kFrame);
+  f.anim->setEnabled(true);
+  f.run(0.2f);  // would pose the freed bone
+  EXPECT_GT(f.anim->normalizedTime("swing"), at + 0.1f);
 }
 
 // A small state machine of the kind the players run: start a clip, then wait for it to end.
@@ -265,6 +326,12 @@ TEST(AnimationTest, ClipFileFaultsAreReported) {
                        Case{"<clips><clip name=\"a\" length=\"1\" wrap=\"pingpong\"/></clips>", "wrap"},
                        Case{"<clips><clip name=\"a\" length=\"1\"><track bone=\"b\"/></clip></clips>", "keys"},
                        Case{"<clips><clip name=\"a\" length=\"1\"><event t=\"0.1\"/></clip></clips>", "receiver"},
+                       Case{"<clips><clip name=\"a\" length=\"inf\"/></clips>", "infinite length"},
+                       Case{"<clips><clip name=\"a\" length=\"nan\"/></clips>", "length not a number"},
+                       Case{"<clips><clip name=\"a\" length=\"1\"><track bone=\"b\"><key t=\"nan\"/></track></clip></clips>",
+                            "key time"},
+                       Case{"<clips><clip name=\"a\" length=\"1\"><event t=\"inf\" receiver=\"_x\"/></clip></clips>",
+                            "event time"},
                        Case{"<clips><clip", "parse"}}) {
     ClipLibrary clips;
     std::string error;

@@ -48,6 +48,7 @@ void Animation::reset(State& s, bool playing) {
   s.fresh = playing;
   s.finishing = false;
   s.time = 0.0;
+  s.loops = 0.0;
   s.weight = 0.0f;
   s.fadeRate = 0.0f;
 }
@@ -114,7 +115,8 @@ bool Animation::isPlaying() const {
 
 void Animation::setSpeed(std::string_view clip, float speed) {
   const int i = find(clip);
-  if (i >= 0) states_[static_cast<std::size_t>(i)].speed = std::max(0.0f, speed);
+  // An infinite speed would make clip time infinite and every sample of it meaningless.
+  if (i >= 0) states_[static_cast<std::size_t>(i)].speed = std::isfinite(speed) ? std::max(0.0f, speed) : 0.0f;
 }
 
 float Animation::speed(std::string_view clip) const {
@@ -126,7 +128,7 @@ float Animation::normalizedTime(std::string_view clip) const {
   const int i = find(clip);
   if (i < 0) return 0.0f;
   const State& s = states_[static_cast<std::size_t>(i)];
-  return s.playing ? static_cast<float>(s.time / s.clip->length) : 0.0f;
+  return s.playing ? static_cast<float>(s.loops + s.time / s.clip->length) : 0.0f;
 }
 
 float Animation::weight(std::string_view clip) const {
@@ -215,9 +217,11 @@ void Animation::collectEvents(State& s, double t0, double t1, std::vector<Pendin
     }
     return;
   }
-  const double first = std::floor(t0 / length);
-  const double last = std::min(std::floor(t1 / length), first + kMaxLoopsPerStep);
-  for (double k = first; k <= last; k += 1.0) {
+  // t0 lies within one play; count the passes with an integer so that a huge step (a huge
+  // speed) still ends, calling events for at most kMaxLoopsPerStep of them.
+  const double passes = std::floor(t1 / length);
+  const int last = passes < kMaxLoopsPerStep ? static_cast<int>(passes) : kMaxLoopsPerStep;
+  for (int k = 0; k <= last; ++k) {
     for (const auto& e : s.events) {
       const double at = k * length + std::min<double>(e.time, length);
       if (passed(at)) out.push_back({(at - t0) / speed, &e.receiver});
@@ -230,14 +234,16 @@ void Animation::step(float dt) {
   pending_.clear();
   for (State& s : states_) {
     if (!s.playing) continue;
+    bool fadedOut = false;
     if (s.fadeRate != 0.0f) {
       s.weight += s.fadeRate * dt;
       if (s.fadeRate > 0.0f && s.weight >= 1.0f) {
         s.weight = 1.0f;
         s.fadeRate = 0.0f;
       } else if (s.fadeRate < 0.0f && s.weight <= 0.0f) {
-        reset(s, false);
-        continue;
+        // Gone after this step, but the events its last fading step passed still fire.
+        s.weight = 0.0f;
+        fadedOut = true;
       }
     }
     const double length = s.clip->length;
@@ -248,8 +254,16 @@ void Animation::step(float dt) {
       s.finishing = s.clip->wrap == WrapMode::Once;
     }
     collectEvents(s, t0, t1, pending_);
-    s.time = t1;
+    if (s.clip->wrap == WrapMode::Loop && t1 >= length) {
+      const double passes = std::floor(t1 / length);
+      s.loops += passes;
+      s.time = std::max(0.0, t1 - passes * length);
+      if (s.time >= length) s.time = 0.0;
+    } else {
+      s.time = t1;
+    }
     s.fresh = false;
+    if (fadedOut) s.finishing = true;
   }
   evaluate();
   for (State& s : states_) {
@@ -264,8 +278,11 @@ void Animation::step(float dt) {
   std::vector<std::string> names;
   names.reserve(pending_.size());
   for (const Pending& p : pending_) names.push_back(*p.receiver);
+  // By index, re-reading the size: a receiver may add components to the figure.
+  const auto& components = gameObject().components();
   for (const std::string& name : names) {
-    for (const auto& c : gameObject().components()) {
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      Component* c = components[i].get();
       if (c->hasReceiver(name)) c->invoke(name);
     }
   }
@@ -316,7 +333,11 @@ void Animation::update() { scene().system<AnimationSystem>().add(this); }
 
 void Animation::onEnable() { scene().system<AnimationSystem>().add(this); }
 
-void Animation::onDisable() {
+// A disabled figure stays known to the system, which skips it, so that it still hears of
+// bones destroyed while it is off.
+void Animation::onDisable() {}
+
+void Animation::onDestroy() {
   if (auto* s = scene().findSystem<AnimationSystem>()) s->remove(this);
 }
 

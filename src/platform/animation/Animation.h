@@ -35,7 +35,7 @@ class Animation : public Component {
   bool isPlaying(std::string_view name) const;
   bool isPlaying() const;
 
-  // Playback speed of one clip (1 = as authored); negative values count as 0.
+  // Playback speed of one clip (1 = as authored); negative and non-finite values count as 0.
   void setSpeed(std::string_view clip, float speed);
   float speed(std::string_view clip) const;
   // 0 at the start, 1 at the end of one play; a loop goes on counting (1.5 = half way
@@ -56,6 +56,7 @@ class Animation : public Component {
   void update() override;
   void onEnable() override;
   void onDisable() override;
+  void onDestroy() override;
 
  private:
   struct State {
@@ -63,7 +64,8 @@ class Animation : public Component {
     std::vector<AnimationEvent> events;
     std::vector<int> trackOfBone;  // per bone: index into clip->tracks, or -1
     float speed = 1.0f;
-    double time = 0.0;  // clip seconds since the clip started
+    double time = 0.0;   // clip seconds since the clip started; a loop keeps it within one play
+    double loops = 0.0;  // plays of a loop completed, counted apart so time stays small
     float weight = 0.0f;
     float fadeRate = 0.0f;  // weight per second while fading
     bool playing = false;

@@ -1,6 +1,7 @@
 #include "platform/animation/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -30,8 +31,8 @@ bool parseClip(const pugi::xml_node& node, AnimationClip& clip, std::string& err
   clip.name = node.attribute("name").as_string();
   clip.length = node.attribute("length").as_float(0.0f);
   const std::string wrap = node.attribute("wrap").as_string("once");
-  if (clip.name.empty() || clip.length <= 0.0f) {
-    error = "clip without a name or a positive length";
+  if (clip.name.empty() || !std::isfinite(clip.length) || clip.length <= 0.0f) {
+    error = "clip without a name or a positive finite length";
     return false;
   }
   if (wrap == "loop") {
@@ -50,6 +51,10 @@ bool parseClip(const pugi::xml_node& node, AnimationClip& clip, std::string& err
     for (pugi::xml_node k : t.children("key")) {
       BoneKey key;
       key.time = k.attribute("t").as_float(0.0f);
+      if (!std::isfinite(key.time)) {
+        error = "clip " + clip.name + ": key time is not a number on " + track.bone;
+        return false;
+      }
       vec3 euler{0.0f};
       if (const char* rot = k.attribute("rot").as_string(nullptr)) {
         if (!parseVec3(rot, euler)) {
@@ -83,6 +88,10 @@ bool parseClip(const pugi::xml_node& node, AnimationClip& clip, std::string& err
       error = "clip " + clip.name + ": event without a receiver";
       return false;
     }
+    if (!std::isfinite(ev.time)) {
+      error = "clip " + clip.name + ": event time is not a number";
+      return false;
+    }
     clip.events.push_back(std::move(ev));
   }
   std::stable_sort(clip.events.begin(), clip.events.end(),
@@ -114,6 +123,9 @@ const BoneTrack* AnimationClip::track(std::string_view bone) const {
 }
 
 BoneKey AnimationClip::sample(const BoneTrack& tr, float t) const {
+  // A time that is not a number would pass every comparison below and run off the keys.
+  if (std::isnan(t)) t = 0.0f;
+  t = std::clamp(t, 0.0f, length > 0.0f ? length : 0.0f);
   const auto& keys = tr.keys;
   const BoneKey& first = keys.front();
   const BoneKey& last = keys.back();
@@ -130,6 +142,7 @@ BoneKey AnimationClip::sample(const BoneTrack& tr, float t) const {
     return span > 0.0f ? blend(last, first, (t - last.time) / span) : last;
   }
   auto it = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const BoneKey& k) { return v < k.time; });
+  if (it == keys.end() || it == keys.begin()) return last;
   const BoneKey& b = *it;
   const BoneKey& a = *(it - 1);
   const float span = b.time - a.time;

@@ -44,8 +44,9 @@ struct AnimationClip {
   std::vector<AnimationEvent> events;  // sorted by time
 
   const BoneTrack* track(std::string_view bone) const;
-  // The offset of one track at clip time t (already wrapped into [0, length]), eased between
-  // keys so that motion slows into every key, as a swinging limb does.
+  // The offset of one track at clip time t (already wrapped into [0, length]; anything outside,
+  // not-a-number included, is clamped), eased between keys so that motion slows into every key,
+  // as a swinging limb does.
   BoneKey sample(const BoneTrack& track, float t) const;
 };
 

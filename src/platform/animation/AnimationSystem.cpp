@@ -18,7 +18,9 @@ void AnimationSystem::update(float dt) {
   // An event receiver may enable or disable figures: step a copy of the list.
   const std::vector<Animation*> current = animations_;
   for (Animation* a : current) {
-    if (std::find(animations_.begin(), animations_.end(), a) != animations_.end()) a->step(dt);
+    if (std::find(animations_.begin(), animations_.end(), a) != animations_.end() && a->isActiveAndEnabled()) {
+      a->step(dt);
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Steps every enabled Animation of the scene once per frame, after the components' update,
-// in the order the figures were enabled. Dropped with the scene like every scene system.
+// in the order the figures were first enabled. Disabled figures stay on the list until they
+// are destroyed, so they still hear of destroyed bones. Dropped with the scene like every
+// scene system.
 #include <vector>
 
 #include "platform/core/Scene.h"
