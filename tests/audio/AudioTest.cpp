@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -48,6 +49,52 @@ TEST(AudioTest, NullBackendRecordsEveryPlayWithItsVolumeAndTime) {
   EXPECT_FLOAT_EQ(plays[1].volume, 0.35f);  // the source's volume times the one-shot's
   EXPECT_NEAR(plays[1].time, 0.1, 1e-6);   // a frame counts at most 0.1 s
   EXPECT_TRUE(plays[1].oneShot);
+}
+
+TEST(AudioTest, VolumesThatAreNotFiniteNumbersAreSilent) {
+  struct Case {
+    float volume;
+    float expected;
+  };
+  for (const Case c : {Case{NAN, 0.0f}, Case{INFINITY, 0.0f}, Case{-INFINITY, 0.0f}, Case{0.25f, 0.25f}}) {
+    SCOPED_TRACE(testing::Message() << "volume " << c.volume);
+    Stage st;
+    auto clip = AudioClip::make("kick", 0.3f);
+    st.source->setVolume(c.volume);
+    EXPECT_FLOAT_EQ(st.source->volume(), c.expected);
+    st.source->setVolume(1.0f);
+    st.source->playOneShot(clip, c.volume);  // the scale goes through the same clamp
+    st.backend().play(clip, c.volume, false, false);
+    ASSERT_EQ(st.backend().plays().size(), 2u);
+    for (const auto& p : st.backend().plays()) EXPECT_FLOAT_EQ(p.volume, c.expected);
+  }
+}
+
+TEST(AudioTest, PlayOnAwakeSoundsOnEveryEnableAndNeverWhileDisabled) {
+  Engine engine;
+  AudioSource* source = nullptr;
+  engine.loadSceneNow([&](Scene& s) {
+    source = &s.createObject("speaker").addComponent<AudioSource>();
+    source->clip = AudioClip::make("crowd", 10.0f);
+    source->playOnAwake = true;
+    source->setEnabled(false);
+  });
+  auto& backend = static_cast<NullAudioBackend&>(audioBackend(engine));
+  engine.tick(kFrame);
+  EXPECT_EQ(backend.count("crowd"), 0);
+  for (int expected : {1, 2}) {
+    source->setEnabled(true);
+    engine.tick(kFrame);
+    EXPECT_EQ(backend.count("crowd"), expected);
+    EXPECT_TRUE(source->isPlaying());
+    source->setEnabled(false);
+    EXPECT_FALSE(source->isPlaying());
+  }
+  // Played by hand while disabled, it still falls silent with its object.
+  source->play();
+  engine.scene().destroy(source->gameObject());
+  engine.tick(kFrame);
+  EXPECT_FALSE(backend.isPlaying(3));
 }
 
 TEST(AudioTest, SourcePlaysForItsClipLengthOnScaledTime) {
@@ -120,6 +167,11 @@ TEST(AudioTest, ClipsReadTheirLengthFromWavAndOggHeaders) {
   const unsigned granule = 88200;
   for (int i = 0; i < 4; ++i) last[6 + i] = static_cast<char>((granule >> (8 * i)) & 0xff);
   ogg += last;
+  // A last page on which no packet ends has granule -1: the page before it gives the length.
+  std::string open(27, '\0');
+  open.replace(0, 4, "OggS");
+  for (int i = 6; i < 14; ++i) open[i] = static_cast<char>(0xff);
+  ogg += open;
   const std::string path = testing::TempDir() + "/pa_clip.ogg";
   std::ofstream(path, std::ios::binary) << ogg;
   auto clip = AudioClip::load(path, error);

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioBackend.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/audio/MixerAudioBackend.h"
@@ -7,6 +9,8 @@
 #include "platform/core/Engine.h"
 
 namespace pa {
+
+float clampVolume(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
 
 AudioBackend& audioBackend(Engine& engine) {
   if (AudioBackend* b = engine.services().get<AudioBackend>()) return *b;

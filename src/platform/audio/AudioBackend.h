@@ -26,6 +26,9 @@ class AudioBackend {
   virtual bool real() const { return false; }
 };
 
+// A volume brought into 0..1; one that is not a finite number counts as silence.
+float clampVolume(float volume);
+
 // The engine's backend; creates and installs a null backend on first use when none is set.
 AudioBackend& audioBackend(Engine& engine);
 

@@ -57,6 +57,8 @@ bool readOgg(const std::vector<unsigned char>& f, int& rate, int& channels, floa
     if (std::memcmp(f.data() + at, "OggS", 4) == 0) {
       const std::uint64_t granule =
           static_cast<std::uint64_t>(le32(f.data() + at + 6)) | static_cast<std::uint64_t>(le32(f.data() + at + 10)) << 32;
+      // -1 marks a page on which no packet ends: it says nothing about the length.
+      if (granule == ~std::uint64_t{0}) continue;
       length = static_cast<float>(static_cast<double>(granule) / rate);
       return true;
     }

@@ -7,7 +7,7 @@
 namespace pa {
 
 void AudioSource::setVolume(float volume) {
-  volume_ = std::clamp(volume, 0.0f, 1.0f);
+  volume_ = clampVolume(volume);
   if (voice_ != 0) audioBackend(engine()).setVolume(voice_, volume_);
 }
 
@@ -22,7 +22,7 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
   AudioBackend& backend = audioBackend(engine());
   // Forget the one-shots that have ended so the list stays as short as what sounds.
   std::erase_if(oneShots_, [&](VoiceId v) { return !backend.isPlaying(v); });
-  const float v = std::clamp(volume_ * volumeScale, 0.0f, 1.0f);
+  const float v = clampVolume(volume_ * volumeScale);
   if (VoiceId id = backend.play(oneShot, v, false, true)) oneShots_.push_back(id);
 }
 
@@ -36,10 +36,17 @@ void AudioSource::stop() {
 
 bool AudioSource::isPlaying() const { return voice_ != 0 && audioBackend(engine()).isPlaying(voice_); }
 
-void AudioSource::awake() {
+// Each time the source goes live, as a source that starts disabled must not sound until it is
+// enabled.
+void AudioSource::onEnable() {
   if (playOnAwake && clip) play();
 }
 
 void AudioSource::onDisable() { stop(); }
+
+// A source that never went live (disabled, yet played by hand) gets no onDisable.
+void AudioSource::onDestroy() {
+  if (voice_ != 0 || !oneShots_.empty()) stop();
+}
 
 }  // namespace pa

@@ -14,10 +14,10 @@ class AudioSource : public Component {
  public:
   std::shared_ptr<AudioClip> clip;
   bool loop = false;
-  bool playOnAwake = false;
+  bool playOnAwake = false;  // plays the clip whenever the source is enabled
 
   float volume() const { return volume_; }
-  // Clamped to 0..1; a clip already playing follows at once.
+  // Clamped to 0..1 (not a number: 0); a clip already playing follows at once.
   void setVolume(float volume);
 
   // Starts the clip from the beginning, cutting off the one this source was playing.
@@ -28,8 +28,9 @@ class AudioSource : public Component {
   void stop();
   bool isPlaying() const;
 
-  void awake() override;
+  void onEnable() override;
   void onDisable() override;
+  void onDestroy() override;
 
  private:
   float volume_ = 1.0f;

@@ -25,7 +25,7 @@ VoiceId makeVoice(int channel, std::uint32_t generation) {
   return (static_cast<VoiceId>(generation) << 8) | static_cast<VoiceId>(channel);
 }
 
-int mixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int mixVolume(float v) { return static_cast<int>(clampVolume(v) * MIX_MAX_VOLUME + 0.5f); }
 
 }  // namespace
 

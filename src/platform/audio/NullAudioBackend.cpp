@@ -10,7 +10,7 @@ namespace pa {
 VoiceId NullAudioBackend::play(const std::shared_ptr<const AudioClip>& clip, float volume, bool loop, bool oneShot) {
   if (!clip) return 0;
   const double now = time_.time();
-  plays_.push_back({clip->name(), std::clamp(volume, 0.0f, 1.0f), now, loop, oneShot});
+  plays_.push_back({clip->name(), clampVolume(volume), now, loop, oneShot});
   voices_.push_back({now + clip->length(), loop, false});
   return voices_.size();
 }
