@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,43 @@ clear everything
   EXPECT_FALSE(in.getKey(button(11)));
 }
 
+TEST(BindingsTest, MalformedLinesAreReportedAndLeaveTheDefaults) {
+  const auto knownKey = [](std::string_view k) { return k == "e" || k == "q" || k == "space" || k == "left shift"; };
+  struct Case {
+    const char* line;
+    const char* why;  // a fragment of the message
+  };
+  const std::vector<Case> cases = {
+      {"pad1 dpupp = joystick button 5", "unknown gamepad control 'dpupp'"},
+      {"pad2 leftx = joystick button 1", "needs a direction"},
+      {"key e = a = b", "one '='"},
+      {"key e = Horizontal", "'horizontal' is not an input name"},
+      {"key e = joystick button 13", "not an input name"},
+      {"key e = joystick button x", "not an input name"},
+      {"key e = joystick button 11, sapce", "'sapce' is not an input name"},
+      {"key lefft shift = joystick button 11", "unknown key 'lefft shift'"},
+  };
+  for (const Case& c : cases) {
+    Bindings b = Bindings::defaults();
+    std::vector<std::string> errors;
+    applyBindings(std::string("# line 1\n") + c.line + "\n", b, errors, knownKey);
+    ASSERT_EQ(errors.size(), 1u) << c.line;
+    EXPECT_NE(errors[0].find("line 2"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.why), std::string::npos) << errors[0];
+    EXPECT_EQ(b.keys, Bindings::defaults().keys) << c.line;
+    EXPECT_EQ(b.pads[0], Bindings::defaults().pads[0]) << c.line;
+    EXPECT_EQ(b.pads[1], Bindings::defaults().pads[1]) << c.line;
+  }
+  // Names are matched in lower case with single spaces, so these match what devices press.
+  Bindings b = Bindings::defaults();
+  std::vector<std::string> errors;
+  applyBindings("key E = Joystick  Button 11, COIN\npad1 LeftX- = Space\npad1 righty+ = joystick button 0\n", b, errors, knownKey);
+  EXPECT_TRUE(errors.empty()) << errors[0];
+  EXPECT_EQ(*b.keyTargets("e"), (std::vector<std::string>{button(11), "coin"}));
+  EXPECT_EQ(*b.padTargets(0, "leftx-"), std::vector<std::string>{"space"});
+  EXPECT_EQ(*b.padTargets(0, "righty+"), std::vector<std::string>{button(0)});
+}
+
 TEST(BindingsTest, FileLivesInTheUsersConfigFolder) {
   const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
   const std::string savedXdg = oldXdg ? oldXdg : "";
@@ -192,6 +230,14 @@ TEST(BindingsTest, FileLivesInTheUsersConfigFolder) {
   const Bindings b = loadBindings("/nonexistent/bindings.txt", errors);
   EXPECT_TRUE(errors.empty());
   EXPECT_NE(b.keyTargets("w"), nullptr);
+  // One that is there but cannot be read is reported once and leaves the defaults too.
+  const std::string folder = testing::TempDir() + "pa_bindings_folder";
+  std::filesystem::create_directories(folder);
+  const Bindings fromFolder = loadBindings(folder, errors);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("cannot read bindings file"), std::string::npos) << errors[0];
+  EXPECT_NE(fromFolder.keyTargets("w"), nullptr);
+  std::filesystem::remove(folder);
 }
 
 }  // namespace

@@ -199,6 +199,24 @@ TEST(SandboxRenderTest, GameRequestedScreenshotIsTwiceTheWindowSize) {
   window->capture(1, w, h);
   EXPECT_EQ(w, 640);
   EXPECT_EQ(h, 360);
+
+  // A picture larger than the GPU can make fails with the reason, also when asked again at
+  // the same size, and leaves no file; the next normal shot still works.
+  const std::string huge = (std::filesystem::temp_directory_path() / "pa_too_big.png").string();
+  std::filesystem::remove(huge);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::string why;
+    EXPECT_FALSE(window->saveScreenshot(huge, 64, why));
+    EXPECT_NE(why.find("40960 x 23040 exceeds the GPU limit"), std::string::npos) << why;
+  }
+  EXPECT_FALSE(std::filesystem::exists(huge));
+  std::string why;
+  EXPECT_TRUE(window->saveScreenshot(out, 1, why)) << why;
+  expectRichPicture(out, 640, 360);
+  // A file that cannot be written says why.
+  EXPECT_FALSE(window->saveScreenshot("/nonexistent-dir/shot.png", 1, why));
+  EXPECT_NE(why.find("/nonexistent-dir/shot.png"), std::string::npos) << why;
+  EXPECT_NE(why.find("No such file"), std::string::npos) << why;
 }
 
 }  // namespace

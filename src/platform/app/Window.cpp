@@ -76,7 +76,9 @@ class SdlWindow : public WindowSystem {
     updateSize();
     if (!offscreen_) {
       std::vector<std::string> errors;
-      devices_.setBindings(loadBindings(bindingsFilePath(), errors));
+      // Key names are SDL's: only SDL, once video is up, can tell a typo from a key.
+      auto knownKey = [](std::string_view name) { return SDL_GetKeyFromName(std::string(name).c_str()) != SDLK_UNKNOWN; };
+      devices_.setBindings(loadBindings(bindingsFilePath(), errors, knownKey));
       for (const auto& e : errors) engine_.log().debug(e);
       sdlDevices_ = std::make_unique<SdlDevices>(devices_, engine_.log());
     }
@@ -114,15 +116,19 @@ class SdlWindow : public WindowSystem {
   }
 
   std::vector<std::uint8_t> capture(int superSize, int& width, int& height) override {
-    SDL_GL_MakeCurrent(window_, context_);
-    width = width_ * superSize;
-    height = height_ * superSize;
-    return renderer_->capture(engine_.scene(), Gui::of(engine_), width, height, static_cast<float>(superSize));
+    std::string error;
+    auto pixels = capture(superSize, width, height, error);
+    if (pixels.empty()) engine_.log().debug("capture: " + error);
+    return pixels;
   }
 
   bool saveScreenshot(const std::string& path, int superSize, std::string& error) override {
     int w = 0, h = 0;
-    const auto pixels = capture(std::max(1, superSize), w, h);
+    const auto pixels = capture(std::max(1, superSize), w, h, error);
+    if (pixels.empty()) {
+      error = "cannot save '" + path + "': " + error;
+      return false;
+    }
     return savePng(path, w, h, pixels, error);
   }
 
@@ -131,6 +137,13 @@ class SdlWindow : public WindowSystem {
   void finish() override { renderer_->finish(); }
 
  private:
+  std::vector<std::uint8_t> capture(int superSize, int& width, int& height, std::string& error) {
+    SDL_GL_MakeCurrent(window_, context_);
+    width = width_ * superSize;
+    height = height_ * superSize;
+    return renderer_->capture(engine_.scene(), Gui::of(engine_), width, height, static_cast<float>(superSize), error);
+  }
+
   void updateSize() {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     int ww = 0, wh = 0;

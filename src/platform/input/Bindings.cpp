@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +41,36 @@ void padDefaults(Bindings::Map& m, const Side& s) {
   m["b"] = {button(s.pass)};
   m["a"] = {button(s.shoot)};
   m["back"] = {std::string(kCoinTarget)};
+}
+
+// SDL's game-controller names plus the stick and trigger directions DeviceInput presses.
+constexpr std::string_view kPadControls[] = {
+    "a",         "b",          "x",           "y",           "back",          "guide",        "start",
+    "leftstick", "rightstick", "leftshoulder", "rightshoulder", "dpup",       "dpdown",       "dpleft",
+    "dpright",   "misc1",      "paddle1",     "paddle2",     "paddle3",       "paddle4",      "touchpad",
+    "leftx-",    "leftx+",     "lefty-",      "lefty+",      "rightx-",       "rightx+",      "righty-",
+    "righty+",   "lefttrigger", "righttrigger"};
+
+bool isPadControl(std::string_view c) { return std::find(std::begin(kPadControls), std::end(kPadControls), c) != std::end(kPadControls); }
+
+// Runs of blanks inside a name count as one space, so "Joystick  Button 11" still matches.
+std::string normalName(std::string_view s) {
+  std::string out;
+  for (char ch : trim(s)) {
+    const bool blank = std::isspace(static_cast<unsigned char>(ch)) != 0;
+    if (blank && !out.empty() && out.back() == ' ') continue;
+    out += blank ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  }
+  return out;
+}
+
+// "joystick button N" with N one of the game's buttons.
+bool isGameButton(std::string_view t) {
+  constexpr std::string_view prefix = "joystick button ";
+  if (t.substr(0, prefix.size()) != prefix) return false;
+  const std::string_view n = t.substr(prefix.size());
+  if (n.empty() || n.size() > 2 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  return std::stoi(std::string(n)) <= kLastGameButton;
 }
 
 const std::vector<std::string>* lookup(const Bindings::Map& m, std::string_view k) {
@@ -80,7 +113,7 @@ const std::vector<std::string>* Bindings::padTargets(int side, std::string_view 
   return side == 0 || side == 1 ? lookup(pads[side], control) : nullptr;
 }
 
-void applyBindings(std::string_view text, Bindings& b, std::vector<std::string>& errors) {
+void applyBindings(std::string_view text, Bindings& b, std::vector<std::string>& errors, const KeyNameCheck& knownKey) {
   std::istringstream in{std::string(text)};
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
@@ -107,16 +140,38 @@ void applyBindings(std::string_view text, Bindings& b, std::vector<std::string>&
       continue;
     }
     const std::size_t eq = rest.find('=');
-    const std::string control = lower(trim(rest.substr(0, eq)));
+    const std::string control = normalName(rest.substr(0, eq));
     if (eq == std::string::npos || control.empty()) {
       fail("expected '" + device + " <control> = <name>, ...'");
       continue;
     }
+    const std::string right = rest.substr(eq + 1);
+    if (right.find('=') != std::string::npos) {
+      fail("only one '=' per line");
+      continue;
+    }
+    if (map == &b.keys ? knownKey && !knownKey(control) : !isPadControl(control)) {
+      const bool stick = control == "leftx" || control == "lefty" || control == "rightx" || control == "righty";
+      fail(stick ? "'" + control + "' needs a direction: " + control + "- or " + control + "+"
+                 : "unknown " + std::string(map == &b.keys ? "key" : "gamepad control") + " '" + control + "'");
+      continue;
+    }
     std::vector<std::string> targets;
-    std::istringstream list(rest.substr(eq + 1));
+    std::string bad;
+    std::istringstream list(right);
     for (std::string t; std::getline(list, t, ',');) {
-      t = trim(t);
-      if (!t.empty()) targets.push_back(t);
+      t = normalName(t);
+      if (t.empty()) continue;
+      // A key's own name is one the game reads too ("space" saves a screenshot); the axes are
+      // fed by sticks and the coin only, a button of that name would be read by nobody.
+      const bool keyName = t.rfind("joystick", 0) != 0 && t != "horizontal" && t != "vertical" && (!knownKey || knownKey(t));
+      const bool ok = t == kCoinTarget || isGameButton(t) || keyName;
+      if (!ok && bad.empty()) bad = t;
+      targets.push_back(std::move(t));
+    }
+    if (!bad.empty()) {
+      fail("'" + bad + "' is not an input name: use joystick button 0.." + std::to_string(kLastGameButton) + ", coin or a key name");
+      continue;
     }
     (*map)[control] = std::move(targets);
   }
@@ -130,14 +185,21 @@ std::string bindingsFilePath() {
   return {};
 }
 
-Bindings loadBindings(const std::string& path, std::vector<std::string>& errors) {
+Bindings loadBindings(const std::string& path, std::vector<std::string>& errors, const KeyNameCheck& knownKey) {
   Bindings b = Bindings::defaults();
   if (path.empty()) return b;
-  std::ifstream f(path);
-  if (!f) return b;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return b;
+  std::ifstream f;
+  if (!std::filesystem::is_directory(path, ec)) f.open(path);
+  if (!f.is_open()) {
+    const std::string why = std::filesystem::is_directory(path, ec) ? "it is a folder" : std::strerror(errno);
+    errors.push_back("cannot read bindings file '" + path + "' (" + why + "), using the defaults");
+    return b;
+  }
   std::ostringstream text;
   text << f.rdbuf();
-  applyBindings(text.str(), b, errors);
+  applyBindings(text.str(), b, errors, knownKey);
   return b;
 }
 

@@ -6,7 +6,9 @@
 // "Horizontal" at 1 while held. The defaults can be overridden by a bindings file:
 //   key <key name> = <name>[, <name>...]      pad1 <control> = ...      pad2 <control> = ...
 //   clear key | pad1 | pad2                   (drops every default of that device)
-// An empty right-hand side unbinds the control; '#' starts a comment.
+// An empty right-hand side unbinds the control; '#' starts a comment. Targets are
+// "joystick button 0".."12", "coin" or a key's own name, matched in lower case.
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,6 +17,10 @@
 namespace pa {
 
 inline constexpr std::string_view kCoinTarget = "coin";
+inline constexpr int kLastGameButton = 12;
+
+// Answers whether a key name exists; the window asks SDL. Empty: every key name is taken.
+using KeyNameCheck = std::function<bool(std::string_view)>;
 
 struct Bindings {
   using Map = std::map<std::string, std::vector<std::string>, std::less<>>;
@@ -26,14 +32,17 @@ struct Bindings {
   const std::vector<std::string>* padTargets(int side, std::string_view control) const;
 };
 
-// Applies the lines of a bindings file on top of `bindings`. Malformed lines are skipped, each
-// with a message naming its line number in `errors`.
-void applyBindings(std::string_view text, Bindings& bindings, std::vector<std::string>& errors);
+// Applies the lines of a bindings file on top of `bindings`. Malformed lines (unknown device,
+// key or gamepad control, a stick without its direction, a second '=', a target that is no
+// input name) are skipped, each with a message naming its line number in `errors`.
+void applyBindings(std::string_view text, Bindings& bindings, std::vector<std::string>& errors,
+                   const KeyNameCheck& knownKey = {});
 
 // $XDG_CONFIG_HOME/pitch-arcade/bindings.txt, else ~/.config/pitch-arcade/bindings.txt;
 // empty when neither variable is set.
 std::string bindingsFilePath();
-// The defaults with the user's file applied when it exists.
-Bindings loadBindings(const std::string& path, std::vector<std::string>& errors);
+// The defaults with the user's file applied when it exists; a file that exists but cannot be
+// read adds one message and leaves the defaults.
+Bindings loadBindings(const std::string& path, std::vector<std::string>& errors, const KeyNameCheck& knownKey = {});
 
 }  // namespace pa

@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace pa {
 
@@ -53,10 +55,13 @@ bool savePng(const std::string& path, int width, int height, const std::vector<s
     error = SDL_GetError();
     return false;
   }
+  errno = 0;
   const int rc = IMG_SavePNG(s, path.c_str());
+  const int why = errno;
   SDL_FreeSurface(s);
   if (rc != 0) {
-    error = "cannot write '" + path + "': " + IMG_GetError();
+    // SDL's message names the file but not the cause (missing folder, no permission, disk full).
+    error = "cannot write '" + path + "': " + IMG_GetError() + (why ? std::string(" (") + std::strerror(why) + ")" : std::string());
     return false;
   }
   return true;

@@ -600,25 +600,48 @@ struct Renderer::Impl {
     if (++frame % 120 == 0) collectGarbage();
   }
 
-  bool ensureFbo(int w, int h) {
+  // The offscreen target of a capture. Its size is remembered only once the framebuffer is
+  // complete, so a failed size is tried (and refused) again instead of read back as black.
+  bool ensureFbo(int w, int h, std::string& error) {
     if (fbo && fboWidth == w && fboHeight == h) return true;
+    fboWidth = fboHeight = 0;
+    GLint maxSize = 0;
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    const int limit = std::min({maxSize, viewport[0], viewport[1]});
+    if (w > limit || h > limit) {
+      error = std::to_string(w) + " x " + std::to_string(h) + " exceeds the GPU limit " + std::to_string(limit);
+      return false;
+    }
     if (!fbo) {
       glGenFramebuffers(1, &fbo);
       glGenRenderbuffers(1, &fboColor);
       glGenRenderbuffers(1, &fboDepth);
     }
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glBindRenderbuffer(GL_RENDERBUFFER, fboColor);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, fboDepth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    // A refused allocation keeps the old storage, which would still look complete.
+    const GLenum allocation = glGetError();
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, fboColor);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fboDepth);
-    const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (allocation != GL_NO_ERROR || status != GL_FRAMEBUFFER_COMPLETE) {
+      char code[16];
+      std::snprintf(code, sizeof code, "0x%04x", allocation != GL_NO_ERROR ? allocation : status);
+      error = "no offscreen picture of " + std::to_string(w) + " x " + std::to_string(h) + " (" +
+              (allocation == GL_OUT_OF_MEMORY ? std::string("out of GPU memory") : std::string("GL ") + code) + ")";
+      return false;
+    }
     fboWidth = w;
     fboHeight = h;
-    return ok;
+    return true;
   }
 };
 
@@ -736,10 +759,14 @@ void Renderer::renderGui(const Gui& gui, int width, int height, float scale, uns
   stats_.submitSeconds += secondsSince(t1);
 }
 
-std::vector<std::uint8_t> Renderer::capture(Scene& scene, const Gui& gui, int width, int height, float guiScale) {
+std::vector<std::uint8_t> Renderer::capture(Scene& scene, const Gui& gui, int width, int height, float guiScale, std::string& error) {
   Impl& m = *impl_;
   std::vector<std::uint8_t> pixels;
-  if (width <= 0 || height <= 0 || !m.ensureFbo(width, height)) return pixels;
+  if (width <= 0 || height <= 0) {
+    error = "no picture of " + std::to_string(width) + " x " + std::to_string(height);
+    return pixels;
+  }
+  if (!m.ensureFbo(width, height, error)) return pixels;
   const bool submit = submit_;
   submit_ = true;
   renderScene(scene, width, height, m.fbo);

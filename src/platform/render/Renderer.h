@@ -33,8 +33,9 @@ class Renderer {
   // Draws the GUI pass's commands; GUI pixels are multiplied by `scale` (supersized shots).
   void renderGui(const Gui& gui, int width, int height, float scale = 1.0f, unsigned target = 0);
   // Draws scene, canvases and the recorded GUI into an offscreen picture of this size and
-  // reads it back: RGBA rows from the top.
-  std::vector<std::uint8_t> capture(Scene& scene, const Gui& gui, int width, int height, float guiScale);
+  // reads it back: RGBA rows from the top. Empty, with `error` set, when the GPU cannot make a
+  // picture of that size.
+  std::vector<std::uint8_t> capture(Scene& scene, const Gui& gui, int width, int height, float guiScale, std::string& error);
   // Waits for the GPU (benchmarks).
   void finish();
 
