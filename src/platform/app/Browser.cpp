@@ -54,19 +54,42 @@ bool checkWebAddress(std::string_view url, std::string& error) {
     return false;
   }
   std::string_view host = authority;
-  if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos && authority.front() != '[') {
-    const std::string_view port = authority.substr(colon + 1);
-    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+  std::string_view port;
+  bool hasPort = false;
+  if (!authority.empty() && authority.front() == '[') {
+    // An IPv6 literal: only hex digits, ':' and '.' (an embedded IPv4 tail) between the brackets.
+    const std::size_t close = authority.find(']');
+    const std::string_view inner = close == std::string_view::npos ? std::string_view{} : authority.substr(1, close - 1);
+    const std::string_view after = close == std::string_view::npos ? std::string_view{} : authority.substr(close + 1);
+    const bool ok = !inner.empty() && (after.empty() || after.front() == ':') &&
+                    std::all_of(inner.begin(), inner.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'; });
+    if (!ok) {
+      error = "malformed host name";
+      return false;
+    }
+    host = authority.substr(0, close + 1);
+    hasPort = !after.empty();
+    if (hasPort) port = after.substr(1);
+  } else {
+    if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
+      hasPort = true;
+      port = authority.substr(colon + 1);
+      host = authority.substr(0, colon);
+    }
+    if (host.empty() || !std::all_of(host.begin(), host.end(), hostChar) || host.front() == '.' || host.front() == '-' ||
+        host.find("..") != std::string_view::npos) {
+      error = "malformed host name";
+      return false;
+    }
+  }
+  if (hasPort) {
+    const bool digits = !port.empty() && port.size() <= 5 &&
+                        std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    const int value = digits ? std::stoi(std::string(port)) : 0;
+    if (value < 1 || value > 65535) {
       error = "malformed port";
       return false;
     }
-    host = authority.substr(0, colon);
-  }
-  const bool ipv6 = host.size() > 2 && host.front() == '[' && host.back() == ']';
-  if (host.empty() || (!ipv6 && (!std::all_of(host.begin(), host.end(), hostChar) || host.front() == '.' || host.front() == '-' ||
-                                 host.find("..") != std::string_view::npos))) {
-    error = "malformed host name";
-    return false;
   }
   return true;
 }

@@ -32,6 +32,20 @@ std::vector<Canvas*> rootCanvases(const Scene& scene) {
 
 }  // namespace
 
+CanvasSystem::~CanvasSystem() {
+  // The scene drops its systems when it unloads; a widget on a canvas that survives the load
+  // would otherwise stay pressed for ever. Destroyed widgets have already left captures_ (and
+  // when the whole scene goes its objects are gone before its systems: none are found live).
+  const std::vector<Selectable*> live = scene_.findObjectsOfType<Selectable>(true);
+  const auto captures = std::move(captures_);
+  captures_.clear();
+  for (const auto& [id, s] : captures) {
+    if (std::find(live.begin(), live.end(), s) == live.end()) continue;
+    const Rect rect = rectOf(s->gameObject());
+    s->pointerUp(id, rect.center(), rect);
+  }
+}
+
 int CanvasSystem::screenWidth() const { return Screen::of(scene_.engine()).width(); }
 int CanvasSystem::screenHeight() const { return Screen::of(scene_.engine()).height(); }
 
@@ -42,14 +56,20 @@ void CanvasSystem::layout(int w, int h, std::vector<UiElement>& out) const {
 }
 
 Rect CanvasSystem::rectOf(const GameObject& obj) const {
-  // Walk up to the canvas, then lay the chain out downwards.
+  // The same walk as layout(): from the outermost canvas down, an inner canvas passing its
+  // parent's rectangle through, so a widget is released into the rectangle it was hit in.
   std::vector<const GameObject*> chain;
-  const GameObject* o = &obj;
-  for (; o && !o->getComponent<Canvas>(); o = o->parent()) chain.push_back(o);
-  if (!o) return {};
+  const GameObject* root = nullptr;
+  for (const GameObject* o = &obj; o; o = o->parent()) {
+    if (o->getComponent<Canvas>()) root = o;
+    chain.push_back(o);
+  }
+  if (!root) return {};
   Rect r = Canvas::canvasRect(screenWidth(), screenHeight());
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    if (const RectTransform* rt = (*it)->getComponent<RectTransform>()) r = rt->rectIn(r);
+  auto it = std::find(chain.rbegin(), chain.rend(), root);
+  for (++it; it != chain.rend(); ++it) {
+    const RectTransform* rt = (*it)->getComponent<RectTransform>();
+    if (rt && !(*it)->getComponent<Canvas>()) r = rt->rectIn(r);
   }
   return r;
 }

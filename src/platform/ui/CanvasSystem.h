@@ -24,6 +24,8 @@ class CanvasSystem : public SceneSystem {
   static constexpr std::int64_t kMousePointer = -1;
 
   explicit CanvasSystem(Scene& scene) : scene_(scene) {}
+  // Releases the widgets its pointers still hold.
+  ~CanvasSystem() override;
 
   // Pointer positions are screen pixels from the top left, as devices report them.
   void pointerDown(std::int64_t id, const vec2& screenPx);

@@ -26,8 +26,8 @@ void Gui::begin(int w, int h) {
 }
 
 void Gui::end() {
-  // A group left open by one component must not shift the next frame's drawing.
-  groups_.clear();
+  // A group left open by the last component must not shift the next frame's drawing.
+  closeGroups();
   active_ = false;
 }
 

@@ -56,6 +56,9 @@ class Gui {
   // The pass, called by the window around the components' onGUI().
   void begin(int screenWidth, int screenHeight);
   void end();
+  // Closes the groups left open so far; the pass calls it before each component's onGUI(),
+  // so a component that forgets an endGroup() shifts and clips only its own drawing.
+  void closeGroups() { groups_.clear(); }
   bool active() const { return active_; }
   const std::vector<Command>& commands() const { return commands_; }
 
