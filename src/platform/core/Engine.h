@@ -71,6 +71,11 @@ class Engine {
 
   // One frame; `realDt` is clamped to [0, 0.1].
   void tick(float realDt);
+  // Runs before each component's onGUI(), so what one component leaves open in the GUI pass
+  // (a group) cannot spill into the next. Set by the GUI facility.
+  void setGuiComponentHook(std::function<void()> hook) { guiComponentHook_ = std::move(hook); }
+  const std::function<void()>& guiComponentHook() const { return guiComponentHook_; }
+
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
@@ -89,6 +94,7 @@ class Engine {
   std::unique_ptr<SettingsStore> settings_;
   std::vector<std::shared_ptr<EngineSystem>> systems_;
   std::unique_ptr<Scene> scene_;
+  std::function<void()> guiComponentHook_;
   bool quit_ = false;
   bool ticking_ = false;
 };

@@ -186,7 +186,11 @@ void Scene::runLateUpdate(float dt) {
 }
 
 void Scene::runGui() {
-  forEachLive([](Component* c) { c->onGUI(); });
+  const std::function<void()>& hook = engine_->guiComponentHook();
+  forEachLive([&hook](Component* c) {
+    if (hook) hook();
+    c->onGUI();
+  });
 }
 
 void Scene::markDestroyed(GameObject& obj) {

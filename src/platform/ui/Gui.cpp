@@ -8,6 +8,9 @@ Gui& Gui::of(Engine& engine) {
   if (Gui* g = engine.services().get<Gui>()) return *g;
   auto g = std::make_shared<Gui>();
   engine.services().set<Gui>(g);
+  // Groups one component leaves open close before the next component draws.
+  Gui* raw = g.get();
+  engine.setGuiComponentHook([raw] { raw->closeGroups(); });
   return *g;
 }
 
