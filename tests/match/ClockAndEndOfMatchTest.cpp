@@ -175,3 +175,27 @@ TEST_F(MatchFixture, ShieldsShowTheBadgeNamedLikeTheTeam) {
 
 }  // namespace
 }  // namespace pa::test
+
+namespace pa::test {
+namespace {
+
+TEST(EndOfRunTest, AWinAtTheLastStadiumGoesBackToTheTitle) {
+  Engine engine;
+  engine.log().setEcho(false);
+  engine.scenes().add(0, "MenuStart", [](Scene& s) { s.createObject("title"); });
+  engine.scenes().add(2, "Stadium1", buildMatchScene);  // nothing at index 3
+  ASSERT_TRUE(engine.loadSceneNow(2));
+  auto* core = engine.scene().findObjectOfType<CoreGame>();
+  core->score_local = 1;
+  core->scorerTime->timeMatch = 24000.0f / 5.5f - 0.05f;
+  int frames = 0;
+  while (engine.scenes().currentIndex() == 2 && frames < 20 * 60) {
+    engine.tick(kFrame);
+    ++frames;
+  }
+  EXPECT_EQ(engine.scenes().currentIndex(), 0);
+  EXPECT_NEAR(frames / 60.0, 8.2, 0.1);  // at the time the next stadium would have come
+}
+
+}  // namespace
+}  // namespace pa::test
