@@ -106,6 +106,26 @@ TEST(PhysicsBodyTest, TransformsDriveKinematicBodiesAndTeleportDynamicOnes) {
   EXPECT_LT(rb->position().y, 2.0f);
 }
 
+// A dynamic body on a child object is teleported when its parent moves, as when it is set itself.
+TEST(PhysicsBodyTest, DynamicChildIsMovedByItsParent) {
+  Engine engine;
+  GameObject* parent = nullptr;
+  Rigidbody* rb = nullptr;
+  engine.loadSceneNow([&](Scene& s) {
+    parent = &test::object(s, "parent", {0, 0, 0});
+    GameObject& child = s.createObject("child", parent);
+    child.transform().setLocalPosition({0, 1, 0});
+    child.addComponent<SphereCollider>(0.1f);
+    rb = &child.addComponent<Rigidbody>();
+    rb->setUseGravity(false);
+  });
+  engine.tick(kStep);
+  parent->transform().setPosition({5, 0, 0});
+  engine.tick(kStep);
+  EXPECT_NEAR(rb->position().x, 5.0f, 1e-5f);
+  EXPECT_NEAR(rb->transform().localPosition().x, 0.0f, 1e-5f);
+}
+
 // The angular speed is capped (7 rad/s by default) whatever torque is applied.
 TEST(PhysicsBodyTest, AngularVelocityIsCapped) {
   Engine engine;
@@ -123,6 +143,24 @@ TEST(PhysicsBodyTest, AngularVelocityIsCapped) {
   rb->setMaxAngularVelocity(20.0f);
   rb->setAngularVelocity({0, 0, 10});
   EXPECT_NEAR(rb->angularVelocity().z, 10.0f, 1e-4f);
+}
+
+// A torque impulse given before the body's first step is not lost: it spins the body as one given
+// after.
+TEST(PhysicsBodyTest, TorqueImpulseBeforeTheFirstStepIsKept) {
+  Engine engine;
+  Rigidbody* early = nullptr;
+  Rigidbody* late = nullptr;
+  engine.loadSceneNow([&](Scene& s) {
+    early = &test::ball(s, "early", {0, 5, 0});
+    late = &test::ball(s, "late", {3, 5, 0});
+  });
+  early->addTorque({0, 0.001f, 0}, ForceMode::Impulse);
+  engine.tick(kStep);
+  late->addTorque({0, 0.001f, 0}, ForceMode::Impulse);
+  engine.tick(kStep);
+  EXPECT_GT(late->angularVelocity().y, 0.1f);
+  EXPECT_NEAR(early->angularVelocity().y, late->angularVelocity().y, 1e-3f);
 }
 
 // A sleeping body stays where it is until it is woken.

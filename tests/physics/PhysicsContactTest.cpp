@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "physics/PhysicsFixture.h"
 
 namespace pa {
@@ -46,37 +48,42 @@ TEST(PhysicsContactTest, NormalsPointTowardTheReceiverOnBothSides) {
 }
 
 // Kinematic against kinematic gets no response, only reports: enter once, stay every step while
-// the capsule overlaps the ball, exit once after it has passed.
+// the capsule overlaps the ball, exit once after it has passed. A capsule rebuilt in the step it
+// arrives (its shape changed) still reports the speed it came at.
 TEST(PhysicsContactTest, KinematicCapsuleWalkingThroughTheBallEntersStaysAndExits) {
-  Engine engine;
-  ContactLog* ballLog = nullptr;
-  ContactLog* playerLog = nullptr;
-  GameObject* player = nullptr;
-  engine.loadSceneNow([&](Scene& s) {
-    Rigidbody& b = test::ball(s, "ball", {0, 0.5f, 0});
-    b.setKinematic(true);
-    ballLog = &b.gameObject().addComponent<ContactLog>();
-    player = &test::object(s, "player", {-2, 0, 0});
-    player->addComponent<CapsuleCollider>(0.3f, 1.8f).setCenter({0, 0.9f, 0});
-    player->addComponent<Rigidbody>().setKinematic(true);
-    playerLog = &player->addComponent<ContactLog>();
-  });
-  // 0.1 units a step: touching from x = -0.41 to 0.41, i.e. 9 positions (-0.4 .. 0.4).
-  for (int i = 1; i <= 40; ++i) {
-    player->transform().setPosition({-2.0f + 0.1f * static_cast<float>(i), 0, 0});
-    engine.tick(kStep);
+  for (const bool rebuiltOnArrival : {false, true}) {
+    SCOPED_TRACE(rebuiltOnArrival ? "rebuilt on arrival" : "unchanged");
+    Engine engine;
+    ContactLog* ballLog = nullptr;
+    ContactLog* playerLog = nullptr;
+    GameObject* player = nullptr;
+    engine.loadSceneNow([&](Scene& s) {
+      Rigidbody& b = test::ball(s, "ball", {0, 0.5f, 0});
+      b.setKinematic(true);
+      ballLog = &b.gameObject().addComponent<ContactLog>();
+      player = &test::object(s, "player", {-2, 0, 0});
+      player->addComponent<CapsuleCollider>(0.3f, 1.8f).setCenter({0, 0.9f, 0});
+      player->addComponent<Rigidbody>().setKinematic(true);
+      playerLog = &player->addComponent<ContactLog>();
+    });
+    // 0.1 units a step: touching from x = -0.41 to 0.41, i.e. 9 positions (-0.4 .. 0.4).
+    for (int i = 1; i <= 40; ++i) {
+      player->transform().setPosition({-2.0f + 0.1f * static_cast<float>(i), 0, 0});
+      if (rebuiltOnArrival && i == 16) player->getComponent<CapsuleCollider>()->setHeight(1.7f);
+      engine.tick(kStep);
+    }
+    std::vector<std::string> expected{"enter"};
+    for (int i = 0; i < 8; ++i) expected.push_back("stay");
+    expected.push_back("exit");
+    EXPECT_EQ(playerLog->kinds(), expected);
+    EXPECT_EQ(ballLog->kinds(), expected);
+    EXPECT_NEAR(playerLog->entries.front().relativeSpeed, 5.0f, 1e-3f);  // 0.1 per 0.02 s
+    EXPECT_EQ(playerLog->entries.back().contacts, 0u);
+    // The player came from -x: on the ball the normal points away from the player, toward +x.
+    EXPECT_GT(ballLog->entries.front().normal.x, 0.5f);
+    EXPECT_LT(playerLog->entries.front().normal.x, -0.5f);
+    EXPECT_EQ(player->getComponent<Rigidbody>()->position().y, 0.0f);
   }
-  std::vector<std::string> expected{"enter"};
-  for (int i = 0; i < 8; ++i) expected.push_back("stay");
-  expected.push_back("exit");
-  EXPECT_EQ(playerLog->kinds(), expected);
-  EXPECT_EQ(ballLog->kinds(), expected);
-  EXPECT_NEAR(playerLog->entries.front().relativeSpeed, 5.0f, 1e-3f);  // 0.1 per 0.02 s
-  EXPECT_EQ(playerLog->entries.back().contacts, 0u);
-  // The player came from -x: on the ball the normal points away from the player, toward +x.
-  EXPECT_GT(ballLog->entries.front().normal.x, 0.5f);
-  EXPECT_LT(playerLog->entries.front().normal.x, -0.5f);
-  EXPECT_EQ(player->getComponent<Rigidbody>()->position().y, 0.0f);
 }
 
 // A dynamic ball gets the response a kinematic capsule gives it and is pushed ahead of it.
@@ -147,6 +154,123 @@ TEST(PhysicsContactTest, FastBallBouncesOffAPost) {
   ASSERT_GE(postLog->count("enter"), 1);
   EXPECT_EQ(postLog->entries.front().other, "ball");
   EXPECT_NEAR(postLog->entries.front().relativeSpeed, 40.0f, 0.5f);
+}
+
+// A shot fast enough for continuous collision leaves speculative contacts behind for one step.
+// Changing or removing the ball right after its first contact (a keeper catching it turns it
+// kinematic) must not leave the world holding the old body.
+TEST(PhysicsContactTest, FastBallChangedRightAfterItsFirstContact) {
+  struct Case {
+    const char* name;
+    std::function<void(Rigidbody&)> change;
+    std::size_t collidersAfter;
+  };
+  const std::vector<Case> cases{
+      {"kinematic", [](Rigidbody& rb) { rb.setKinematic(true); }, 2},
+      {"mass", [](Rigidbody& rb) { rb.setMass(0.45f); }, 2},
+      {"trigger", [](Rigidbody& rb) { rb.gameObject().getComponent<SphereCollider>()->setTrigger(true); }, 2},
+      {"layer", [](Rigidbody& rb) { rb.gameObject().setLayer("Held"); }, 2},
+      {"scale", [](Rigidbody& rb) { rb.transform().setLocalScale(vec3(1.1f)); }, 2},
+      {"inactive", [](Rigidbody& rb) { rb.gameObject().setActive(false); }, 1},
+      {"destroyed", [](Rigidbody& rb) { rb.scene().destroy(rb.gameObject()); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    Rigidbody* rb = nullptr;
+    ContactLog* ballLog = nullptr;
+    engine.loadSceneNow([&](Scene& s) {
+      rb = &test::ball(s, "ball", {-3, 1, 0});
+      rb->setUseGravity(false);
+      rb->setVelocity({40, 0, 0});
+      ballLog = &rb->gameObject().addComponent<ContactLog>();
+      test::box(s, "keeper", {0.5f, 1, 0}, {0.5f, 2, 2});
+    });
+    for (int i = 0; i < 20 && ballLog->entries.empty(); ++i) engine.tick(kStep);
+    ASSERT_EQ(ballLog->kinds(), (std::vector<std::string>{"enter"}));
+    c.change(*rb);
+    engine.tick(kStep);
+    engine.tick(kStep);
+    EXPECT_EQ(engine.scene().system<PhysicsWorld>().colliderCount(), c.collidersAfter);
+  }
+}
+
+// A collider turned into a trigger while touching (or back) ends the contact of the old kind and
+// begins one of the new kind, so every enter has its own exit.
+TEST(PhysicsContactTest, TriggerFlagFlippedWhileTouchingSwapsTheKindOfContact) {
+  for (const bool startAsTrigger : {false, true}) {
+    SCOPED_TRACE(startAsTrigger ? "trigger to solid" : "solid to trigger");
+    Engine engine;
+    GameObject* slab = nullptr;
+    ContactLog* log = nullptr;
+    engine.loadSceneNow([&](Scene& s) {
+      slab = &test::box(s, "slab", {0, -0.5f, 0}, {20, 1, 20}, startAsTrigger);
+      log = &slab->addComponent<ContactLog>();
+      test::ball(s, "ball", {0, 0.1f, 0}).setKinematic(true);
+    });
+    for (int i = 0; i < 2; ++i) engine.tick(kStep);
+    slab->getComponent<BoxCollider>()->setTrigger(!startAsTrigger);
+    for (int i = 0; i < 2; ++i) engine.tick(kStep);
+    slab->transform().setPosition({0, -10, 0});
+    engine.tick(kStep);
+    const std::vector<std::string> solid{"enter", "stay", "exit"};
+    const std::vector<std::string> trigger{"trigger-enter", "trigger-exit"};
+    std::vector<std::string> expected = startAsTrigger ? trigger : solid;
+    const auto& second = startAsTrigger ? solid : trigger;
+    expected.insert(expected.end(), second.begin(), second.end());
+    EXPECT_EQ(log->kinds(), expected);
+  }
+}
+
+// Objects that already touch stop touching once they are parented into one hierarchy: one exit,
+// then silence, and no response between them.
+TEST(PhysicsContactTest, ParentingTwoTouchingObjectsEndsTheirContact) {
+  Engine engine;
+  GameObject* hand = nullptr;
+  Rigidbody* rb = nullptr;
+  ContactLog* log = nullptr;
+  engine.loadSceneNow([&](Scene& s) {
+    hand = &test::box(s, "hand", {0, -0.5f, 0}, {2, 1, 2});
+    log = &hand->addComponent<ContactLog>();
+    rb = &test::ball(s, "ball", {0, 0.11f, 0});
+  });
+  for (int i = 0; i < 3; ++i) engine.tick(kStep);
+  ASSERT_EQ(log->kinds(), (std::vector<std::string>{"enter", "stay", "stay"}));
+  log->entries.clear();
+  rb->gameObject().setParent(hand);
+  for (int i = 0; i < 3; ++i) engine.tick(kStep);
+  EXPECT_EQ(log->kinds(), (std::vector<std::string>{"exit"}));
+  EXPECT_LT(rb->position().y, 0.1f);  // nothing holds it up any more
+}
+
+// A collider with no body of its own on a child (a keeper's hand) moves with its parent: it must
+// push and wake a sleeping ball and be seen by static trigger volumes.
+TEST(PhysicsContactTest, ColliderCarriedByItsParentPushesSleepersAndEntersTriggers) {
+  Engine engine;
+  GameObject* keeper = nullptr;
+  Rigidbody* rb = nullptr;
+  ContactLog* zone = nullptr;
+  engine.loadSceneNow([&](Scene& s) {
+    test::ground(s);
+    rb = &test::ball(s, "ball", {0, 0.11f, 0});
+    zone = &test::box(s, "zone", {0, 1, 3}, {2, 2, 1}, true).addComponent<ContactLog>();
+    keeper = &test::object(s, "keeper", {-2, 0, 0});
+    GameObject& hand = s.createObject("hand", keeper);
+    hand.transform().setLocalPosition({0, 0.25f, 0});
+    hand.addComponent<BoxCollider>(vec3(0.3f, 0.5f, 0.3f));
+  });
+  engine.tick(kStep);
+  rb->sleep();
+  for (int i = 1; i <= 30; ++i) {
+    keeper->transform().setPosition({-2.0f + 0.1f * static_cast<float>(i), 0, 0});
+    engine.tick(kStep);
+  }
+  EXPECT_FALSE(rb->isSleeping());
+  EXPECT_GT(rb->position().x, 1.1f);
+  keeper->transform().setPosition({0, 0, 3});
+  engine.tick(kStep);
+  EXPECT_EQ(zone->kinds(), (std::vector<std::string>{"trigger-enter"}));
+  EXPECT_EQ(zone->entries.front().other, "hand");
 }
 
 // Players are kinematic and move by their transform; static trigger volumes must still see them.
@@ -249,6 +373,11 @@ TEST(PhysicsContactTest, RaycastHitsNearestColliderOnTheLayer) {
     EXPECT_NEAR(hit->normal.y, 1.0f, 1e-4f);
   }
   EXPECT_FALSE(world.raycast({0.5f, 5, 0}, {0, -1, 0}, 2.0f).has_value());
+  // A layer no collider had before this call.
+  engine.scene().find("wall")->setLayer("Fresh");
+  const auto fresh = world.raycast({0.5f, 5, 0}, {0, -2, 0}, 10.0f, "Fresh");
+  ASSERT_TRUE(fresh.has_value());
+  EXPECT_EQ(fresh->gameObject->name(), "wall");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // Base of every collision shape on a scene object. A collider without a Rigidbody on its object
-// is static; with one it moves with that body. Every change is picked up at the next physics step.
+// is static until its parent moves it, and from then on a kinematic body following its
+// transform; with a Rigidbody it moves with that body. Every change is picked up at the next
+// physics step.
 #include <cstdint>
 
 #include "platform/core/Component.h"

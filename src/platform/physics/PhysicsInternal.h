@@ -28,6 +28,7 @@ struct ColliderHandle {
   bool trigger = false;
   bool built = false;
   bool forceRebuild = true;
+  bool followsParent = false;  // a collider without a body of its own seen moving with its parent
   std::uint32_t colliderRevision = 0;
   std::uint32_t bodyRevision = 0;
   vec3 builtScale{1.0f};
@@ -35,7 +36,6 @@ struct ColliderHandle {
   // Object placement last written into Bullet (or read back from it).
   vec3 lastPos{0.0f};
   quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
-  std::uint64_t version = ~std::uint64_t{0};  // transform version after our own write-back
   vec3 stepStartPos{0.0f};                    // object position when the last step began
   vec3 stepVelocity{0.0f};                    // linear velocity when the last step began
   btVector3 sweepFrom{0, 0, 0};               // body origin when the last step began

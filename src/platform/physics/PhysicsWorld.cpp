@@ -37,13 +37,21 @@ bool related(const GameObject* a, const GameObject* b) {
 
 btTransform poseOf(const vec3& p, const quat& q) { return btTransform(toBt(q), toBt(p)); }
 
+// Objects of one hierarchy never touch each other. Asked every step, so a pair found before its
+// objects were parented together stops there.
+bool relatedHandles(const btCollisionObject* a, const btCollisionObject* b) {
+  const ColliderHandle* ha = handleOf(a);
+  const ColliderHandle* hb = handleOf(b);
+  return ha && hb && related(ha->object, hb->object);
+}
+
 // Kinematic and static colliders pair too (for their reports); Bullet still gives them no
 // response, and sleeping pairs keep their last contacts.
 class Dispatcher : public btCollisionDispatcher {
  public:
   using btCollisionDispatcher::btCollisionDispatcher;
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-    return a->isActive() || b->isActive();
+    return (a->isActive() || b->isActive()) && !relatedHandles(a, b);
   }
 };
 
@@ -191,6 +199,8 @@ struct PhysicsWorld::Impl {
     h.motion = Motion::Static;
     if (rb && c.kind() != Collider::Kind::Plane) {
       h.motion = primary && !rb->isKinematic() ? Motion::Dynamic : Motion::Kinematic;
+    } else if (h.followsParent && c.kind() != Collider::Kind::Plane) {
+      h.motion = Motion::Kinematic;
     }
     if (primary) {
       h.rigidbody = rb;
@@ -198,7 +208,7 @@ struct PhysicsWorld::Impl {
       h.bodyRevision = rb->revision();
       if (h.motion == Motion::Kinematic) {
         rb->velocity_ = rb->angularVelocity_ = vec3(0.0f);
-        rb->force_ = rb->torque_ = vec3(0.0f);
+        rb->force_ = rb->torque_ = rb->torqueImpulse_ = vec3(0.0f);
       }
     }
 
@@ -213,8 +223,9 @@ struct PhysicsWorld::Impl {
     h.layer = layerIndex(h.layerName);
     h.lastPos = t.position();
     h.lastRot = t.rotation();
-    h.stepStartPos = h.lastPos;
-    h.version = t.version();
+    // A rebuilt collider keeps where its last step began, so the step after the rebuild still
+    // reports how fast it moved.
+    if (!h.built) h.stepStartPos = h.lastPos;
 
     const float mass = h.motion == Motion::Dynamic ? rb->mass() : 0.0f;
     btVector3 inertia(0, 0, 0);
@@ -239,6 +250,11 @@ struct PhysicsWorld::Impl {
       }
       h.body->setLinearVelocity(toBt(rb->velocity_));
       h.body->setAngularVelocity(toBt(rb->angularVelocity_));
+      if (rb->torqueImpulse_ != vec3(0.0f)) {
+        // Needs the inertia of the shape, so it waited for the body.
+        h.body->applyTorqueImpulse(toBt(rb->torqueImpulse_));
+        rb->torqueImpulse_ = vec3(0.0f);
+      }
     }
     addToWorld(h);
     if (h.motion == Motion::Dynamic && rb->sleepRequested_) {
@@ -247,6 +263,7 @@ struct PhysicsWorld::Impl {
     }
     h.built = true;
     h.forceRebuild = false;
+    if (h.motion == Motion::Dynamic) rb->clampAngular();
   }
 
   bool needsBuild(const ColliderHandle& h) const {
@@ -284,15 +301,28 @@ struct PhysicsWorld::Impl {
     for (auto& hp : handles) {
       ColliderHandle& h = *hp;
       const Transform& t = h.object->transform();
+      if (h.motion == Motion::Static && h.object->parent() && !h.followsParent &&
+          h.collider->kind() != Collider::Kind::Plane &&
+          (t.position() != h.lastPos || t.rotation() != h.lastRot)) {
+        // Moved with its parent: a static body would pass through sleeping bodies and miss static
+        // triggers, so from now on it is a kinematic body following the transform.
+        h.followsParent = true;
+        build(h);
+      }
       btRigidBody& body = *h.body;
       if (h.motion == Motion::Dynamic) {
-        if (t.version() != h.version) {
-          const btTransform pose = poseOf(t.position(), t.rotation()) * h.offset;
+        // The placement, not the transform's version: a parent moving moves the body too.
+        const vec3 p = t.position();
+        const quat q = t.rotation();
+        if (p != h.lastPos || q != h.lastRot) {
+          const btTransform pose = poseOf(p, q) * h.offset;
           body.setWorldTransform(pose);
           body.setInterpolationWorldTransform(pose);
           body.activate(true);
-          h.version = t.version();
+          h.lastPos = p;
+          h.lastRot = q;
         }
+        if (stepping) h.stepStartPos = p;
         if (stepping && h.rigidbody) {
           Rigidbody& rb = *h.rigidbody;
           if (rb.force_ != vec3(0.0f) || rb.torque_ != vec3(0.0f)) {
@@ -327,13 +357,24 @@ struct PhysicsWorld::Impl {
   // Bullet keeps manifold points while they stay behind the normal, which suits resting
   // contacts; pairs without response pass through each other, so they start each step afresh
   // and their first point and normal describe where they touch now.
+  // Objects parented together since the last step lose their old points the same way.
+  // The manifolds come from the live pairs: the speculative ones Bullet keeps in the dispatcher
+  // until the next step may still name bodies removed since.
   void clearResponselessManifolds() {
-    const int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-      btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      const btCollisionObject* a = m->getBody0();
-      const btCollisionObject* b = m->getBody1();
-      if ((a->isActive() || b->isActive()) && !dispatcher.needsResponse(a, b)) m->clearManifold();
+    btBroadphasePairArray& live = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < live.size(); ++i) {
+      btCollisionAlgorithm* algorithm = live[i].m_algorithm;
+      if (!algorithm) continue;
+      manifolds.resize(0);
+      algorithm->getAllContactManifolds(manifolds);
+      for (int k = 0; k < manifolds.size(); ++k) {
+        btPersistentManifold* m = manifolds[k];
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (m->getNumContacts() == 0) continue;
+        if (((a->isActive() || b->isActive()) && !dispatcher.needsResponse(a, b)) || relatedHandles(a, b))
+          m->clearManifold();
+      }
     }
   }
 
@@ -346,7 +387,9 @@ struct PhysicsWorld::Impl {
       Transform& t = h.object->transform();
       t.setPosition(toGlm(pose.getOrigin()));
       t.setRotation(glm::normalize(toGlm(pose.getRotation())));
-      h.version = t.version();
+      // Read back, so rounding through a parent's frame does not count as a move by game code.
+      h.lastPos = t.position();
+      h.lastRot = t.rotation();
     }
   }
 
@@ -525,6 +568,18 @@ struct PhysicsWorld::Impl {
         gone.contacts.clear();
         events.push_back({Report::Exit, std::move(gone)});
         ++j;
+      } else if (now[i].trigger != pairs[j].trigger) {
+        // A collider turned trigger (or back) while touching: the old kind of contact ends and
+        // the new one begins.
+        Pair gone = pairs[j];
+        gone.contacts.clear();
+        events.push_back({Report::Exit, std::move(gone)});
+        const ColliderHandle* a = find(now[i].a);
+        const ColliderHandle* b = find(now[i].b);
+        now[i].relativeVelocity = a->stepVelocity - b->stepVelocity;
+        events.push_back({Report::Enter, now[i]});
+        ++i;
+        ++j;
       } else {
         now[i].relativeVelocity = pairs[j].relativeVelocity;
         events.push_back({Report::Stay, now[i]});
@@ -555,6 +610,7 @@ struct PhysicsWorld::Impl {
   std::vector<std::string> layerNames;
   std::vector<std::uint64_t> layerMasks;
   bool filtersDirty = false;
+  btManifoldArray manifolds;  // scratch
   std::vector<Pair> pairs;  // touching after the last step, sorted by key
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
@@ -636,13 +692,14 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const vec3& origin, const vec3& 
   Impl& m = *impl_;
   const float len = glm::length(direction);
   if (len <= 0.0f || !(maxDistance > 0.0f)) return std::nullopt;
+  // Sync first: a layer may only just have been given to an object.
+  m.sync(0.0f, false);
+  m.world.updateAabbs();
   int layerId = -1;
   if (!layer.empty()) {
     layerId = m.findLayer(layer);
     if (layerId < 0) return std::nullopt;
   }
-  m.sync(0.0f, false);
-  m.world.updateAabbs();
   struct Ray : btCollisionWorld::ClosestRayResultCallback {
     Ray(const btVector3& from, const btVector3& to, int l) : ClosestRayResultCallback(from, to), layer(l) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {

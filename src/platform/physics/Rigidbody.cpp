@@ -106,6 +106,8 @@ void Rigidbody::addTorque(const vec3& t, ForceMode mode) {
       if (b) {
         b->applyTorqueImpulse(toBt(t));
         b->activate(true);
+      } else {
+        torqueImpulse_ += t;  // the inertia is known once the body is built
       }
       break;
     case ForceMode::VelocityChange:
@@ -135,7 +137,7 @@ void Rigidbody::clampAngular() {
 void Rigidbody::sleep() {
   velocity_ = vec3(0.0f);
   angularVelocity_ = vec3(0.0f);
-  force_ = torque_ = vec3(0.0f);
+  force_ = torque_ = torqueImpulse_ = vec3(0.0f);
   if (btRigidBody* b = dynamicBody(handle_)) {
     b->setLinearVelocity(btVector3(0, 0, 0));
     b->setAngularVelocity(btVector3(0, 0, 0));

@@ -2,7 +2,8 @@
 // A simulated body for the colliders of its object. Dynamic bodies move under forces and write
 // their placement back into the transform after every step; kinematic ones follow the transform
 // that game code sets and push dynamic bodies without being pushed. Setting the transform of a
-// dynamic body teleports it. The body takes the first non-trigger collider of its object.
+// dynamic body (or moving its parent) teleports it. The body takes the first non-trigger collider
+// of its object.
 #include <cstdint>
 
 #include "platform/core/Component.h"
@@ -91,6 +92,7 @@ class Rigidbody : public Component {
   // Forces and torques gathered for the next step.
   vec3 force_{0.0f};
   vec3 torque_{0.0f};
+  vec3 torqueImpulse_{0.0f};  // given before the body existed
   ColliderHandle* handle_ = nullptr;  // the collider whose Bullet body this is
 };
 
