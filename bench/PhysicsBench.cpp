@@ -49,11 +49,12 @@ pa::GameObject& capsule(pa::Scene& s, const char* name, const vec3& pos) {
 }
 
 // One physics step of a match-sized world: two sides of five kinematic capsules moved every step,
-// two keepers with dive triggers, a ball, the ground, four boards, two goals of posts and bar,
+// two keepers moved every step and carrying dive triggers, a ball, the ground, four boards, two goals of posts and bar,
 // and six trigger volumes.
 void BM_PhysicsMatchStep(benchmark::State& state) {
   pa::Engine engine;
   std::vector<pa::GameObject*> players;
+  std::vector<pa::GameObject*> keepers;
   pa::Rigidbody* ball = nullptr;
   engine.loadSceneNow([&](pa::Scene& s) {
     s.createObject("ground").addComponent<pa::PlaneCollider>();
@@ -67,6 +68,7 @@ void BM_PhysicsMatchStep(benchmark::State& state) {
       box(s, "bar", {0, 2.4f, z}, {4.1f, 0.12f, 0.12f});
       box(s, "goal", {0, 1.2f, z + (z > 0 ? 0.8f : -0.8f)}, {4, 2.4f, 1.2f}, true);
       pa::GameObject& keeper = capsule(s, "keeper", {0, 0, z > 0 ? z - 1.0f : z + 1.0f});
+      keepers.push_back(&keeper);
       box(s, "dive", {0, 1, 3}, {6, 2, 2}, true, &keeper);
     }
     box(s, "kick-off", {0, 1, 0}, {1, 2, 1}, true);
@@ -90,6 +92,10 @@ void BM_PhysicsMatchStep(benchmark::State& state) {
       const float a = t * 1.5f + static_cast<float>(i);
       const float x = -10.0f + 2.2f * static_cast<float>(i);
       players[i]->transform().setPosition({x + 3.0f * std::cos(a), 0, (i < 5 ? -6.0f : 6.0f) + 5.0f * std::sin(a)});
+    }
+    for (pa::GameObject* k : keepers) {
+      const vec3 at = k->transform().position();
+      k->transform().setPosition({1.5f * std::sin(t), 0, at.z});
     }
     if (step % 100 == 0) ball->setVelocity({18.0f * std::sin(t), 2.0f, 25.0f * std::cos(t)});
     world.fixedStep(dt);

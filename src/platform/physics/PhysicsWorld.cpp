@@ -301,9 +301,10 @@ struct PhysicsWorld::Impl {
     for (auto& hp : handles) {
       ColliderHandle& h = *hp;
       const Transform& t = h.object->transform();
+      const vec3 p = t.position();
+      const quat q = t.rotation();
       if (h.motion == Motion::Static && h.object->parent() && !h.followsParent &&
-          h.collider->kind() != Collider::Kind::Plane &&
-          (t.position() != h.lastPos || t.rotation() != h.lastRot)) {
+          h.collider->kind() != Collider::Kind::Plane && (p != h.lastPos || q != h.lastRot)) {
         // Moved with its parent: a static body would pass through sleeping bodies and miss static
         // triggers, so from now on it is a kinematic body following the transform.
         h.followsParent = true;
@@ -312,8 +313,6 @@ struct PhysicsWorld::Impl {
       btRigidBody& body = *h.body;
       if (h.motion == Motion::Dynamic) {
         // The placement, not the transform's version: a parent moving moves the body too.
-        const vec3 p = t.position();
-        const quat q = t.rotation();
         if (p != h.lastPos || q != h.lastRot) {
           const btTransform pose = poseOf(p, q) * h.offset;
           body.setWorldTransform(pose);
@@ -336,8 +335,6 @@ struct PhysicsWorld::Impl {
         }
         continue;
       }
-      const vec3 p = t.position();
-      const quat q = t.rotation();
       if (p != h.lastPos || q != h.lastRot) {
         body.setWorldTransform(poseOf(p, q) * h.offset);
         if (h.motion == Motion::Static) {
