@@ -194,6 +194,14 @@ TEST(AnimationTest, CrossFadeMovesWeightLinearlyOverThreeTenthsOfASecond) {
   EXPECT_FLOAT_EQ(f.anim->weight("swing"), 1.0f);
   EXPECT_FALSE(f.anim->isPlaying("hold"));
   EXPECT_TRUE(f.anim->isPlaying("swing"));
+  // A fade time that is no number switches at once, like play().
+  for (float bad : {std::nanf(""), -1.0f, std::numeric_limits<float>::infinity()}) {
+    f.anim->crossFade("hold", bad);
+    f.run(0.05f);
+    EXPECT_FLOAT_EQ(f.anim->weight("hold"), 1.0f) << bad;
+    EXPECT_FALSE(f.anim->isPlaying("swing")) << bad;
+    f.anim->play("swing");
+  }
 }
 
 TEST(AnimationTest, ClipFadingOutStillCallsTheEventsOfItsLastFadeStep) {

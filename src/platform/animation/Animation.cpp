@@ -69,7 +69,7 @@ bool Animation::play(std::string_view name) {
 }
 
 bool Animation::crossFade(std::string_view name, float seconds) {
-  if (seconds <= 0.0f) return play(name);
+  if (!(seconds > 0.0f) || !std::isfinite(seconds)) return play(name);  // also NaN and infinity
   const int i = require(name);
   if (i < 0) return false;
   State& target = states_[static_cast<std::size_t>(i)];

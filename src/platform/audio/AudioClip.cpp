@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -93,7 +94,7 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& path, std::string&
 std::shared_ptr<AudioClip> AudioClip::make(std::string name, float lengthSeconds) {
   auto clip = std::make_shared<AudioClip>();
   clip->name_ = std::move(name);
-  clip->length_ = lengthSeconds < 0.0f ? 0.0f : lengthSeconds;
+  clip->length_ = std::isfinite(lengthSeconds) && lengthSeconds > 0.0f ? lengthSeconds : 0.0f;
   return clip;
 }
 
