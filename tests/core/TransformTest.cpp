@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 
 namespace pa {
@@ -103,6 +105,24 @@ TEST(TransformTest, LookAtRotateAndAngle) {
   EXPECT_NEAR(angle({1, 0, 0}, {-2, 0, 0}), 180.0f, 1e-4f);
   EXPECT_NEAR(angle({1, 1, 0}, {1, 0, 0}), 45.0f, 1e-4f);
   EXPECT_EQ(angle({0, 0, 0}, {1, 0, 0}), 0.0f);
+}
+
+TEST(MathTest, SafeNormalizeFallsBackForVectorsWithoutDirection) {
+  struct Case {
+    vec3 in;
+    vec3 want;
+  } cases[] = {
+      {{3.0f, 0.0f, 4.0f}, {0.6f, 0.0f, 0.8f}},
+      {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+      {{1e-8f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+      {{std::nanf(""), 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+      {{INFINITY, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+  };
+  for (const Case& c : cases) {
+    expectNear(safeNormalize(c.in), c.want, 1e-6f);
+  }
+  const vec3 up = safeNormalize(vec3(0.0f), kUp);
+  EXPECT_EQ(up, kUp);
 }
 
 }  // namespace

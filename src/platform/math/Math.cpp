@@ -65,6 +65,12 @@ quat lookRotation(const vec3& forward, const vec3& up) {
   return glm::normalize(glm::quat_cast(m));
 }
 
+vec3 safeNormalize(const vec3& v, const vec3& fallback) {
+  const float len = glm::length(v);
+  if (!(len > 1e-6f) || !std::isfinite(len)) return fallback;
+  return v / len;
+}
+
 float moveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
   return current + (target > current ? maxDelta : -maxDelta);

@@ -28,5 +28,8 @@ float moveTowards(float current, float target, float maxDelta);
 vec3 moveTowards(const vec3& current, const vec3& target, float maxDelta);
 // Wraps degrees into [0, 360).
 float wrap360(float degrees);
+// `v` scaled to length 1, or `fallback` when `v` is too short (or not finite) to have a
+// direction: two objects on one spot must not send a NaN into a transform or a body.
+vec3 safeNormalize(const vec3& v, const vec3& fallback = kForward);
 
 }  // namespace pa
