@@ -49,6 +49,7 @@ void EventLog::emit(std::string_view event, std::initializer_list<JsonField> fie
           if constexpr (std::is_same_v<V, std::int64_t>) line += std::to_string(v);
           else if constexpr (std::is_same_v<V, double>) line += number(v);
           else if constexpr (std::is_same_v<V, bool>) line += v ? "true" : "false";
+          else if constexpr (std::is_same_v<V, std::nullptr_t>) line += "null";
           else line += quote(v);
         },
         f.value);

@@ -1,6 +1,7 @@
 #pragma once
 // Match events as JSON lines ("--events"): each line carries "t" (scaled seconds since the
 // scene loaded) and "event", then the event's own fields.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -11,7 +12,7 @@
 
 namespace pa {
 
-using JsonValue = std::variant<std::int64_t, double, bool, std::string>;
+using JsonValue = std::variant<std::int64_t, double, bool, std::string, std::nullptr_t>;
 
 struct JsonField {
   JsonField(std::string_view k, int v) : key(k), value(std::int64_t{v}) {}
@@ -22,6 +23,7 @@ struct JsonField {
   JsonField(std::string_view k, const char* v) : key(k), value(std::string(v)) {}
   JsonField(std::string_view k, std::string v) : key(k), value(std::move(v)) {}
   JsonField(std::string_view k, std::string_view v) : key(k), value(std::string(v)) {}
+  JsonField(std::string_view k, std::nullptr_t) : key(k), value(nullptr) {}  // JSON null
   std::string key;
   JsonValue value;
 };
@@ -31,6 +33,8 @@ class EventLog {
   // Print lines on stdout (the --events flag).
   void setPrint(bool print) { print_ = print; }
   bool printing() const { return print_; }
+  // True when lines go anywhere; callers skip building costly fields otherwise.
+  bool active() const { return print_ || record_; }
   // Keep lines in memory (tests).
   void setRecord(bool record) { record_ = record; }
   void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
