@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 #include "platform/math/Math.h"
 
 namespace pa {
@@ -22,6 +23,7 @@ class GoalKeeper;
 class ParticleSystem;
 class ProgressBarBehaviour;
 class ProgressBarBehaviour1;
+struct Collision;
 struct Texture;
 
 class Player : public Component {
@@ -126,17 +128,103 @@ class Player : public Component {
   float zderzenie = 0.0f;
   float timeToChangeOwnerAgain = 2.0f;
 
+  // The head bone's roll after it is turned toward the ball. Our rig's head bone shares the
+  // body's axes (+z out of the face, +y up), so an upright head has no roll at all.
+  static constexpr float kHeadRoll = 0.0f;
+
   State GetState() const { return state; }
   void SetState(State s) {
     prevState = state;
     state = s;
   }
+  static const char* stateName(State s);
+
+  // Turns toward a world point (the further off, the faster) and brakes the run by up to 25 %.
+  void TurnControlPlayer(const vec3& target);
+  // Running clip for a running intensity: walk up to 0.5, then run (tired below 0.5 stamina).
+  void SelectWalkOrPlay(float result);
+  // Standing clip: rest, or tired below 0.6 stamina.
+  void Reposo();
   // The first object named `name` in `current`'s hierarchy, `current` included, depth first.
   static GameObject* SearchHierarchyForBone(GameObject* current, std::string_view name);
+
+  // A person's control of this player: person 1 (home) and person 2 (visiting, two players).
+  void Case_Controlling();
+  // Person 2's control with two players; otherwise the computer's ball carrier.
+  void Case_Oponent_Attack();
+  // The side's timed turbo, 1 s after its possession count passed 701, for 9 s.
+  Routine Turbodzialacz1();
+  Routine Turbodzialacz2();
+
+  // Clip events: the ball leaves the foot (only while this player owns it).
+  void _eventPass();
+  void _eventShoot();
+  void _eventTackle();
+  // Lays one skid mark and keeps the next 0.2 s away.
+  Routine slizgaj();
+
+  // Off-ball positioning around the formation spot, and the run back to it.
+  void MoveInsideLimits(float distBall);
+  void PlayerComeBack();
+  // True when a member of the list stands in front of this player.
+  bool SomeoneInFront(const std::vector<GameObject*>& team_players) const;
+  // Probes ahead on the "Default" layer and stops the run at an obstacle.
+  void CheckRayCollision(float distance);
+  void SetRandomDistanceToShoot();
+
+  bool twoPlayers() const;
 
   // What the player learns about itself and the match when created and when play begins.
   void awake() override;
   void start() override;
+  void update() override;
+  void lateUpdate() override;
+  void onCollisionEnter(const Collision& collision) override;
+  void onCollisionStay(const Collision& collision) override;
+  void onCollisionExit(const Collision& collision) override;
+  void onGUI() override;
+
+ private:
+  // One person's side of the controls, as the ball holds them.
+  struct Person {
+    float horizontal;
+    float vertical;
+    bool pass;
+    bool* shootReleased;
+    GameObject* pressing;
+    float* shootHeld;
+    GameObject* steered;
+    float multiplier;
+    vec3* slot;
+  };
+  Person person(int which);
+  void controlStep(int which);
+  void countPossession();
+  void dispatch();
+  void stepPassing();
+  void stepShooting();
+  void stepTackle();
+  void stepWaitingForPass();
+  void stepMoveAutomatic();
+  void stepStoleBall();
+  void computerAttack();
+  void shiftFormation();
+  void trackHead();
+  void drawBars();
+  void moveForward(float distance, vec3* slot = nullptr);
+  void turnYaw(float degrees);
+  void startTackle();
+  void randomSpin();
+  bool ownsBall() const;
+  bool personSteered() const;
+  vec3 steerRight() const;
+  vec3 steerForward() const;
+  void restoreCapsule();
+  void noteState();
+  Animation* anim() const { return animation_; }
+
+  Animation* animation_ = nullptr;
+  State reportedState_ = State::PREPARE_TO_KICK_OFF;
 };
 
 }  // namespace pa

@@ -277,6 +277,9 @@ void buildMatchScene(Scene& scene) {
   cam.backgroundColor = {0.38f, 0.56f, 0.80f, 1.0f};
   camera.addComponent<AudioSource>();
   CoreGame& core = camera.addComponent<CoreGame>();
+  // Every match opens with the kick-off step, as after a goal, so that every field player is
+  // sent from its spot into play (the ball stays on the centre spot: no keeper's throw).
+  core.state = CoreGame::InGameState::KICK_OFF;
   homeKeeper.coreGame = &core;
   visitingKeeper.coreGame = &core;
   core.Ball = &ball;

@@ -40,6 +40,7 @@ struct BallFixture : testing::Test {
         o.addComponent<Rigidbody>().setKinematic(true);
         Player& p = o.addComponent<Player>();
         p.originalCapsuleHeight = 1.8f;
+        p.timeToBeSelectable = 0.0f;  // selectable from the first frame, not after a second
         p.zmieniacztrybuny = mode;
         out.push_back(&p);
       };
@@ -63,6 +64,12 @@ struct BallFixture : testing::Test {
       core = &cam.addComponent<CoreGame>();
       core->Ball = ball;
     });
+  }
+  // The players keep their fields but stop acting, so a test sets their states itself.
+  void freezePlayers() {
+    for (auto* team : {&home, &away}) {
+      for (Player* p : *team) p->setEnabled(false);
+    }
   }
   void run(int frames) {
     for (int i = 0; i < frames; ++i) engine.tick(kFrame);

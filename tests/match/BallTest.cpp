@@ -29,6 +29,7 @@ TEST_F(BallFixture, SelectionPicksTheNearestHomePlayerEveryHalfSecondAndTiesGoFi
 
 TEST_F(BallFixture, SelectionLeavesBusyPlayersAloneUntilTheyAreDone) {
   build({{1, 0, 0}}, {});
+  freezePlayers();
   run(31);
   for (PS busy : {PS::PASSING, PS::SHOOTING, PS::PICK_BALL, PS::CHANGE_DIRECTION, PS::TACKLE, PS::WAITING_FOR_PASS}) {
     home[0]->state = busy;
@@ -64,6 +65,7 @@ TEST_F(BallFixture, TwoPlayerModeSharesTheTimerSoItRunsTwiceAsFastAndServesBothS
 
 TEST_F(BallFixture, OnePlayerModeSendsExactlyOneVisitorAfterTheBall) {
   build({}, {{0, 0, 5}, {0, 0, 2}, {0, 0, 1}});
+  freezePlayers();
   away[2]->state = PS::TACKLE;  // busy: neither reset nor chosen
   run(1);
   EXPECT_EQ(away[0]->state, PS::MOVE_AUTOMATIC);
@@ -105,6 +107,7 @@ TEST_F(BallFixture, DribbleGluesTheBallInFrontAndHalvesTheCarriersCapsule) {
 
 TEST_F(BallFixture, GlowFollowsTheSideAndImplosionFiresOnlyOnChangesOfSide) {
   build({{0, 0, -5}}, {{0, 0, 5}});
+  freezePlayers();
   GameObject* fx[5];
   const char* names[] = {"blysk", "blysk2", "implozja", "implozja2", "dzwiek"};
   for (int i = 0; i < 5; ++i) fx[i] = &engine.scene().createObject(names[i]);

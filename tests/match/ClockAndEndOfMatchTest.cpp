@@ -26,6 +26,9 @@ TEST_F(MatchFixture, ClockReachesMinuteFourAfterTheLengthOption) {
     if (c.option) engine.settings().setInt("TimeMatch", c.option);
     loadMatch();
     core->bFirstHalf = 1;  // keep the whistle out of the way: only the clock is measured
+    for (const char* side : {"PlayerTeam1", "OponentTeam"}) {
+      for (Player* p : team(side)) p->setEnabled(false);  // and the goals, which stop it
+    }
     engine.events().clear();
     ScorerTimeHUD* clock = core->scorerTime;
     const int frames = runUntil([&] { return clock->minutes >= 4; }, 40000);

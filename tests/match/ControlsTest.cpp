@@ -57,6 +57,7 @@ TEST_F(ControlsFixture, AShownOnScreenStickOverridesTheGamepadEvenAtRest) {
 
 TEST_F(ControlsFixture, ShootHoldTimeAndReleaseLatch) {
   build({{0, 0, -1}}, {{0, 0, 1}});
+  freezePlayers();  // nobody takes the shot: the latch stays for the test to read
   run(1);
   EXPECT_FALSE(ball->pressiPhoneShootButtonEnded);
   EXPECT_TRUE(ball->pressiPhoneShootButtonEnded1);  // side 2's latch starts set

@@ -77,11 +77,11 @@ TEST_F(MatchSceneFixture, AStrayBallComesBackAndAStrayPlayerRestartsPlay) {
   for (const auto& l : events("state")) restarted = restarted || l.find("PREPARE_TO_KICK_OFF") != std::string::npos;
   EXPECT_TRUE(restarted);
   EXPECT_EQ(core->state, S::PLAYING);
-  // Back on its own formation spot, as every field player is.
-  EXPECT_EQ(player->transform().position(), vec3(-7.0f, 0.0f, -20.0f));
+  // Back on its own formation spot, as every field player is (they have run a few frames since).
+  EXPECT_LT(glm::length(player->transform().position() - vec3(-7.0f, 0.0f, -20.0f)), 0.2f);
   for (GameObject* p : core->players) {
-    EXPECT_EQ(p->transform().position(), p->getComponent<Player>()->initialPosition);
-    EXPECT_GT(glm::length(p->getComponent<Player>()->initialPosition), 3.0f) << p->name();
+    EXPECT_LT(glm::length(p->transform().position() - p->getComponent<Player>()->originalPosition), 0.2f) << p->name();
+    EXPECT_GT(glm::length(p->getComponent<Player>()->originalPosition), 3.0f) << p->name();
   }
 }
 

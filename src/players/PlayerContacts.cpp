@@ -1,0 +1,153 @@
+// After the frame: the capsule back to full height, the formation spot, the head turned to
+// the ball, the body upright at its height. Contacts: taking the ball, ending a pass in
+// flight, being pushed out of walls and other players. The shot-power and stamina bars.
+#include <algorithm>
+#include <cmath>
+
+#include "match/Ball.h"
+#include "match/CoreGame.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Gui.h"
+#include "players/Player.h"
+
+namespace pa {
+
+namespace {
+constexpr float kTakeHeight = 0.55f;  // a ball lower than this in the player's frame is taken
+constexpr int kBarMax = 63;
+constexpr float kBarFill = 128.0f;    // bar units per second of holding
+}  // namespace
+
+void Player::lateUpdate() {
+  if (Ball && !ownsBall()) restoreCapsule();
+  shiftFormation();
+  trackHead();
+  vec3 pos = transform().position();
+  pos.y = altura;
+  transform().setPosition(pos);
+  // Upright: keep the heading only.
+  const vec3 f = transform().forward();
+  if (std::abs(f.x) + std::abs(f.z) > 1e-6f) transform().setRotation(lookRotation({f.x, 0.0f, f.z}));
+  noteState();
+}
+
+void Player::trackHead() {
+  if (!Ball || !headTransform || state == State::STOLE_BALL) return;
+  const vec3 ballPos = Ball->transform().position();
+  if (transform().inverseTransformPoint(ballPos).z <= 1.0f) return;
+  Transform& head = headTransform->transform();
+  head.setRotation(lookRotation(ballPos + vec3(0.0f, 1.0f, 0.0f) - head.position()) * initialRotation);
+  const vec3 e = head.eulerAngles();
+  head.setEulerAngles({e.x, e.y, kHeadRoll});
+}
+
+void Player::onCollisionStay(const Collision& c) {
+  if (!Ball || !c.gameObject || !c.gameObject->compareTag("Ball") || temporallyUnselectable) return;
+  Ball->isPassing = false;
+  Ball->passingDest = nullptr;
+  if (coreGame) coreGame->lastTouched = &gameObject();
+  Transform& ball = Ball->transform();
+  if (state == State::TACKLE) ball.setPosition(ball.position() + transform().forward());
+  const float h = transform().inverseTransformPoint(ball.position()).y;
+  if (state == State::WAITING_FOR_PASS) {
+    state = prevState;
+    prevState = State::WAITING_FOR_PASS;
+    return;
+  }
+  if (h < kTakeHeight) {
+    if (auto* body = Ball->getComponent<Rigidbody>()) body->setRotation(quat(1.0f, 0.0f, 0.0f, 0.0f));
+    Ball->owner = &gameObject();
+    const Animation* a = anim();
+    if (!twoPlayers() && gameObject().compareTag("OponentTeam") && !(a && a->isPlaying("tackle"))) {
+      state = State::OPONENT_ATTACK;
+    }
+  }
+}
+
+void Player::onCollisionEnter(const Collision& c) {
+  if (!c.gameObject) return;
+  // Any player hit by a ball in flight ends the pass, the receiver included.
+  if (Ball && c.gameObject->compareTag("Ball") && Ball->passingDest) {
+    if (auto* receiver = Ball->passingDest->getComponent<Player>()) {
+      receiver->prevState = receiver->state;
+      receiver->state = State::MOVE_AUTOMATIC;
+    }
+    Ball->isPassing = false;
+    Ball->passingDest = nullptr;
+  }
+  const bool scenery = c.gameObject->compareTag("Scenary");
+  if (!scenery && !c.gameObject->compareTag("PlayerTeam1") && !c.gameObject->compareTag("OponentTeam")) return;
+  if (!c.contacts.empty() && currentAcceleration > 0.0f) {
+    // Out of the wall or the other player, along the contact's normal.
+    const ContactPoint& cp = c.contacts.front();
+    const vec3 centre = capsuleCollider ? capsuleCollider->center() : vec3(0.0f);
+    const vec3 axis = transform().position() + transform().transformDirection(centre);
+    const float r = glm::length(vec2(cp.point.x - axis.x, cp.point.z - axis.z));
+    const float push = radiusCapsule - r + 0.1f;
+    transform().setPosition(transform().position() + vec3(cp.normal.x * push, 0.0f, cp.normal.z * push));
+  }
+  if (scenery) {
+    zderzenie = 10.0f;
+    currentAcceleration = 0.0f;
+    if (ownsBall()) Ball->owner = nullptr;
+  }
+}
+
+void Player::onCollisionExit(const Collision&) { zderzenie -= 5.0f; }
+
+namespace {
+// Where a point above the head lands on screen, in GUI pixels (top left); none when the point
+// is behind the camera.
+bool guiPoint(const Scene& scene, Engine& engine, const vec3& world, vec2& out) {
+  const Camera* cam = Camera::main(scene);
+  if (!cam) return false;
+  const vec3 s = cam->worldToScreenPoint(world);
+  if (!(s.z > 0.0f) || !std::isfinite(s.x) || !std::isfinite(s.y)) return false;
+  out = {s.x, static_cast<float>(Screen::of(engine).height()) - s.y};
+  return true;
+}
+}  // namespace
+
+void Player::onGUI() { drawBars(); }
+
+void Player::drawBars() {
+  if (!Ball) return;
+  Gui& gui = Gui::of(engine());
+  const bool holder = ownsBall();
+  const Input& in = input();
+  const vec3 head = headTransform ? headTransform->transform().position() : transform().position() + vec3(0, 1.7f, 0);
+  vec2 at;
+  // Shot power of the person charging a shot with this player on the ball; the bar is drawn
+  // with the value of the pass before, then filled from the hold time.
+  auto powerBar = [&](float held, GameObject* steered, bool button, const char* pad) {
+    if (!(held > 0.0f && holder && steered == &gameObject() && (button || in.getKey(pad)))) return false;
+    if (guiPoint(scene(), engine(), head + vec3(0.0f, 0.8f, 0.0f), at)) {
+      gui.drawTexture({at.x - 30.0f, at.y, 10.0f, static_cast<float>(barPosition)}, barTexture);
+    }
+    barPosition = std::min(static_cast<int>(held * kBarFill), kBarMax);
+    return true;
+  };
+  if (!powerBar(Ball->timeShootButtonPressed, Ball->inputPlayer, Ball->bShootButton, "joystick button 10")) {
+    powerBar(Ball->timeShootButtonPressed1, Ball->inputPlayer2, Ball->bShootButton1, "joystick button 8");
+  }
+  if (holder || Ball->inputPlayer == &gameObject()) {
+    if (stamina > 0.7f) {
+      gui.color = {0.0f, 1.0f, 0.0f, 1.0f};
+    } else if (stamina > 0.4f && stamina < 0.7f) {
+      gui.color = {1.0f, 0.92f, 0.016f, 1.0f};
+    } else if (stamina < 0.4f) {
+      gui.color = {1.0f, 0.0f, 0.0f, 1.0f};
+    }
+    if (guiPoint(scene(), engine(), head + vec3(0.0f, 1.0f, 0.0f), at)) {
+      gui.drawTexture({at.x - 5.0f, at.y, 4.0f, std::floor(stamina * STAMINA_DIVIDER)}, barStaminaTexture);
+    }
+  }
+}
+
+}  // namespace pa

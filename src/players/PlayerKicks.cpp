@@ -1,0 +1,197 @@
+// Pass, shot and slide tackle: the clip events that strike the ball, the states that last as
+// long as their clips, the receiver's wait for a pass and the skid marks of a slide.
+#include <algorithm>
+
+#include "match/Ball.h"
+#include "platform/animation/Animation.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
+#include "players/Player.h"
+
+namespace pa {
+
+namespace {
+constexpr float kSpin = 1000.0f;          // each torque component is drawn from ±this
+constexpr float kSkidMarkPause = 0.2f;    // seconds between two skid marks of a slide
+constexpr float kBlindPassSpeed = 10.0f;  // a pass with nobody in front goes straight on
+constexpr float kBlindPassLift = 3.0f;
+
+void playOn(Player& p, const std::shared_ptr<AudioClip>& clip) {
+  if (!clip) return;
+  if (auto* audio = p.getComponent<AudioSource>()) audio->playOneShot(clip);
+}
+}  // namespace
+
+void Player::randomSpin() {
+  auto* body = Ball ? Ball->getComponent<Rigidbody>() : nullptr;
+  if (!body) return;
+  Random& r = random();
+  const float x = r.range(-kSpin, kSpin);
+  const float y = r.range(-kSpin, kSpin);
+  const float z = r.range(-kSpin, kSpin);
+  body->addTorque({x, y, z});
+}
+
+void Player::_eventPass() {
+  if (!ownsBall()) return;
+  playOn(*this, pass_sound);
+  Ball->owner = nullptr;
+  // The team-mate in front whose direction strays least from this player's heading.
+  const std::vector<GameObject*>& mates = gameObject().compareTag("PlayerTeam1") ? players : oponents;
+  const vec3 pos = transform().position();
+  const vec3 fwd = transform().forward();
+  float best = 1000.0f;
+  GameObject* receiver = nullptr;
+  for (GameObject* m : mates) {
+    if (m == &gameObject() || m->isDestroyed()) continue;
+    const vec3 at = m->transform().position();
+    const float a = angle(fwd, at - pos);
+    if (transform().inverseTransformPoint(at).z > 0.0f && a < best) {
+      receiver = m;
+      best = a;
+    }
+  }
+  auto* body = Ball->getComponent<Rigidbody>();
+  float speed = 0.0f;
+  if (!receiver) {
+    if (body) body->setVelocity({fwd.x * kBlindPassSpeed, kBlindPassLift, fwd.z * kBlindPassSpeed});
+    speed = kBlindPassSpeed;
+    randomSpin();
+    Ball->isPassing = false;
+    Ball->passingDest = nullptr;
+  } else {
+    const vec3 at = receiver->transform().position();
+    if (glm::length(vec3(at.x - pos.x, 0.0f, at.z - pos.z)) > 1e-4f) transform().lookAt({at.x, pos.y, at.z});
+    if (auto* mate = receiver->getComponent<Player>()) mate->state = State::WAITING_FOR_PASS;
+    Ball->inputPlayer = receiver;
+    Ball->inputPlayer2 = receiver;
+    const vec3 d = at - Ball->transform().position();
+    const vec3 n = safeNormalize(d, fwd);
+    speed = std::clamp(glm::length(d) * 2.5f, 10.0f, 20.0f);
+    if (body) body->setVelocity({n.x * speed / 1.5f, speed * 0.25f, n.z * speed / 1.5f});
+    randomSpin();
+    Ball->isPassing = true;
+    Ball->passingDest = receiver;
+  }
+  EventLog& events = engine().events();
+  if (events.active()) {
+    if (receiver) {
+      events.emit("pass", {{"player", gameObject().name()}, {"receiver", receiver->name()}, {"speed", speed}});
+    } else {
+      events.emit("pass", {{"player", gameObject().name()}, {"receiver", nullptr}, {"speed", speed}});
+    }
+  }
+}
+
+void Player::_eventShoot() {
+  if (!Ball) return;
+  if (!ownsBall()) {
+    barPosition = 0;
+    return;
+  }
+  playOn(*this, pass_sound);
+  Ball->owner = nullptr;
+  Random& r = random();
+  const bool person = gameObject().compareTag("PlayerTeam1") || (gameObject().compareTag("OponentTeam") && twoPlayers());
+  const float power = person ? std::clamp(static_cast<float>(barPosition) / 3.0f, 10.0f, 25.0f) : r.range(10.0f, 25.0f);
+  const float lift = r.range(4.0f, power * 0.5f);
+  turnYaw(r.range(-5.0f, 5.0f));  // the shot's spread
+  const vec3 fwd = transform().forward();
+  if (auto* body = Ball->getComponent<Rigidbody>()) body->setVelocity({power * fwd.x, lift, power * fwd.z});
+  randomSpin();
+  if (person) barPosition = 0;
+  EventLog& events = engine().events();
+  if (events.active()) {
+    const Animation* a = anim();
+    const char* clip = a && a->isPlaying("shoot2") ? "shoot2" : "shoot";
+    events.emit("shot", {{"player", gameObject().name()}, {"clip", clip}, {"power", power}, {"lift", lift}});
+  }
+}
+
+void Player::_eventTackle() {
+  if (!ownsBall()) return;
+  Ball->owner = nullptr;
+  if (auto* body = Ball->getComponent<Rigidbody>()) {
+    body->addForce(transform().forward() * 25.0f + vec3(0.0f, 20.0f, 0.0f), ForceMode::Impulse);
+  }
+}
+
+void Player::startTackle() {
+  playOn(*this, skid);
+  if (Animation* a = anim()) a->play("tackle");
+  state = State::TACKLE;
+  engine().events().emit("tackle", {{"player", gameObject().name()}});
+}
+
+void Player::stepPassing() {
+  if (smoke) smoke->stop();
+  const Animation* a = anim();
+  if (!a || !a->isPlaying("pass")) {
+    if (Ball) Ball->owner = nullptr;
+    state = State::MOVE_AUTOMATIC;
+  }
+}
+
+void Player::stepShooting() {
+  if (smoke) smoke->stop();
+  const Animation* a = anim();
+  if (!a || (!a->isPlaying("shoot") && !a->isPlaying("shoot2"))) {
+    if (Ball) Ball->timeShootButtonPressed = 0.0f;
+    state = State::MOVE_AUTOMATIC;
+    restoreCapsule();
+  }
+}
+
+void Player::stepTackle() {
+  if (smoke && !smoke->isPlaying()) smoke->play();
+  const Animation* a = anim();
+  if (!a || !a->isPlaying("tackle")) {
+    // The slide is over: whoever holds the ball loses it.
+    if (Ball) Ball->owner = nullptr;
+    restoreCapsule();
+    Reposo();
+    temporallyUnselectable = false;
+    const bool home = gameObject().compareTag("PlayerTeam1");
+    const bool visiting = gameObject().compareTag("OponentTeam");
+    if (twoPlayers()) {
+      state = visiting ? State::MOVE_AUTOMATIC : State::STOLE_BALL;
+    } else {
+      state = home ? State::MOVE_AUTOMATIC : State::STOLE_BALL;
+    }
+    return;
+  }
+  if (zderzenie < 1.0f) {
+    // The slide slows to nothing as the clip ends.
+    const float t = a->normalizedTime("tackle");
+    const float dt = time().deltaTime();
+    moveForward(std::clamp(currentAcceleration, 0.5f, 1.0f) * dt * (1.0f - t) * 10.0f);
+    stamina -= 0.1f * dt;
+    if (zmieniaczyk < 1.0f) startRoutine("slizgaj", slizgaj());
+  }
+}
+
+Routine Player::slizgaj() {
+  scene().instantiate("slizg", transform().position(), transform().rotation());
+  zmieniaczyk = 2.0f;
+  co_await wait(kSkidMarkPause);
+  zmieniaczyk = 0.0f;
+}
+
+void Player::stepWaitingForPass() {
+  if (smoke) smoke->stop();
+  const float dt = time().deltaTime();
+  timeToFinishWaitForPass -= dt;
+  if (timeToFinishWaitForPass < 0.0f) {
+    state = State::MOVE_AUTOMATIC;
+    timeToFinishWaitForPass = periodTimeToFinishWaitForPass;
+  }
+  if (Ball) {
+    const bool right = transform().inverseTransformPoint(Ball->transform().position()).x > 0.0f;
+    turnYaw((right ? 180.0f : -180.0f) * dt);
+  }
+  if (Animation* a = anim()) a->play("rest");
+}
+
+}  // namespace pa
