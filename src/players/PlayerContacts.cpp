@@ -128,7 +128,11 @@ void Player::drawBars() {
   auto powerBar = [&](float held, GameObject* steered, bool button, const char* pad) {
     if (!(held > 0.0f && holder && steered == &gameObject() && (button || in.getKey(pad)))) return false;
     if (guiPoint(scene(), engine(), head + vec3(0.0f, 0.8f, 0.0f), at)) {
+      // In its own colours: the stamina bars' tint stays set across the pass.
+      const vec4 tint = gui.color;
+      gui.color = vec4(1.0f);
       gui.drawTexture({at.x - 30.0f, at.y, 10.0f, static_cast<float>(barPosition)}, barTexture);
+      gui.color = tint;
     }
     barPosition = std::min(static_cast<int>(held * kBarFill), kBarMax);
     return true;

@@ -59,6 +59,12 @@ constexpr float kBallBounce = 0.7f;
 // Players and keepers stand in a capsule 0.8 wide and 1.8 tall, feet at the origin.
 constexpr float kPlayerRadius = 0.4f;
 constexpr float kPlayerHeight = 1.8f;
+// Base pace of the field players: a person runs at up to 6 x 1.2 = 7.2 units a second, so
+// the 60-unit pitch takes about eight seconds; attackers are a touch quicker.
+constexpr float kDefenderSpeed = 1.0f;
+constexpr float kAttackerSpeed = 1.1f;
+// The home turbo's multiplier with one person playing: faster than the usual 1.2, as with two.
+constexpr float kHomeTurbo = 1.6f;
 
 const vec4 kHomeKit{0.10f, 0.30f, 0.85f, 1.0f};
 const vec4 kVisitingKit{0.85f, 0.12f, 0.12f, 1.0f};
@@ -128,7 +134,8 @@ GameObject& makePlayer(Scene& scene, const char* tag, int index, const pitch::Sp
   dressFigure(scene, obj, visiting ? kVisitingKit : kHomeKit, "animations/player");
   Player& p = obj.addComponent<Player>();
   p.type = static_cast<Player::TypePlayer>(spot.role);
-  p.Speed = spot.role == 2 ? 1.1f : 1.0f;
+  p.Speed = spot.role == 2 ? kAttackerSpeed : kDefenderSpeed;
+  p.ustawiaczturbodzialacza = kHomeTurbo;
   p.zmieniacztrybuny = modeMarker;
   p.goalPosition = attackedGoal;
   p.Name = obj.name();
@@ -175,6 +182,26 @@ GameObject& marker(Scene& scene, const char* tag, const vec4& c) {
   r.primitive = PrimitiveType::Cylinder;
   r.material = colourMaterial(c, "Transparent/Diffuse");
   return m;
+}
+
+// A bar for the GUI, 8 x 64 pixels, from `top` down to `bottom`.
+std::shared_ptr<Texture> barTexture(const vec3& top, const vec3& bottom) {
+  auto t = std::make_shared<Texture>();
+  t->path = "bar";
+  t->width = 8;
+  t->height = 64;
+  t->rgba.resize(8 * 64 * 4);
+  for (int y = 0; y < 64; ++y) {
+    const vec3 c = glm::mix(top, bottom, y / 63.0f);
+    for (int x = 0; x < 8; ++x) {
+      std::uint8_t* px = &t->rgba[static_cast<std::size_t>((y * 8 + x) * 4)];
+      px[0] = static_cast<std::uint8_t>(c.x * 255.0f);
+      px[1] = static_cast<std::uint8_t>(c.y * 255.0f);
+      px[2] = static_cast<std::uint8_t>(c.z * 255.0f);
+      px[3] = 255;
+    }
+  }
+  return t;
 }
 
 // A trigger box that nothing collides with.
@@ -327,6 +354,24 @@ void buildMatchScene(Scene& scene) {
   core.FameText = &label(scene, "Fame", canvas, Anchor::Center, {0.0f, -50.0f}, {600.0f, 60.0f}, "+30 FAME", 44).gameObject();
   GameObject& gol1 = label(scene, "Visitors Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f}, "GOAL!", 96).gameObject();
   GameObject& gol2 = label(scene, "Home Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f}, "GOAL!", 96).gameObject();
+
+  // The turbo of each side: a word on the screen and flames around the steered player's marker.
+  GameObject& turboHome = label(scene, "Home Turbo", canvas, Anchor::TopLeft, {100.0f, -20.0f}, {260.0f, 50.0f}, "TURBO!", 40).gameObject();
+  turboHome.getComponent<Text>()->color = {0.4f, 0.7f, 1.0f, 1.0f};
+  GameObject& turboAway = label(scene, "Visiting Turbo", canvas, Anchor::TopRight, {-100.0f, -20.0f}, {260.0f, 50.0f}, "TURBO!", 40).gameObject();
+  turboAway.getComponent<Text>()->color = {1.0f, 0.45f, 0.35f, 1.0f};
+  GameObject& flamesHome = effect(scene, "Home Turbo Flames", *scene.findWithTag("PlayerSelected"), {0.3f, 0.6f, 1.0f, 0.9f}, {0.9f, 0.9f, 1.0f, 0.0f}, 50.0f, 2.0f);
+  GameObject& flamesAway = effect(scene, "Visiting Turbo Flames", *scene.findWithTag("PlayerSelected2"), {1.0f, 0.4f, 0.2f, 0.9f}, {1.0f, 0.9f, 0.3f, 0.0f}, 50.0f, 2.0f);
+  const auto powerBar = barTexture({1.0f, 0.85f, 0.1f}, {0.95f, 0.15f, 0.05f});
+  const auto staminaBar = barTexture({1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f});
+  for (Player* p : scene.findObjectsOfType<Player>()) {
+    p->turbo1 = &turboHome;
+    p->mgla1 = &flamesHome;
+    p->turbo2 = &turboAway;
+    p->mgla2 = &flamesAway;
+    p->barTexture = powerBar;
+    p->barStaminaTexture = staminaBar;
+  }
 
   // Touch controls, shown once the screen is touched. Side 2's only matter with two players.
   auto& touch = canvas.addComponent<TouchControls>();
