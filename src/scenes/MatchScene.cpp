@@ -63,6 +63,9 @@ constexpr float kPlayerHeight = 1.8f;
 // the 60-unit pitch takes about eight seconds; attackers are a touch quicker.
 constexpr float kDefenderSpeed = 1.0f;
 constexpr float kAttackerSpeed = 1.1f;
+// How far an off-ball player strays from its formation spot toward the ball: far enough to
+// offer a pass and close down, near enough that a side keeps its shape instead of swarming.
+constexpr float kOffBallRange = 6.0f;
 // The home turbo's multiplier with one person playing: faster than the usual 1.2, as with two.
 constexpr float kHomeTurbo = 1.6f;
 
@@ -136,6 +139,7 @@ GameObject& makePlayer(Scene& scene, const char* tag, int index, const pitch::Sp
   p.type = static_cast<Player::TypePlayer>(spot.role);
   p.Speed = spot.role == 2 ? kAttackerSpeed : kDefenderSpeed;
   p.ustawiaczturbodzialacza = kHomeTurbo;
+  p.maxDistanceFromPosition = kOffBallRange;
   p.zmieniacztrybuny = modeMarker;
   p.goalPosition = attackedGoal;
   p.Name = obj.name();
