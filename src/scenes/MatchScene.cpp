@@ -236,7 +236,7 @@ Text& label(Scene& scene, const char* name, GameObject& canvas, Anchor anchor, c
 
 }  // namespace
 
-void buildMatchScene(Scene& scene) {
+void buildMatchScene(Scene& scene, bool twoPlayers) {
   using namespace pitch;
   scene.createObject("GlobalObject").addComponent<GlobalControl>();
   buildStadium(scene);
@@ -249,7 +249,7 @@ void buildMatchScene(Scene& scene) {
 
   // Active means two people play on one device; the mode switch sets it from the menu's choice.
   GameObject& modeMarker = scene.createObject("TwoPlayersMode");
-  modeMarker.setActive(false);
+  modeMarker.setActive(twoPlayers);
 
   // The ball, its effects and its shadow.
   GameObject& ballObj = scene.createObject("Ball");

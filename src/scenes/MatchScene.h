@@ -5,6 +5,8 @@
 
 namespace pa {
 
-void buildMatchScene(Scene& scene);
+// With `twoPlayers` the mode marker starts active: person 2 steers the visitors. Until the
+// menus choose the mode, that is how a two-person match is reached.
+void buildMatchScene(Scene& scene, bool twoPlayers = false);
 
 }  // namespace pa

@@ -10,7 +10,8 @@ void registerScenes(Engine& engine) {
   SceneManager& s = engine.scenes();
   // Until the title screen exists, the demo stands in for it under the title's name.
   s.add(0, "MenuStart", buildDemoScene);
-  s.add(2, "Stadium1", buildMatchScene);
+  s.add(2, "Stadium1", [](Scene& scene) { buildMatchScene(scene); });
+  s.add(92, "TwoPlayerMatch", [](Scene& scene) { buildMatchScene(scene, true); });
   s.add(90, "Sandbox", buildSandboxScene);
 }
 

@@ -186,7 +186,7 @@ TEST(EndOfRunTest, AWinAtTheLastStadiumGoesBackToTheTitle) {
   Engine engine;
   engine.log().setEcho(false);
   engine.scenes().add(0, "MenuStart", [](Scene& s) { s.createObject("title"); });
-  engine.scenes().add(2, "Stadium1", buildMatchScene);  // nothing at index 3
+  engine.scenes().add(2, "Stadium1", [](Scene& s) { buildMatchScene(s); });  // nothing at index 3
   ASSERT_TRUE(engine.loadSceneNow(2));
   auto* core = engine.scene().findObjectOfType<CoreGame>();
   core->score_local = 1;

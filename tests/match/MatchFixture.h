@@ -22,7 +22,7 @@ struct MatchFixture : testing::Test {
     engine.log().setEcho(false);
     engine.events().setRecord(true);
     engine.scenes().add(0, "MenuStart", [](Scene& s) { s.createObject("title"); });
-    engine.scenes().add(2, "Match", buildMatchScene);
+    engine.scenes().add(2, "Match", [](Scene& s) { buildMatchScene(s); });
     engine.scenes().add(3, "NextMatch", [](Scene& s) { s.createObject("next"); });
   }
   void loadMatch() {

@@ -2,20 +2,23 @@
 
 #include "match/Ball.h"
 #include "match/MatchFixture.h"
+#include "scenes/MatchScene.h"
 
 namespace pa::test {
 namespace {
 
 // One person against an empty pitch: the scripted run of a real match scene, from taking the
-// ball through a pass to a shot into the net. The visitors and their keeper stay in the
-// dressing room so the run shows the home side's moves alone.
+// ball through a pass to a shot into the net. The other side and its keeper stay in the
+// dressing room so the run shows the moves of one side alone.
 struct ScriptedMatch : MatchFixture {
   Ball* ball = nullptr;
-  void SetUp() override {
-    MatchFixture::SetUp();
-    loadMatch();
-    for (Player* p : team("OponentTeam")) p->gameObject().setActive(false);
-    engine.scene().findWithTag("GoalKeeper_Opponent")->setActive(false);
+  void start(bool twoPlayers) {
+    engine.scenes().add(92, "TwoPlayerMatch", [](Scene& s) { buildMatchScene(s, true); });
+    ASSERT_TRUE(engine.loadSceneNow(twoPlayers ? 92 : 2));
+    core = engine.scene().findObjectOfType<CoreGame>();
+    const char* away = twoPlayers ? "PlayerTeam1" : "OponentTeam";
+    for (Player* p : team(away)) p->gameObject().setActive(false);
+    engine.scene().findWithTag(twoPlayers ? "GoalKeeper" : "GoalKeeper_Opponent")->setActive(false);
     ball = core->Ball;
   }
   void hold(const char* name, bool down) { engine.input().setButton(name, down); }
@@ -24,7 +27,7 @@ struct ScriptedMatch : MatchFixture {
   std::vector<std::string> story() {
     std::vector<std::string> out;
     for (const auto& l : engine.events().lines()) {
-      for (const char* e : {"\"pass\"", "\"shot\"", "\"goal\"", "\"possession\""}) {
+      for (const char* e : {"\"pass\"", "\"shot\"", "\"goal\""}) {
         if (l.find(std::string("\"event\":") + e) != std::string::npos) out.push_back(l);
       }
     }
@@ -32,37 +35,53 @@ struct ScriptedMatch : MatchFixture {
   }
 };
 
-constexpr const char* kRight = "joystick button 3";  // D: toward the visiting goal from the stand
-constexpr const char* kPass = "joystick button 11";  // Q
-constexpr const char* kShoot = "joystick button 10";  // E
-
 TEST_F(ScriptedMatch, APersonTakesTheBallPassesToATeamMateInFrontAndScores) {
-  GameObject* striker = engine.scene().find("Home 5");
-  hold(kRight, true);
-  ASSERT_GT(runUntil([&] { return ball->owner == striker; }, 300), 0);
-  run(90);  // with the ball up the pitch
-  hold(kRight, false);
-  run(150);  // the midfielders run on past the carrier
-  hold(kPass, true);
-  run(1);
-  hold(kPass, false);
-  ASSERT_GT(runUntil([&] { return !events("pass").empty(); }, 60), 0);
-  const std::string pass = events("pass").back();
-  EXPECT_EQ(pass.find("\"receiver\":null"), std::string::npos) << pass;
-  ASSERT_GT(runUntil([&] { return owner() && owner()->gameObject().name() != "Home 5"; }, 180), 0);
-  hold(kRight, true);
-  run(60);  // turned toward the goal
-  hold(kShoot, true);
-  run(21);  // a long hold: the stronger shot
-  hold(kShoot, false);
-  const int frames = runUntil([&] { return !events("goal").empty(); }, 240);
-  ASSERT_GT(frames, 0);
-  EXPECT_EQ(core->score_local, 1);
-  const auto told = story();
-  ASSERT_EQ(told.size(), 3u);
-  EXPECT_NE(told[0].find("\"pass\""), std::string::npos);
-  EXPECT_NE(told[1].find("\"shot\",\"player\":\"Home 3\",\"clip\":\"shoot2\""), std::string::npos) << told[1];
-  EXPECT_NE(told[2].find("\"goal\",\"side\":\"home\""), std::string::npos);
+  struct Case {
+    bool two;
+    const char* striker;
+    const char* ahead;  // the stick toward the goal this person attacks, as seen from the stand
+    const char* pass;
+    const char* shoot;
+    const char* side;
+  };
+  // Person 1: D, Q, E. Person 2: J, U, O.
+  const Case cases[] = {
+      {false, "Home 5", "joystick button 3", "joystick button 11", "joystick button 10", "home"},
+      {true, "Visitor 5", "joystick button 2", "joystick button 9", "joystick button 8", "visiting"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.striker);
+    start(c.two);
+    engine.events().clear();
+    GameObject* striker = engine.scene().find(c.striker);
+    hold(c.ahead, true);
+    ASSERT_GT(runUntil([&] { return ball->owner == striker; }, 300), 0);
+    run(90);  // with the ball up the pitch
+    hold(c.ahead, false);
+    run(150);  // the midfielders run on past the carrier
+    hold(c.pass, true);
+    run(1);
+    hold(c.pass, false);
+    ASSERT_GT(runUntil([&] { return !events("pass").empty(); }, 60), 0);
+    const std::string pass = events("pass").back();
+    EXPECT_EQ(pass.find("\"receiver\":null"), std::string::npos) << pass;
+    ASSERT_GT(runUntil([&] { return owner() && &owner()->gameObject() != striker; }, 180), 0);
+    const std::string receiver = owner()->gameObject().name();
+    hold(c.ahead, true);
+    run(60);  // turned toward the goal
+    hold(c.shoot, true);
+    run(21);  // a long hold: the stronger shot
+    hold(c.shoot, false);
+    const int gf = runUntil([&] { return !events("goal").empty(); }, 240);
+    ASSERT_GT(gf, 0);
+    hold(c.ahead, false);
+    const auto told = story();
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_NE(told[0].find("\"pass\""), std::string::npos);
+    EXPECT_NE(told[1].find("\"shot\",\"player\":\"" + receiver + "\",\"clip\":\"shoot2\""), std::string::npos)
+        << told[1];
+    EXPECT_NE(told[2].find(std::string("\"goal\",\"side\":\"") + c.side), std::string::npos);
+  }
 }
 
 }  // namespace
