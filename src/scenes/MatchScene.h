@@ -7,4 +7,9 @@ namespace pa {
 
 void buildMatchScene(Scene& scene);
 
+class GoalKeeper;
+// A keeper dressed as in a match, with its dive trigger, on its spot facing +z (or -z for the
+// visiting side); the practice scene builds its keeper with it.
+GoalKeeper& buildKeeper(Scene& scene, const char* tag, const vec3& spot, bool visiting, GameObject* centre);
+
 }  // namespace pa

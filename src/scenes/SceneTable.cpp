@@ -2,6 +2,7 @@
 
 #include "scenes/DemoScene.h"
 #include "scenes/MatchScene.h"
+#include "scenes/PracticeScene.h"
 #include "scenes/SandboxScene.h"
 
 namespace pa {
@@ -12,6 +13,7 @@ void registerScenes(Engine& engine) {
   s.add(0, "MenuStart", buildDemoScene);
   s.add(2, "Stadium1", buildMatchScene);
   s.add(90, "Sandbox", buildSandboxScene);
+  s.add(91, "KeeperPractice", buildPracticeScene);
 }
 
 }  // namespace pa
