@@ -123,17 +123,17 @@ void GoalKeeper::lateUpdate() {
 }
 
 void GoalKeeper::report() {
+  EventLog& log = engine().events();
   if (state != reportedState_) {
     reportedState_ = state;
-    EventLog& log = engine().events();
     log.emit("keeper_state", {{"keeper", gameObject().name()}, {"state", stateName(state)}});
-    // A catch is told once the frame keeps it: the call back to goal can undo it at once.
-    const bool holding = state == State::GET_BALL || state == State::GET_BALL_DOWN || state == State::GET_BALL_UP ||
-                         state == State::UP_WITH_BALL || state == State::PASS_HAND;
-    if (pendingBand_ && holding) {
-      log.emit("catch", {{"keeper", gameObject().name()}, {"band", pendingBand_}});
-      if (pendingSave_) log.emit("save", {{"keeper", gameObject().name()}, {"side", side()}, {"how", "catch"}});
-    }
+  }
+  // A catch is told once the frame keeps it: the call back to goal can undo it at once.
+  const bool holding = state == State::GET_BALL || state == State::GET_BALL_DOWN || state == State::GET_BALL_UP ||
+                       state == State::UP_WITH_BALL || state == State::PASS_HAND;
+  if (pendingBand_ && holding) {
+    log.emit("catch", {{"keeper", gameObject().name()}, {"band", pendingBand_}});
+    if (pendingSave_) log.emit("save", {{"keeper", gameObject().name()}, {"side", side()}, {"how", "catch"}});
   }
   pendingBand_ = nullptr;
   pendingSave_ = false;

@@ -38,6 +38,11 @@ Routine ShootTest::shots() {
     Random& dice = Component::random();
     if (random) offset = {dice.range(-0.3f, 0.3f), dice.range(0.0f, 0.4f), 0.0f};
     if (positionTarget) direction_ = safeNormalize(positionTarget->transform().position() - transform().position());
+    if (Ball && goalKeeper && Ball->owner == &goalKeeper->gameObject()) {
+      // The drill takes the ball out of the keeper's hands, or the keeper would take it back.
+      goalKeeper->state = GoalKeeper::State::RESTING;
+      if (body) body->setKinematic(false);
+    }
     if (Ball) Ball->owner = nullptr;
     co_await wait(kSetUpSeconds);
 
