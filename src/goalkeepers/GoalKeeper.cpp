@@ -29,19 +29,32 @@ constexpr float kHeadAimLift = 1.0f;
 
 const char* GoalKeeper::stateName(State s) {
   switch (s) {
-    case State::RESTING: return "RESTING";
-    case State::GO_ORIGIN_GOALKEEPER: return "GO_ORIGIN_GOALKEEPER";
-    case State::STOLE_BALL: return "STOLE_BALL";
-    case State::GET_BALL: return "GET_BALL";
-    case State::GET_BALL_DOWN: return "GET_BALL_DOWN";
-    case State::GET_BALL_UP: return "GET_BALL_UP";
-    case State::UP_WITH_BALL: return "UP_WITH_BALL";
-    case State::PASS_HAND: return "PASS_HAND";
-    case State::SAQUE_PUERTA: return "SAQUE_PUERTA";
-    case State::JUMP_LEFT: return "JUMP_LEFT";
-    case State::JUMP_RIGHT: return "JUMP_RIGHT";
-    case State::JUMP_LEFT_RASO: return "JUMP_LEFT_RASO";
-    case State::JUMP_RIGHT_RASO: return "JUMP_RIGHT_RASO";
+    case State::RESTING:
+      return "RESTING";
+    case State::GO_ORIGIN_GOALKEEPER:
+      return "GO_ORIGIN_GOALKEEPER";
+    case State::STOLE_BALL:
+      return "STOLE_BALL";
+    case State::GET_BALL:
+      return "GET_BALL";
+    case State::GET_BALL_DOWN:
+      return "GET_BALL_DOWN";
+    case State::GET_BALL_UP:
+      return "GET_BALL_UP";
+    case State::UP_WITH_BALL:
+      return "UP_WITH_BALL";
+    case State::PASS_HAND:
+      return "PASS_HAND";
+    case State::SAQUE_PUERTA:
+      return "SAQUE_PUERTA";
+    case State::JUMP_LEFT:
+      return "JUMP_LEFT";
+    case State::JUMP_RIGHT:
+      return "JUMP_RIGHT";
+    case State::JUMP_LEFT_RASO:
+      return "JUMP_LEFT_RASO";
+    case State::JUMP_RIGHT_RASO:
+      return "JUMP_RIGHT_RASO";
   }
   return "UNKNOWN";
 }
@@ -91,19 +104,34 @@ void GoalKeeper::update() {
   currentAcceleration = std::clamp(currentAcceleration - dt, 0.0f, 1.0f);
   if (Animation* a = anim()) a->setSpeed("running", currentAcceleration + 0.7f);
   switch (state) {
-    case State::RESTING: stepResting(); break;
-    case State::GO_ORIGIN_GOALKEEPER: stepGoOrigin(dt); break;
-    case State::STOLE_BALL: stepStoleBall(dt); break;
+    case State::RESTING:
+      stepResting();
+      break;
+    case State::GO_ORIGIN_GOALKEEPER:
+      stepGoOrigin(dt);
+      break;
+    case State::STOLE_BALL:
+      stepStoleBall(dt);
+      break;
     case State::GET_BALL:
     case State::GET_BALL_DOWN:
-    case State::GET_BALL_UP: stepGetBall(state); break;
-    case State::UP_WITH_BALL: stepUpWithBall(dt); break;
-    case State::PASS_HAND: stepPassHand(); break;
-    case State::SAQUE_PUERTA: break;
+    case State::GET_BALL_UP:
+      stepGetBall(state);
+      break;
+    case State::UP_WITH_BALL:
+      stepUpWithBall(dt);
+      break;
+    case State::PASS_HAND:
+      stepPassHand();
+      break;
+    case State::SAQUE_PUERTA:
+      break;
     case State::JUMP_LEFT:
     case State::JUMP_RIGHT:
     case State::JUMP_LEFT_RASO:
-    case State::JUMP_RIGHT_RASO: stepDive(state, dt); break;
+    case State::JUMP_RIGHT_RASO:
+      stepDive(state, dt);
+      break;
   }
 }
 
@@ -180,9 +208,12 @@ void GoalKeeper::stepGoOrigin(float dt) {
 float GoalKeeper::advanceFactor() const {
   if (!coreGame) return 0.0f;
   switch (coreGame->difficulty) {
-    case CoreGame::LevelOfDifficulty::EASY: return 2.0f;
-    case CoreGame::LevelOfDifficulty::MEDIUM: return 3.0f;
-    case CoreGame::LevelOfDifficulty::HARD: return 4.0f;  // a hard keeper comes out fastest
+    case CoreGame::LevelOfDifficulty::EASY:
+      return 2.0f;
+    case CoreGame::LevelOfDifficulty::MEDIUM:
+      return 3.0f;
+    case CoreGame::LevelOfDifficulty::HARD:
+      return 4.0f;  // a hard keeper comes out fastest
   }
   return 0.0f;
 }
@@ -216,7 +247,9 @@ void GoalKeeper::TurnControlPlayer(const vec3& target) {
   transform().rotate({0.0f, side * h * time().deltaTime() * kTurnRate, 0.0f}, Space::Self);
 }
 
-void GoalKeeper::SelectWalkOrPlay(float result) { play(result > 0.5f ? "running" : "walk"); }
+void GoalKeeper::SelectWalkOrPlay(float result) {
+  play(result > 0.5f ? "running" : "walk");
+}
 
 // ---- shared helpers ----
 
@@ -226,13 +259,21 @@ bool GoalKeeper::diving() const {
   return a && std::any_of(std::begin(kDiveClips), std::end(kDiveClips), [a](const char* c) { return a->isPlaying(c); });
 }
 
-const char* GoalKeeper::side() const { return gameObject().compareTag("GoalKeeper") ? "home" : "visiting"; }
+const char* GoalKeeper::side() const {
+  return gameObject().compareTag("GoalKeeper") ? "home" : "visiting";
+}
 
-Animation* GoalKeeper::anim() const { return getComponent<Animation>(); }
+Animation* GoalKeeper::anim() const {
+  return getComponent<Animation>();
+}
 
-Rigidbody* GoalKeeper::ballBody() const { return Ball ? Ball->getComponent<Rigidbody>() : nullptr; }
+Rigidbody* GoalKeeper::ballBody() const {
+  return Ball ? Ball->getComponent<Rigidbody>() : nullptr;
+}
 
-bool GoalKeeper::ownsBall() const { return Ball && Ball->owner == &gameObject(); }
+bool GoalKeeper::ownsBall() const {
+  return Ball && Ball->owner == &gameObject();
+}
 
 void GoalKeeper::play(std::string_view clip) {
   if (Animation* a = anim()) a->play(clip);
@@ -253,7 +294,9 @@ void GoalKeeper::holdBallAtHand(float offset) {
   if (Rigidbody* body = ballBody()) body->setVelocity(vec3(0.0f));
 }
 
-void GoalKeeper::ballAtHand() { holdBallAtHand(0.0f); }
+void GoalKeeper::ballAtHand() {
+  holdBallAtHand(0.0f);
+}
 
 void GoalKeeper::faceCentre() {
   if (centro_campo) transform().lookAt(centro_campo->transform().position());

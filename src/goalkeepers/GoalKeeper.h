@@ -150,7 +150,7 @@ class GoalKeeper : public Component {
   // A catch made in this frame's physics steps, reported once the frame settles on it.
   const char* pendingBand_ = nullptr;
   bool pendingSave_ = false;
-  bool diveSaved_ = false;              // this dive has already been told as a save
+  bool diveSaved_ = false;               // this dive has already been told as a save
   GameObject* throwReceiver_ = nullptr;  // who the last throw went to, if anybody
 };
 

@@ -51,7 +51,8 @@ void GoalKeeper::stepGetBall(State s) {
       holdBallAtHand(0.1f);
       if (!playing("gk_save_up")) startThrow(1.0f, 2.0f);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

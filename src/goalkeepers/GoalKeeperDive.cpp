@@ -16,10 +16,10 @@ constexpr float kDiveHoldOffset = 0.2f;
 void GoalKeeper::stepDive(State s, float dt) {
   const bool left = s == State::JUMP_LEFT || s == State::JUMP_LEFT_RASO;
   const bool low = s == State::JUMP_LEFT_RASO || s == State::JUMP_RIGHT_RASO;
-  const char* clip = s == State::JUMP_LEFT         ? "gk_clear_left_up"
-                     : s == State::JUMP_RIGHT      ? "gk_clear_right_up"
-                     : s == State::JUMP_LEFT_RASO  ? "gk_clear_left_down"
-                                                   : "gk_clear_right_down";
+  const char* clip = s == State::JUMP_LEFT        ? "gk_clear_left_up"
+                     : s == State::JUMP_RIGHT     ? "gk_clear_right_up"
+                     : s == State::JUMP_LEFT_RASO ? "gk_clear_left_down"
+                                                  : "gk_clear_right_down";
   if (capsuleCollider) {
     capsuleCollider->setDirection(0);  // lying along the keeper's sideways axis
     if (low) capsuleCollider->setCenter(vec3(0.0f));

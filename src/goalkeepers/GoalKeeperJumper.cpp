@@ -26,9 +26,12 @@ void GoalKeeperJumper::start() {
 float GoalKeeperJumper::reach() const {
   if (!coreGame) return 0.0f;
   switch (coreGame->difficulty) {
-    case CoreGame::LevelOfDifficulty::EASY: return 1.0f;
-    case CoreGame::LevelOfDifficulty::MEDIUM: return 3.0f;
-    case CoreGame::LevelOfDifficulty::HARD: return 5.0f;
+    case CoreGame::LevelOfDifficulty::EASY:
+      return 1.0f;
+    case CoreGame::LevelOfDifficulty::MEDIUM:
+      return 3.0f;
+    case CoreGame::LevelOfDifficulty::HARD:
+      return 5.0f;
   }
   return 0.0f;
 }
@@ -64,8 +67,8 @@ void GoalKeeperJumper::onTriggerEnter(Collider& other) {
   const bool left = aim.x < -kCentreLine;
   const bool low = aim.y < kLowDive;
   using S = GoalKeeper::State;
-  const char* clip = left ? (low ? "gk_clear_left_down" : "gk_clear_left_up")
-                          : (low ? "gk_clear_right_down" : "gk_clear_right_up");
+  const char* clip =
+      left ? (low ? "gk_clear_left_down" : "gk_clear_left_up") : (low ? "gk_clear_right_down" : "gk_clear_right_up");
   keeper.setRotation(goal->transform().rotation());
   if (auto* anim = goalKeeper->getComponent<Animation>()) anim->play(clip);
   goalKeeper->state = left ? (low ? S::JUMP_LEFT_RASO : S::JUMP_LEFT) : (low ? S::JUMP_RIGHT_RASO : S::JUMP_RIGHT);

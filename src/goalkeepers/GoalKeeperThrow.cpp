@@ -38,9 +38,9 @@ void GoalKeeper::stepPassHand() {
     body->setVelocity(vec3(0.0f));
     body->addForce(d * kThrowForce, ForceMode::Force);
     if (engine().events().active()) {
-      engine().events().emit("throw", {{"keeper", gameObject().name()},
-                                       throwReceiver_ ? JsonField("receiver", throwReceiver_->name())
-                                                      : JsonField("receiver", nullptr)});
+      engine().events().emit(
+          "throw", {{"keeper", gameObject().name()},
+                    throwReceiver_ ? JsonField("receiver", throwReceiver_->name()) : JsonField("receiver", nullptr)});
     }
   }
   if (!playing("gk_throw_up")) {

@@ -16,9 +16,13 @@ constexpr float kRunUpSeconds = 0.3f;   // from the kick clip's start to the foo
 constexpr float kFlightSeconds = 4.0f;  // time for the keeper to deal with the shot
 }  // namespace
 
-void ShootTest::start() { startRoutine("shots", shots()); }
+void ShootTest::start() {
+  startRoutine("shots", shots());
+}
 
-void ShootTest::update() { applyScale(scaleTime); }
+void ShootTest::update() {
+  applyScale(scaleTime);
+}
 
 void ShootTest::applyScale(float scale) {
   Time& clock = engine().time();

@@ -9,9 +9,9 @@ namespace pa {
 
 class CameraMovement : public Component {
  public:
-  static constexpr float kTopSpeed = 10.0f;   // units per second
-  static constexpr float kSpeedUp = 10.0f;    // units per second, per second of a held arrow
-  static constexpr float kSettle = 1.5f;      // per second: how fast a released camera stops
+  static constexpr float kTopSpeed = 10.0f;  // units per second
+  static constexpr float kSpeedUp = 10.0f;   // units per second, per second of a held arrow
+  static constexpr float kSettle = 1.5f;     // per second: how fast a released camera stops
   static constexpr float kLeftmost = -34.0f;
   static constexpr float kRightmost = 33.0f;
   static constexpr const char* kHint = "Use LEFT and RIGHT arrow to move with the camera.";

@@ -39,8 +39,10 @@ TEST_F(JumperFixture, DivesToTheSideAndHeightOfTheBallsAim) {
     const char* clip;
   };
   const Case cases[] = {
-      {-2.0f, 0.3f, K::JUMP_LEFT_RASO, "gk_clear_left_down"}, {-2.0f, 1.8f, K::JUMP_LEFT, "gk_clear_left_up"},
-      {2.0f, 0.3f, K::JUMP_RIGHT_RASO, "gk_clear_right_down"}, {2.0f, 1.8f, K::JUMP_RIGHT, "gk_clear_right_up"},
+      {-2.0f, 0.3f, K::JUMP_LEFT_RASO, "gk_clear_left_down"},
+      {-2.0f, 1.8f, K::JUMP_LEFT, "gk_clear_left_up"},
+      {2.0f, 0.3f, K::JUMP_RIGHT_RASO, "gk_clear_right_down"},
+      {2.0f, 1.8f, K::JUMP_RIGHT, "gk_clear_right_up"},
       {0.3f, 1.0f, K::RESTING, nullptr},  // at the body: left to the catch
   };
   for (const Case& c : cases) {
@@ -68,7 +70,10 @@ TEST_F(JumperFixture, TheDiveSpeedIsTwiceTheAimsOffsetUpToTheDifficultysReach) {
   // The aim point lies one unit short of the keeper's distance, so an aim 2 units to the side
   // from 8 units out is at (-1.70, 0.5, 1.19) in the keeper's frame: 2|L| = 4.28.
   const Case cases[] = {
-      {L::EASY, -2.0f, 1.0f}, {L::MEDIUM, -2.0f, 3.0f}, {L::HARD, -2.0f, 4.276f}, {L::HARD, -6.0f, 5.0f},
+      {L::EASY, -2.0f, 1.0f},
+      {L::MEDIUM, -2.0f, 3.0f},
+      {L::HARD, -2.0f, 4.276f},
+      {L::HARD, -6.0f, 5.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.level) << " " << c.aimX);
@@ -87,7 +92,11 @@ TEST_F(JumperFixture, EntriesThatNeverCauseADive) {
     bool setsSpeed;  // still sets the dive speed
   };
   const Case cases[] = {
-      {"moving away from the goal", [](JumperFixture& f) { f.body().setVelocity({0.0f, 0.0f, 20.0f}); }, false},
+      {"moving away from the goal",
+       [](JumperFixture& f) {
+         f.body().setVelocity({0.0f, 0.0f, 20.0f});
+       },
+       false},
       {"not moving", [](JumperFixture& f) { f.body().setVelocity(vec3(0.0f)); }, false},
       {"behind the keeper",
        [](JumperFixture& f) {
