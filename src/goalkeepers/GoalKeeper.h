@@ -42,9 +42,8 @@ class GoalKeeper : public Component {
 
   // The keeper comes out for the ball closer than this.
   static constexpr float kComeOutDistance = 5.0f;
-  // Catch bands by the ball's height in the keeper's frame: low gather below kLowBand (the
-  // band edges overlap by 0.01 and the middle wins there), chest height up to kHighBand.
-  static constexpr float kLowBand = 0.35f;
+  // Catch bands by the ball's height in the keeper's frame: low up to 0.34 (the low band's
+  // 0.35 overlaps the chest band, which wins there), chest height below 1.3, high from 1.3.
   static constexpr float kMiddleBandFrom = 0.34f;
   static constexpr float kHighBand = 1.3f;
   // The throw leaves the hand at this fraction of "gk_throw_up".
