@@ -1,9 +1,11 @@
 #pragma once
-// A goalkeeper: guards its goal, comes out for the ball, catches, dives when the dive trigger
-// says so, and restarts play with a throw to the nearest team-mate in front.
+// A goalkeeper: guards its goal facing the ball, comes out for a loose ball or an attacker's,
+// catches in three bands by the ball's height, dives when its dive trigger says so, and
+// restarts play with a throw to the nearest team-mate in front.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -11,12 +13,14 @@
 
 namespace pa {
 
+class Animation;
 class AudioClip;
 class Ball;
 class CapsuleCollider;
 class CoreGame;
 class Goal;
 class ParticleSystem;
+class Rigidbody;
 
 class GoalKeeper : public Component {
  public:
@@ -35,6 +39,26 @@ class GoalKeeper : public Component {
     JUMP_LEFT_RASO = 11,
     JUMP_RIGHT_RASO = 12,
   };
+
+  // The keeper comes out for the ball closer than this.
+  static constexpr float kComeOutDistance = 5.0f;
+  // Catch bands by the ball's height in the keeper's frame: low up to 0.34 (the low band's
+  // 0.35 overlaps the chest band, which wins there), chest height below 1.3, high from 1.3.
+  static constexpr float kMiddleBandFrom = 0.34f;
+  static constexpr float kHighBand = 1.3f;
+  // The throw leaves the hand at this fraction of "gk_throw_up".
+  static constexpr float kReleaseTime = 0.65f;
+  // Force per unit of the throw vector, applied for one physics step.
+  static constexpr float kThrowForce = 500.0f;
+  // A receiver must stand this far in front of the keeper.
+  static constexpr float kReceiverAhead = 2.0f;
+  // Dives slide sideways until this fraction of their clip.
+  static constexpr float kSlideUntil = 0.45f;
+  // Speed of the walk back to the spot, and how close counts as back.
+  static constexpr float kReturnSpeed = 5.0f;
+  static constexpr float kBackAtSpot = 0.5f;
+  // Upright capsule centre: the capsule stands on the keeper's feet.
+  static constexpr float kUprightCentreY = 0.91f;
 
   std::shared_ptr<AudioClip> hitGround;
   std::shared_ptr<AudioClip> kick;
@@ -62,9 +86,71 @@ class GoalKeeper : public Component {
 
   State GetState() const { return state; }
   void SetState(State s) { state = s; }
+  static const char* stateName(State s);
 
-  // What the keeper learns about itself and the match when play begins.
+  // The first object named `name` in `current`'s hierarchy, `current` included, depth first.
+  static GameObject* SearchHierarchyForBone(GameObject* current, std::string_view name);
+  // Animation event of the dive clips: the landing thud.
+  void _eventHitGround();
+  // Turns toward `target` about the vertical and brakes the run by up to a quarter.
+  void TurnControlPlayer(const vec3& target);
+  // Picks the throw's receiver, puts it in WAITING_FOR_PASS and returns where to throw: the
+  // receiver's position, or the centre spot when the side has nobody to throw to.
+  vec3 SetPlayerToPassWithHand();
+  // The team-mate nearest the ball among those more than 2 units in front, or nullptr.
+  GameObject* SearchPlayerNearBall(const std::vector<GameObject*>& side);
+  void SelectWalkOrPlay(float result);
+  // True while one of the four dive clips plays.
+  bool diving() const;
+  // The side this keeper plays for: "home" or "visiting".
+  const char* side() const;
+
+  void awake() override;
   void start() override;
+  void update() override;
+  void lateUpdate() override;
+  void onCollisionEnter(const Collision& collision) override;
+  void onCollisionStay(const Collision& collision) override;
+  void onCollisionExit(const Collision&) override {}
+
+ private:
+  // GoalKeeper.cpp: the guard, the walk back and the run at the ball.
+  void stepResting();
+  void stepGoOrigin(float dt);
+  void stepStoleBall(float dt);
+  void runStep(float dt);
+  float advanceFactor() const;
+  // GoalKeeperCatch.cpp: the three catches and raising the ball.
+  void stepGetBall(State s);
+  void stepUpWithBall(float dt);
+  void catchBall(float height, bool headingIn);
+  // GoalKeeperThrow.cpp
+  void stepPassHand();
+  void startThrow(float minWait, float maxWait);
+  // GoalKeeperDive.cpp
+  void stepDive(State s, float dt);
+  // Shared helpers.
+  Animation* anim() const;
+  Rigidbody* ballBody() const;
+  bool ownsBall() const;
+  void holdBallAtHand(float offset);
+  void ballAtHand();
+  void faceCentre();
+  void uprightCapsule();
+  void play(std::string_view clip);
+  bool playing(std::string_view clip) const;
+  // Whether the ball's straight path along the ground crosses this keeper's goal line between
+  // the posts: what turns a catch or a dive into a save.
+  bool ballHeadingIn(const vec3& velocity) const;
+  void report();
+
+  quat headRest_{1.0f, 0.0f, 0.0f, 0.0f};  // head rotation relative to the body at start
+  State reportedState_ = State::RESTING;
+  // A catch made in this frame's physics steps, reported once the frame settles on it.
+  const char* pendingBand_ = nullptr;
+  bool pendingSave_ = false;
+  bool diveSaved_ = false;               // this dive has already been told as a save
+  GameObject* throwReceiver_ = nullptr;  // who the last throw went to, if anybody
 };
 
 }  // namespace pa

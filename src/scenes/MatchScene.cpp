@@ -5,6 +5,7 @@
 
 #include "frontend/RotateSelector.h"
 #include "goalkeepers/GoalKeeper.h"
+#include "goalkeepers/GoalKeeperJumper.h"
 #include "match/Ball.h"
 #include "match/CoreGame.h"
 #include "match/GlobalControl.h"
@@ -68,6 +69,11 @@ constexpr float kAttackerSpeed = 1.1f;
 constexpr float kOffBallRange = 6.0f;
 // The home turbo's multiplier with one person playing: faster than the usual 1.2, as with two.
 constexpr float kHomeTurbo = 1.6f;
+// The keeper's dive trigger: a little wider than the 7-unit goal mouth and taller than the
+// bar, from 1 to 8 units in front of the keeper, so a 20 units/s shot is judged about 0.35 s
+// before it arrives, time for a dive to slide across.
+const vec3 kDiveTriggerSize{8.0f, 3.0f, 7.0f};
+const vec3 kDiveTriggerCentre{0.0f, 1.5f, 4.5f};
 
 const vec4 kHomeKit{0.10f, 0.30f, 0.85f, 1.0f};
 const vec4 kVisitingKit{0.85f, 0.12f, 0.12f, 1.0f};
@@ -159,6 +165,11 @@ GoalKeeper& makeKeeper(Scene& scene, const char* tag, const vec3& spot, bool vis
   gk.Name = obj.name();
   gk.kick = sound(scene, "kick");
   gk.hitGround = sound(scene, "kick");
+  // The dive trigger rides in front of the keeper and turns with it.
+  GameObject& dive = scene.createObject(obj.name() + " Dive Trigger", &obj);
+  dive.transform().setLocalPosition(kDiveTriggerCentre);
+  dive.addComponent<BoxCollider>(kDiveTriggerSize).setTrigger(true);
+  dive.addComponent<GoalKeeperJumper>();
   return gk;
 }
 
@@ -235,6 +246,10 @@ Text& label(Scene& scene, const char* name, GameObject& canvas, Anchor anchor, c
 }
 
 }  // namespace
+
+GoalKeeper& buildKeeper(Scene& scene, const char* tag, const vec3& spot, bool visiting, GameObject* centre) {
+  return makeKeeper(scene, tag, spot, visiting, centre);
+}
 
 void buildMatchScene(Scene& scene, bool twoPlayers) {
   using namespace pitch;

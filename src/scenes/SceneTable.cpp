@@ -2,6 +2,7 @@
 
 #include "scenes/DemoScene.h"
 #include "scenes/MatchScene.h"
+#include "scenes/PracticeScene.h"
 #include "scenes/SandboxScene.h"
 
 namespace pa {
@@ -13,6 +14,7 @@ void registerScenes(Engine& engine) {
   s.add(2, "Stadium1", [](Scene& scene) { buildMatchScene(scene); });
   s.add(92, "TwoPlayerMatch", [](Scene& scene) { buildMatchScene(scene, true); });
   s.add(90, "Sandbox", buildSandboxScene);
+  s.add(91, "KeeperPractice", buildPracticeScene);
 }
 
 }  // namespace pa

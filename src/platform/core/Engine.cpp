@@ -8,6 +8,7 @@ Engine::Engine(std::uint64_t seed, std::unique_ptr<SettingsStore> settings)
     : random_(seed), settings_(settings ? std::move(settings) : SettingsStore::inMemory()) {
   scene_ = std::make_unique<Scene>(*this);
   events_.setClock([this] { return scene_->timeSinceLoad(); });
+  time_.scaleObserver_ = [this](float scale) { events_.emit("timescale", {{"value", scale}}); };
   settings_->setObserver([this](const std::string& key, const SettingsStore::Value& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
       events_.emit("settings", {{"key", key}, {"value", *i}});

@@ -1,6 +1,8 @@
 #pragma once
 // Engine time: frame and fixed-step durations, the global time scale and the clocks the game reads.
+#include <cmath>
 #include <cstdint>
+#include <functional>
 
 namespace pa {
 
@@ -14,7 +16,16 @@ class Time {
   float fixedDeltaTime() const { return fixedDeltaTime_; }
   void setFixedDeltaTime(float dt) { fixedDeltaTime_ = dt; }
   float timeScale() const { return timeScale_; }
-  void setTimeScale(float s) { timeScale_ = s < 0.0f ? 0.0f : s; }
+  // Negative scales count as 0 (paused); a scale that is no finite number is ignored, since
+  // it would give the frame an endless number of physics steps. A change is reported to the
+  // observer (the engine logs it as a "timescale" event), whoever makes it.
+  void setTimeScale(float s) {
+    if (!std::isfinite(s)) return;
+    s = s < 0.0f ? 0.0f : s;
+    if (s == timeScale_) return;
+    timeScale_ = s;
+    if (scaleObserver_) scaleObserver_(s);
+  }
   // Scaled seconds since the engine started (the fixed-step clock while fixed steps run).
   double time() const { return inFixedStep_ ? fixedTime_ : time_; }
   // Scaled seconds at the start of this frame, also during fixed steps; routines wait on it.
@@ -36,6 +47,7 @@ class Time {
   double accumulator_ = 0.0;
   std::int64_t frameCount_ = 0;
   bool inFixedStep_ = false;
+  std::function<void(float)> scaleObserver_;
 };
 
 }  // namespace pa

@@ -1,0 +1,128 @@
+#include "scenes/PracticeScene.h"
+
+#include <string>
+
+#include "goalkeepers/GoalKeeper.h"
+#include "goalkeepers/ShootTest.h"
+#include "match/Ball.h"
+#include "match/CoreGame.h"
+#include "match/Goal.h"
+#include "match/PitchMarkers.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Rig.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/resources/Resources.h"
+#include "presentation/CameraMovement.h"
+#include "scenes/MatchScene.h"
+#include "scenes/PitchGeometry.h"
+#include "scenes/SceneKit.h"
+#include "scenes/Stadium.h"
+
+namespace pa {
+
+namespace {
+
+// The drill runs at the visiting goal, so the camera looks up the pitch (+z) and the left
+// arrow moves it to the screen's left.
+// The ball waits 12.8 units out from the keeper: the distance of a shot from the edge of
+// the area, far enough for the dive trigger (1 to 8 units out) to see it coming.
+const vec3 kRigSpot{0.0f, 0.25f, 16.0f};
+// The kicker stands just behind the ball, facing the goal.
+const vec3 kKickerSpot{0.0f, 0.0f, 15.2f};
+// Shots aim at the middle of the goal mouth, chest high.
+const vec3 kShotTarget{0.0f, 1.0f, pitch::kHalfLength};
+// Behind the kicker and above head height, looking down the line of the shot.
+const vec3 kCameraAt{0.0f, 5.0f, 7.0f};
+const vec3 kCameraLooksAt{0.0f, 1.0f, pitch::kHalfLength - 1.0f};
+// Full speed: the rig forces its scale every frame and a dive's landing ends slow motion, so
+// a slow value would flicker between the two.
+constexpr float kScaleTime = 1.0f;
+// The match ball's make, so the keeper meets the ball it meets in a match.
+constexpr float kBallRadius = 0.25f;
+constexpr float kBallMass = 6.0f;
+constexpr float kBallDrag = 0.35f;
+constexpr float kBallBounce = 0.7f;
+
+}  // namespace
+
+void buildPracticeScene(Scene& scene) {
+  using namespace pitch;
+  const StadiumLook look;
+  buildStadium(scene, look);
+
+  GameObject& centre = scene.createObject("Centre");
+
+  GameObject& ballObj = scene.createObject("Ball");
+  ballObj.setTag("Ball");
+  ballObj.transform().setPosition(kRigSpot);
+  ballObj.addComponent<SphereCollider>(kBallRadius).setBounciness(kBallBounce);
+  Rigidbody& body = ballObj.addComponent<Rigidbody>();
+  body.setMass(kBallMass);
+  body.setDrag(kBallDrag);
+  {
+    GameObject& mesh = scene.createObject("Ball Mesh", &ballObj);
+    mesh.transform().setLocalScale(vec3(kBallRadius * 2.0f));
+    auto& r = mesh.addComponent<MeshRenderer>();
+    r.primitive = PrimitiveType::Sphere;
+    r.material = colourMaterial({0.97f, 0.97f, 0.97f, 1.0f});
+    scene.createObject("Ball Blob", &ballObj).addComponent<BlobShadow>().size = 0.7f;
+  }
+  Ball& ball = ballObj.addComponent<Ball>();
+
+  GoalKeeper& keeper = buildKeeper(scene, "GoalKeeper_Opponent", visitingKeeperSpot(), true, &centre);
+  keeper.Ball = &ball;
+  {
+    // The goal gives the keeper its orientation; its volume is switched off so a shot that
+    // goes in does not stop the drill with a goal sequence.
+    GameObject& g = scene.createObject("Practice Goal");
+    g.transform().setPosition({0.0f, kGoalHeight * 0.5f, kHalfLength + kGoalDepth * 0.5f + 0.1f});
+    g.transform().setEulerAngles({0.0f, 180.0f, 0.0f});
+    g.addComponent<BoxCollider>(vec3(kGoalHalfWidth * 2.0f, kGoalHeight, kGoalDepth - 0.2f)).setEnabled(false);
+    g.addComponent<Goal>().goalKeeper = &keeper.gameObject();
+    GameObject& area = scene.createObject("Area Marker");
+    area.transform().setPosition(visitingKeeperSpot());
+    area.addComponent<Area>().goalkeeper = &keeper;
+  }
+
+  GameObject& kicker = scene.createObject("Kicker");
+  kicker.transform().setPosition(kKickerSpot);
+  kicker.addComponent<AudioSource>().clip = resources(scene).audioClip("Sounds/kick");
+  auto& anim = kicker.addComponent<Animation>();
+  if (auto clips = resources(scene).clips("animations/player")) anim.addClips(*clips);
+  if (auto rig = resources(scene).rig("rigs/figure")) buildRig(kicker, *rig);
+  scene.createObject("Kicker Shadow", &kicker).addComponent<BlobShadow>().size = 1.2f;
+
+  GameObject& target = scene.createObject("Shot Target");
+  target.transform().setPosition(kShotTarget);
+  GameObject& rig = scene.createObject("Shoot Test");
+  rig.transform().setPosition(kRigSpot);
+  ShootTest& shots = rig.addComponent<ShootTest>();
+  shots.positionTarget = &target;
+  shots.Ball = &ball;
+  shots.goalKeeper = &keeper;
+  shots.player = &kicker;
+  shots.scaleTime = kScaleTime;
+
+  GameObject& camera = scene.createObject("Main Camera");
+  camera.setTag("MainCamera");
+  camera.transform().setPosition(kCameraAt);
+  camera.transform().lookAt(kCameraLooksAt);
+  auto& cam = camera.addComponent<Camera>();
+  cam.fieldOfView = 50.0f;
+  cam.nearClipPlane = 1.0f;
+  cam.backgroundColor = look.sky;
+  camera.addComponent<CameraMovement>().m_CameraPosition = kCameraAt;
+  // The controller gives the drill its difficulty and keeps it in open play.
+  CoreGame& core = camera.addComponent<CoreGame>();
+  core.Ball = &ball;
+  core.center = &centre;
+  keeper.coreGame = &core;
+}
+
+}  // namespace pa

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include "goalkeepers/KeeperFixture.h"
+#include "goalkeepers/ShootTest.h"
+
+namespace pa::test {
+namespace {
+
+using K = GoalKeeper::State;
+
+// Horizontal angle between two directions, in degrees.
+float flatAngle(vec3 a, vec3 b) {
+  a.y = b.y = 0.0f;
+  return angle(a, b);
+}
+
+TEST_F(KeeperFixture, TheThrowGoesToTheNearestSelectableTeamMateInFront) {
+  const vec3 behind{0.0f, 0.0f, -30.0f};
+  const vec3 notFarEnoughAhead{-3.0f, 0.0f, -27.0f};  // 1.8 in front
+  const vec3 near{3.0f, 0.0f, -24.0f};
+  const vec3 far{-6.0f, 0.0f, -20.0f};
+  // Every throw's line passes clear of the others, so the ball's flight shows where it went.
+  const vec3 unselectable{-1.0f, 0.0f, -25.0f};  // nearer than all but one, but just passed the ball
+  struct Case {
+    std::vector<vec3> spots;
+    int expected;  // index into spots; -1: nobody, the ball goes toward the centre spot
+  };
+  const Case cases[] = {
+      {{behind, notFarEnoughAhead, far, near, unselectable}, 3},
+      {{behind, notFarEnoughAhead, far, unselectable}, 2},
+      {{behind, notFarEnoughAhead, unselectable}, -1},
+      {{}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spots.size());
+    build(c.spots);
+    for (std::size_t i = 0; i < c.spots.size(); ++i) {
+      if (c.spots[i] == unselectable) mates[i]->temporallyUnselectable = true;
+    }
+    startThrow(*keeper);
+    ASSERT_GT(runUntil([&] { return !body().isKinematic(); }, 120), 0);
+    const vec3 releasedAt = ball->transform().position();
+    const auto throws = events("throw");
+    ASSERT_EQ(throws.size(), 1u);
+    for (std::size_t i = 0; i < mates.size(); ++i) {
+      const bool chosen = static_cast<int>(i) == c.expected;
+      EXPECT_EQ(mates[i]->state == Player::State::WAITING_FOR_PASS, chosen) << i;
+    }
+    const std::string receiver = c.expected < 0 ? "null" : "\"" + mates[c.expected]->gameObject().name() + "\"";
+    EXPECT_NE(throws[0].find("\"receiver\":" + receiver), std::string::npos) << throws[0];
+    run(2);
+    const vec3 target = c.expected < 0 ? centre->transform().position() : c.spots[c.expected];
+    EXPECT_LT(flatAngle(body().velocity(), target - releasedAt), 3.0f);
+    EXPECT_GT(glm::length(body().velocity()), 5.0f);
+  }
+}
+
+TEST_F(KeeperFixture, OwnerRulesOfTheThrowAndTheWalkBack) {
+  // A team-mate who has caught the throw keeps the ball when the throw ends.
+  build({{3.0f, 0.0f, -22.0f}});
+  GameObject& mate = mates[0]->gameObject();
+  startThrow(*keeper);
+  ASSERT_GT(runUntil([&] { return !body().isKinematic(); }, 120), 0);
+  ball->owner = &mate;
+  ASSERT_GT(runUntil([&] { return keeper->state == K::GO_ORIGIN_GOALKEEPER; }, 120), 0);
+  run(2);
+  EXPECT_EQ(ball->owner, &mate);
+
+  // Called back mid-throw, the keeper lets the ball go and no longer owns it. (Outside open
+  // play, so the keeper does not at once catch the ball it dropped.)
+  build();
+  core->state = CoreGame::InGameState::CAMERA_SHOW;
+  startThrow(*keeper);
+  run(10);
+  ASSERT_TRUE(body().isKinematic());
+  keeper->state = K::GO_ORIGIN_GOALKEEPER;
+  run(1);
+  EXPECT_EQ(ball->owner, nullptr);
+  EXPECT_FALSE(body().isKinematic());
+
+  // Walking back does not knock the ball out of the other keeper's hands.
+  build({}, true);
+  startThrow(*other);
+  keeper->state = K::GO_ORIGIN_GOALKEEPER;
+  run(10);
+  EXPECT_EQ(ball->owner, &other->gameObject());
+  EXPECT_TRUE(body().isKinematic());
+}
+
+TEST_F(KeeperFixture, DiveEndsInAThrowOnlyIfTheBallWasMetAndSlidesToItsSide) {
+  struct Case {
+    K dive;
+    const char* clip;
+    bool touched;
+    float side;  // -1 slides toward the keeper's left (-x here)
+    K after;
+  };
+  const Case cases[] = {
+      {K::JUMP_LEFT, "gk_clear_left_up", false, -1.0f, K::STOLE_BALL},
+      {K::JUMP_RIGHT_RASO, "gk_clear_right_down", true, 1.0f, K::PASS_HAND},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip);
+    build();
+    keeper->distanceToJump = 2.0f;
+    keeperAnim().play(c.clip);
+    keeper->state = c.dive;
+    run(2);
+    EXPECT_EQ(keeper->capsuleCollider->direction(), 0);  // lying
+    if (c.touched) {
+      ball->transform().setPosition(keeper->transform().position() + vec3(0.0f, 0.5f, 0.3f));
+      keeper->onCollisionStay(Collision{&ball->gameObject(), nullptr, nullptr, vec3(0.0f), 0.0f, {}});
+      EXPECT_TRUE(keeper->despeje);
+    }
+    ASSERT_GT(runUntil([&] { return keeper->state != c.dive; }, 200), 0);
+    EXPECT_EQ(keeper->state, c.after);
+    EXPECT_EQ(ball->owner == &keeper->gameObject(), c.touched);
+    EXPECT_FALSE(keeper->despeje);
+    EXPECT_EQ(keeper->capsuleCollider->direction(), 1);
+    // 2 units/s for the first 45 % of a 1.4 s clip.
+    EXPECT_NEAR(keeper->transform().position().x, c.side * 2.0f * 0.45f * 1.4f, 0.05f);
+  }
+}
+
+TEST_F(KeeperFixture, TheLandingEndsSlowMotionButNeverAPause) {
+  struct Case {
+    float scaleDuringDive;
+    float expected;
+  };
+  const Case cases[] = {{0.4f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scaleDuringDive);
+    build();
+    keeperAnim().play("gk_clear_left_down");
+    keeper->state = K::JUMP_LEFT_RASO;
+    ASSERT_GT(runUntil([&] { return keeperAnim().normalizedTime("gk_clear_left_down") > 0.5f; }, 120), 0);
+    engine.events().clear();
+    engine.time().setTimeScale(c.scaleDuringDive);
+    run(20);
+    EXPECT_EQ(engine.time().timeScale(), c.expected);
+    // Every change of the scale is in the log, with its value.
+    const auto changes = events("timescale");
+    const std::size_t expectedChanges = c.scaleDuringDive == 1.0f ? 0u : c.expected == c.scaleDuringDive ? 1u : 2u;
+    ASSERT_EQ(changes.size(), expectedChanges);
+    if (!changes.empty()) {
+      const std::string last = c.expected == 0.0f ? "\"value\":0" : "\"value\":1";
+      EXPECT_NE(changes.back().find(last), std::string::npos) << changes.back();
+    }
+    engine.time().setTimeScale(1.0f);
+  }
+}
+
+TEST_F(KeeperFixture, ThePracticeRigKeepsItsSlowMotionButNotThroughAPause) {
+  build();
+  GameObject& rigObj = engine.scene().createObject("rig");
+  rigObj.transform().setPosition({0.0f, 0.25f, -16.0f});
+  auto& rig = rigObj.addComponent<ShootTest>();
+  rig.Ball = ball;
+  rig.goalKeeper = keeper;
+  rig.scaleTime = 0.5f;
+  run(2);
+  EXPECT_EQ(engine.time().timeScale(), 0.5f);
+  engine.time().setTimeScale(0.0f);
+  run(30);
+  EXPECT_EQ(engine.time().timeScale(), 0.0f);
+  engine.time().setTimeScale(1.0f);
+  run(1);
+  EXPECT_EQ(engine.time().timeScale(), 0.5f);
+}
+
+}  // namespace
+}  // namespace pa::test

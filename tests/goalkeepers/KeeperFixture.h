@@ -1,0 +1,113 @@
+#pragma once
+// One goal end of a pitch: the home keeper as the match builds it (rig, clips, dive trigger)
+// in front of its goal volume, a ball, a controller and, on request, home field players and
+// the visiting keeper.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "goalkeepers/GoalKeeper.h"
+#include "goalkeepers/GoalKeeperJumper.h"
+#include "match/Ball.h"
+#include "match/CoreGame.h"
+#include "match/Goal.h"
+#include "platform/animation/Animation.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "players/Player.h"
+#include "scenes/MatchScene.h"
+
+namespace pa::test {
+
+struct KeeperFixture : testing::Test {
+  static constexpr float kFrame = 1.0f / 60.0f;
+  static constexpr vec3 kSpot{0.0f, 0.0f, -28.8f};  // the home keeper's spot, facing +z
+  Engine engine;
+  CoreGame* core = nullptr;
+  Ball* ball = nullptr;
+  GoalKeeper* keeper = nullptr;
+  GoalKeeper* other = nullptr;  // the visiting keeper, when asked for
+  GoalKeeperJumper* jumper = nullptr;
+  Goal* goal = nullptr;
+  GameObject* centre = nullptr;
+  std::vector<Player*> mates;
+
+  void build(const std::vector<vec3>& mateSpots = {}, bool otherKeeper = false) {
+    engine.log().setEcho(false);
+    engine.events().setRecord(true);
+    engine.events().clear();
+    mates.clear();
+    engine.loadSceneNow([&](Scene& s) {
+      centre = &s.createObject("Centre");
+      GameObject& ground = s.createObject("Ground");
+      ground.transform().setPosition({0.0f, -0.5f, 0.0f});
+      ground.addComponent<BoxCollider>(vec3(100.0f, 1.0f, 100.0f));
+      for (std::size_t i = 0; i < mateSpots.size(); ++i) {
+        GameObject& o = s.createObject("Home " + std::to_string(i + 1));
+        o.setTag("PlayerTeam1");
+        o.transform().setPosition(mateSpots[i]);
+        o.addComponent<CapsuleCollider>(0.4f, 1.8f).setCenter({0.0f, 0.9f, 0.0f});
+        o.addComponent<Rigidbody>().setKinematic(true);
+        mates.push_back(&o.addComponent<Player>());
+      }
+      GameObject& b = s.createObject("Ball");
+      b.setTag("Ball");
+      b.transform().setPosition({0.0f, 0.25f, 0.0f});
+      b.addComponent<SphereCollider>(0.25f);
+      b.addComponent<Rigidbody>().setMass(6.0f);
+      ball = &b.addComponent<Ball>();
+      keeper = &buildKeeper(s, "GoalKeeper", kSpot, false, centre);
+      keeper->Ball = ball;
+      if (otherKeeper) {
+        other = &buildKeeper(s, "GoalKeeper_Opponent", {0.0f, 0.0f, 28.8f}, true, centre);
+        other->Ball = ball;
+      }
+      GameObject& g = s.createObject("Home Goal Volume");
+      g.transform().setPosition({0.0f, 1.2f, -30.85f});
+      g.addComponent<BoxCollider>(vec3(7.0f, 2.4f, 1.3f)).setTrigger(true);
+      goal = &g.addComponent<Goal>();
+      goal->goalKeeper = &keeper->gameObject();
+      GameObject& cam = s.createObject("Camera");
+      core = &cam.addComponent<CoreGame>();
+      core->Ball = ball;
+      goal->ingame = goal->coreGame = core;
+      keeper->coreGame = core;
+      if (other) other->coreGame = core;
+    });
+    jumper = keeper->gameObject().getComponentInChildren<GoalKeeperJumper>();
+    run(1);
+  }
+  void run(int frames) {
+    for (int i = 0; i < frames; ++i) engine.tick(kFrame);
+  }
+  template <class Fn>
+  int runUntil(Fn done, int limit) {
+    for (int i = 1; i <= limit; ++i) {
+      engine.tick(kFrame);
+      if (done()) return i;
+    }
+    return -1;
+  }
+  Rigidbody& body() { return *ball->getComponent<Rigidbody>(); }
+  Animation& keeperAnim() { return *keeper->getComponent<Animation>(); }
+  std::vector<std::string> events(const std::string& kind) {
+    std::vector<std::string> out;
+    for (const auto& l : engine.events().lines()) {
+      if (l.find("\"event\":\"" + kind + "\"") != std::string::npos) out.push_back(l);
+    }
+    return out;
+  }
+  // Gives the keeper the ball as the controller does at a restart.
+  void startThrow(GoalKeeper& k) {
+    ball->owner = &k.gameObject();
+    body().setKinematic(true);
+    k.getComponent<Animation>()->play("gk_throw_up");
+    k.state = GoalKeeper::State::PASS_HAND;
+  }
+};
+
+}  // namespace pa::test
