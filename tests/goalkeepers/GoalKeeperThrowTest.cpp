@@ -35,7 +35,7 @@ TEST_F(KeeperFixture, TheThrowGoesToTheNearestSelectableTeamMateInFront) {
     SCOPED_TRACE(c.spots.size());
     build(c.spots);
     for (std::size_t i = 0; i < c.spots.size(); ++i) {
-      if (c.spots[i] == unselectable) mates[i]->temporallyUnselectable = true;
+      if (c.spots[i] == unselectable) mates[i]->timeToBeSelectable = 10.0f;  // as after a pass
     }
     startThrow(*keeper);
     ASSERT_GT(runUntil([&] { return !body().isKinematic(); }, 120), 0);

@@ -53,6 +53,7 @@ struct KeeperFixture : testing::Test {
         o.addComponent<CapsuleCollider>(0.4f, 1.8f).setCenter({0.0f, 0.9f, 0.0f});
         o.addComponent<Rigidbody>().setKinematic(true);
         mates.push_back(&o.addComponent<Player>());
+        mates.back()->timeToBeSelectable = 0.0f;  // selectable from the first frame
       }
       GameObject& b = s.createObject("Ball");
       b.setTag("Ball");
