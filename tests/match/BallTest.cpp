@@ -44,22 +44,37 @@ TEST_F(BallFixture, SelectionLeavesBusyPlayersAloneUntilTheyAreDone) {
   EXPECT_EQ(ball->inputPlayer, nullptr);
 }
 
-TEST_F(BallFixture, TwoPlayerModeSharesTheTimerSoItRunsTwiceAsFastAndServesBothSides) {
+TEST_F(BallFixture, TwoPlayerModeSidesTakeTurnsEachReselectingAboutEveryHalfSecond) {
   build({{2, 0, 0}, {0, 0, -1}}, {{0, 0, 2}, {-3, 0, 0}}, true);
-  run(14);  // 14 frames at two frame durations each: not yet 0.5 s
-  EXPECT_EQ(ball->inputPlayer, nullptr);
-  EXPECT_EQ(ball->inputPlayer2, nullptr);
-  run(2);
-  EXPECT_EQ(ball->inputPlayer, &home[1]->gameObject());
-  EXPECT_EQ(ball->inputPlayer2, &away[0]->gameObject());
-  EXPECT_EQ(away[0]->state, PS::CONTROLLING);
-  EXPECT_EQ(home[1]->state, PS::CONTROLLING);
-  // Both sides keep being served at a steady frame rate.
-  home[0]->transform().setPosition({0, 0, 0.5f});
-  away[1]->transform().setPosition({0.5f, 0, 0});
-  run(17);
-  EXPECT_EQ(ball->inputPlayer, &home[0]->gameObject());
-  EXPECT_EQ(ball->inputPlayer2, &away[1]->gameObject());
+  // A reselection is seen by clearing the steered players after every frame: only a
+  // reselection sets them again.
+  std::vector<int> frames[2];
+  GameObject* first[2] = {nullptr, nullptr};
+  for (int f = 1; f <= 240; ++f) {
+    run(1);
+    GameObject** steered[2] = {&ball->inputPlayer, &ball->inputPlayer2};
+    for (int side = 0; side < 2; ++side) {
+      if (!*steered[side]) continue;
+      if (frames[side].empty()) first[side] = *steered[side];
+      frames[side].push_back(f);
+      *steered[side] = nullptr;
+    }
+  }
+  EXPECT_EQ(first[0], &home[1]->gameObject());
+  EXPECT_EQ(first[1], &away[0]->gameObject());
+  for (int side = 0; side < 2; ++side) {
+    SCOPED_TRACE(side);
+    ASSERT_GE(frames[side].size(), 7u);
+    EXPECT_NEAR(frames[side].front(), 16 + 15 * side, 1);
+    for (std::size_t i = 1; i < frames[side].size(); ++i) {
+      EXPECT_NEAR(frames[side][i] - frames[side][i - 1], 31, 1);  // about 0.5 s at 60 frames a second
+    }
+  }
+  // The turns alternate: half-way between two of one side's comes one of the other's.
+  for (std::size_t i = 0; i + 1 < frames[0].size() && i < frames[1].size(); ++i) {
+    EXPECT_LT(frames[0][i], frames[1][i]);
+    EXPECT_LT(frames[1][i], frames[0][i + 1]);
+  }
 }
 
 TEST_F(BallFixture, OnePlayerModeSendsExactlyOneVisitorAfterTheBall) {
@@ -174,6 +189,97 @@ TEST_F(BallFixture, PassPullsTheBallTowardTheReceiver) {
   EXPECT_GT(dv.z, 0.0f);
   // F = d * 2.5 with d about 10 units: dv = F dt / m.
   EXPECT_NEAR(dv.z, 10.0f * 2.5f * 0.02f / body().mass(), 0.3f);
+}
+
+}  // namespace
+}  // namespace pa::test
+
+namespace pa::test {
+namespace {
+
+// Takes the ball in a contact, as a player or a keeper does; may let it go again in update().
+struct TakesTheBallOnContact : Component {
+  Ball* ball = nullptr;
+  bool dropInUpdate = false;
+  void onCollisionEnter(const Collision& c) override {
+    if (c.gameObject && c.gameObject->compareTag("Ball")) ball->owner = &gameObject();
+  }
+  void update() override {
+    if (dropInUpdate && ball->owner == &gameObject()) ball->owner = nullptr;
+  }
+};
+
+struct BallEventsFixture : BallFixture {
+  std::vector<std::string> lines(const char* kind) {
+    std::vector<std::string> out;
+    for (const auto& l : engine.events().lines()) {
+      if (l.find(std::string("\"event\":\"") + kind + "\"") != std::string::npos) out.push_back(l.substr(l.find(",\"event\"")));
+    }
+    return out;
+  }
+};
+
+TEST_F(BallEventsFixture, EveryChangeOfOwnerIsOnePossessionEventWithTheSide) {
+  build({{0, 0, -5}}, {{0, 0, 5}});
+  engine.events().setRecord(true);
+  body().setKinematic(true);
+  run(1);
+  struct Case {
+    GameObject* owner;
+    const char* line;
+  };
+  const Case cases[] = {
+      {&home[0]->gameObject(), R"(,"event":"possession","player":"PlayerTeam1","side":"home"})"},
+      {&keeper->gameObject(), R"(,"event":"possession","player":"keeper","side":"home"})"},
+      {&away[0]->gameObject(), R"(,"event":"possession","player":"OponentTeam","side":"visiting"})"},
+      {nullptr, R"(,"event":"possession","player":null})"},
+  };
+  for (const Case& c : cases) {
+    engine.events().clear();
+    ball->owner = c.owner;
+    run(3);
+    EXPECT_EQ(lines("possession"), std::vector<std::string>{c.line});
+  }
+  // Taken and given back between two looks: nothing changed.
+  engine.events().clear();
+  ball->owner = &home[0]->gameObject();
+  ball->owner = nullptr;
+  run(2);
+  EXPECT_TRUE(lines("possession").empty());
+}
+
+TEST_F(BallEventsFixture, AnOwnerGivenInAContactIsSeenEvenIfAnUpdateTakesItAway) {
+  build({{0, 0, 1.2f}}, {});
+  engine.events().setRecord(true);
+  body().setUseGravity(false);
+  auto& taker = home[0]->gameObject().addComponent<TakesTheBallOnContact>();
+  taker.ball = ball;
+  taker.dropInUpdate = true;
+  run(1);
+  engine.events().clear();
+  body().setVelocity({0, 0, 6});
+  run(20);
+  const auto seen = lines("possession");
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], R"(,"event":"possession","player":"PlayerTeam1","side":"home"})");
+  EXPECT_EQ(seen[1], R"(,"event":"possession","player":null})");
+}
+
+TEST_F(BallEventsFixture, SelectReportsEachPersonsSteeredPlayer) {
+  build({{1, 0, 0}}, {{0, 0, 2}}, true);
+  engine.events().setRecord(true);
+  run(40);
+  EXPECT_EQ(lines("select"), (std::vector<std::string>{R"(,"event":"select","side":"home","player":"PlayerTeam1"})",
+                                                        R"(,"event":"select","side":"visiting","player":"OponentTeam"})"}));
+  engine.events().clear();
+  ball->inputPlayer = nullptr;  // as a pass to nobody would leave it
+  run(1);
+  EXPECT_EQ(lines("select"), std::vector<std::string>{R"(,"event":"select","side":"home","player":null})"});
+  // Nobody listening: nothing is built or kept.
+  engine.events().setRecord(false);
+  engine.events().clear();
+  run(60);
+  EXPECT_TRUE(engine.events().lines().empty());
 }
 
 }  // namespace
