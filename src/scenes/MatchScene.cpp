@@ -35,6 +35,7 @@
 #include "platform/ui/Text.h"
 #include "players/Player.h"
 #include "presentation/ControlWidgets.h"
+#include "presentation/Gol.h"
 #include "scenes/PitchGeometry.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Stadium.h"
@@ -56,6 +57,12 @@ constexpr float kBallDrag = 0.35f;
 constexpr float kBallAngularDrag = 0.6f;
 // Bounciness multiplies with the surface hit (boards 0.9, posts 1, nets 0.05).
 constexpr float kBallBounce = 0.7f;
+// Goal sounds. The announcer's call (one-shot at 0.7 of its source) leads; the goal volume's
+// source is quieter, so the net's knock and the crowd's roar (0.7 of it, 0.42) sit under it.
+constexpr float kGoalVolumeLoudness = 0.6f;
+// The closing-minutes crowd bed is shorter than the 20 s it is meant to last: it loops until
+// the controller stops it.
+constexpr bool kLoopClosingMinutes = true;
 // Players and keepers stand in a capsule 0.8 wide and 1.8 tall, feet at the origin.
 constexpr float kPlayerRadius = 0.4f;
 constexpr float kPlayerHeight = 1.8f;
@@ -275,7 +282,7 @@ void buildMatchScene(Scene& scene) {
   cam.fieldOfView = 50.0f;
   cam.nearClipPlane = 1.0f;  // the pitch lines lie a few millimetres apart
   cam.backgroundColor = {0.38f, 0.56f, 0.80f, 1.0f};
-  camera.addComponent<AudioSource>();
+  camera.addComponent<AudioSource>().loop = kLoopClosingMinutes;
   CoreGame& core = camera.addComponent<CoreGame>();
   homeKeeper.coreGame = &core;
   visitingKeeper.coreGame = &core;
@@ -324,6 +331,16 @@ void buildMatchScene(Scene& scene) {
   core.FameText = &label(scene, "Fame", canvas, Anchor::Center, {0.0f, -50.0f}, {600.0f, 60.0f}, "+30 FAME", 44).gameObject();
   GameObject& gol1 = label(scene, "Visitors Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f}, "GOAL!", 96).gameObject();
   GameObject& gol2 = label(scene, "Home Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f}, "GOAL!", 96).gameObject();
+  // One announcer per banner: it calls the goal and takes the banner down again.
+  for (GameObject* banner : {&gol1, &gol2}) {
+    GameObject& o = scene.createObject(banner->name() + " Call");
+    o.addComponent<AudioSource>();
+    Gol& call = o.addComponent<Gol>();
+    call.gol = banner;
+    call.gol1 = sound(scene, "goal_call1");
+    call.gol2 = sound(scene, "goal_call2");
+    call.gol3 = sound(scene, "goal_call3");
+  }
 
   // Touch controls, shown once the screen is touched. Side 2's only matter with two players.
   auto& touch = canvas.addComponent<TouchControls>();
@@ -367,14 +384,15 @@ void buildMatchScene(Scene& scene) {
                            {kGoalHalfWidth * 2.0f, kGoalHeight, kGoalDepth - 0.2f});
     g.transform().setEulerAngles({0.0f, back > 0.0f ? 180.0f : 0.0f, 0.0f});
     auto& a = g.addComponent<AudioSource>();
-    a.clip = sound(scene, "goal_call");
+    a.clip = sound(scene, "goal_net");
+    a.setVolume(kGoalVolumeLoudness);
     Goal& goal = g.addComponent<Goal>();
     goal.goalKeeper = &keeper.gameObject();
     goal.gol1 = &gol1;
     goal.gol2 = &gol2;
     goal.ingame = &core;
     goal.coreGame = &core;
-    goal.goal_tlum = sound(scene, "goal_call");
+    goal.goal_tlum = sound(scene, "crowd_roar");
   };
   goalVolume("Home Goal Volume", -kHalfLength, homeKeeper);
   goalVolume("Visiting Goal Volume", kHalfLength, visitingKeeper);
