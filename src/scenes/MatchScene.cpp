@@ -36,6 +36,7 @@
 #include "players/Player.h"
 #include "presentation/ControlWidgets.h"
 #include "presentation/Gol.h"
+#include "scenes/MatchPrefabs.h"
 #include "scenes/PitchGeometry.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Stadium.h"
@@ -214,6 +215,7 @@ Text& label(Scene& scene, const char* name, GameObject& canvas, Anchor anchor, c
 
 void buildMatchScene(Scene& scene) {
   using namespace pitch;
+  registerMatchPrefabs(scene.engine());
   scene.createObject("GlobalObject").addComponent<GlobalControl>();
   buildStadium(scene);
 

@@ -7,7 +7,10 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/render/MeshRenderer.h"
 #include "presentation/Gol.h"
+#include "presentation/Slizg.h"
+#include "scenes/MatchPrefabs.h"
 
 namespace pa::test {
 namespace {
@@ -73,6 +76,37 @@ TEST_F(GolFixture, ABannerShownForOneFrameStillGetsItsCallAndComesDownThreeSecon
   EXPECT_FALSE(banner->activeSelf());
   EXPECT_EQ(call->act, 1.0f);
   EXPECT_EQ(call->wstrzymacz1, 0.0f);
+}
+
+TEST(SkidMarkTest, ASlidersMarkLiesFlatAlongTheSlideAndGoesAfterItsPersistTime) {
+  Engine engine;
+  engine.log().setEcho(false);
+  registerMatchPrefabs(engine);
+  engine.loadSceneNow([](Scene& s) { s.createObject("pitch"); });
+  engine.tick(kFrame);
+  // A slider heading along +x, leaning into the slide.
+  GameObject* mark = engine.scene().instantiate("slizg", {3.0f, 0.9f, 2.0f}, eulerToQuat({25.0f, 90.0f, 10.0f}));
+  ASSERT_NE(mark, nullptr);
+  auto* slizg = mark->getComponent<Slizg>();
+  ASSERT_NE(slizg, nullptr);
+  EXPECT_EQ(slizg->m_PersistTime, kSkidMarkSeconds);
+  const Transform& t = mark->transform();
+  EXPECT_NEAR(glm::length(t.up() - vec3(0, 1, 0)), 0.0f, 1e-5f);
+  EXPECT_NEAR(glm::length(t.forward() - vec3(1, 0, 0)), 0.0f, 1e-5f);
+  EXPECT_NEAR(t.position().x, 3.0f, 1e-6f);
+  EXPECT_NEAR(t.position().z, 2.0f, 1e-6f);
+  EXPECT_LT(t.position().y, 0.1f);  // on the grass, under the slider
+  ASSERT_EQ(mark->children().size(), 1u);
+  EXPECT_NE(mark->children().front()->getComponent<MeshRenderer>(), nullptr);
+
+  // Gone m_PersistTime after its first frame, though it asks again every frame.
+  const int frames = static_cast<int>(kSkidMarkSeconds * 60.0f + 0.5f);
+  for (int i = 0; i < frames; ++i) engine.tick(kFrame);
+  bool present = false;
+  for (const auto& o : engine.scene().objects()) present = present || o.get() == mark;
+  EXPECT_TRUE(present);
+  engine.tick(kFrame);
+  for (const auto& o : engine.scene().objects()) EXPECT_NE(o.get(), mark);
 }
 
 }  // namespace
