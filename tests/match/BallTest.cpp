@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "match/BallFixture.h"
 
 namespace pa::test {
@@ -94,16 +96,41 @@ TEST_F(BallFixture, OnePlayerModeSendsExactlyOneVisitorAfterTheBall) {
   EXPECT_EQ(away[1]->state, PS::OPONENT_ATTACK);
 }
 
-TEST_F(BallFixture, DribbleGluesTheBallInFrontAndHalvesTheCarriersCapsule) {
+TEST_F(BallFixture, DribbleGluesTheBallInFrontAndRollsItWithThePace) {
   build({{0, 0, -5}}, {});
+  body().setUseGravity(false);
   run(1);
   GameObject& carrier = home[0]->gameObject();
-  ball->owner = &carrier;
-  ball->transform().setPosition({2, 0.25f, -5});
-  run(2);  // at least one physics step
-  const vec3 target = carrier.transform().position() + carrier.transform().forward() * 0.8f;
-  EXPECT_LT(glm::length(ball->transform().position() - target), 2.0f);
-  EXPECT_FLOAT_EQ(carrier.getComponent<CapsuleCollider>()->height(), 0.9f);
+  struct Case {
+    float yaw;           // the carrier's heading
+    float acceleration;  // its pace
+    float rolled;        // degrees the ball turns forward in one physics step
+  };
+  for (const Case c : {Case{0, 1.0f, 20.0f}, Case{90, 0.5f, 10.0f}, Case{-135, 0.05f, 0.0f}}) {
+    SCOPED_TRACE(c.yaw);
+    carrier.transform().setEulerAngles({0, c.yaw, 0});
+    home[0]->currentAcceleration = c.acceleration;
+    ball->owner = &carrier;
+    const vec3 start{2.0f, 0.25f, -3.0f};
+    ball->transform().setPosition(start);
+    ball->transform().setRotation(quat(1, 0, 0, 0));
+    body().setVelocity(vec3(0.0f));
+    body().setAngularVelocity({0, 3, 0});
+    engine.tick(0.02f);  // exactly one physics step
+    // A fifth of the way toward 0.8 in front of the carrier's feet.
+    const vec3 forward = carrier.transform().forward();
+    const vec3 target = carrier.transform().position() + forward * 0.8f;
+    const vec3 expected = start + 0.2f * (target - start);
+    EXPECT_NEAR(glm::length(ball->transform().position() - expected), 0.0f, 1e-3f);
+    // Rolling forward: the ball's top turns toward the carrier's heading.
+    const vec3 up = ball->transform().up();
+    EXPECT_NEAR(glm::dot(up, forward), std::sin(glm::radians(c.rolled)), 1e-3f);
+    EXPECT_NEAR(up.y, std::cos(glm::radians(c.rolled)), 1e-3f);
+    if (c.rolled == 0.0f) {
+      EXPECT_EQ(body().angularVelocity(), vec3(0.0f));  // an idle carrier's ball stops spinning
+    }
+    EXPECT_FLOAT_EQ(carrier.getComponent<CapsuleCollider>()->height(), 0.9f);
+  }
   // A keeper in possession, or a tackling carrier, gets no glue.
   for (auto setup : {+[](BallFixture& f) { f.ball->owner = &f.keeper->gameObject(); },
                      +[](BallFixture& f) { f.home[0]->state = PS::TACKLE; }}) {
@@ -176,19 +203,78 @@ TEST_F(BallFixture, FireOnlyAboveTheThresholdSpeed) {
   }
 }
 
-TEST_F(BallFixture, PassPullsTheBallTowardTheReceiver) {
+TEST_F(BallFixture, PassPullsTheBallTowardTheReceiverInProportionToTheDistance) {
   build({{0, 0, 10}}, {});
   body().setUseGravity(false);
-  ball->transform().setPosition({0, 0.25f, 0});
   run(1);
-  const vec3 before = body().velocity();
-  ball->isPassing = true;
-  ball->passingDest = &home[0]->gameObject();
-  engine.tick(0.02f);  // exactly one physics step
-  const vec3 dv = body().velocity() - before;
-  EXPECT_GT(dv.z, 0.0f);
-  // F = d * 2.5 with d about 10 units: dv = F dt / m.
-  EXPECT_NEAR(dv.z, 10.0f * 2.5f * 0.02f / body().mass(), 0.3f);
+  struct Case {
+    vec3 receiver;
+    bool passing;
+  };
+  for (const Case c : {Case{{0, 0, 10}, true}, Case{{-6, 0, 3}, true}, Case{{8, 0, -2}, false}}) {
+    SCOPED_TRACE(c.receiver.x);
+    home[0]->transform().setPosition(c.receiver);
+    const vec3 from{1, 0.25f, 0};
+    ball->transform().setPosition(from);
+    body().setVelocity(vec3(0.0f));
+    ball->isPassing = c.passing;
+    ball->passingDest = &home[0]->gameObject();
+    engine.tick(0.02f);  // exactly one physics step
+    // The force (receiver - ball) x 2.5 for one step: dv = F dt / m.
+    const vec3 expected = c.passing ? (c.receiver - from) * 2.5f * 0.02f / body().mass() : vec3(0.0f);
+    EXPECT_NEAR(glm::length(body().velocity() - expected), 0.0f, 0.01f * glm::length(expected) + 1e-4f);
+  }
+}
+
+TEST_F(BallFixture, ACarriedBallIsPushedOutOfWallsAlongTheContactNormal) {
+  build({{0, 0, -5}}, {});
+  body().setKinematic(true);
+  run(1);
+  GameObject& wall = engine.scene().createObject("wall");
+  wall.setTag("Scenary");
+  GameObject& post = engine.scene().createObject("post");
+  struct Case {
+    GameObject* other;
+    bool carried;
+    bool pushed;
+  };
+  for (const Case c : {Case{&wall, true, true}, Case{&wall, false, false}, Case{&post, true, false}}) {
+    SCOPED_TRACE(c.other->name());
+    ball->owner = c.carried ? &home[0]->gameObject() : nullptr;
+    const vec3 at{17.8f, 0.25f, 3.0f};
+    ball->transform().setPosition(at);
+    Collision hit;
+    hit.gameObject = c.other;
+    ContactPoint point;
+    point.normal = safeNormalize(vec3(-1.0f, 0.0f, -1.0f));  // from the wall toward the ball
+    hit.contacts.push_back(point);
+    ball->onCollisionEnter(hit);
+    // 1.5 radii (0.375) back out along the normal.
+    const vec3 expected = c.pushed ? at + point.normal * 0.375f : at;
+    EXPECT_NEAR(glm::length(ball->transform().position() - expected), 0.0f, 1e-5f);
+  }
+  // A contact without points moves nothing.
+  ball->owner = &home[0]->gameObject();
+  Collision empty;
+  empty.gameObject = &wall;
+  ball->onCollisionEnter(empty);
+  EXPECT_EQ(ball->transform().position(), vec3(17.8f, 0.25f, 3.0f));
+}
+
+TEST_F(BallFixture, TheShadowLiesFlatUnderTheBallAndStaysHidden) {
+  build({}, {});
+  shadow->transform().setEulerAngles({30, 40, 50});
+  body().setKinematic(true);
+  run(1);
+  EXPECT_FALSE(shadow->activeSelf());
+  for (const vec3 at : {vec3(3, 2, -4), vec3(-7, 0.25f, 12)}) {
+    ball->transform().setPosition(at);
+    run(1);
+    EXPECT_EQ(shadow->transform().position(), vec3(at.x, 0.1f, at.z));
+    EXPECT_NEAR(glm::length(shadow->transform().up() - vec3(0, 1, 0)), 0.0f, 1e-6f);
+    EXPECT_NEAR(glm::length(shadow->transform().forward() - vec3(0, 0, 1)), 0.0f, 1e-6f);
+  }
+  EXPECT_FALSE(shadow->activeSelf());
 }
 
 }  // namespace
