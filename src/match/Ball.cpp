@@ -1,6 +1,7 @@
 #include "match/Ball.h"
 
 #include <cmath>
+#include <vector>
 
 #include "frontend/RotateSelector.h"
 #include "goalkeepers/GoalKeeper.h"
@@ -8,7 +9,10 @@
 #include "platform/ads/AdsService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EventLog.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/OnScreenJoystick.h"
@@ -27,6 +31,24 @@ void show(GameObject* o, bool on) {
 }
 Player* playerOf(GameObject* o) { return o ? o->getComponent<Player>() : nullptr; }
 
+// The side an owner or a steered player plays for; nullptr for an object of neither side.
+const char* sideOf(const GameObject& o) {
+  if (o.compareTag("PlayerTeam1") || o.compareTag("GoalKeeper")) return "home";
+  if (o.compareTag("OponentTeam") || o.compareTag("GoalKeeper_Opponent")) return "visiting";
+  return nullptr;
+}
+
+// Calls the balls of a scene after each physics step, once that step's contacts and triggers
+// have been told: the changes they made to possession are seen before the next step runs.
+class BallWatch : public SceneSystem {
+ public:
+  explicit BallWatch(Scene& /*scene*/) {}
+  void fixedStep(float /*dt*/) override {
+    for (Ball* b : balls) b->reportChanges();
+  }
+  std::vector<Ball*> balls;
+};
+
 // States the selection must not take a steered player out of.
 bool busy(Player::State s) {
   using S = Player::State;
@@ -36,6 +58,9 @@ bool busy(Player::State s) {
 }  // namespace
 
 void Ball::awake() {
+  // The watch must step after the physics world, so the world is made first.
+  scene().system<PhysicsWorld>();
+  scene().system<BallWatch>().balls.push_back(this);
   coreGame = scene().findObjectOfType<CoreGame>();
   isPassing = false;
   shadowBall = scene().findWithTag("ShadowBall");
@@ -127,9 +152,10 @@ void Ball::readInput() {
   passPressed1_ = false;
   passPressed2_ = false;
   if (!shown(kick2)) bShootButton1 = in.getKey("joystick button 8");
-  // 6. Release latches, only for the holder who charged the shot.
-  if (!shown(kick1) && in.getKeyUp("joystick button 10") && playerPressing_ == owner) pressiPhoneShootButtonEnded = true;
-  if (!shown(kick2) && in.getKeyUp("joystick button 8") && playerPressing1_ == owner) pressiPhoneShootButtonEnded1 = true;
+  // 6. Release latches, only for the holder who charged the shot. With nobody holding the ball
+  // there is no such holder; latching then would fire the next shot on its press.
+  if (!shown(kick1) && in.getKeyUp("joystick button 10") && owner && playerPressing_ == owner) pressiPhoneShootButtonEnded = true;
+  if (!shown(kick2) && in.getKeyUp("joystick button 8") && owner && playerPressing1_ == owner) pressiPhoneShootButtonEnded1 = true;
   // 7. Hold times.
   if (bShootButton) {
     if (owner) playerPressing_ = owner;
@@ -198,20 +224,15 @@ void Ball::selectSide(const std::vector<GameObject*>& team, const char* tag, Gam
                       GameObject*& lastSteered, GameObject*& lastCandidate, GameObject* marker, bool secondSide) {
   lastSteered = steered;
   GameObject* candidate = nearest(team, 1000000.0f, false);
-  // One timer serves both sides, so in two-player mode it grows twice per frame. Whichever
-  // side's step takes it past 0.5 s reselects and resets it; the other side then reselects in
-  // its next step, or at a steady frame rate the same side would always win and the other
-  // person would never be given a player.
-  bool& mine = secondSide ? reselectPending2_ : reselectPending1_;
-  bool& other = secondSide ? reselectPending1_ : reselectPending2_;
+  // One timer serves both sides, so with two people it grows twice per frame and runs out
+  // about every 0.25 s. The sides take those turns in alternation: each person's selection
+  // then changes about every 0.5 s, as it does for a lone person.
   timeToSelectAgain += time().deltaTime();
-  if (timeToSelectAgain > kReselectSeconds || mine) {
+  const bool myTurn = !shown(zmieniacztrybu) || side2ReselectsNext_ == secondSide;
+  if (timeToSelectAgain > kReselectSeconds && myTurn) {
     steered = candidate;
-    if (!mine) {
-      timeToSelectAgain = 0.0f;
-      other = shown(zmieniacztrybu);
-    }
-    mine = false;
+    timeToSelectAgain = 0.0f;
+    if (shown(zmieniacztrybu)) side2ReselectsNext_ = !secondSide;
   } else {
     candidate = lastCandidate;
   }
@@ -236,7 +257,41 @@ void Ball::selectChaser() {
   }
 }
 
+void Ball::onDestroy() {
+  if (auto* watch = scene().findSystem<BallWatch>()) std::erase(watch->balls, this);
+}
+
+void Ball::reportChanges() {
+  EventLog& events = engine().events();
+  if (owner != reportedOwner_) {
+    reportedOwner_ = owner;
+    if (events.active()) {
+      const char* side = owner ? sideOf(*owner) : nullptr;
+      if (!owner) {
+        events.emit("possession", {{"player", nullptr}});
+      } else if (side) {
+        events.emit("possession", {{"player", owner->name()}, {"side", side}});
+      } else {
+        events.emit("possession", {{"player", owner->name()}});
+      }
+    }
+  }
+  GameObject* const steered[2] = {inputPlayer, inputPlayer2};
+  for (int i = 0; i < 2; ++i) {
+    if (steered[i] == reportedSteered_[i]) continue;
+    reportedSteered_[i] = steered[i];
+    if (!events.active()) continue;
+    const char* side = i == 0 ? "home" : "visiting";
+    if (steered[i]) {
+      events.emit("select", {{"side", side}, {"player", steered[i]->name()}});
+    } else {
+      events.emit("select", {{"side", side}, {"player", nullptr}});
+    }
+  }
+}
+
 void Ball::lateUpdate() {
+  reportChanges();
   if (!shadowBall) return;
   const vec3 p = transform().position();
   shadowBall->transform().setPosition({p.x, 0.1f, p.z});

@@ -89,6 +89,12 @@ class Ball : public Component {
   void lateUpdate() override;
   void fixedUpdate() override;
   void onCollisionEnter(const Collision& collision) override;
+  void onDestroy() override;
+
+  // Reports changes of `owner`, `inputPlayer` and `inputPlayer2` since the last look as
+  // `possession` and `select` events. The ball looks after each physics step's contacts and
+  // after the frame's updates; whoever made the change, one change gives one event.
+  void reportChanges();
 
  private:
   void readInput();
@@ -100,8 +106,10 @@ class Ball : public Component {
 
   bool passPressed1_ = false;
   bool passPressed2_ = false;
-  bool reselectPending1_ = false;
-  bool reselectPending2_ = false;
+  // With two people the shared timer runs out every quarter second; the sides take turns.
+  bool side2ReselectsNext_ = false;
+  GameObject* reportedOwner_ = nullptr;
+  GameObject* reportedSteered_[2] = {nullptr, nullptr};
   GameObject* playerPressing_ = nullptr;
   GameObject* playerPressing1_ = nullptr;
 };

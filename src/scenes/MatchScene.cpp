@@ -36,6 +36,8 @@
 #include "platform/ui/Text.h"
 #include "players/Player.h"
 #include "presentation/ControlWidgets.h"
+#include "presentation/Gol.h"
+#include "scenes/MatchPrefabs.h"
 #include "scenes/PitchGeometry.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Stadium.h"
@@ -57,6 +59,12 @@ constexpr float kBallDrag = 0.35f;
 constexpr float kBallAngularDrag = 0.6f;
 // Bounciness multiplies with the surface hit (boards 0.9, posts 1, nets 0.05).
 constexpr float kBallBounce = 0.7f;
+// Goal sounds. The announcer's call (one-shot at 0.7 of its source) leads; the goal volume's
+// source is quieter, so the net's knock and the crowd's roar (0.7 of it, 0.42) sit under it.
+constexpr float kGoalVolumeLoudness = 0.6f;
+// The closing-minutes crowd bed is shorter than the 20 s it is meant to last: it loops until
+// the controller stops it.
+constexpr bool kLoopClosingMinutes = true;
 // Players and keepers stand in a capsule 0.8 wide and 1.8 tall, feet at the origin.
 constexpr float kPlayerRadius = 0.4f;
 constexpr float kPlayerHeight = 1.8f;
@@ -253,6 +261,7 @@ GoalKeeper& buildKeeper(Scene& scene, const char* tag, const vec3& spot, bool vi
 
 void buildMatchScene(Scene& scene, bool twoPlayers) {
   using namespace pitch;
+  registerMatchPrefabs(scene.engine());
   scene.createObject("GlobalObject").addComponent<GlobalControl>();
   buildStadium(scene);
 
@@ -321,7 +330,7 @@ void buildMatchScene(Scene& scene, bool twoPlayers) {
   cam.fieldOfView = 50.0f;
   cam.nearClipPlane = 1.0f;  // the pitch lines lie a few millimetres apart
   cam.backgroundColor = {0.38f, 0.56f, 0.80f, 1.0f};
-  camera.addComponent<AudioSource>();
+  camera.addComponent<AudioSource>().loop = kLoopClosingMinutes;
   CoreGame& core = camera.addComponent<CoreGame>();
   // Every match opens with the kick-off step, as after a goal, so that every field player is
   // sent from its spot into play (the ball stays on the centre spot: no keeper's throw).
@@ -373,6 +382,16 @@ void buildMatchScene(Scene& scene, bool twoPlayers) {
   core.FameText = &label(scene, "Fame", canvas, Anchor::Center, {0.0f, -50.0f}, {600.0f, 60.0f}, "+30 FAME", 44).gameObject();
   GameObject& gol1 = label(scene, "Visitors Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f}, "GOAL!", 96).gameObject();
   GameObject& gol2 = label(scene, "Home Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f}, "GOAL!", 96).gameObject();
+  // One announcer per banner: it calls the goal and takes the banner down again.
+  for (GameObject* banner : {&gol1, &gol2}) {
+    GameObject& o = scene.createObject(banner->name() + " Call");
+    o.addComponent<AudioSource>();
+    Gol& call = o.addComponent<Gol>();
+    call.gol = banner;
+    call.gol1 = sound(scene, "goal_call1");
+    call.gol2 = sound(scene, "goal_call2");
+    call.gol3 = sound(scene, "goal_call3");
+  }
 
   // The turbo of each side: a word on the screen and flames around the steered player's marker.
   GameObject& turboHome = label(scene, "Home Turbo", canvas, Anchor::TopLeft, {100.0f, -20.0f}, {260.0f, 50.0f}, "TURBO!", 40).gameObject();
@@ -434,14 +453,15 @@ void buildMatchScene(Scene& scene, bool twoPlayers) {
                            {kGoalHalfWidth * 2.0f, kGoalHeight, kGoalDepth - 0.2f});
     g.transform().setEulerAngles({0.0f, back > 0.0f ? 180.0f : 0.0f, 0.0f});
     auto& a = g.addComponent<AudioSource>();
-    a.clip = sound(scene, "goal_call");
+    a.clip = sound(scene, "goal_net");
+    a.setVolume(kGoalVolumeLoudness);
     Goal& goal = g.addComponent<Goal>();
     goal.goalKeeper = &keeper.gameObject();
     goal.gol1 = &gol1;
     goal.gol2 = &gol2;
     goal.ingame = &core;
     goal.coreGame = &core;
-    goal.goal_tlum = sound(scene, "goal_call");
+    goal.goal_tlum = sound(scene, "crowd_roar");
   };
   goalVolume("Home Goal Volume", -kHalfLength, homeKeeper);
   goalVolume("Visiting Goal Volume", kHalfLength, visitingKeeper);

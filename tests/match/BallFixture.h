@@ -24,6 +24,7 @@ struct BallFixture : testing::Test {
   std::vector<Player*> home;
   std::vector<Player*> away;
   GoalKeeper* keeper = nullptr;
+  GameObject* shadow = nullptr;
 
   void build(const std::vector<vec3>& homeSpots, const std::vector<vec3>& awaySpots, bool twoPlayers = false) {
     engine.log().setEcho(false);
@@ -50,6 +51,9 @@ struct BallFixture : testing::Test {
       k.setTag("GoalKeeper");
       k.transform().setPosition({0, 0, -30});
       keeper = &k.addComponent<GoalKeeper>();
+
+      shadow = &s.createObject("shadow");
+      shadow->setTag("ShadowBall");
 
       GameObject& b = s.createObject("ball");
       b.setTag("Ball");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "match/BallFixture.h"
 
 namespace pa::test {
@@ -45,22 +47,37 @@ TEST_F(BallFixture, SelectionLeavesBusyPlayersAloneUntilTheyAreDone) {
   EXPECT_EQ(ball->inputPlayer, nullptr);
 }
 
-TEST_F(BallFixture, TwoPlayerModeSharesTheTimerSoItRunsTwiceAsFastAndServesBothSides) {
+TEST_F(BallFixture, TwoPlayerModeSidesTakeTurnsEachReselectingAboutEveryHalfSecond) {
   build({{2, 0, 0}, {0, 0, -1}}, {{0, 0, 2}, {-3, 0, 0}}, true);
-  run(14);  // 14 frames at two frame durations each: not yet 0.5 s
-  EXPECT_EQ(ball->inputPlayer, nullptr);
-  EXPECT_EQ(ball->inputPlayer2, nullptr);
-  run(2);
-  EXPECT_EQ(ball->inputPlayer, &home[1]->gameObject());
-  EXPECT_EQ(ball->inputPlayer2, &away[0]->gameObject());
-  EXPECT_EQ(away[0]->state, PS::CONTROLLING);
-  EXPECT_EQ(home[1]->state, PS::CONTROLLING);
-  // Both sides keep being served at a steady frame rate.
-  home[0]->transform().setPosition({0, 0, 0.5f});
-  away[1]->transform().setPosition({0.5f, 0, 0});
-  run(17);
-  EXPECT_EQ(ball->inputPlayer, &home[0]->gameObject());
-  EXPECT_EQ(ball->inputPlayer2, &away[1]->gameObject());
+  // A reselection is seen by clearing the steered players after every frame: only a
+  // reselection sets them again.
+  std::vector<int> frames[2];
+  GameObject* first[2] = {nullptr, nullptr};
+  for (int f = 1; f <= 240; ++f) {
+    run(1);
+    GameObject** steered[2] = {&ball->inputPlayer, &ball->inputPlayer2};
+    for (int side = 0; side < 2; ++side) {
+      if (!*steered[side]) continue;
+      if (frames[side].empty()) first[side] = *steered[side];
+      frames[side].push_back(f);
+      *steered[side] = nullptr;
+    }
+  }
+  EXPECT_EQ(first[0], &home[1]->gameObject());
+  EXPECT_EQ(first[1], &away[0]->gameObject());
+  for (int side = 0; side < 2; ++side) {
+    SCOPED_TRACE(side);
+    ASSERT_GE(frames[side].size(), 7u);
+    EXPECT_NEAR(frames[side].front(), 16 + 15 * side, 1);
+    for (std::size_t i = 1; i < frames[side].size(); ++i) {
+      EXPECT_NEAR(frames[side][i] - frames[side][i - 1], 31, 1);  // about 0.5 s at 60 frames a second
+    }
+  }
+  // The turns alternate: half-way between two of one side's comes one of the other's.
+  for (std::size_t i = 0; i + 1 < frames[0].size() && i < frames[1].size(); ++i) {
+    EXPECT_LT(frames[0][i], frames[1][i]);
+    EXPECT_LT(frames[1][i], frames[0][i + 1]);
+  }
 }
 
 TEST_F(BallFixture, OnePlayerModeSendsExactlyOneVisitorAfterTheBall) {
@@ -81,16 +98,42 @@ TEST_F(BallFixture, OnePlayerModeSendsExactlyOneVisitorAfterTheBall) {
   EXPECT_EQ(away[1]->state, PS::OPONENT_ATTACK);
 }
 
-TEST_F(BallFixture, DribbleGluesTheBallInFrontAndHalvesTheCarriersCapsule) {
+TEST_F(BallFixture, DribbleGluesTheBallInFrontAndRollsItWithThePace) {
   build({{0, 0, -5}}, {});
+  freezePlayers();  // the carrier keeps the heading and pace each case gives it
+  body().setUseGravity(false);
   run(1);
   GameObject& carrier = home[0]->gameObject();
-  ball->owner = &carrier;
-  ball->transform().setPosition({2, 0.25f, -5});
-  run(2);  // at least one physics step
-  const vec3 target = carrier.transform().position() + carrier.transform().forward() * 0.8f;
-  EXPECT_LT(glm::length(ball->transform().position() - target), 2.0f);
-  EXPECT_FLOAT_EQ(carrier.getComponent<CapsuleCollider>()->height(), 0.9f);
+  struct Case {
+    float yaw;           // the carrier's heading
+    float acceleration;  // its pace
+    float rolled;        // degrees the ball turns forward in one physics step
+  };
+  for (const Case c : {Case{0, 1.0f, 20.0f}, Case{90, 0.5f, 10.0f}, Case{-135, 0.05f, 0.0f}}) {
+    SCOPED_TRACE(c.yaw);
+    carrier.transform().setEulerAngles({0, c.yaw, 0});
+    home[0]->currentAcceleration = c.acceleration;
+    ball->owner = &carrier;
+    const vec3 start{2.0f, 0.25f, -3.0f};
+    ball->transform().setPosition(start);
+    ball->transform().setRotation(quat(1, 0, 0, 0));
+    body().setVelocity(vec3(0.0f));
+    body().setAngularVelocity({0, 3, 0});
+    engine.tick(0.02f);  // exactly one physics step
+    // A fifth of the way toward 0.8 in front of the carrier's feet.
+    const vec3 forward = carrier.transform().forward();
+    const vec3 target = carrier.transform().position() + forward * 0.8f;
+    const vec3 expected = start + 0.2f * (target - start);
+    EXPECT_NEAR(glm::length(ball->transform().position() - expected), 0.0f, 1e-3f);
+    // Rolling forward: the ball's top turns toward the carrier's heading.
+    const vec3 up = ball->transform().up();
+    EXPECT_NEAR(glm::dot(up, forward), std::sin(glm::radians(c.rolled)), 1e-3f);
+    EXPECT_NEAR(up.y, std::cos(glm::radians(c.rolled)), 1e-3f);
+    if (c.rolled == 0.0f) {
+      EXPECT_EQ(body().angularVelocity(), vec3(0.0f));  // an idle carrier's ball stops spinning
+    }
+    EXPECT_FLOAT_EQ(carrier.getComponent<CapsuleCollider>()->height(), 0.9f);
+  }
   // A keeper in possession, or a tackling carrier, gets no glue.
   for (auto setup : {+[](BallFixture& f) { f.ball->owner = &f.keeper->gameObject(); },
                      +[](BallFixture& f) { f.home[0]->state = PS::TACKLE; }}) {
@@ -164,19 +207,170 @@ TEST_F(BallFixture, FireOnlyAboveTheThresholdSpeed) {
   }
 }
 
-TEST_F(BallFixture, PassPullsTheBallTowardTheReceiver) {
+TEST_F(BallFixture, PassPullsTheBallTowardTheReceiverInProportionToTheDistance) {
   build({{0, 0, 10}}, {});
   body().setUseGravity(false);
-  ball->transform().setPosition({0, 0.25f, 0});
   run(1);
-  const vec3 before = body().velocity();
-  ball->isPassing = true;
-  ball->passingDest = &home[0]->gameObject();
-  engine.tick(0.02f);  // exactly one physics step
-  const vec3 dv = body().velocity() - before;
-  EXPECT_GT(dv.z, 0.0f);
-  // F = d * 2.5 with d about 10 units: dv = F dt / m.
-  EXPECT_NEAR(dv.z, 10.0f * 2.5f * 0.02f / body().mass(), 0.3f);
+  struct Case {
+    vec3 receiver;
+    bool passing;
+  };
+  for (const Case c : {Case{{0, 0, 10}, true}, Case{{-6, 0, 3}, true}, Case{{8, 0, -2}, false}}) {
+    SCOPED_TRACE(c.receiver.x);
+    home[0]->transform().setPosition(c.receiver);
+    const vec3 from{1, 0.25f, 0};
+    ball->transform().setPosition(from);
+    body().setVelocity(vec3(0.0f));
+    ball->isPassing = c.passing;
+    ball->passingDest = &home[0]->gameObject();
+    engine.tick(0.02f);  // exactly one physics step
+    // The force (receiver - ball) x 2.5 for one step: dv = F dt / m.
+    const vec3 expected = c.passing ? (c.receiver - from) * 2.5f * 0.02f / body().mass() : vec3(0.0f);
+    EXPECT_NEAR(glm::length(body().velocity() - expected), 0.0f, 0.01f * glm::length(expected) + 1e-4f);
+  }
+}
+
+TEST_F(BallFixture, ACarriedBallIsPushedOutOfWallsAlongTheContactNormal) {
+  build({{0, 0, -5}}, {});
+  body().setKinematic(true);
+  run(1);
+  GameObject& wall = engine.scene().createObject("wall");
+  wall.setTag("Scenary");
+  GameObject& post = engine.scene().createObject("post");
+  struct Case {
+    GameObject* other;
+    bool carried;
+    bool pushed;
+  };
+  for (const Case c : {Case{&wall, true, true}, Case{&wall, false, false}, Case{&post, true, false}}) {
+    SCOPED_TRACE(c.other->name());
+    ball->owner = c.carried ? &home[0]->gameObject() : nullptr;
+    const vec3 at{17.8f, 0.25f, 3.0f};
+    ball->transform().setPosition(at);
+    Collision hit;
+    hit.gameObject = c.other;
+    ContactPoint point;
+    point.normal = safeNormalize(vec3(-1.0f, 0.0f, -1.0f));  // from the wall toward the ball
+    hit.contacts.push_back(point);
+    ball->onCollisionEnter(hit);
+    // 1.5 radii (0.375) back out along the normal.
+    const vec3 expected = c.pushed ? at + point.normal * 0.375f : at;
+    EXPECT_NEAR(glm::length(ball->transform().position() - expected), 0.0f, 1e-5f);
+  }
+  // A contact without points moves nothing.
+  ball->owner = &home[0]->gameObject();
+  Collision empty;
+  empty.gameObject = &wall;
+  ball->onCollisionEnter(empty);
+  EXPECT_EQ(ball->transform().position(), vec3(17.8f, 0.25f, 3.0f));
+}
+
+TEST_F(BallFixture, TheShadowLiesFlatUnderTheBallAndStaysHidden) {
+  build({}, {});
+  shadow->transform().setEulerAngles({30, 40, 50});
+  body().setKinematic(true);
+  run(1);
+  EXPECT_FALSE(shadow->activeSelf());
+  for (const vec3 at : {vec3(3, 2, -4), vec3(-7, 0.25f, 12)}) {
+    ball->transform().setPosition(at);
+    run(1);
+    EXPECT_EQ(shadow->transform().position(), vec3(at.x, 0.1f, at.z));
+    EXPECT_NEAR(glm::length(shadow->transform().up() - vec3(0, 1, 0)), 0.0f, 1e-6f);
+    EXPECT_NEAR(glm::length(shadow->transform().forward() - vec3(0, 0, 1)), 0.0f, 1e-6f);
+  }
+  EXPECT_FALSE(shadow->activeSelf());
+}
+
+}  // namespace
+}  // namespace pa::test
+
+namespace pa::test {
+namespace {
+
+// Takes the ball in a contact, as a player or a keeper does; may let it go again in update().
+struct TakesTheBallOnContact : Component {
+  Ball* ball = nullptr;
+  bool dropInUpdate = false;
+  void onCollisionEnter(const Collision& c) override {
+    if (c.gameObject && c.gameObject->compareTag("Ball")) ball->owner = &gameObject();
+  }
+  void update() override {
+    if (dropInUpdate && ball->owner == &gameObject()) ball->owner = nullptr;
+  }
+};
+
+struct BallEventsFixture : BallFixture {
+  std::vector<std::string> lines(const char* kind) {
+    std::vector<std::string> out;
+    for (const auto& l : engine.events().lines()) {
+      if (l.find(std::string("\"event\":\"") + kind + "\"") != std::string::npos) out.push_back(l.substr(l.find(",\"event\"")));
+    }
+    return out;
+  }
+};
+
+TEST_F(BallEventsFixture, EveryChangeOfOwnerIsOnePossessionEventWithTheSide) {
+  build({{0, 0, -5}}, {{0, 0, 5}});
+  engine.events().setRecord(true);
+  body().setKinematic(true);
+  run(1);
+  struct Case {
+    GameObject* owner;
+    const char* line;
+  };
+  const Case cases[] = {
+      {&home[0]->gameObject(), R"(,"event":"possession","player":"PlayerTeam1","side":"home"})"},
+      {&keeper->gameObject(), R"(,"event":"possession","player":"keeper","side":"home"})"},
+      {&away[0]->gameObject(), R"(,"event":"possession","player":"OponentTeam","side":"visiting"})"},
+      {nullptr, R"(,"event":"possession","player":null})"},
+  };
+  for (const Case& c : cases) {
+    engine.events().clear();
+    ball->owner = c.owner;
+    run(3);
+    EXPECT_EQ(lines("possession"), std::vector<std::string>{c.line});
+  }
+  // Taken and given back between two looks: nothing changed.
+  engine.events().clear();
+  ball->owner = &home[0]->gameObject();
+  ball->owner = nullptr;
+  run(2);
+  EXPECT_TRUE(lines("possession").empty());
+}
+
+TEST_F(BallEventsFixture, AnOwnerGivenInAContactIsSeenEvenIfAnUpdateTakesItAway) {
+  build({{0, 0, 1.2f}}, {});
+  freezePlayers();  // only the test's taker touches the ball
+  engine.events().setRecord(true);
+  body().setUseGravity(false);
+  auto& taker = home[0]->gameObject().addComponent<TakesTheBallOnContact>();
+  taker.ball = ball;
+  taker.dropInUpdate = true;
+  run(1);
+  engine.events().clear();
+  body().setVelocity({0, 0, 6});
+  run(20);
+  const auto seen = lines("possession");
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], R"(,"event":"possession","player":"PlayerTeam1","side":"home"})");
+  EXPECT_EQ(seen[1], R"(,"event":"possession","player":null})");
+}
+
+TEST_F(BallEventsFixture, SelectReportsEachPersonsSteeredPlayer) {
+  build({{1, 0, 0}}, {{0, 0, 2}}, true);
+  engine.events().setRecord(true);
+  run(40);
+  EXPECT_EQ(lines("select"), (std::vector<std::string>{R"(,"event":"select","side":"home","player":"PlayerTeam1"})",
+                                                        R"(,"event":"select","side":"visiting","player":"OponentTeam"})"}));
+  engine.events().clear();
+  ball->inputPlayer = nullptr;  // as a pass to nobody would leave it
+  run(1);
+  EXPECT_EQ(lines("select"), std::vector<std::string>{R"(,"event":"select","side":"home","player":null})"});
+  // Nobody listening: nothing is built or kept.
+  engine.events().setRecord(false);
+  engine.events().clear();
+  run(60);
+  EXPECT_TRUE(engine.events().lines().empty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "match/MatchFixture.h"
 #include "match/TeamShield.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Text.h"
@@ -71,6 +72,20 @@ TEST_F(MatchFixture, ClockShowsZeroPaddedTimeAndNeverSixtySeconds) {
   engine.time().setTimeScale(0.0f);
   run(300);
   EXPECT_EQ(clock->timeMatch, held);
+}
+
+TEST_F(MatchFixture, TheClosingMinutesSoundLastsTwentySeconds) {
+  loadMatch();
+  auto& sounds = dynamic_cast<NullAudioBackend&>(audioBackend(engine));
+  core->scorerTime->timeMatch = 18000.0f / 5.5f - 0.05f;  // just before minute 3
+  ASSERT_GT(runUntil([&] { return sounds.count("final_minutes") > 0; }, 60), 0);
+  ASSERT_NE(core->audioSource, nullptr);
+  EXPECT_TRUE(core->audioSource->isPlaying());
+  run(20 * 60 - 6);
+  EXPECT_TRUE(core->audioSource->isPlaying());  // longer than one play of its clip
+  run(12);
+  EXPECT_FALSE(core->audioSource->isPlaying());
+  EXPECT_EQ(sounds.count("final_minutes"), 1);
 }
 
 // Skips to the last step before minute 4, with the given score and mode.

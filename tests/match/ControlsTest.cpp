@@ -55,35 +55,64 @@ TEST_F(ControlsFixture, AShownOnScreenStickOverridesTheGamepadEvenAtRest) {
   EXPECT_EQ(ball->fVertical, 1.0f);
 }
 
-TEST_F(ControlsFixture, ShootHoldTimeAndReleaseLatch) {
+TEST_F(ControlsFixture, EachSidesShootHoldTimeAndReleaseLatch) {
   build({{0, 0, -1}}, {{0, 0, 1}});
   freezePlayers();  // nobody takes the shot: the latch stays for the test to read
   run(1);
   EXPECT_FALSE(ball->pressiPhoneShootButtonEnded);
   EXPECT_TRUE(ball->pressiPhoneShootButtonEnded1);  // side 2's latch starts set
 
-  GameObject& holder = home[0]->gameObject();
-  ball->owner = &holder;
-  press("joystick button 10", true);
-  run(30);
-  EXPECT_TRUE(ball->bShootButton);
-  EXPECT_NEAR(ball->timeShootButtonPressed, 0.5f, 1e-4f);
-  EXPECT_EQ(ball->playerPressing(), &holder);
-  press("joystick button 10", false);
-  run(1);
-  EXPECT_TRUE(ball->pressiPhoneShootButtonEnded);
-  EXPECT_EQ(ball->timeShootButtonPressed, 0.0f);
+  struct Side {
+    const char* button;
+    bool Ball::*held;
+    float Ball::*holdTime;
+    float Ball::*otherHoldTime;
+    bool Ball::*latch;
+    bool second;
+    GameObject* holder;
+    GameObject* thief;
+  };
+  const Side sides[] = {
+      {"joystick button 10", &Ball::bShootButton, &Ball::timeShootButtonPressed, &Ball::timeShootButtonPressed1,
+       &Ball::pressiPhoneShootButtonEnded, false, &home[0]->gameObject(), &away[0]->gameObject()},
+      {"joystick button 8", &Ball::bShootButton1, &Ball::timeShootButtonPressed1, &Ball::timeShootButtonPressed,
+       &Ball::pressiPhoneShootButtonEnded1, true, &away[0]->gameObject(), &home[0]->gameObject()},
+  };
+  for (const Side& s : sides) {
+    SCOPED_TRACE(s.button);
+    // Pressed and released while nobody holds the ball: nobody charged a shot, so no latch.
+    ball->owner = nullptr;
+    ball->*s.latch = false;
+    press(s.button, true);
+    run(5);
+    press(s.button, false);
+    run(1);
+    EXPECT_FALSE(ball->*s.latch);
 
-  // Released after the ball went to someone else: no shot is latched.
-  ball->pressiPhoneShootButtonEnded = false;
-  press("joystick button 10", true);
-  run(5);
-  ball->owner = &away[0]->gameObject();
-  ball->setPlayerPressing(&holder);  // what the hold recorded before the ball moved on
-  press("joystick button 10", false);
-  ball->bShootButton = false;
-  run(1);
-  EXPECT_FALSE(ball->pressiPhoneShootButtonEnded);
+    ball->owner = s.holder;
+    press(s.button, true);
+    run(30);
+    EXPECT_TRUE(ball->*s.held);
+    EXPECT_NEAR(ball->*s.holdTime, 0.5f, 1e-4f);
+    EXPECT_EQ(ball->*s.otherHoldTime, 0.0f);
+    EXPECT_EQ(s.second ? ball->playerPressing1() : ball->playerPressing(), s.holder);
+    press(s.button, false);
+    run(1);
+    EXPECT_TRUE(ball->*s.latch);
+    EXPECT_EQ(ball->*s.holdTime, 0.0f);
+
+    // Released after the ball went to someone else: no shot is latched.
+    ball->*s.latch = false;
+    press(s.button, true);
+    run(5);
+    ball->owner = s.thief;
+    // What the hold recorded before the ball moved on.
+    s.second ? ball->setPlayerPressing1(s.holder) : ball->setPlayerPressing(s.holder);
+    press(s.button, false);
+    ball->*s.held = false;
+    run(1);
+    EXPECT_FALSE(ball->*s.latch);
+  }
 }
 
 TEST_F(ControlsFixture, OnScreenButtonsDriveTheBlockAndHideTheGamepadShoot) {

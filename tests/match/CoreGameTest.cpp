@@ -2,6 +2,7 @@
 
 #include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
+#include "platform/physics/Rigidbody.h"
 #include "match/GlobalControl.h"
 #include "match/PauseResumeHUD.h"
 #include "platform/ui/Text.h"
@@ -82,6 +83,64 @@ TEST_F(MatchFixture, AGoalTakesThreeFramesPlusTheFourSecondPause) {
   ASSERT_EQ(states.size(), 5u);
   EXPECT_NE(states[0].find("PRE_GOAL"), std::string::npos);
   EXPECT_NE(states[4].find("\"PLAYING\""), std::string::npos);
+}
+
+TEST_F(MatchFixture, TheKeeperOfTheSideThatConcededRestartsPlay) {
+  struct Case {
+    const char* name;
+    bool scoredbylocal, scoredbyvisiting;
+    bool homeKeeper, visitingKeeper;  // who holds the ball afterwards
+  };
+  const Case cases[] = {
+      {"home goal", true, false, false, true},
+      {"visiting goal", false, true, true, false},
+      {"no goal (kick-off volume)", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    loadMatch();
+    run(2);
+    Ball* ball = core->Ball;
+    auto* body = ball->getComponent<Rigidbody>();
+    ball->owner = nullptr;
+    body->setKinematic(false);
+    core->scoredbylocal = c.scoredbylocal;
+    core->scoredbyvisiting = c.scoredbyvisiting;
+    core->state = S::PREPARE_TO_KICK_OFF;
+    run(1);
+    EXPECT_EQ(core->state, S::KICK_OFF);
+    GameObject* holder = c.homeKeeper ? core->goalkeeper : c.visitingKeeper ? core->GoalKeeper_Opponent : nullptr;
+    EXPECT_EQ(ball->owner, holder);
+    EXPECT_EQ(body->isKinematic(), holder != nullptr);
+    for (GameObject* k : {core->goalkeeper, core->GoalKeeper_Opponent}) {
+      EXPECT_EQ(k->getComponent<GoalKeeper>()->state == GoalKeeper::State::PASS_HAND, k == holder) << k->name();
+    }
+    EXPECT_FALSE(core->scoredbylocal || core->scoredbyvisiting);
+  }
+}
+
+TEST_F(MatchFixture, OnlineKickOffPutsTheBallTenUnitsFromTheCentreByWhoScored) {
+  struct Case {
+    bool scoredbylocal, scoredbyvisiting;
+    float z;  // from the centre spot
+  };
+  for (const Case c : {Case{true, false, -10.0f}, Case{false, true, 10.0f}, Case{false, false, 10.0f}}) {
+    SCOPED_TRACE(c.z);
+    loadMatch();
+    core->kindCompetition = CoreGame::eKindCompetition::ONLINE;
+    run(2);
+    core->center->transform().setPosition({1.0f, 0.0f, 2.0f});
+    Ball* ball = core->Ball;
+    ball->getComponent<Rigidbody>()->setKinematic(true);  // the placement itself, not the roll after it
+    core->scoredbylocal = c.scoredbylocal;
+    core->scoredbyvisiting = c.scoredbyvisiting;
+    core->state = S::PREPARE_TO_KICK_OFF;
+    run(1);
+    EXPECT_EQ(core->state, S::KICK_OFF);
+    EXPECT_EQ(ball->transform().position(), vec3(1.0f, 0.0f, 2.0f + c.z));
+    EXPECT_EQ(ball->owner, nullptr);  // online, no keeper is handed the ball
+    EXPECT_FALSE(core->scoredbylocal || core->scoredbyvisiting);
+  }
 }
 
 TEST_F(MatchFixture, KeepersAreHeldRestingDuringThePauseAndTheCountdownGatesEverything) {

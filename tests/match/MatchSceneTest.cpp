@@ -4,6 +4,8 @@
 #include "match/MatchFixture.h"
 #include "scenes/PitchGeometry.h"
 #include "platform/ads/AdsService.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/NullAudioBackend.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 
@@ -51,6 +53,38 @@ TEST_F(MatchSceneFixture, ShotsIntoEitherGoalCountForTheSideAttackingIt) {
     EXPECT_TRUE(logged) << c.event;
     // The celebration and the pause play out before the next shot.
     runUntil([&] { return core->state == S::PLAYING; }, 400);
+  }
+}
+
+TEST_F(MatchSceneFixture, AGoalIsCalledOverTheNetAndTheCrowdAndItsBannerComesDown) {
+  auto& sounds = dynamic_cast<NullAudioBackend&>(audioBackend(engine));
+  GameObject* banner = nullptr;  // hidden, so out of reach of a search by name
+  for (const auto& o : engine.scene().objects()) {
+    if (o->name() == "Home Goal Banner") banner = o.get();
+  }
+  ASSERT_NE(banner, nullptr);
+  for (const char* expectedCall : {"goal_call1", "goal_call2"}) {
+    SCOPED_TRACE(expectedCall);
+    sounds.clear();
+    fire({2.0f, 1.0f, 18.0f}, {0.0f, 0.0f, 26.0f});
+    ASSERT_GT(runUntil([&] { return banner->activeSelf(); }, 120), 0);
+    run(1);
+    struct Heard {
+      const char* clip;
+      float volume;
+    };
+    for (const Heard h : {Heard{"goal_net", 0.6f}, Heard{"crowd_roar", 0.42f}, Heard{expectedCall, 0.7f}}) {
+      ASSERT_EQ(sounds.count(h.clip), 1) << h.clip;
+      for (const auto& p : sounds.plays()) {
+        if (p.clip == h.clip) {
+          EXPECT_NEAR(p.volume, h.volume, 1e-5f) << h.clip;
+        }
+      }
+    }
+    const int down = runUntil([&] { return !banner->activeSelf(); }, 400);
+    EXPECT_NEAR(down, 179, 2);  // 3 s after it went up
+    runUntil([&] { return core->state == S::PLAYING; }, 400);
+    run(400);  // the call's leftover routines run out before the next goal
   }
 }
 

@@ -52,6 +52,8 @@ TEST_F(GoalFixture, TheGoalRule) {
   };
   const Case cases[] = {
       {"slow loose ball", 0.4f, false, false},
+      {"just too slow", 0.45f, false, false},
+      {"just fast enough", 0.55f, false, true},
       {"loose ball moving in", 3.0f, false, true},
       {"carried in slowly", 0.0f, true, true},
       {"moving out of the goal", -3.0f, false, false},
@@ -85,6 +87,28 @@ TEST_F(GoalFixture, TheGoalRule) {
   core->state = S::PLAYING;
   goal->onTriggerEnter(*home[0]->getComponent<Collider>());
   EXPECT_EQ(core->state, S::PLAYING);
+}
+
+TEST_F(GoalFixture, ASlowBallRollsIntoTheNetWithoutAGoalAndAFirmerOneScores) {
+  buildGoal();
+  body().setUseGravity(false);
+  struct Case {
+    float speed;
+    int score;
+  };
+  for (const Case c : {Case{0.4f, 0}, Case{0.7f, 1}}) {
+    SCOPED_TRACE(c.speed);
+    core->state = S::PLAYING;
+    ball->owner = nullptr;
+    ball->transform().setPosition({0, 1, 29.6f});  // just outside the volume, which starts at 30
+    body().setVelocity({0, 0, c.speed});
+    run(150);
+    EXPECT_GT(ball->transform().position().z, 30.3f);  // well inside the volume
+    EXPECT_EQ(core->score_local, c.score);
+    ball->transform().setPosition({0, 1, 20});  // out again, so the next one enters afresh
+    body().setVelocity(vec3(0.0f));
+    run(2);
+  }
 }
 
 TEST_F(GoalFixture, AGoalWithoutAKeeperNeverScoresButStillRestarts) {

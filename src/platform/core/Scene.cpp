@@ -62,7 +62,16 @@ GameObject* Scene::instantiate(std::string_view prefab, const vec3& position, co
 void Scene::destroy(GameObject& obj, float delay) {
   if (obj.destroyed_) return;
   if (delay > 0.0f) {
-    timedDestroy_.push_back({&obj, engine_->time().frameTime() + delay});
+    // One timer per object and the earliest request wins, so asking again every frame (as a
+    // skid mark does) neither grows the list nor puts the end off.
+    const double deadline = engine_->time().frameTime() + delay;
+    for (Timed& t : timedDestroy_) {
+      if (t.obj == &obj) {
+        t.deadline = std::min(t.deadline, deadline);
+        return;
+      }
+    }
+    timedDestroy_.push_back({&obj, deadline});
   } else {
     markDestroyed(obj);
   }

@@ -49,7 +49,8 @@ class Scene {
   // Creates an object from a registered prefab factory; nullptr (logged once) when unknown.
   GameObject* instantiate(std::string_view prefab, const vec3& position, const quat& rotation = quat(1, 0, 0, 0),
                           GameObject* parent = nullptr);
-  // Destroys at the end of the frame, or after `delay` scaled seconds.
+  // Destroys at the end of the frame, or after `delay` scaled seconds; of several delayed
+  // requests for one object the earliest deadline holds.
   void destroy(GameObject& obj, float delay = 0.0f);
   // Marks the object's root to survive scene loads.
   void dontDestroyOnLoad(GameObject& obj);
