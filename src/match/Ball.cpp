@@ -156,7 +156,12 @@ void Ball::readInput() {
   // there is no such holder; latching then would fire the next shot on its press.
   if (!shown(kick1) && in.getKeyUp("joystick button 10") && owner && playerPressing_ == owner) pressiPhoneShootButtonEnded = true;
   if (!shown(kick2) && in.getKeyUp("joystick button 8") && owner && playerPressing1_ == owner) pressiPhoneShootButtonEnded1 = true;
-  // 7. Hold times.
+  // 7. Hold times. A new charge drops a release latched before it (side 2's starts set), so
+  // the shot always waits for the release of the charge it measures.
+  if (bShootButton && !shootWasHeld1_) pressiPhoneShootButtonEnded = false;
+  if (bShootButton1 && !shootWasHeld2_) pressiPhoneShootButtonEnded1 = false;
+  shootWasHeld1_ = bShootButton;
+  shootWasHeld2_ = bShootButton1;
   if (bShootButton) {
     if (owner) playerPressing_ = owner;
     timeShootButtonPressed += dt;

@@ -104,6 +104,8 @@ class Ball : public Component {
   void selectChaser();
   Routine implosion();
 
+  bool shootWasHeld1_ = false;
+  bool shootWasHeld2_ = false;
   bool passPressed1_ = false;
   bool passPressed2_ = false;
   // With two people the shared timer runs out every quarter second; the sides take turns.

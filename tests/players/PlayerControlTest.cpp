@@ -176,6 +176,28 @@ TEST_F(ControlFixture, ShotClipFollowsTheBarAndTheReleaseWaitsForTheBall) {
   }
 }
 
+TEST_F(ControlFixture, EachPersonsShotWaitsForTheReleaseOfItsCharge) {
+  // Person 2's release latch starts set: a stale latch must not fire the shot on the press.
+  struct Case {
+    bool second;
+    const char* button;
+  };
+  for (const Case c : {Case{false, "joystick button 10"}, Case{true, "joystick button 8"}}) {
+    SCOPED_TRACE(c.button);
+    steerOne(c.second);
+    Player& p = *steered;
+    if (!c.second) ball->pressiPhoneShootButtonEnded = true;  // as a release with nobody to shoot left it
+    ball->owner = &p.gameObject();
+    press(c.button, true);
+    run(20);
+    EXPECT_EQ(p.state, PS::CONTROLLING);
+    press(c.button, false);
+    run(1);
+    EXPECT_EQ(p.state, PS::SHOOTING);
+    EXPECT_TRUE(p.getComponent<Animation>()->isPlaying("shoot2"));  // the whole charge counted
+  }
+}
+
 TEST_F(ControlFixture, LosingTheSelectionSendsThePlayerOffBall) {
   steerOne(false);
   ball->inputPlayer = nullptr;
