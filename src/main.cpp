@@ -1,9 +1,11 @@
 // Pitch Arcade: the executable and its command line.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/app/Application.h"
+#include "players/AutoPlay.h"
 #include "scenes/SceneTable.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +21,8 @@ int main(int argc, char** argv) {
   }
   pa::GameHooks hooks;
   hooks.registerScenes = pa::registerScenes;
+  hooks.setup = [](pa::Engine& engine, const pa::AppOptions& options) {
+    if (options.autoplay) engine.addSystem(std::make_shared<pa::AutoPlay>(engine, options.seed));
+  };
   return pa::runApplication(cl, hooks);
 }

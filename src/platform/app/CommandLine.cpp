@@ -9,7 +9,7 @@ namespace pa {
 const char* usageText() {
   return "usage: pitcharcade [--scene NAME|INDEX] [--headless] [--frames N | --seconds S] [--seed N]\n"
          "                   [--data-dir DIR] [--input-script FILE] [--events] [--windowed]\n"
-         "                   [--screenshot PATH]\n"
+         "                   [--screenshot PATH] [--autoplay]\n"
          "       pitcharcade [--data-dir DIR] --get KEY\n"
          "       pitcharcade [--data-dir DIR] --set KEY=VALUE\n";
 }
@@ -56,6 +56,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--events") {
       o.events = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
     } else if (a == "--windowed") {
       o.windowed = true;
     } else if (a == "--scene") {

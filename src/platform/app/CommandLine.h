@@ -18,6 +18,7 @@ struct AppOptions {
   std::string screenshot;
   bool events = false;
   bool windowed = false;
+  bool autoplay = false;  // a bot plays person 1 (and person 2 with two players)
 };
 
 struct CommandLine {

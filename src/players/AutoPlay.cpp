@@ -1,0 +1,169 @@
+#include "players/AutoPlay.h"
+
+#include <cmath>
+#include <vector>
+
+#include "match/Ball.h"
+#include "match/Goal.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
+
+namespace pa {
+
+namespace {
+constexpr float kTapSeconds = 0.05f;       // a pass press is a short tap
+constexpr float kPassCooldown = 1.5f;      // seconds between two passes or tackles
+constexpr float kShotWindUp = 1.0f;        // seconds after a release before the next charge
+constexpr float kTackleCone = 35.0f;       // degrees off its heading a carrier can be tackled
+constexpr float kLead = 0.3f;              // seconds ahead it runs to meet a moving ball
+constexpr float kDodgeRange = 4.0f;        // an opponent this close ahead is run around
+constexpr float kDodgeAngle = 40.0f;
+
+vec3 flat(const vec3& v) { return {v.x, 0.0f, v.z}; }
+
+// Turns a world direction by `degrees` about the vertical (positive: to the right).
+vec3 turned(const vec3& d, float degrees) { return eulerToQuat({0.0f, degrees, 0.0f}) * d; }
+
+GameObject* nearestTo(const std::vector<GameObject*>& team, const vec3& at) {
+  GameObject* best = nullptr;
+  float bestDistance = 1e9f;
+  for (GameObject* o : team) {
+    const float d = glm::length(flat(o->transform().position() - at));
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = o;
+    }
+  }
+  return best;
+}
+}  // namespace
+
+AutoPlay::AutoPlay(Engine& engine, std::uint64_t seed) : engine_(engine), random_(seed ^ 0x5eedb07ull) {
+  seats_[0] = {false, "joystick button 5", "joystick button 6", "joystick button 4", "joystick button 3",
+               "joystick button 11", "joystick button 10"};
+  seats_[1] = {true, "joystick button 7", "joystick button 0", "joystick button 2", "joystick button 1",
+               "joystick button 9", "joystick button 8"};
+}
+
+void AutoPlay::press(const char* name, bool down) { engine_.input().setButton(name, down, Input::Bot); }
+
+void AutoPlay::steer(const Seat& seat, const vec3& direction) {
+  // The stick as a person pushes it: one of eight directions on the screen.
+  const Camera* cam = Camera::main(engine_.scene());
+  const vec3 right = safeNormalize(flat(cam ? cam->transform().right() : kRight), kRight);
+  const vec3 up = safeNormalize(flat(cam ? cam->transform().forward() : kForward), kForward);
+  const vec3 d = flat(direction);
+  int h = 0;
+  int v = 0;
+  if (glm::length(d) > 0.3f) {
+    const float a = std::atan2(glm::dot(d, right), glm::dot(d, up));
+    const int octant = static_cast<int>(std::lround(a / (3.14159265f / 4.0f)));
+    static constexpr int kH[] = {0, 1, 1, 1, 0, -1, -1, -1};
+    static constexpr int kV[] = {1, 1, 0, -1, -1, -1, 0, 1};
+    const int i = ((octant % 8) + 8) % 8;
+    h = kH[i];
+    v = kV[i];
+  }
+  press(seat.right, h > 0);
+  press(seat.left, h < 0);
+  press(seat.up, v > 0);
+  press(seat.down, v < 0);
+}
+
+void AutoPlay::beginFrame(float realDt) {
+  play(seats_[0], realDt);
+  // The second seat plays only while two people play; otherwise its names stay free.
+  if (engine_.scene().find("TwoPlayersMode")) play(seats_[1], realDt);
+}
+
+void AutoPlay::play(Seat& seat, float dt) {
+  Scene& scene = engine_.scene();
+  Ball* ball = scene.findObjectOfType<Ball>();
+  if (!ball) return;
+  seat.cooldown -= dt;
+  if (seat.tapLeft > 0.0f) {
+    seat.tapLeft -= dt;
+    if (seat.tapLeft <= 0.0f) press(seat.pass, false);
+  }
+  const char* mine = seat.second ? "OponentTeam" : "PlayerTeam1";
+  const char* theirs = seat.second ? "PlayerTeam1" : "OponentTeam";
+  const char* theirKeeper = seat.second ? "GoalKeeper" : "GoalKeeper_Opponent";
+  const GameObject* ring = scene.findWithTag(seat.second ? "PlayerSelected2" : "PlayerSelected");
+  const std::vector<GameObject*> team = scene.findGameObjectsWithTag(mine);
+  const std::vector<GameObject*> rivals = scene.findGameObjectsWithTag(theirs);
+  GameObject* me = ring ? nearestTo(team, ring->transform().position()) : nullptr;
+  if (!me) return;
+  const vec3 pos = me->transform().position();
+  const vec3 fwd = flat(me->transform().forward());
+  vec3 goal{0.0f, 0.0f, seat.second ? -30.0f : 30.0f};
+  for (const Goal* g : scene.findObjectsOfType<Goal>()) {
+    if (g->goalKeeper && g->goalKeeper->compareTag(theirKeeper)) goal = flat(g->transform().position());
+  }
+  GameObject* holder = ball->owner;
+  const bool mineHasIt = holder == me;
+
+  // A charge runs to its chosen length, then the release shoots.
+  if (seat.charging >= 0.0f) {
+    seat.charging += dt;
+    if (seat.charging >= seat.chargeTarget || !mineHasIt) {
+      press(seat.shoot, false);
+      seat.charging = -1.0f;
+      seat.cooldown = kShotWindUp;  // a new press during the kick would empty the bar
+    }
+    steer(seat, goal - pos);
+    return;
+  }
+  seat.think -= dt;
+  if (seat.think > 0.0f) return;
+  seat.think = style.reactionSeconds;
+
+  if (mineHasIt) {
+    const vec3 toGoal = goal - pos;
+    if (glm::length(toGoal) < style.shootRange && angle(fwd, toGoal) < style.aimCone && seat.cooldown <= 0.0f) {
+      press(seat.shoot, true);
+      seat.charging = 0.0f;
+      seat.chargeTarget = random_.range(style.chargeMin, style.chargeMax);
+      steer(seat, toGoal);
+      return;
+    }
+    // Pressed by an opponent in front: pass to a team-mate ahead, or run around the opponent.
+    GameObject* rival = nearestTo(rivals, pos);
+    const vec3 toRival = rival ? flat(rival->transform().position() - pos) : vec3(1e9f);
+    const bool pressed = rival && glm::length(toRival) < style.passWhenPressed && angle(fwd, toRival) < 60.0f;
+    bool mateAhead = false;
+    for (const GameObject* m : team) {
+      if (m != me && me->transform().inverseTransformPoint(m->transform().position()).z > 2.0f) mateAhead = true;
+    }
+    if (pressed && mateAhead && seat.cooldown <= 0.0f) {
+      press(seat.pass, true);
+      seat.tapLeft = kTapSeconds;
+      seat.cooldown = kPassCooldown;
+    }
+    vec3 way = toGoal;
+    if (rival && glm::length(toRival) < kDodgeRange && angle(toGoal, toRival) < 30.0f) {
+      const bool rivalOnLeft = glm::cross(toGoal, toRival).y < 0.0f;
+      way = turned(toGoal, rivalOnLeft ? kDodgeAngle : -kDodgeAngle);
+    }
+    steer(seat, way);
+    return;
+  }
+  if (holder && (holder->compareTag(mine) || holder->compareTag(seat.second ? "GoalKeeper_Opponent" : "GoalKeeper"))) {
+    steer(seat, goal - pos);  // a team-mate has it: move up in support
+    return;
+  }
+  // Loose, or theirs: go and get it, meeting a moving ball where it will be.
+  const auto* body = ball->getComponent<Rigidbody>();
+  const vec3 ballAt = ball->transform().position() + (body && !holder ? body->velocity() * kLead : vec3(0.0f));
+  steer(seat, ballAt - pos);
+  if (holder && holder->compareTag(theirs) && seat.cooldown <= 0.0f) {
+    const vec3 toHolder = flat(holder->transform().position() - pos);
+    if (glm::length(toHolder) < style.tackleReach && angle(fwd, toHolder) < kTackleCone) {
+      press(seat.pass, true);
+      seat.tapLeft = kTapSeconds;
+      seat.cooldown = kPassCooldown;
+    }
+  }
+}
+
+}  // namespace pa

@@ -1,0 +1,57 @@
+#pragma once
+// A bot in the seat of person 1 (and of person 2 when two people play): it looks at what a
+// person sees on screen (where the ball and the players are, who holds the ball, the ring
+// under the steered player, the goals) and acts only by holding the game's input names, the
+// ones the keyboard and the pads feed. Its own random numbers make it repeat for a seed.
+#include <cstdint>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/math/Math.h"
+
+namespace pa {
+
+class AutoPlay : public EngineSystem {
+ public:
+  AutoPlay(Engine& engine, std::uint64_t seed);
+  void beginFrame(float realDt) override;
+
+  // How the bot plays; the defaults play like a competent casual player.
+  struct Style {
+    float shootRange = 13.0f;      // units from the goal it attacks
+    float aimCone = 20.0f;         // degrees off the goal it still shoots
+    float chargeMin = 0.27f;       // seconds the shoot button is held (drawn per shot)
+    float chargeMax = 0.36f;
+    float tackleReach = 1.6f;      // units to a carrier in front of it
+    float passWhenPressed = 2.5f;  // an opponent this close in front makes it pass
+    float reactionSeconds = 0.1f;  // how long a decision stands before it looks again
+  };
+  Style style;
+
+ private:
+  // One person's seat: the names it presses and what it is doing.
+  struct Seat {
+    bool second = false;
+    const char* up;
+    const char* down;
+    const char* left;
+    const char* right;
+    const char* pass;
+    const char* shoot;
+    float charging = -1.0f;  // seconds of the current charge; below 0 when not charging
+    float chargeTarget = 0.0f;
+    float tapLeft = 0.0f;    // seconds the pass button stays down
+    float cooldown = 0.0f;   // seconds until the next pass or tackle
+    float think = 0.0f;      // seconds until it looks again
+  };
+  void play(Seat& seat, float dt);
+  void press(const char* name, bool down);
+  void steer(const Seat& seat, const vec3& direction);
+
+  Engine& engine_;
+  Random random_;
+  Seat seats_[2];
+};
+
+}  // namespace pa
