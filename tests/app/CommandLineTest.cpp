@@ -77,12 +77,13 @@ TEST(CommandLineTest, AMatchRunRepeatsExactlyWithTheSameSeed) {
   for (std::string& log : logs) {
     char tmpl[] = "/tmp/pa-cli-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
-    const GameRun r = runGame("--headless --scene 2 --seconds 190 --seed 9 --events --data-dir " + dir);
+    const GameRun r = runGame("--headless --scene 2 --seconds 190 --seed 9 --autoplay --events --data-dir " + dir);
     EXPECT_EQ(r.code, 0);
     log = r.out;
     std::filesystem::remove_all(dir);
   }
   EXPECT_NE(logs[0].find(R"("event":"minute","minute":3)"), std::string::npos);
+  EXPECT_NE(logs[0].find(R"("event":"shot","player":"Home)"), std::string::npos);  // the bot played
   EXPECT_EQ(logs[0], logs[1]);
 }
 
