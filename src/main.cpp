@@ -22,7 +22,12 @@ int main(int argc, char** argv) {
   pa::GameHooks hooks;
   hooks.registerScenes = pa::registerScenes;
   hooks.setup = [](pa::Engine& engine, const pa::AppOptions& options) {
-    if (options.autoplay) engine.addSystem(std::make_shared<pa::AutoPlay>(engine, options.seed));
+    if (!options.autoplay) return;
+    auto bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);
+    if (!options.recordInput.empty() && !bot->recording()) {
+      std::fprintf(stderr, "pitcharcade: cannot write the input record %s\n", options.recordInput.c_str());
+    }
+    engine.addSystem(bot);
   };
   return pa::runApplication(cl, hooks);
 }

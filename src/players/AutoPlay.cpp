@@ -39,14 +39,34 @@ GameObject* nearestTo(const std::vector<GameObject*>& team, const vec3& at) {
 }
 }  // namespace
 
-AutoPlay::AutoPlay(Engine& engine, std::uint64_t seed) : engine_(engine), random_(seed ^ 0x5eedb07ull) {
+AutoPlay::AutoPlay(Engine& engine, std::uint64_t seed, const std::string& record)
+    : engine_(engine), random_(seed ^ 0x5eedb07ull) {
+  if (!record.empty()) {
+    record_ = std::fopen(record.c_str(), "w");
+    if (record_) std::fprintf(record_, "# the autoplay bot's presses, seed %llu\n", static_cast<unsigned long long>(seed));
+  }
   seats_[0] = {false, "joystick button 5", "joystick button 6", "joystick button 4", "joystick button 3",
                "joystick button 11", "joystick button 10"};
   seats_[1] = {true, "joystick button 7", "joystick button 0", "joystick button 2", "joystick button 1",
                "joystick button 9", "joystick button 8"};
 }
 
-void AutoPlay::press(const char* name, bool down) { engine_.input().setButton(name, down, Input::Bot); }
+AutoPlay::~AutoPlay() {
+  if (record_) std::fclose(record_);
+}
+
+void AutoPlay::press(const char* name, bool down) {
+  engine_.input().setButton(name, down, Input::Bot);
+  auto it = held_.find(name);
+  if (it == held_.end()) {
+    if (!down) return;  // never pressed: nothing changes
+    it = held_.emplace(name, false).first;
+  }
+  if (it->second == down) return;
+  it->second = down;
+  // Nine decimals: the replay's clock reaches the same frame, never the one before.
+  if (record_) std::fprintf(record_, "%.9f %s %s\n", engine_.time().unscaledTime(), down ? "down" : "up", name);
+}
 
 void AutoPlay::steer(const Seat& seat, const vec3& direction) {
   // The stick as a person pushes it: one of eight directions on the screen.

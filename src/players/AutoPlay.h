@@ -4,6 +4,8 @@
 // under the steered player, the goals) and acts only by holding the game's input names, the
 // ones the keyboard and the pads feed. Its own random numbers make it repeat for a seed.
 #include <cstdint>
+#include <cstdio>
+#include <map>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -14,8 +16,15 @@ namespace pa {
 
 class AutoPlay : public EngineSystem {
  public:
-  AutoPlay(Engine& engine, std::uint64_t seed);
+  // With a `record` path every change the bot makes to a name is written there as a line of
+  // an input script, so `--input-script` replays the same game without the bot.
+  AutoPlay(Engine& engine, std::uint64_t seed, const std::string& record = {});
+  ~AutoPlay() override;
+  AutoPlay(const AutoPlay&) = delete;
+  AutoPlay& operator=(const AutoPlay&) = delete;
   void beginFrame(float realDt) override;
+  // False when a record was asked for and could not be written.
+  bool recording() const { return record_ != nullptr; }
 
   // How the bot plays; the defaults play like a competent casual player.
   struct Style {
@@ -52,6 +61,8 @@ class AutoPlay : public EngineSystem {
   Engine& engine_;
   Random random_;
   Seat seats_[2];
+  std::map<std::string, bool, std::less<>> held_;
+  std::FILE* record_ = nullptr;
 };
 
 }  // namespace pa

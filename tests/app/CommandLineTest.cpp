@@ -33,7 +33,7 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
                          "--set novalue", "--frames 5 --seconds 1", "--headless --scene NoSuchScene --frames 1",
                          "--headless --frames 1 --input-script /nonexistent/script.txt",
                          "--headless --frames 1 --input-script /tmp", "--data-dir --events",
-                         "--get fame --set fame=3"};
+                         "--get fame --set fame=3", "--headless --record-input /tmp/x.txt"};
   for (const char* c : cases) {
     const GameRun r = runGame(c);
     EXPECT_EQ(r.code, 2) << c;
@@ -85,6 +85,34 @@ TEST(CommandLineTest, AMatchRunRepeatsExactlyWithTheSameSeed) {
   EXPECT_NE(logs[0].find(R"("event":"minute","minute":3)"), std::string::npos);
   EXPECT_NE(logs[0].find(R"("event":"shot","player":"Home)"), std::string::npos);  // the bot played
   EXPECT_EQ(logs[0], logs[1]);
+}
+
+// The bot's presses, written as an input script, replay the same match without the bot: a
+// person's script that takes the ball, passes to a team-mate, charges a shot and scores.
+TEST(CommandLineTest, ARecordedBotGameReplaysFromItsInputScript) {
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string run = "--headless --scene 2 --seconds 20 --seed 1 --events --data-dir " + dir;
+  ASSERT_EQ(runGame("--data-dir " + dir + " --set LevelOfDifficulty=Medium").code, 0);  // the same store for both
+  const GameRun bot = runGame(run + " --autoplay --record-input " + dir + "/bot.txt");
+  const GameRun replay = runGame(run + " --input-script " + dir + "/bot.txt");
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(bot.code, 0) << bot.out;
+  ASSERT_EQ(replay.code, 0) << replay.out;
+  EXPECT_EQ(bot.out, replay.out);
+  const auto at = [&](const std::string& what, std::size_t from) { return replay.out.find(what, from); };
+  const std::size_t taken = at(R"("event":"possession","player":"Home)", 0);
+  const std::size_t pass = at(R"("event":"pass","player":"Home)", taken);
+  const std::size_t shot = at(R"("event":"shot","player":"Home)", pass);
+  const std::size_t goal = at(R"("event":"goal","side":"home")", shot);
+  ASSERT_NE(goal, std::string::npos) << replay.out;
+  const std::string passLine = replay.out.substr(pass, replay.out.find('\n', pass) - pass);
+  EXPECT_EQ(passLine.find(R"("receiver":null)"), std::string::npos) << passLine;
+  const double speed = std::stod(passLine.substr(passLine.find("\"speed\":") + 8));
+  EXPECT_GE(speed, 10.0);
+  EXPECT_LE(speed, 20.0);
+  const std::string charged = R"("event":"shot","player":"Home 5","clip":"shoot2")";
+  EXPECT_EQ(replay.out.compare(shot, charged.size(), charged), 0) << replay.out.substr(shot, 80);
 }
 
 TEST(CommandLineTest, ParsesFlags) {

@@ -9,7 +9,7 @@ namespace pa {
 const char* usageText() {
   return "usage: pitcharcade [--scene NAME|INDEX] [--headless] [--frames N | --seconds S] [--seed N]\n"
          "                   [--data-dir DIR] [--input-script FILE] [--events] [--windowed]\n"
-         "                   [--screenshot PATH] [--autoplay]\n"
+         "                   [--screenshot PATH] [--autoplay [--record-input FILE]]\n"
          "       pitcharcade [--data-dir DIR] --get KEY\n"
          "       pitcharcade [--data-dir DIR] --set KEY=VALUE\n";
 }
@@ -66,6 +66,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.dataDir)) break;
     } else if (a == "--input-script") {
       if (!value(o.inputScript)) break;
+    } else if (a == "--record-input") {
+      if (!value(o.recordInput)) break;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
     } else if (a == "--frames") {
@@ -122,6 +124,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (cl.error.empty() && framesGiven && secondsGiven) cl.error = "give either --frames or --seconds, not both";
+  if (cl.error.empty() && !o.recordInput.empty() && !o.autoplay) cl.error = "--record-input records the bot: give --autoplay too";
   return cl;
 }
 

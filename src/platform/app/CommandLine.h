@@ -19,6 +19,7 @@ struct AppOptions {
   bool events = false;
   bool windowed = false;
   bool autoplay = false;  // a bot plays person 1 (and person 2 with two players)
+  std::string recordInput;  // with autoplay: the bot's presses are written here as an input script
 };
 
 struct CommandLine {
