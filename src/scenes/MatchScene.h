@@ -9,9 +9,4 @@ namespace pa {
 // menus choose the mode, that is how a two-person match is reached.
 void buildMatchScene(Scene& scene, bool twoPlayers = false);
 
-class GoalKeeper;
-// A keeper dressed as in a match, with its dive trigger, on its spot facing +z (or -z for the
-// visiting side); the practice scene builds its keeper with it.
-GoalKeeper& buildKeeper(Scene& scene, const char* tag, const vec3& spot, bool visiting, GameObject* centre);
-
 }  // namespace pa

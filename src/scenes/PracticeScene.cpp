@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/Resources.h"
 #include "presentation/CameraMovement.h"
+#include "scenes/MatchFigures.h"
 #include "scenes/MatchScene.h"
 #include "scenes/PitchGeometry.h"
 #include "scenes/SceneKit.h"

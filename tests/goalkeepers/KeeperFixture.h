@@ -19,6 +19,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "players/Player.h"
+#include "scenes/MatchFigures.h"
 #include "scenes/MatchScene.h"
 
 namespace pa::test {

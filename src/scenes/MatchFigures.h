@@ -1,0 +1,18 @@
+#pragma once
+// The figures of a match: field players and keepers, dressed in their side's colours on the
+// game's rig, standing in kinematic capsules, with their dust, shadow and sounds.
+#include "platform/core/Scene.h"
+#include "scenes/PitchGeometry.h"
+
+namespace pa {
+
+class GoalKeeper;
+
+// A field player at its formation spot (mirrored through the centre for the visitors).
+GameObject& buildFieldPlayer(Scene& scene, const char* tag, int index, const pitch::Spot& spot, bool visiting,
+                             GameObject* modeMarker, GameObject* attackedGoal);
+// A keeper dressed as in a match, with its dive trigger, on its spot facing +z (or -z for the
+// visiting side); the practice scene builds its keeper with it.
+GoalKeeper& buildKeeper(Scene& scene, const char* tag, const vec3& spot, bool visiting, GameObject* centre);
+
+}  // namespace pa
