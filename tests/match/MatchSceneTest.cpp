@@ -119,6 +119,16 @@ TEST_F(MatchSceneFixture, AStrayBallComesBackAndAStrayPlayerRestartsPlay) {
   }
 }
 
+TEST_F(MatchSceneFixture, TheMatchOpensWithTheKickOffSoEveryFieldPlayerIsInPlay) {
+  loadMatch();
+  run(1);
+  EXPECT_EQ(core->state, S::PLAYING);
+  for (const char* side : {"PlayerTeam1", "OponentTeam"}) {
+    for (Player* p : team(side)) EXPECT_EQ(p->state, Player::State::MOVE_AUTOMATIC) << p->gameObject().name();
+  }
+  EXPECT_EQ(core->Ball->owner, nullptr);  // no keeper's throw: the ball waits on the centre spot
+}
+
 TEST_F(MatchSceneFixture, AdvertisingEventsAfterTheMatchIsLeftOnlyReachTheLog) {
   engine.loadSceneNow(0);
   adsService(engine).onInterstitialEvent("closed");

@@ -34,6 +34,13 @@ TEST_F(MatchFixture, TheBotScoresTwiceAndPlayGoesOnAfterEachGoal) {
   }
   // The bot pressed only the game's names: its shots are person 1's shots.
   EXPECT_FALSE(events("shot").empty());
+  // Every number in the log is finite: a null stands only for nobody.
+  for (const std::string& l : engine.events().lines()) {
+    for (std::size_t at = l.find(":null"); at != std::string::npos; at = l.find(":null", at + 1)) {
+      const std::string key = l.substr(l.rfind(",\"", at) + 2, at - l.rfind(",\"", at) - 3);
+      EXPECT_TRUE(key == "player" || key == "receiver") << l;
+    }
+  }
 }
 
 }  // namespace
