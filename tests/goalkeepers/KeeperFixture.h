@@ -13,6 +13,7 @@
 #include "match/CoreGame.h"
 #include "match/Goal.h"
 #include "platform/animation/Animation.h"
+#include "EngineTicks.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -24,10 +25,9 @@
 
 namespace pa::test {
 
-struct KeeperFixture : testing::Test {
+struct KeeperFixture : testing::Test, EngineTicks {
   static constexpr float kFrame = 1.0f / 60.0f;
   static constexpr vec3 kSpot{0.0f, 0.0f, -28.8f};  // the home keeper's spot, facing +z
-  Engine engine;
   CoreGame* core = nullptr;
   Ball* ball = nullptr;
   GoalKeeper* keeper = nullptr;
@@ -83,26 +83,8 @@ struct KeeperFixture : testing::Test {
     jumper = keeper->gameObject().getComponentInChildren<GoalKeeperJumper>();
     run(1);
   }
-  void run(int frames) {
-    for (int i = 0; i < frames; ++i) engine.tick(kFrame);
-  }
-  template <class Fn>
-  int runUntil(Fn done, int limit) {
-    for (int i = 1; i <= limit; ++i) {
-      engine.tick(kFrame);
-      if (done()) return i;
-    }
-    return -1;
-  }
   Rigidbody& body() { return *ball->getComponent<Rigidbody>(); }
   Animation& keeperAnim() { return *keeper->getComponent<Animation>(); }
-  std::vector<std::string> events(const std::string& kind) {
-    std::vector<std::string> out;
-    for (const auto& l : engine.events().lines()) {
-      if (l.find("\"event\":\"" + kind + "\"") != std::string::npos) out.push_back(l);
-    }
-    return out;
-  }
   // Gives the keeper the ball as the controller does at a restart.
   void startThrow(GoalKeeper& k) {
     ball->owner = &k.gameObject();

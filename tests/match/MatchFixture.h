@@ -7,6 +7,7 @@
 
 #include "match/CoreGame.h"
 #include "match/ScorerTimeHUD.h"
+#include "EngineTicks.h"
 #include "platform/core/Engine.h"
 #include "scenes/MatchScene.h"
 
@@ -14,8 +15,7 @@ namespace pa::test {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct MatchFixture : testing::Test {
-  Engine engine;
+struct MatchFixture : testing::Test, EngineTicks {
   CoreGame* core = nullptr;
 
   void SetUp() override {
@@ -29,25 +29,6 @@ struct MatchFixture : testing::Test {
     ASSERT_TRUE(engine.loadSceneNow(2));
     core = engine.scene().findObjectOfType<CoreGame>();
     ASSERT_NE(core, nullptr);
-  }
-  void run(int frames) {
-    for (int i = 0; i < frames; ++i) engine.tick(kFrame);
-  }
-  // Runs until `done` holds; returns the frames it took, or -1 after `limit` frames.
-  template <class Fn>
-  int runUntil(Fn done, int limit) {
-    for (int i = 1; i <= limit; ++i) {
-      engine.tick(kFrame);
-      if (done()) return i;
-    }
-    return -1;
-  }
-  std::vector<std::string> events(const std::string& kind) {
-    std::vector<std::string> out;
-    for (const auto& l : engine.events().lines()) {
-      if (l.find("\"event\":\"" + kind + "\"") != std::string::npos) out.push_back(l);
-    }
-    return out;
   }
   std::vector<Player*> team(const char* tag) {
     std::vector<Player*> out;

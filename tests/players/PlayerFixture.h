@@ -12,6 +12,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/animation/Rig.h"
 #include "platform/audio/AudioSource.h"
+#include "EngineTicks.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -22,9 +23,8 @@
 
 namespace pa::test {
 
-struct PlayerFixture : testing::Test {
+struct PlayerFixture : testing::Test, EngineTicks {
   static constexpr float kFrame = 1.0f / 60.0f;
-  Engine engine;
   CoreGame* core = nullptr;
   Ball* ball = nullptr;
   GameObject* mode = nullptr;
@@ -78,17 +78,6 @@ struct PlayerFixture : testing::Test {
       core->zmieniacztrybu = mode;
     });
   }
-  void run(int frames) {
-    for (int i = 0; i < frames; ++i) engine.tick(kFrame);
-  }
-  template <class Fn>
-  int runUntil(Fn done, int limit) {
-    for (int i = 1; i <= limit; ++i) {
-      engine.tick(kFrame);
-      if (done()) return i;
-    }
-    return -1;
-  }
   Rigidbody& body() { return *ball->getComponent<Rigidbody>(); }
   void press(const char* name, bool down) { engine.input().setButton(name, down); }
   // Puts the ball at rest on the ground.
@@ -96,13 +85,6 @@ struct PlayerFixture : testing::Test {
     body().setVelocity(vec3(0.0f));
     body().setAngularVelocity(vec3(0.0f));
     ball->transform().setPosition({at.x, 0.25f, at.z});
-  }
-  std::vector<std::string> events(const std::string& kind) {
-    std::vector<std::string> out;
-    for (const auto& l : engine.events().lines()) {
-      if (l.find("\"event\":\"" + kind + "\"") != std::string::npos) out.push_back(l);
-    }
-    return out;
   }
 };
 
