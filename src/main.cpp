@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/HouseAds.h"
 #include "platform/app/Application.h"
 #include "players/AutoPlay.h"
 #include "scenes/SceneTable.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   pa::GameHooks hooks;
   hooks.registerScenes = pa::registerScenes;
   hooks.setup = [](pa::Engine& engine, const pa::AppOptions& options) {
+    // Our own offline advertisements (README, "Advertisements").
+    pa::installHouseAds(engine);
     if (!options.autoplay) return;
     auto bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);
     if (!options.recordInput.empty() && !bot->recording()) {

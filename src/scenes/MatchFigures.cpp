@@ -1,7 +1,6 @@
 #include "scenes/MatchFigures.h"
 
 #include <string>
-#include <vector>
 
 #include "goalkeepers/GoalKeeper.h"
 #include "goalkeepers/GoalKeeperJumper.h"
@@ -18,6 +17,7 @@
 #include "players/Player.h"
 #include "scenes/MatchKit.h"
 #include "scenes/SceneKit.h"
+#include "scenes/TeamKits.h"
 
 namespace pa {
 
@@ -41,13 +41,9 @@ constexpr float kHomeTurbo = 1.6f;
 const vec3 kDiveTriggerSize{8.0f, 3.0f, 7.0f};
 const vec3 kDiveTriggerCentre{0.0f, 1.5f, 4.5f};
 
-const vec4 kHomeKit{0.10f, 0.30f, 0.85f, 1.0f};
-const vec4 kVisitingKit{0.85f, 0.12f, 0.12f, 1.0f};
-const vec4 kHomeKeeperKit{0.95f, 0.80f, 0.10f, 1.0f};
-const vec4 kVisitingKeeperKit{0.15f, 0.75f, 0.30f, 1.0f};
-
-// A figure standing in a kinematic capsule: its rig if the rig data is there, else a capsule.
-void dressFigure(Scene& scene, GameObject& obj, const vec4& kit, const char* clipLibrary) {
+// A figure standing in a kinematic capsule: its rig if the rig data is there, else a capsule;
+// dressed in its team's kit (the rig's materials in order, see TeamKits.h).
+void dressFigure(Scene& scene, GameObject& obj, const FigureKit& kit, const char* clipLibrary) {
   obj.addComponent<CapsuleCollider>(kPlayerRadius, kPlayerHeight, 1).setCenter({0.0f, kPlayerHeight * 0.5f, 0.0f});
   obj.addComponent<Rigidbody>().setKinematic(true);
   obj.addComponent<AudioSource>();
@@ -55,31 +51,14 @@ void dressFigure(Scene& scene, GameObject& obj, const vec4& kit, const char* cli
   if (auto clips = resources(scene).clips(clipLibrary)) anim.addClips(*clips);
   if (auto rig = resources(scene).rig("rigs/figure")) {
     buildRig(obj, *rig);
-    // The rig's "kit" material is shared by the figure's bones: give it this side's colours.
-    const int kitSlot = [&] {
-      for (std::size_t i = 0; i < rig->materials.size(); ++i) {
-        if (rig->materials[i].name == "kit") return static_cast<int>(i);
-      }
-      return -1;
-    }();
-    if (kitSlot >= 0) {
-      const vec4 authored = rig->materials[static_cast<std::size_t>(kitSlot)].color;
-      std::vector<GameObject*> stack{&obj};
-      while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
-        auto* m = o->getComponent<MeshRenderer>();
-        if (m && m->material && m->material->getColor() == authored) m->material->setColor("_Color", kit);
-        for (GameObject* c : o->children()) stack.push_back(c);
-      }
-    }
+    dyeFigure(obj, kit);
   } else {
     GameObject& body = scene.createObject(obj.name() + " Body", &obj);
     body.transform().setLocalPosition({0.0f, kPlayerHeight * 0.5f, 0.0f});
     body.transform().setLocalScale({kPlayerRadius * 2.0f, kPlayerHeight * 0.5f, kPlayerRadius * 2.0f});
     auto& r = body.addComponent<MeshRenderer>();
     r.primitive = PrimitiveType::Capsule;
-    r.material = colourMaterial(kit);
+    r.material = colourMaterial(kit.colours[0].value_or(vec4(1.0f)));
   }
   GameObject& dust = scene.createObject(obj.name() + " Dust", &obj);
   auto& smoke = dust.addComponent<ParticleSystem>();
@@ -104,7 +83,8 @@ GameObject& buildFieldPlayer(Scene& scene, const char* tag, int index, const pit
   obj.setTag(tag);
   obj.transform().setPosition({spot.x * sign, pitch::kPlayerHeight, spot.z * sign});
   obj.transform().setEulerAngles({0.0f, visiting ? 180.0f : 0.0f, 0.0f});
-  dressFigure(scene, obj, visiting ? kVisitingKit : kHomeKit, "animations/player");
+  const MatchKits kits = matchKits(scene);
+  dressFigure(scene, obj, visiting ? kits.visiting : kits.home, "animations/player");
   Player& p = obj.addComponent<Player>();
   p.type = static_cast<Player::TypePlayer>(spot.role);
   p.Speed = spot.role == 2 ? kAttackerSpeed : kDefenderSpeed;
@@ -123,7 +103,8 @@ GoalKeeper& buildKeeper(Scene& scene, const char* tag, const vec3& spot, bool vi
   obj.setTag(tag);
   obj.transform().setPosition(spot);
   obj.transform().setEulerAngles({0.0f, visiting ? 180.0f : 0.0f, 0.0f});
-  dressFigure(scene, obj, visiting ? kVisitingKeeperKit : kHomeKeeperKit, "animations/goalkeeper");
+  const MatchKits kits = matchKits(scene);
+  dressFigure(scene, obj, visiting ? kits.visitingKeeper : kits.homeKeeper, "animations/goalkeeper");
   GoalKeeper& gk = obj.addComponent<GoalKeeper>();
   gk.centro_campo = centre;
   gk.Name = obj.name();

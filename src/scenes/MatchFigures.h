@@ -1,5 +1,5 @@
 #pragma once
-// The figures of a match: field players and keepers, dressed in their side's colours on the
+// The figures of a match: field players and keepers, dressed in their team's kit on the
 // game's rig, standing in kinematic capsules, with their dust, shadow and sounds.
 #include "platform/core/Scene.h"
 #include "scenes/PitchGeometry.h"

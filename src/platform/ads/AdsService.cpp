@@ -16,9 +16,23 @@ void showInterstitialIfLoaded(Engine& engine) {
   AdsService& ads = adsService(engine);
   if (ads.isInterstitialLoaded()) {
     ads.showInterstitial();
+    engine.events().emit("ad", {{"kind", "interstitial"}, {"result", "shown"}});
   } else {
     engine.log().debug("Interstitial ad is not cached");
+    engine.events().emit("ad", {{"kind", "interstitial"}, {"result", "not_loaded"}});
   }
+}
+
+bool showRewardedIfLoaded(Engine& engine) {
+  AdsService& ads = adsService(engine);
+  if (!ads.isRewardedLoaded()) {
+    engine.log().debug("Rewarded video ad is not cached");
+    engine.events().emit("ad", {{"kind", "rewarded"}, {"result", "not_loaded"}});
+    return false;
+  }
+  ads.showRewarded();
+  engine.events().emit("ad", {{"kind", "rewarded"}, {"result", "shown"}});
+  return true;
 }
 
 }  // namespace pa

@@ -1,7 +1,8 @@
 #pragma once
-// The advertising service as the game sees it: initialisation, interstitial and rewarded
-// advertisements with is-loaded tests and show operations, and event handlers that report
-// what happened. Held as an engine service; without one, NullAdsService is used.
+// The advertising service as the game sees it: a build configuration, initialisation,
+// interstitial and rewarded advertisements with is-loaded tests and show operations, and event
+// handlers that report what happened. Held as an engine service; without one, NullAdsService
+// is used.
 #include <functional>
 #include <string>
 
@@ -9,15 +10,22 @@ namespace pa {
 
 class Engine;
 
+struct AdsConfiguration {
+  // Ask the person, before the first advertisement, whether advertisements may be shown.
+  bool privacyDialog = false;
+};
+
 class AdsService {
  public:
   virtual ~AdsService() = default;
+  virtual void configure(const AdsConfiguration&) {}
   virtual void initialize() = 0;
   virtual bool isInterstitialLoaded() const = 0;
   virtual void showInterstitial() = 0;
   virtual bool isRewardedLoaded() const = 0;
   virtual void showRewarded() = 0;
-  // Called with a short description of each interstitial and rewarded event.
+  // Called with a short description of each interstitial and rewarded event ("opened",
+  // "closed", "reward").
   std::function<void(const std::string&)> onInterstitialEvent;
   std::function<void(const std::string&)> onRewardedEvent;
 };
@@ -38,7 +46,10 @@ class NullAdsService : public AdsService {
 
 // The engine's advertising service, installing a NullAdsService on first use when none is set.
 AdsService& adsService(Engine& engine);
-// Shows the interstitial when one is loaded; otherwise says in the debug log that none is cached.
+// Shows the interstitial when one is loaded; otherwise says in the debug log that none is
+// cached. Either way an "ad" event tells which.
 void showInterstitialIfLoaded(Engine& engine);
+// The same for the rewarded advertisement; true when one was shown.
+bool showRewardedIfLoaded(Engine& engine);
 
 }  // namespace pa

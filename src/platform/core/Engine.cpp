@@ -101,6 +101,7 @@ void Engine::tick(float realDt) {
   for (auto& s : systems_) s->render(*scene_);
   for (auto& s : systems_) s->beginGui(*scene_);
   scene_->runGui();
+  for (auto& s : systems_) s->overlayGui(*scene_);
   for (auto& s : systems_) s->endGui(*scene_);
 
   // 6. Destroys and a pending scene load.

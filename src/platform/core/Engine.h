@@ -29,6 +29,8 @@ class EngineSystem {
   virtual void beginFrame(float /*realDt*/) {}  // feed input for this frame
   virtual void render(Scene&) {}
   virtual void beginGui(Scene&) {}
+  // After every component's onGUI(), before the pass ends: what is drawn here lies on top.
+  virtual void overlayGui(Scene&) {}
   virtual void endGui(Scene&) {}
   virtual void endFrame() {}
   virtual void sceneLoaded(Scene&) {}

@@ -1,0 +1,65 @@
+#include "ads/AdsManagerMoj.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "platform/ads/AdsService.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
+
+namespace pa {
+
+void AdsManagerMoj::awake() {
+  registerReceiver("ShowDefaultAd", [this] { ShowDefaultAd(); });
+  registerReceiver("ShowDefaultAdQuit", [this] { ShowDefaultAdQuit(); });
+  registerReceiver("ShowRewardedAd", [this] { ShowRewardedAd(); });
+}
+
+void AdsManagerMoj::start() {
+  AdsService& ads = adsService(engine());
+  AdsConfiguration configuration;
+  configuration.privacyDialog = true;
+  ads.configure(configuration);
+  ads.initialize();
+  SetDelegates();
+}
+
+void AdsManagerMoj::SetDelegates() {
+  // The service outlives this scene: the handlers hold the engine's log, not this component.
+  AdsService& ads = adsService(engine());
+  Log* log = &engine().log();
+  ads.onInterstitialEvent = [log](const std::string& what) {
+    log->debug("Interstitial event: " + what);
+    if (what == "opened") log->debug("Interstitial ad has been shown");
+    if (what == "closed") log->debug("Interstitial ad has been closed");
+  };
+  ads.onRewardedEvent = [log](const std::string& what) {
+    log->debug("Rewarded event: " + what);
+    if (what == "opened") log->debug("Rewarded video has been shown");
+    if (what == "closed") log->debug("Rewarded video has been closed");
+    if (what == "reward") log->debug("The player should be rewarded");
+  };
+}
+
+void AdsManagerMoj::ShowDefaultAd() { showInterstitialIfLoaded(engine()); }
+
+void AdsManagerMoj::ShowDefaultAdQuit() { showInterstitialIfLoaded(engine()); }
+
+void AdsManagerMoj::ShowRewardedAd() {
+  // The reward comes with the start of the advertisement, not with watching it to the end.
+  if (showRewardedIfLoaded(engine())) F_Reward();
+}
+
+void AdsManagerMoj::F_Reward() {
+  SettingsStore& settings = engine().settings();
+  // A store edited by hand may hold any number: the sum stops at the largest one.
+  const std::int64_t sum = std::int64_t{settings.getInt("fame", 0)} + kRewardFame;
+  settings.setInt("fame", static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max())));
+  fame = settings.getInt("fame", 0);
+  if (Fametext) Fametext->text = std::to_string(fame);
+  if (ButtonRewarding) ButtonRewarding->setActive(false);
+  if (ButtonRewarding2) ButtonRewarding2->setActive(false);
+}
+
+}  // namespace pa

@@ -1,0 +1,21 @@
+#pragma once
+// Team selection from a keyboard, a gamepad or a cabinet's buttons: person 1's up and down
+// step the home chooser, person 2's up and down (or person 1's right and left, for one person
+// alone) the visiting chooser, and the confirm button presses the play button.
+#include "platform/core/Component.h"
+
+namespace pa {
+
+class FriendlyButton;
+class SelectTeamManager;
+
+class SelectTeamControls : public Component {
+ public:
+  SelectTeamManager* home = nullptr;
+  SelectTeamManager* visiting = nullptr;
+  FriendlyButton* play = nullptr;
+
+  void update() override;
+};
+
+}  // namespace pa

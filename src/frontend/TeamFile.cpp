@@ -1,0 +1,67 @@
+#include "frontend/TeamFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/core/Engine.h"
+#include "platform/resources/Resources.h"
+#include "platform/resources/XmlDocument.h"
+
+namespace pa {
+
+namespace {
+
+// A decimal number filling the whole attribute, clamped to a colour channel's range.
+std::optional<float> channel(const XmlElement& colour, const char* name) {
+  const std::string* text = colour.attribute(name);
+  if (!text || text->empty()) return std::nullopt;
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text->c_str(), &end);
+  if (end != text->c_str() + text->size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
+  return static_cast<float>(std::clamp(v, 0.0, 255.0));
+}
+
+}  // namespace
+
+bool readTeamFile(std::string_view xml, TeamFile& into, std::string& error) {
+  const std::optional<XmlElement> root = parseXmlDocument(xml, error);
+  if (!root) return false;
+  const XmlElement* colors = root->child("colors");
+  const XmlElement* players = root->child("players");
+  into.hasColours = colors != nullptr;
+  into.hasPlayers = players != nullptr;
+  into.players = players ? static_cast<int>(players->children.size()) : 0;
+  if (!colors || !players) {
+    error = !colors ? "no colors element" : "no players element";
+    return false;
+  }
+  const std::size_t n = std::min<std::size_t>(colors->children.size(), kTeamColours);
+  for (std::size_t i = 0; i < n; ++i) {
+    const XmlElement& c = colors->children[i];
+    const auto r = channel(c, "red");
+    const auto g = channel(c, "green");
+    const auto b = channel(c, "blue");
+    if (!r || !g || !b) continue;
+    into.colours[i] = {*r / 255.0f, *g / 255.0f, *b / 255.0f, 1.0f};
+    into.given[i] = true;
+  }
+  return true;
+}
+
+bool loadTeamFile(Scene& scene, std::string_view team, TeamFile& into) {
+  const std::string path = "Teams/" + std::string(team);
+  std::string error = "missing";
+  const auto text = team.empty() ? nullptr : resources(scene).text(path);
+  if (text && readTeamFile(*text, into, error)) {
+    if (into.usable()) return true;
+    error = "no players";
+  }
+  scene.engine().log().debugOnce("team file " + path + ": " + error + "; the default kit is worn");
+  return false;
+}
+
+}  // namespace pa

@@ -1,0 +1,40 @@
+#pragma once
+// A team file ("Teams/<name>"): the kit colours, one per material of the figure in the
+// figure's order (kit, skin, shorts, socks, boots), and the team's players. Both the team
+// chooser's preview figure and the match's figures are dyed from it.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/math/Math.h"
+
+namespace pa {
+
+class Scene;
+
+// The colour table the choosers keep: eight entries, one per figure material.
+inline constexpr int kTeamColours = 8;
+
+struct TeamFile {
+  // Entries the file gives are written; the others keep what they held before the read.
+  std::array<vec4, kTeamColours> colours{};
+  std::array<bool, kTeamColours> given{};
+  int players = 0;
+  bool hasColours = false;  // the file has a "colors" element
+  bool hasPlayers = false;  // the file has a "players" element
+
+  // Whether a figure may be dyed from it: colours and at least one player.
+  bool usable() const { return hasColours && players > 0; }
+};
+
+// Reads `xml` over `into`, so entries it does not give keep their values. Each child of
+// "colors" is one colour with "red", "green" and "blue" from 0 to 255 (clamped); a colour with
+// a channel missing or not a number keeps its previous value; children past the table are
+// ignored. False, with `error` set, when the text is not XML or has no "colors" or "players".
+bool readTeamFile(std::string_view xml, TeamFile& into, std::string& error);
+
+// The file "Teams/<team>" of the scene's resources read over `into`. A missing or unusable
+// file is reported once per run in the debug log and gives false.
+bool loadTeamFile(Scene& scene, std::string_view team, TeamFile& into);
+
+}  // namespace pa

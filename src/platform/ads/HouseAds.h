@@ -1,0 +1,85 @@
+#pragma once
+// Our own advertising service, offline: its advertisements are pictures from a folder of
+// house cards, shown full screen over everything with a close button that appears after a
+// short delay. Nothing is sent anywhere and nothing identifies the person. Before the first
+// advertisement it asks, once, whether advertisements may be shown, and keeps the answer as a
+// setting; an operator turns advertisements off with another setting. It is both the
+// advertising service and the engine system that draws the card and takes its presses.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ads/AdsService.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Rect.h"
+
+namespace pa {
+
+class HouseAds : public AdsService, public EngineSystem {
+ public:
+  // Settings: "Ads" = "off" shows nothing and asks nothing; "AdsConsent" holds the person's
+  // answer, "yes" or "no" (no advertisement is loaded until it is "yes").
+  static constexpr const char* kAdsKey = "Ads";
+  static constexpr const char* kConsentKey = "AdsConsent";
+  // A card is ready this long (real seconds) after start-up and after each card closes, so
+  // advertisements cannot follow each other back to back.
+  static constexpr float kLoadSeconds = 2.0f;
+  // How long a card stays up before its close button appears.
+  static constexpr float kInterstitialCloseDelay = 3.0f;
+  static constexpr float kRewardedCloseDelay = 5.0f;
+  // Keys that press the close button and answer the question, for keyboards.
+  static constexpr const char* kCloseKey = "backspace";
+  static constexpr const char* kYesKey = "y";
+  static constexpr const char* kNoKey = "n";
+
+  enum class Showing : std::int32_t { Nothing, Interstitial, Rewarded, Question };
+
+  HouseAds(Engine& engine, std::vector<std::shared_ptr<Texture>> cards);
+
+  void configure(const AdsConfiguration& configuration) override;
+  void initialize() override;
+  bool isInterstitialLoaded() const override { return loaded(); }
+  void showInterstitial() override { open(Showing::Interstitial); }
+  bool isRewardedLoaded() const override { return loaded(); }
+  void showRewarded() override { open(Showing::Rewarded); }
+
+  void beginFrame(float realDt) override;
+  void overlayGui(Scene& scene) override;
+
+  Showing showing() const { return showing_; }
+  bool closable() const;
+  // The close button: shuts the card once it may be closed.
+  void close();
+  void answer(bool yes);
+  // The picture of the card on screen (or the next one), for tests.
+  const std::shared_ptr<Texture>& currentCard() const;
+  std::size_t cardCount() const { return cards_.size(); }
+
+  // The shield's buttons (nullptr before anything was shown), as pointers find them.
+  enum class Which : std::int32_t { Close, Yes, No };
+  GameObject* button(Which which) const;
+
+ private:
+  bool off() const;
+  bool loaded() const;
+  void open(Showing what);
+  void syncShield();
+  Rect screenRect(Which which) const;
+
+  Engine& engine_;
+  std::vector<std::shared_ptr<Texture>> cards_;
+  std::size_t next_ = 0;  // the cards take turns, so every mode and stadium gets its turn
+  bool askWanted_ = false;
+  bool initialized_ = false;
+  float readyIn_ = kLoadSeconds;
+  float shownFor_ = 0.0f;
+  Showing showing_ = Showing::Nothing;
+};
+
+// The cards are every PNG in `folder`, in file-name order. Installs the service as the
+// engine's advertising service and as a system; returns it.
+std::shared_ptr<HouseAds> installHouseAds(Engine& engine, const std::string& folder = std::string(PA_ASSET_DIR) + "/Ads");
+
+}  // namespace pa
