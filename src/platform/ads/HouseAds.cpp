@@ -132,6 +132,11 @@ void HouseAds::beginFrame(float realDt) {
   const bool wasClosable = closable();
   shownFor_ += realDt;
   if (closable() != wasClosable) syncShield();
+}
+
+void HouseAds::endFrame() {
+  // The keys as this frame saw them (they are fed and edged after beginFrame).
+  if (showing_ == Showing::Nothing) return;
   Input& in = engine_.input();
   if (showing_ == Showing::Question) {
     if (in.getKeyDown(kYesKey)) answer(true);

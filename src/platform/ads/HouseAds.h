@@ -46,6 +46,7 @@ class HouseAds : public AdsService, public EngineSystem {
   void showRewarded() override { open(Showing::Rewarded); }
 
   void beginFrame(float realDt) override;
+  void endFrame() override;
   void overlayGui(Scene& scene) override;
 
   Showing showing() const { return showing_; }

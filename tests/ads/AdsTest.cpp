@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EngineTicks.h"
+#include "ads/AdsManagerMoj.h"
+#include "platform/ads/HouseAds.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Text.h"
+#include "scenes/SelectTeamsScene.h"
+
+namespace pa::test {
+namespace {
+
+constexpr int kSecond = 60;
+
+// The team-selection scene, which carries the reward buttons, with our own service.
+struct AdsRig : EngineTicks {
+  std::shared_ptr<HouseAds> ads;
+  AdsManagerMoj* manager = nullptr;
+
+  AdsRig() {
+    engine.log().setEcho(false);
+    engine.events().setRecord(true);
+    engine.scenes().add(0, "MenuStart", [](Scene& s) { s.createObject("title"); });
+    engine.scenes().add(10, "SelectTeams", buildSelectTeamsScene);
+  }
+  void install(const char* consent) {
+    if (consent) engine.settings().setString(HouseAds::kConsentKey, consent);
+    ads = installHouseAds(engine);
+    ASSERT_GT(ads->cardCount(), 0u);
+  }
+  void load() {
+    ASSERT_TRUE(engine.loadSceneNow("SelectTeams"));
+    run(1);
+    manager = engine.scene().findObjectOfType<AdsManagerMoj>();
+    ASSERT_NE(manager, nullptr);
+  }
+  // A finger down and up on the widget's middle.
+  void tap(const GameObject& widget) {
+    CanvasSystem& ui = engine.scene().system<CanvasSystem>();
+    const vec2 c = ui.rectOf(widget).center();
+    const vec2 px{c.x, 720.0f - c.y};
+    ui.pointerDown(1, px);
+    ui.pointerUp(1, px);
+    run(1);
+  }
+  int fame() { return engine.settings().getInt("fame", 0); }
+  int count(const std::string& fragment) {
+    int n = 0;
+    for (const auto& l : engine.events().lines()) n += l.find(fragment) != std::string::npos;
+    return n;
+  }
+};
+
+struct AdsFixture : testing::Test, AdsRig {};
+
+TEST_F(AdsFixture, EachRewardedAdvertShownAddsTenFameOnceAndHidesTheRewardButtons) {
+  install("yes");
+  load();
+  run(3 * kSecond);  // the first card has loaded
+  tap(*manager->ButtonRewarding);
+  EXPECT_EQ(ads->showing(), HouseAds::Showing::Rewarded);
+  EXPECT_EQ(fame(), 10);
+  EXPECT_EQ(manager->Fametext->text, "10");
+  EXPECT_FALSE(manager->ButtonRewarding->activeSelf());
+  EXPECT_FALSE(manager->ButtonRewarding2->activeSelf());
+  EXPECT_EQ(count(R"("kind":"rewarded","result":"shown")"), 1);
+  // The close button waits for its delay; a press on the card meanwhile does nothing.
+  ASSERT_NE(ads->button(HouseAds::Which::Close), nullptr);
+  EXPECT_FALSE(ads->button(HouseAds::Which::Close)->activeSelf());
+  run(static_cast<int>(HouseAds::kRewardedCloseDelay * kSecond) - 10);
+  EXPECT_FALSE(ads->closable());
+  run(12);
+  ASSERT_TRUE(ads->closable());
+  tap(*ads->button(HouseAds::Which::Close));
+  EXPECT_EQ(ads->showing(), HouseAds::Showing::Nothing);
+  EXPECT_EQ(count(R"("kind":"rewarded","result":"closed")"), 1);
+  EXPECT_EQ(fame(), 10);  // closing gives nothing more
+  // Back on the screen later: the buttons are there again and a second advert adds ten more.
+  load();
+  EXPECT_TRUE(manager->ButtonRewarding->activeSelf());
+  run(3 * kSecond);
+  manager->ShowRewardedAd();
+  EXPECT_EQ(fame(), 20);
+  EXPECT_EQ(count(R"("key":"fame")"), 2);
+}
+
+TEST(Ads, WithNoAdvertLoadedFameStaysAndTheButtonsStay) {
+  struct Case {
+    const char* what;
+    const char* consent;  // nullptr: the null service
+    const char* adsSetting;
+    int waitFrames;
+  };
+  const Case cases[] = {
+      {"the null service", nullptr, "", 3 * kSecond},
+      {"our service before its first card loads", "yes", "", 10},
+      {"the person said no", "no", "", 3 * kSecond},
+      {"switched off by the operator", "yes", "off", 3 * kSecond},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AdsRig r;
+    r.engine.settings().setString(HouseAds::kAdsKey, c.adsSetting);
+    if (c.consent) r.install(c.consent);
+    r.load();
+    r.run(c.waitFrames);
+    r.tap(*r.manager->ButtonRewarding);
+    r.manager->ShowDefaultAd();
+    EXPECT_EQ(r.fame(), 0);
+    EXPECT_TRUE(r.manager->ButtonRewarding->activeSelf());
+    EXPECT_EQ(r.count(R"("kind":"rewarded","result":"not_loaded")"), 1);
+    EXPECT_EQ(r.count(R"("kind":"interstitial","result":"not_loaded")"), 1);
+    if (r.ads) {
+      EXPECT_EQ(r.ads->showing(), HouseAds::Showing::Nothing);
+    }
+  }
+}
+
+TEST_F(AdsFixture, TheQuestionIsAskedOnceBlocksTheScreenAndItsAnswerIsASetting) {
+  install(nullptr);
+  load();
+  ASSERT_EQ(ads->showing(), HouseAds::Showing::Question);
+  run(3 * kSecond);
+  tap(*manager->ButtonRewarding);  // under the question: caught by it
+  EXPECT_EQ(fame(), 0);
+  EXPECT_FALSE(ads->isRewardedLoaded());
+  tap(*ads->button(HouseAds::Which::Yes));
+  EXPECT_EQ(engine.settings().getString(HouseAds::kConsentKey), "yes");
+  EXPECT_EQ(ads->showing(), HouseAds::Showing::Nothing);
+  load();
+  EXPECT_EQ(ads->showing(), HouseAds::Showing::Nothing);  // answered: not asked again
+  run(3 * kSecond);
+  EXPECT_TRUE(ads->isRewardedLoaded());
+}
+
+TEST_F(AdsFixture, TheNoKeyAnswersAndAnOperatorsOffAsksNothing) {
+  install(nullptr);
+  load();
+  engine.input().setButton(HouseAds::kNoKey, true);
+  run(1);
+  engine.input().setButton(HouseAds::kNoKey, false);
+  EXPECT_EQ(engine.settings().getString(HouseAds::kConsentKey), "no");
+  EXPECT_EQ(ads->showing(), HouseAds::Showing::Nothing);
+
+  EngineTicks other;
+  other.engine.log().setEcho(false);
+  other.engine.scenes().add(10, "SelectTeams", buildSelectTeamsScene);
+  other.engine.settings().setString(HouseAds::kAdsKey, "off");
+  auto offAds = installHouseAds(other.engine);
+  ASSERT_TRUE(other.engine.loadSceneNow("SelectTeams"));
+  other.run(3 * kSecond);
+  EXPECT_EQ(offAds->showing(), HouseAds::Showing::Nothing);
+  EXPECT_FALSE(other.engine.settings().hasKey(HouseAds::kConsentKey));
+}
+
+TEST_F(AdsFixture, AnInterstitialOnLeavingStaysUpOverTheNextSceneUntilClosed) {
+  install("yes");
+  load();
+  run(3 * kSecond);
+  showInterstitialIfLoaded(engine);
+  const auto first = ads->currentCard();
+  engine.scenes().loadScene("MenuStart");
+  run(1);
+  EXPECT_EQ(engine.scene().name(), "MenuStart");
+  EXPECT_EQ(ads->showing(), HouseAds::Showing::Interstitial);
+  ASSERT_NE(ads->button(HouseAds::Which::Close), nullptr);
+  // Backspace closes it once the delay is over, not before.
+  auto press = [&](const char* key) {
+    engine.input().setButton(key, true);
+    run(1);
+    engine.input().setButton(key, false);
+    run(1);
+  };
+  press(HouseAds::kCloseKey);
+  EXPECT_EQ(ads->showing(), HouseAds::Showing::Interstitial);
+  run(static_cast<int>(HouseAds::kInterstitialCloseDelay * kSecond));
+  press(HouseAds::kCloseKey);
+  EXPECT_EQ(ads->showing(), HouseAds::Showing::Nothing);
+  EXPECT_EQ(count(R"("kind":"interstitial","result":"closed")"), 1);
+  // The next card is another one, and it takes a moment to load.
+  EXPECT_NE(ads->currentCard(), first);
+  EXPECT_FALSE(ads->isInterstitialLoaded());
+  run(static_cast<int>(HouseAds::kLoadSeconds * kSecond) + 2);
+  EXPECT_TRUE(ads->isInterstitialLoaded());
+}
+
+}  // namespace
+}  // namespace pa::test

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frontend/TeamFile.h"
+#include "platform/core/Random.h"
+
+namespace pa::test {
+namespace {
+
+constexpr const char* kPlayers = "<players><player number=\"1\"/></players>";
+
+std::string team(const std::string& colours, const char* players = kPlayers, bool declaration = true) {
+  return std::string(declaration ? "<?xml version=\"1.0\"?>" : "") + "<team><colors>" + colours + "</colors>" + players + "</team>";
+}
+
+std::string colour(const char* r, const char* g, const char* b) {
+  return std::string("<color red=\"") + r + "\" green=\"" + g + "\" blue=\"" + b + "\"/>";
+}
+
+const vec4 kBefore{0.5f, 0.25f, 0.75f, 0.0f};
+
+TEST(TeamFile, GoodAndDamagedFilesReadOverThePreviousColours) {
+  struct Case {
+    const char* what;
+    std::string xml;
+    bool ok;
+    bool usable;
+    // Expected first two entries; kBefore where the file leaves the entry alone.
+    vec4 first, second;
+  };
+  const std::string many = [] {
+    std::string s;
+    for (int i = 0; i < 12; ++i) s += colour("255", "0", "0");
+    return s;
+  }();
+  const Case cases[] = {
+      {"two colours", team(colour("255", "0", "0") + colour("0", "51", "255")), true, true, {1, 0, 0, 1}, {0, 0.2f, 1, 1}},
+      {"no declaration: the root is still read", team(colour("0", "255", "0"), kPlayers, false), true, true,
+       {0, 1, 0, 1}, kBefore},
+      {"out of range is clamped", team(colour("300", "-4", "127.5")), true, true, {1, 0, 0.5f, 1}, kBefore},
+      {"a missing channel keeps the colour", team("<color red=\"9\" green=\"9\"/>" + colour("0", "0", "255")), true,
+       true, kBefore, {0, 0, 1, 1}},
+      {"a channel that is not a number keeps the colour", team(colour("red", "0", "0") + colour("1e999", "0", "0")),
+       true, true, kBefore, kBefore},
+      {"a number with trailing text is not a number", team(colour("12px", "0", "0")), true, true, kBefore, kBefore},
+      {"more colours than the table: extras ignored", team(many), true, true, {1, 0, 0, 1}, {1, 0, 0, 1}},
+      {"no players element", team(colour("255", "0", "0"), ""), false, false, kBefore, kBefore},
+      {"players without a player: colours read, not usable", team(colour("255", "0", "0"), "<players/>"), true, false,
+       {1, 0, 0, 1}, kBefore},
+      {"no colors element", std::string("<team>") + kPlayers + "</team>", false, false, kBefore, kBefore},
+      {"not XML", "<team><colors>", false, false, kBefore, kBefore},
+      {"empty", "", false, false, kBefore, kBefore},
+      {"only a declaration", "<?xml version=\"1.0\"?>", false, false, kBefore, kBefore},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TeamFile f;
+    f.colours.fill(kBefore);
+    std::string error;
+    EXPECT_EQ(readTeamFile(c.xml, f, error), c.ok);
+    EXPECT_EQ(c.ok, error.empty()) << error;
+    EXPECT_EQ(f.usable(), c.usable);
+    for (int i = 0; i < 2; ++i) {
+      const vec4 want = i == 0 ? c.first : c.second;
+      const vec4 got = f.colours[static_cast<std::size_t>(i)];
+      EXPECT_NEAR(glm::length(got - want), 0.0f, 1e-4f) << "entry " << i;
+      EXPECT_EQ(f.given[static_cast<std::size_t>(i)], want != kBefore) << "entry " << i;
+    }
+    for (std::size_t i = 2; i < f.colours.size(); ++i) {
+      if (!f.given[i]) {
+        EXPECT_EQ(f.colours[i], kBefore);
+      }
+    }
+  }
+}
+
+TEST(TeamFile, TheShippedTeamsAreUsableWithOneColourPerFigureMaterial) {
+  for (const char* name : {"France", "England", "Spain", "Brazil", "Argentina", "Italy", "EEUU", "Germany"}) {
+    SCOPED_TRACE(name);
+    FILE* f = std::fopen((std::string(PA_SOURCE_DIR) + "/assets/Teams/" + name + ".xml").c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    std::string text;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) text.append(buf, n);
+    std::fclose(f);
+    TeamFile t;
+    std::string error;
+    ASSERT_TRUE(readTeamFile(text, t, error)) << error;
+    EXPECT_TRUE(t.usable());
+    // kit, skin, shorts, socks, boots
+    for (int i = 0; i < kTeamColours; ++i) EXPECT_EQ(t.given[static_cast<std::size_t>(i)], i < 5) << i;
+  }
+}
+
+// Damaged files, cut, spliced and sprinkled with bytes, never read out of range, never leave
+// a colour outside 0..1 and never crash.
+TEST(TeamFile, FuzzedFilesStayInRange) {
+  const std::string seed = team(colour("10", "20", "30") + colour("40", "50", "60") + colour("70", "80", "90"));
+  const char alphabet[] = "<>/=\" \x00\xff&;!?-abcdefgrnlu0123456789.e+";
+  Random rng(7);
+  for (int round = 0; round < 3000; ++round) {
+    std::string s = seed;
+    const int edits = static_cast<int>(rng.range(1, 8));
+    for (int e = 0; e < edits; ++e) {
+      const auto at = static_cast<std::size_t>(rng.range(0, static_cast<int>(s.size())));
+      switch (rng.range(0, 4)) {
+        case 0: s.erase(at, static_cast<std::size_t>(rng.range(1, 12))); break;
+        case 1: s.insert(at, 1, alphabet[rng.range(0, static_cast<int>(sizeof alphabet) - 1)]); break;
+        case 2: s.insert(at, s.substr(at / 2, static_cast<std::size_t>(rng.range(1, 40)))); break;
+        default: if (at < s.size()) s[at] = alphabet[rng.range(0, static_cast<int>(sizeof alphabet) - 1)];
+      }
+    }
+    TeamFile t;
+    std::string error;
+    readTeamFile(s, t, error);
+    for (const vec4& c : t.colours) {
+      for (int k = 0; k < 4; ++k) ASSERT_TRUE(c[k] >= 0.0f && c[k] <= 1.0f) << s;
+    }
+  }
+  // Deep nesting is cut off, not followed down the stack.
+  std::string deep;
+  for (int i = 0; i < 100000; ++i) deep += "<a>";
+  TeamFile t;
+  std::string error;
+  EXPECT_FALSE(readTeamFile(deep, t, error));
+  std::string closed = "<team><colors>" + colour("1", "2", "3") + "</colors><players>";
+  for (int i = 0; i < 5000; ++i) closed += "<p>";
+  for (int i = 0; i < 5000; ++i) closed += "</p>";
+  closed += "</players></team>";
+  EXPECT_TRUE(readTeamFile(closed, t, error));
+  EXPECT_EQ(t.players, 1);
+}
+
+}  // namespace
+}  // namespace pa::test
