@@ -1,5 +1,6 @@
 #include "frontend/SelectTeamControls.h"
 
+#include "ads/AdsManagerMoj.h"
 #include "frontend/FriendlyMatch.h"
 #include "frontend/SelectTeamManager.h"
 #include "platform/input/Input.h"
@@ -16,6 +17,7 @@ constexpr const char* kLeft1 = "joystick button 4";
 constexpr const char* kUp2 = "joystick button 7";
 constexpr const char* kDown2 = "joystick button 0";
 constexpr const char* kConfirm = "joystick button 10";
+constexpr const char* kPass1 = "joystick button 11";
 
 }  // namespace
 
@@ -30,6 +32,10 @@ void SelectTeamControls::update() {
     if (in.getButtonDown(kDown2) || in.getButtonDown(kLeft1)) visiting->Down();
   }
   if (play && in.getButtonDown(kConfirm)) play->OnClick();
+  // Like the touch button, the key offers the reward only while the button is shown.
+  if (ads && ads->ButtonRewarding && ads->ButtonRewarding->activeInHierarchy() && in.getButtonDown(kPass1)) {
+    ads->ShowRewardedAd();
+  }
 }
 
 }  // namespace pa

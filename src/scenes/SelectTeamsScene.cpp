@@ -198,17 +198,18 @@ void build(Scene& scene, const vec4& backdrop, const char* hint) {
   keys.home = &home;
   keys.visiting = &visiting;
   keys.play = &playButton;
+  keys.ads = &ads;
 }
 
 }  // namespace
 
 void buildSelectTeamsScene(Scene& scene) {
   build<PlayMatchHUD>(scene, {0.10f, 0.18f, 0.30f, 1.0f},
-                      "Home: W / S    Visitors: D / A    Play: E    (you play the home side against the computer)");
+                      "Home: W / S    Visitors: D / A    Play: E    Advert: Q    (you play the home side)");
 }
 
 void buildSelectTeamsScene1(Scene& scene) {
-  build<PlayMatchHUD1>(scene, {0.20f, 0.12f, 0.28f, 1.0f}, "Home: W / S    Visitors: I / K    Play: E    (two players)");
+  build<PlayMatchHUD1>(scene, {0.20f, 0.12f, 0.28f, 1.0f}, "Home: W / S    Visitors: I / K    Play: E    Advert: Q    (two players)");
 }
 
 }  // namespace pa
