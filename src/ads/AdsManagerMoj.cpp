@@ -42,9 +42,13 @@ void AdsManagerMoj::SetDelegates() {
   };
 }
 
-void AdsManagerMoj::ShowDefaultAd() { showInterstitialIfLoaded(engine()); }
+void AdsManagerMoj::ShowDefaultAd() {
+  showInterstitialIfLoaded(engine());
+}
 
-void AdsManagerMoj::ShowDefaultAdQuit() { showInterstitialIfLoaded(engine()); }
+void AdsManagerMoj::ShowDefaultAdQuit() {
+  showInterstitialIfLoaded(engine());
+}
 
 void AdsManagerMoj::ShowRewardedAd() {
   // The reward comes with the start of the advertisement, not with watching it to the end.
@@ -55,7 +59,8 @@ void AdsManagerMoj::F_Reward() {
   SettingsStore& settings = engine().settings();
   // A store edited by hand may hold any number: the sum stops at the largest one.
   const std::int64_t sum = std::int64_t{settings.getInt("fame", 0)} + kRewardFame;
-  settings.setInt("fame", static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max())));
+  settings.setInt("fame",
+                  static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max())));
   fame = settings.getInt("fame", 0);
   if (Fametext) Fametext->text = std::to_string(fame);
   if (ButtonRewarding) ButtonRewarding->setActive(false);

@@ -4,7 +4,9 @@
 
 namespace pa {
 
-void FriendlyButton::awake() { registerReceiver("OnClick", [this] { OnClick(); }); }
+void FriendlyButton::awake() {
+  registerReceiver("OnClick", [this] { OnClick(); });
+}
 
 void FriendlyButton::OnClick() {
   engine().settings().setString("KindCompetition", "Friendly");

@@ -35,7 +35,8 @@ void MenuPlayerFadeControl::Look::shader(const char* name) const {
 }
 
 std::shared_ptr<Texture> MenuPlayerFadeControl::kit(int position) {
-  return resources(scene()).texture(std::string("Textures/player_") + teamNames[static_cast<std::size_t>(position)] + "_texture");
+  return resources(scene()).texture(std::string("Textures/player_") + teamNames[static_cast<std::size_t>(position)] +
+                                    "_texture");
 }
 
 void MenuPlayerFadeControl::start() {

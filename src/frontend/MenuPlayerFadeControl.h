@@ -24,8 +24,8 @@ class MenuPlayerFadeControl : public Component {
   std::shared_ptr<Material> matCarne, matTraje;
   std::shared_ptr<Material> matCarneBack, matTrajeBack;
   float alpha = 1.0f;
-  const std::array<const char*, 8> teamNames{"Argentina", "EEUU", "England", "France",
-                                             "Germany", "Italy", "Spain", "Brazil"};
+  const std::array<const char*, 8> teamNames{"Argentina", "EEUU",  "England", "France",
+                                             "Germany",   "Italy", "Spain",   "Brazil"};
   int indexTeam = 1;
   bool onlyOneTick = true;
 

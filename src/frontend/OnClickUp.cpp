@@ -4,12 +4,16 @@
 
 namespace pa {
 
-void OnClickUp::awake() { registerReceiver("OnClick", [this] { OnClick(); }); }
+void OnClickUp::awake() {
+  registerReceiver("OnClick", [this] { OnClick(); });
+}
 void OnClickUp::OnClick() {
   if (selectTeamManager) selectTeamManager->Up();
 }
 
-void OnClickDown::awake() { registerReceiver("OnClick", [this] { OnClick(); }); }
+void OnClickDown::awake() {
+  registerReceiver("OnClick", [this] { OnClick(); });
+}
 void OnClickDown::OnClick() {
   if (selectTeamManager) selectTeamManager->Down();
 }

@@ -32,7 +32,8 @@ void SelectTeamManager::IndexChanged() {
   }
   if (ps) ps->play();
   engine().settings().setString(localOrVisiting_PlayerSetting, name);
-  engine().events().emit("team", {{"side", localOrVisiting_PlayerSetting == "Local" ? "home" : "visiting"}, {"team", name}});
+  engine().events().emit("team",
+                         {{"side", localOrVisiting_PlayerSetting == "Local" ? "home" : "visiting"}, {"team", name}});
   SetTeamColors(name);
 }
 
@@ -41,14 +42,19 @@ void SelectTeamManager::step(int by) {
   IndexChanged();
   if (!otherManager || engine().settings().getString("KindCompetition") != "Friendly") return;
   const SettingsStore& settings = engine().settings();
-  if (settings.getString(localOrVisiting_PlayerSetting) == settings.getString(otherManager->localOrVisiting_PlayerSetting)) {
+  if (settings.getString(localOrVisiting_PlayerSetting) ==
+      settings.getString(otherManager->localOrVisiting_PlayerSetting)) {
     index += by;
     IndexChanged();
   }
 }
 
-void SelectTeamManager::Up() { step(1); }
-void SelectTeamManager::Down() { step(-1); }
+void SelectTeamManager::Up() {
+  step(1);
+}
+void SelectTeamManager::Down() {
+  step(-1);
+}
 
 void SelectTeamManager::SetTeamColors(const std::string& name) {
   TeamFile file;

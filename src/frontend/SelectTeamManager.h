@@ -28,8 +28,8 @@ class SelectTeamManager : public Component {
   ParticleSystem* ps = nullptr;
   Image* escudo = nullptr;
   std::string localOrVisiting_PlayerSetting = "Local";
-  const std::array<const char*, kTeams> shieldSprites{"France", "England", "Spain", "Brazil",
-                                                      "Argentina", "Italy", "EEUU", "Germany"};
+  const std::array<const char*, kTeams> shieldSprites{"France",    "England", "Spain", "Brazil",
+                                                      "Argentina", "Italy",   "EEUU",  "Germany"};
   std::vector<std::shared_ptr<Sprite>> shields;
   int index = kLocalStart;
   SelectTeamManager* otherManager = nullptr;

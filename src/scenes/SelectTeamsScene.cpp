@@ -168,7 +168,8 @@ void build(Scene& scene, const vec4& backdrop, const char* hint) {
       auto& carousel = holder.addComponent<MenuPlayerFadeControl>();
       carousel.backGuy = &back->gameObject();
       // The carousel's first kit change is to its position 1: it starts in position 0's kit.
-      front->materials[0]->mainTexture = resources(scene).texture(std::string("Textures/player_") + carousel.teamNames[0] + "_texture");
+      front->materials[0]->mainTexture =
+          resources(scene).texture(std::string("Textures/player_") + carousel.teamNames[0] + "_texture");
       front->materials[0]->setColor("_Color", vec4(1.0f));
     }
   }
@@ -209,7 +210,8 @@ void buildSelectTeamsScene(Scene& scene) {
 }
 
 void buildSelectTeamsScene1(Scene& scene) {
-  build<PlayMatchHUD1>(scene, {0.20f, 0.12f, 0.28f, 1.0f}, "Home: W / S    Visitors: I / K    Play: E    Advert: Q    (two players)");
+  build<PlayMatchHUD1>(scene, {0.20f, 0.12f, 0.28f, 1.0f},
+                       "Home: W / S    Visitors: I / K    Play: E    Advert: Q    (two players)");
 }
 
 }  // namespace pa

@@ -26,14 +26,17 @@ FigureKit sideKit(Scene& scene, const char* key, const vec4& defaultShirt, bool 
   // An online match renames the sides to its players, who have no team file.
   if (!online && loadTeamFile(scene, scene.engine().settings().getString(key), file)) {
     for (int i = 0; i < kTeamColours; ++i) {
-      if (file.given[static_cast<std::size_t>(i)]) kit.colours[static_cast<std::size_t>(i)] = file.colours[static_cast<std::size_t>(i)];
+      if (file.given[static_cast<std::size_t>(i)])
+        kit.colours[static_cast<std::size_t>(i)] = file.colours[static_cast<std::size_t>(i)];
     }
   }
   if (!kit.colours[kShirtSlot]) kit.colours[kShirtSlot] = defaultShirt;
   return kit;
 }
 
-float distance(const vec4& a, const vec4& b) { return glm::length(vec3(a) - vec3(b)); }
+float distance(const vec4& a, const vec4& b) {
+  return glm::length(vec3(a) - vec3(b));
+}
 
 FigureKit keeperKit(const FigureKit& team, const vec4& avoidA, const vec4& avoidB, const vec4* avoidC) {
   const vec4* best = &kKeeperShirts[0];

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,7 +53,9 @@ struct SelectTeamsFixture : testing::Test, EngineTicks {
     m.IndexChanged();
   }
   std::string stored(const char* key) { return engine.settings().getString(key); }
-  vec4 material(SelectTeamManager& m, int slot) { return m.meshPlayer->materials[static_cast<std::size_t>(slot)]->getColor(); }
+  vec4 material(SelectTeamManager& m, int slot) {
+    return m.meshPlayer->materials[static_cast<std::size_t>(slot)]->getColor();
+  }
 };
 
 TEST_F(SelectTeamsFixture, BothSidesStartOnTheirTeamsWithShieldsAndStoredNames) {
@@ -80,19 +82,20 @@ TEST_F(SelectTeamsFixture, ArrowsWrapAtBothEndsAndSkipTheOtherSidesTeamOnlyInAFr
     const char* expected;
   };
   const Case cases[] = {
-      {"", true, 0, 6, false, "Germany"},          // Down from France wraps to the last team
-      {"", true, 7, 6, true, "France"},            // Up from Germany wraps to the first
+      {"", true, 0, 6, false, "Germany"},  // Down from France wraps to the last team
+      {"", true, 7, 6, true, "France"},    // Up from Germany wraps to the first
       {"", false, 0, 5, false, "Germany"},
       {"", false, 7, 5, true, "France"},
-      {"", true, 5, 6, true, "EEUU"},              // not a friendly: both sides may hold EEUU
-      {"Friendly", true, 5, 6, true, "Germany"},   // home Italy skips the visitors' EEUU
+      {"", true, 5, 6, true, "EEUU"},                 // not a friendly: both sides may hold EEUU
+      {"Friendly", true, 5, 6, true, "Germany"},      // home Italy skips the visitors' EEUU
       {"Friendly", false, 6, 5, false, "Argentina"},  // visitors EEUU skip the home side's Italy
-      {"Friendly", true, 7, 0, true, "England"},   // the skip also wraps
+      {"Friendly", true, 7, 0, true, "England"},      // the skip also wraps
       {"Friendly", false, 0, 7, false, "EEUU"},
-      {"Friendly", true, 5, 1, true, "EEUU"},      // nothing to skip
+      {"Friendly", true, 5, 1, true, "EEUU"},  // nothing to skip
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.kind) + (c.moveHome ? " home " : " visiting ") + std::to_string(c.from) + (c.up ? " up" : " down"));
+    SCOPED_TRACE(std::string(c.kind) + (c.moveHome ? " home " : " visiting ") + std::to_string(c.from) +
+                 (c.up ? " up" : " down"));
     load(c.kind);
     SelectTeamManager& moved = c.moveHome ? *home : *visiting;
     SelectTeamManager& still = c.moveHome ? *visiting : *home;
@@ -119,8 +122,9 @@ TEST_F(SelectTeamsFixture, AChangeDyesThePreviewFigureFromTheTeamFileAndSparks) 
 }
 
 TEST_F(SelectTeamsFixture, ShortAndDamagedTeamFilesKeepWhatTheyDoNotGive) {
-  writeTeam("Spain", "<team><colors><color red=\"255\" green=\"0\" blue=\"0\"/><color red=\"0\" green=\"255\" blue=\"0\"/>"
-                     "<color red=\"0\" green=\"0\" blue=\"255\"/></colors><players><p/></players></team>");
+  writeTeam("Spain",
+            "<team><colors><color red=\"255\" green=\"0\" blue=\"0\"/><color red=\"0\" green=\"255\" blue=\"0\"/>"
+            "<color red=\"0\" green=\"0\" blue=\"255\"/></colors><players><p/></players></team>");
   writeTeam("France", "<team><colors>");
   load();
   const vec4 italySocks = material(*home, 3);
@@ -143,8 +147,9 @@ TEST_F(SelectTeamsFixture, ShortAndDamagedTeamFilesKeepWhatTheyDoNotGive) {
 
 TEST_F(SelectTeamsFixture, TheFirstKitIsNeverTransparentBlackWhenAFileIsShort) {
   // The first team read gives two colours: the other materials keep the figure's own.
-  writeTeam("Italy", "<team><colors><color red=\"255\" green=\"0\" blue=\"0\"/><color red=\"0\" green=\"255\" blue=\"0\"/>"
-                     "</colors><players><p/></players></team>");
+  writeTeam("Italy",
+            "<team><colors><color red=\"255\" green=\"0\" blue=\"0\"/><color red=\"0\" green=\"255\" blue=\"0\"/>"
+            "</colors><players><p/></players></team>");
   load();
   EXPECT_EQ(material(*home, 0), vec4(1, 0, 0, 1));
   EXPECT_EQ(material(*home, 4).w, 1.0f);
@@ -172,7 +177,8 @@ TEST_F(SelectTeamsFixture, TheCarouselCrossFadesToEEUUThenEngland) {
   run(40);  // 5.2 s: a new cycle
   EXPECT_EQ(carousel->matTraje->shader, "Mobile/Diffuse");
   EXPECT_FLOAT_EQ(carousel->matTrajeBack->getColor().w, 0.0f);
-  EXPECT_NEAR(glm::length(carousel->backGuy->transform().position() - (front - carousel->transform().forward())), 0.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(carousel->backGuy->transform().position() - (front - carousel->transform().forward())), 0.0f,
+              1e-4f);
   run(60 * 4);  // 9.2 s
   EXPECT_NE(kitOf(carousel->matTraje).find("player_England_texture"), std::string::npos);
   // The skin keeps its colour under the fade.

@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kPlayers = "<players><player number=\"1\"/></players>";
 
 std::string team(const std::string& colours, const char* players = kPlayers, bool declaration = true) {
-  return std::string(declaration ? "<?xml version=\"1.0\"?>" : "") + "<team><colors>" + colours + "</colors>" + players + "</team>";
+  return std::string(declaration ? "<?xml version=\"1.0\"?>" : "") + "<team><colors>" + colours + "</colors>" +
+         players + "</team>";
 }
 
 std::string colour(const char* r, const char* g, const char* b) {
@@ -35,19 +36,36 @@ TEST(TeamFile, GoodAndDamagedFilesReadOverThePreviousColours) {
     return s;
   }();
   const Case cases[] = {
-      {"two colours", team(colour("255", "0", "0") + colour("0", "51", "255")), true, true, {1, 0, 0, 1}, {0, 0.2f, 1, 1}},
-      {"no declaration: the root is still read", team(colour("0", "255", "0"), kPlayers, false), true, true,
-       {0, 1, 0, 1}, kBefore},
+      {"two colours",
+       team(colour("255", "0", "0") + colour("0", "51", "255")),
+       true,
+       true,
+       {1, 0, 0, 1},
+       {0, 0.2f, 1, 1}},
+      {"no declaration: the root is still read",
+       team(colour("0", "255", "0"), kPlayers, false),
+       true,
+       true,
+       {0, 1, 0, 1},
+       kBefore},
       {"out of range is clamped", team(colour("300", "-4", "127.5")), true, true, {1, 0, 0.5f, 1}, kBefore},
-      {"a missing channel keeps the colour", team("<color red=\"9\" green=\"9\"/>" + colour("0", "0", "255")), true,
-       true, kBefore, {0, 0, 1, 1}},
+      {"a missing channel keeps the colour",
+       team("<color red=\"9\" green=\"9\"/>" + colour("0", "0", "255")),
+       true,
+       true,
+       kBefore,
+       {0, 0, 1, 1}},
       {"a channel that is not a number keeps the colour", team(colour("red", "0", "0") + colour("1e999", "0", "0")),
        true, true, kBefore, kBefore},
       {"a number with trailing text is not a number", team(colour("12px", "0", "0")), true, true, kBefore, kBefore},
       {"more colours than the table: extras ignored", team(many), true, true, {1, 0, 0, 1}, {1, 0, 0, 1}},
       {"no players element", team(colour("255", "0", "0"), ""), false, false, kBefore, kBefore},
-      {"players without a player: colours read, not usable", team(colour("255", "0", "0"), "<players/>"), true, false,
-       {1, 0, 0, 1}, kBefore},
+      {"players without a player: colours read, not usable",
+       team(colour("255", "0", "0"), "<players/>"),
+       true,
+       false,
+       {1, 0, 0, 1},
+       kBefore},
       {"no colors element", std::string("<team>") + kPlayers + "</team>", false, false, kBefore, kBefore},
       {"not XML", "<team><colors>", false, false, kBefore, kBefore},
       {"empty", "", false, false, kBefore, kBefore},
@@ -105,10 +123,17 @@ TEST(TeamFile, FuzzedFilesStayInRange) {
     for (int e = 0; e < edits; ++e) {
       const auto at = static_cast<std::size_t>(rng.range(0, static_cast<int>(s.size())));
       switch (rng.range(0, 4)) {
-        case 0: s.erase(at, static_cast<std::size_t>(rng.range(1, 12))); break;
-        case 1: s.insert(at, 1, alphabet[rng.range(0, static_cast<int>(sizeof alphabet) - 1)]); break;
-        case 2: s.insert(at, s.substr(at / 2, static_cast<std::size_t>(rng.range(1, 40)))); break;
-        default: if (at < s.size()) s[at] = alphabet[rng.range(0, static_cast<int>(sizeof alphabet) - 1)];
+        case 0:
+          s.erase(at, static_cast<std::size_t>(rng.range(1, 12)));
+          break;
+        case 1:
+          s.insert(at, 1, alphabet[rng.range(0, static_cast<int>(sizeof alphabet) - 1)]);
+          break;
+        case 2:
+          s.insert(at, s.substr(at / 2, static_cast<std::size_t>(rng.range(1, 40))));
+          break;
+        default:
+          if (at < s.size()) s[at] = alphabet[rng.range(0, static_cast<int>(sizeof alphabet) - 1)];
       }
     }
     TeamFile t;

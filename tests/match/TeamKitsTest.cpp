@@ -8,7 +8,9 @@
 namespace pa::test {
 namespace {
 
-vec4 rgb(int r, int g, int b) { return vec4(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), 255.0f) / 255.0f; }
+vec4 rgb(int r, int g, int b) {
+  return vec4(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), 255.0f) / 255.0f;
+}
 
 struct TeamKitsFixture : MatchFixture {
   vec4 colour(GameObject& figure, int slot) {

@@ -61,16 +61,22 @@ HouseAdShield& shield(Scene& scene, HouseAds& ads) {
   return s;
 }
 
-const char* kindName(HouseAds::Showing s) { return s == HouseAds::Showing::Rewarded ? "rewarded" : "interstitial"; }
+const char* kindName(HouseAds::Showing s) {
+  return s == HouseAds::Showing::Rewarded ? "rewarded" : "interstitial";
+}
 
 }  // namespace
 
 HouseAds::HouseAds(Engine& engine, std::vector<std::shared_ptr<Texture>> cards)
     : engine_(engine), cards_(std::move(cards)) {}
 
-bool HouseAds::off() const { return engine_.settings().getString(kAdsKey) == "off"; }
+bool HouseAds::off() const {
+  return engine_.settings().getString(kAdsKey) == "off";
+}
 
-void HouseAds::configure(const AdsConfiguration& configuration) { askWanted_ = configuration.privacyDialog; }
+void HouseAds::configure(const AdsConfiguration& configuration) {
+  askWanted_ = configuration.privacyDialog;
+}
 
 void HouseAds::initialize() {
   initialized_ = true;
@@ -168,7 +174,8 @@ Rect HouseAds::screenRect(Which which) const {
   const Rect r = engine_.scene().system<CanvasSystem>().rectOf(*b);
   const Screen& screen = Screen::of(engine_);
   const float scale = Canvas::scaleFactor(screen.width(), screen.height());
-  return {r.x * scale, static_cast<float>(screen.height()) - (r.y + r.height) * scale, r.width * scale, r.height * scale};
+  return {r.x * scale, static_cast<float>(screen.height()) - (r.y + r.height) * scale, r.width * scale,
+          r.height * scale};
 }
 
 void HouseAds::overlayGui(Scene&) {
@@ -199,7 +206,8 @@ void HouseAds::overlayGui(Scene&) {
   } else {
     // The card keeps its shape inside the screen, with a margin for the close button's row.
     if (const auto& card = currentCard(); card && card->width > 0 && card->height > 0) {
-      const float fit = std::min(w * 0.9f / static_cast<float>(card->width), h * 0.78f / static_cast<float>(card->height));
+      const float fit =
+          std::min(w * 0.9f / static_cast<float>(card->width), h * 0.78f / static_cast<float>(card->height));
       const float cw = static_cast<float>(card->width) * fit;
       const float ch = static_cast<float>(card->height) * fit;
       gui.drawTexture({(w - cw) * 0.5f, (h - ch) * 0.5f + h * 0.05f, cw, ch}, card);
@@ -213,7 +221,8 @@ void HouseAds::overlayGui(Scene&) {
     } else {
       const float delay = showing_ == Showing::Rewarded ? kRewardedCloseDelay : kInterstitialCloseDelay;
       small.alignment = TextAnchor::MiddleCenter;
-      gui.label(screenRect(Which::Close), "Close in " + std::to_string(static_cast<int>(std::ceil(delay - shownFor_))), small);
+      gui.label(screenRect(Which::Close), "Close in " + std::to_string(static_cast<int>(std::ceil(delay - shownFor_))),
+                small);
     }
   }
   gui.color = tint;

@@ -81,6 +81,7 @@ class HouseAds : public AdsService, public EngineSystem {
 
 // The cards are every PNG in `folder`, in file-name order. Installs the service as the
 // engine's advertising service and as a system; returns it.
-std::shared_ptr<HouseAds> installHouseAds(Engine& engine, const std::string& folder = std::string(PA_ASSET_DIR) + "/Ads");
+std::shared_ptr<HouseAds> installHouseAds(Engine& engine,
+                                          const std::string& folder = std::string(PA_ASSET_DIR) + "/Ads");
 
 }  // namespace pa
