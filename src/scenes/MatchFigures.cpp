@@ -46,7 +46,8 @@ const vec4 kVisitingKit{0.85f, 0.12f, 0.12f, 1.0f};
 const vec4 kHomeKeeperKit{0.95f, 0.80f, 0.10f, 1.0f};
 const vec4 kVisitingKeeperKit{0.15f, 0.75f, 0.30f, 1.0f};
 
-// A figure standing in a kinematic capsule: its rig if the rig data is there, else a capsule.
+}  // namespace
+
 void dressFigure(Scene& scene, GameObject& obj, const vec4& kit, const char* clipLibrary) {
   obj.addComponent<CapsuleCollider>(kPlayerRadius, kPlayerHeight, 1).setCenter({0.0f, kPlayerHeight * 0.5f, 0.0f});
   obj.addComponent<Rigidbody>().setKinematic(true);
@@ -94,8 +95,6 @@ void dressFigure(Scene& scene, GameObject& obj, const vec4& kit, const char* cli
   GameObject& shade = scene.createObject(obj.name() + " Shadow", &obj);
   shade.addComponent<BlobShadow>().size = 1.2f;
 }
-
-}  // namespace
 
 GameObject& buildFieldPlayer(Scene& scene, const char* tag, int index, const pitch::Spot& spot, bool visiting,
                              GameObject* modeMarker, GameObject* attackedGoal) {

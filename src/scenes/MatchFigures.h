@@ -8,6 +8,9 @@ namespace pa {
 
 class GoalKeeper;
 
+// A figure standing in a kinematic capsule, dressed in `kit`, with the clips of `clipLibrary`
+// ("animations/player"); the menus' figures are made with it too.
+void dressFigure(Scene& scene, GameObject& obj, const vec4& kit, const char* clipLibrary);
 // A field player at its formation spot (mirrored through the centre for the visitors).
 GameObject& buildFieldPlayer(Scene& scene, const char* tag, int index, const pitch::Spot& spot, bool visiting,
                              GameObject* modeMarker, GameObject* attackedGoal);
