@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
@@ -55,6 +56,8 @@ VideoDecoder::VideoDecoder() = default;
 VideoDecoder::~VideoDecoder() = default;
 
 bool VideoDecoder::open(const std::string& path, std::string& error) {
+  // Our own messages say what failed; the library's statistics are noise on the console.
+  av_log_set_level(AV_LOG_ERROR);
   impl_.reset();
   auto impl = std::make_unique<Impl>();
   int rc = avformat_open_input(&impl->format, path.c_str(), nullptr, nullptr);
@@ -97,6 +100,12 @@ int VideoDecoder::height() const { return impl_ ? impl_->codec->height : 0; }
 double VideoDecoder::duration() const {
   if (!impl_ || impl_->format->duration == AV_NOPTS_VALUE) return 0.0;
   return static_cast<double>(impl_->format->duration) / AV_TIME_BASE;
+}
+
+double VideoDecoder::frameDuration() const {
+  if (!impl_) return 0.0;
+  const AVRational rate = impl_->format->streams[impl_->stream]->avg_frame_rate;
+  return rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : 0.0;
 }
 
 bool VideoDecoder::next(std::vector<std::uint8_t>& rgba, double& seconds, std::string& error) {

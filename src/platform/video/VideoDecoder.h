@@ -21,6 +21,8 @@ class VideoDecoder {
   int height() const;
   // Seconds, from the container (0 when it does not say).
   double duration() const;
+  // Seconds one picture stands, from the stream's frame rate (0 when it does not say).
+  double frameDuration() const;
 
   // The next frame into `rgba` (width * height * 4 bytes) and its time; false at the end of
   // the stream or on a decoding error (then `error` says which).

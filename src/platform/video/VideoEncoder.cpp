@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -77,6 +78,8 @@ const std::string& VideoEncoder::codecName() const {
 }
 
 bool VideoEncoder::open(const std::string& path, const VideoEncoderOptions& o, std::string& error) {
+  // Our own messages say what failed; the library's statistics are noise on the console.
+  av_log_set_level(AV_LOG_ERROR);
   impl_.reset();
   if (o.width <= 0 || o.height <= 0 || o.width % 2 || o.height % 2 || o.fps <= 0) {
     error = "a video needs an even width and height and a positive frame rate";

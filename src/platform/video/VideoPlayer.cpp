@@ -1,5 +1,8 @@
 #include "platform/video/VideoPlayer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -72,6 +75,7 @@ bool VideoPlayer::show(double upTo) {
     texture_->rgba.swap(pending_);
     ++texture_->version;
     ++framesShown_;
+    lastShownAt_ = pendingAt_;
     pendingAt_ = -1.0;
   }
 }
@@ -80,11 +84,14 @@ void VideoPlayer::update() {
   if (!playing_) return;
   time_ += Component::time().deltaTime();
   if (show(time_)) return;
+  // The stream is dry, but the last picture stands for its own time before the clip ends.
+  const double length = std::max(decoder_.duration(), lastShownAt_ + decoder_.frameDuration());
+  if (time_ < length) return;
   if (!isLooping) {
     playing_ = false;
     return;
   }
-  // The end: from the first picture again, the time carried over past the clip's length.
+  // From the first picture again, the time carried over past the clip's length.
   std::string error;
   if (!decoder_.rewind(error)) {
     debugLog(error);
@@ -92,8 +99,7 @@ void VideoPlayer::update() {
     return;
   }
   ++loops_;
-  const double length = decoder_.duration();
-  time_ = length > 0.0 && time_ > length ? time_ - length : 0.0;
+  time_ = length > 0.0 ? std::fmod(time_ - length, length) : 0.0;
   pendingAt_ = -1.0;
   show(time_);
 }

@@ -47,6 +47,7 @@ class VideoPlayer : public Component {
   std::shared_ptr<Texture> texture_;
   std::vector<std::uint8_t> pending_;  // decoded, waiting for its time
   double pendingAt_ = -1.0;
+  double lastShownAt_ = 0.0;
   double time_ = 0.0;
   std::int64_t framesShown_ = 0;
   std::int64_t loops_ = 0;
