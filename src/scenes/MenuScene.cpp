@@ -33,19 +33,21 @@ std::shared_ptr<Texture> stadiumPicture(int stadium) {
   return paintedTexture("stadium", kPictureW, kPictureH, [&look](float x, float y) {
     if (y < 0.3f) return vec3(look.sky);
     if (y < 0.36f) return vec3(look.boards);
-    const float px = x * 2.0f - 1.0f;           // across the pitch
-    const float pz = (y - 0.36f) / 0.64f;       // toward the viewer
+    // Seen from the stand, as the match camera sees it: the pitch's length runs across the
+    // picture, its width up the picture.
+    const float length = x;
+    const float width = (y - 0.36f) / 0.64f;
     const int n = std::max(2, look.bands);
-    const int along = static_cast<int>(std::floor((px + 1.0f) * 0.5f * static_cast<float>(n)));
-    const int across = static_cast<int>(std::floor(pz * static_cast<float>(n)));
+    const int alongLength = static_cast<int>(std::floor(length * static_cast<float>(n)));
+    const int alongWidth = static_cast<int>(std::floor(width * static_cast<float>(n)));
     bool mown = false;
     switch (look.pattern) {
-      case PitchPattern::StripesAcross: mown = across % 2 == 0; break;
-      case PitchPattern::StripesAlong: mown = along % 2 == 0; break;
-      case PitchPattern::Checks: mown = (along + across) % 2 == 0; break;
+      case PitchPattern::StripesAcross: mown = alongLength % 2 == 0; break;
+      case PitchPattern::StripesAlong: mown = alongWidth % 2 == 0; break;
+      case PitchPattern::Checks: mown = (alongLength + alongWidth) % 2 == 0; break;
     }
     const vec3 grass = vec3(mown ? look.stripes : look.grass) * (0.6f + 0.4f * look.sunIntensity);
-    return std::fabs(pz - 0.5f) < 0.01f ? vec3(0.9f) : grass;
+    return std::fabs(length - 0.5f) < 0.004f ? vec3(0.9f) : grass;
   });
 }
 
@@ -69,8 +71,8 @@ void buildMenuScene(Scene& scene) {
 
   // The ball that decorates the mode choice.
   GameObject& ball = scene.createObject("Menu Ball");
-  ball.transform().setPosition({0.0f, -0.9f, 0.0f});
-  ball.transform().setLocalScale(vec3(0.8f));
+  ball.transform().setPosition({0.0f, -0.55f, 0.0f});
+  ball.transform().setLocalScale(vec3(0.5f));
   auto& br = ball.addComponent<MeshRenderer>();
   br.primitive = PrimitiveType::Sphere;
   br.material = colourMaterial({0.97f, 0.97f, 0.97f, 1.0f});
@@ -100,7 +102,7 @@ void buildMenuScene(Scene& scene) {
                               "2 PLAYERS", 48, kButton, m, "DwochGraczy");
   m.startSign = &label(scene, "Start Sign", mode.gameObject(), Anchor::Bottom, {0.0f, 20.0f}, {900.0f, 50.0f},
                        "PRESS SHOOT TO START", 36).gameObject();
-  GameObject& touchHint = label(scene, "Mode Hint", canvas, Anchor::Bottom, {0.0f, 60.0f}, {1100.0f, 50.0f},
+  GameObject& touchHint = label(scene, "Mode Hint", mode.gameObject(), Anchor::Bottom, {0.0f, -70.0f}, {1100.0f, 50.0f},
                                 "LEFT / RIGHT TO CHOOSE, SHOOT TO CONFIRM - OR TAP A BUTTON", 30).gameObject();
   m.TloNakladkamobile1 = {&touchHint};
 
@@ -134,8 +136,10 @@ void buildMenuScene(Scene& scene) {
     RectTransform& b = widget(scene, name.c_str(), field.gameObject(), Anchor::Center, {(s - 3) * 230.0f, -180.0f}, {210.0f, 110.0f});
     b.gameObject().addComponent<Image>().color = kButton;
     buttons[s - 1] = &b.gameObject().addComponent<Button>();
+    // Dark figures: the selected button's tint is plain white.
     label(scene, (name + " Number").c_str(), b.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f},
-          std::to_string(s).c_str(), 56);
+          std::to_string(s).c_str(), 56)
+        .color = {0.05f, 0.08f, 0.20f, 1.0f};
     // The touch button lies over the stadium's own and stays hidden until the panel opens.
     RectTransform& tb = widget(scene, (name + " Touch").c_str(), b.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
     tb.gameObject().addComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.0f};

@@ -9,8 +9,7 @@
 namespace pa {
 
 struct StadiumDescription {
-  const char* name;     // shown in the menu
-  const char* caption;  // the time of day or the lights, as the menu labels it
+  const char* name;  // shown in the menu
   StadiumLook look;
 };
 
