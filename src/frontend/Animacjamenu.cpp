@@ -9,7 +9,9 @@ constexpr float kStep = 3.0f;
 constexpr float kRest = 2.0f;
 }  // namespace
 
-void Animacjamenu::start() { wykonalo = 0.0f; }
+void Animacjamenu::start() {
+  wykonalo = 0.0f;
+}
 
 void Animacjamenu::update() {
   anim1 = getComponent<Animation>();
@@ -31,7 +33,9 @@ Routine Animacjamenu::cycle() {
   wykonalo = 0.0f;
 }
 
-void Animacjamenu1::start() { wykonalo = 0.0f; }
+void Animacjamenu1::start() {
+  wykonalo = 0.0f;
+}
 
 void Animacjamenu1::update() {
   anim1 = getComponent<Animation>();

@@ -6,7 +6,9 @@
 
 namespace pa {
 
-bool coinSignal(const Input& input) { return input.getAxisRaw("Horizontal") > kCoinThreshold; }
+bool coinSignal(const Input& input) {
+  return input.getAxisRaw("Horizontal") > kCoinThreshold;
+}
 
 void saveCredits(Engine& engine, float licznik) {
   GlobalControl* g = GlobalControl::Instance(engine);

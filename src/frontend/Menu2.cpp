@@ -17,7 +17,9 @@ namespace {
 void show(GameObject* o, bool on) {
   if (o) o->setActive(on);
 }
-bool shown(const GameObject* o) { return o && o->activeSelf(); }
+bool shown(const GameObject* o) {
+  return o && o->activeSelf();
+}
 
 // The colour components go in as 255, full white: the renderer clamps them.
 void tint(Button* b, float alpha) {

@@ -26,8 +26,8 @@ struct StadiumChoice {
   int buildIndex;
   int fame;
 };
-inline constexpr std::array<StadiumChoice, 5> kStadiumChoices{{
-    {1, 0.0f, 2, 0}, {2, -2.0f, 3, 0}, {3, 2.0f, 4, 0}, {4, 3.0f, 7, 200}, {5, 4.0f, 6, 100}}};
+inline constexpr std::array<StadiumChoice, 5> kStadiumChoices{
+    {{1, 0.0f, 2, 0}, {2, -2.0f, 3, 0}, {3, 2.0f, 4, 0}, {4, 3.0f, 7, 200}, {5, 4.0f, 6, 100}}};
 // The row whose code is exactly `code`, or nullptr (1, -1 and 5 name no stadium).
 const StadiumChoice* stadiumForCode(float code);
 

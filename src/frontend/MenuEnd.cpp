@@ -30,9 +30,13 @@ void MenuEnd::update() {
   SavePlayer();
 }
 
-void MenuEnd::MainMenu() { engine().scenes().loadScene("MenuStart"); }
+void MenuEnd::MainMenu() {
+  engine().scenes().loadScene("MenuStart");
+}
 
-void MenuEnd::SavePlayer() { saveCredits(engine(), licznik); }
+void MenuEnd::SavePlayer() {
+  saveCredits(engine(), licznik);
+}
 
 Routine MenuEnd::przejdzend() {
   co_await wait(kReturnTime);

@@ -68,13 +68,21 @@ void MenuStart::update() {
   SavePlayer();
 }
 
-void MenuStart::StartGameMobile() { engine().scenes().loadScene(1); }
+void MenuStart::StartGameMobile() {
+  engine().scenes().loadScene(1);
+}
 
-void MenuStart::Morewebside() { openURL(engine(), storeAddress); }
+void MenuStart::Morewebside() {
+  openURL(engine(), storeAddress);
+}
 
-void MenuStart::SavePlayer() { saveCredits(engine(), licznik); }
+void MenuStart::SavePlayer() {
+  saveCredits(engine(), licznik);
+}
 
-void MenuStart::phase(const char* name) { engine().events().emit("attract", {{"phase", name}}); }
+void MenuStart::phase(const char* name) {
+  engine().events().emit("attract", {{"phase", name}});
+}
 
 Routine MenuStart::tapetator() {
   phase("idle");

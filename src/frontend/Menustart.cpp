@@ -5,6 +5,8 @@
 
 namespace pa {
 
-void Menustart::awake() { Screen::of(engine()).setResolution(kWidth, kHeight, true); }
+void Menustart::awake() {
+  Screen::of(engine()).setResolution(kWidth, kHeight, true);
+}
 
 }  // namespace pa

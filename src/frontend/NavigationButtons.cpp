@@ -4,16 +4,22 @@
 
 namespace pa {
 
-void SceneButton::awake() { registerReceiver("OnClick", [this] { OnClick(); }); }
+void SceneButton::awake() {
+  registerReceiver("OnClick", [this] { OnClick(); });
+}
 
 void SceneButton::OnClick() {
   before();
   startRoutine("LoadScene", LoadScene(target_));
 }
 
-void SceneButton::writeFriendly() { engine().settings().setString("KindCompetition", "Friendly"); }
+void SceneButton::writeFriendly() {
+  engine().settings().setString("KindCompetition", "Friendly");
+}
 
-void HomeButtonHUD::before() { engine().time().setTimeScale(1.0f); }
+void HomeButtonHUD::before() {
+  engine().time().setTimeScale(1.0f);
+}
 
 Routine SceneButton::LoadScene(std::string _name) {
   co_await wait(wait_);

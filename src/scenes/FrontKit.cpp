@@ -67,7 +67,8 @@ Button& captionButton(Scene& scene, const char* name, GameObject& parent, Anchor
   return b;
 }
 
-std::shared_ptr<Texture> paintedTexture(const char* name, int w, int h, const std::function<vec3(float, float)>& pixel) {
+std::shared_ptr<Texture> paintedTexture(const char* name, int w, int h,
+                                        const std::function<vec3(float, float)>& pixel) {
   auto t = std::make_shared<Texture>();
   t->path = name;
   t->width = w;
@@ -75,8 +76,10 @@ std::shared_ptr<Texture> paintedTexture(const char* name, int w, int h, const st
   t->rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
-      const vec3 c = glm::clamp(pixel((x + 0.5f) / static_cast<float>(w), (y + 0.5f) / static_cast<float>(h)), vec3(0.0f), vec3(1.0f));
-      std::uint8_t* px = &t->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
+      const vec3 c = glm::clamp(pixel((x + 0.5f) / static_cast<float>(w), (y + 0.5f) / static_cast<float>(h)),
+                                vec3(0.0f), vec3(1.0f));
+      std::uint8_t* px =
+          &t->rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4];
       px[0] = static_cast<std::uint8_t>(c.x * 255.0f);
       px[1] = static_cast<std::uint8_t>(c.y * 255.0f);
       px[2] = static_cast<std::uint8_t>(c.z * 255.0f);

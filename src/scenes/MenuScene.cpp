@@ -42,9 +42,15 @@ std::shared_ptr<Texture> stadiumPicture(int stadium) {
     const int alongWidth = static_cast<int>(std::floor(width * static_cast<float>(n)));
     bool mown = false;
     switch (look.pattern) {
-      case PitchPattern::StripesAcross: mown = alongLength % 2 == 0; break;
-      case PitchPattern::StripesAlong: mown = alongWidth % 2 == 0; break;
-      case PitchPattern::Checks: mown = (alongLength + alongWidth) % 2 == 0; break;
+      case PitchPattern::StripesAcross:
+        mown = alongLength % 2 == 0;
+        break;
+      case PitchPattern::StripesAlong:
+        mown = alongWidth % 2 == 0;
+        break;
+      case PitchPattern::Checks:
+        mown = (alongLength + alongWidth) % 2 == 0;
+        break;
     }
     const vec3 grass = vec3(mown ? look.stripes : look.grass) * (0.6f + 0.4f * look.sunIntensity);
     return std::fabs(length - 0.5f) < 0.004f ? vec3(0.9f) : grass;
@@ -79,8 +85,8 @@ void buildMenuScene(Scene& scene) {
   m.pilka = &ball;
 
   GameObject& canvas = canvasRoot(scene, "Canvas", 0);
-  RectTransform& touchBackdrop = panel(scene, "Touch Backdrop", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f},
-                                       {0.10f, 0.18f, 0.34f, 0.35f});
+  RectTransform& touchBackdrop =
+      panel(scene, "Touch Backdrop", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.10f, 0.18f, 0.34f, 0.35f});
   m.Tlomobile1 = {&touchBackdrop.gameObject()};
   label(scene, "Fame Label", canvas, Anchor::TopRight, {-150.0f, -24.0f}, {140.0f, 50.0f}, "FAME", 30);
   Text& fame = label(scene, "Fame", canvas, Anchor::TopRight, {-24.0f, -24.0f}, {130.0f, 50.0f}, "0", 40);
@@ -93,23 +99,33 @@ void buildMenuScene(Scene& scene) {
   // The mode panel.
   RectTransform& mode = panel(scene, "Mode Panel", canvas, Anchor::Center, {0.0f, 40.0f}, {1000.0f, 420.0f}, kPanel);
   m.nakladka = &mode.gameObject();
-  label(scene, "Mode Title", mode.gameObject(), Anchor::Top, {0.0f, -20.0f}, {900.0f, 70.0f}, "HOW MANY PLAYERS?", 52).color = kGold;
-  m.jeden1 = &panel(scene, "One Player Sign", mode.gameObject(), Anchor::Center, {-220.0f, -10.0f}, {400.0f, 230.0f}, kGold).gameObject();
-  m.dwoch1 = &panel(scene, "Two Players Sign", mode.gameObject(), Anchor::Center, {220.0f, -10.0f}, {400.0f, 230.0f}, kGold).gameObject();
+  label(scene, "Mode Title", mode.gameObject(), Anchor::Top, {0.0f, -20.0f}, {900.0f, 70.0f}, "HOW MANY PLAYERS?", 52)
+      .color = kGold;
+  m.jeden1 =
+      &panel(scene, "One Player Sign", mode.gameObject(), Anchor::Center, {-220.0f, -10.0f}, {400.0f, 230.0f}, kGold)
+           .gameObject();
+  m.dwoch1 =
+      &panel(scene, "Two Players Sign", mode.gameObject(), Anchor::Center, {220.0f, -10.0f}, {400.0f, 230.0f}, kGold)
+           .gameObject();
   m.single = &captionButton(scene, "One Player", mode.gameObject(), Anchor::Center, {-220.0f, -10.0f}, {360.0f, 190.0f},
                             "1 PLAYER", 48, kButton, m, "JedenGracz");
-  m.multiple = &captionButton(scene, "Two Players", mode.gameObject(), Anchor::Center, {220.0f, -10.0f}, {360.0f, 190.0f},
-                              "2 PLAYERS", 48, kButton, m, "DwochGraczy");
+  m.multiple = &captionButton(scene, "Two Players", mode.gameObject(), Anchor::Center, {220.0f, -10.0f},
+                              {360.0f, 190.0f}, "2 PLAYERS", 48, kButton, m, "DwochGraczy");
   m.startSign = &label(scene, "Start Sign", mode.gameObject(), Anchor::Bottom, {0.0f, 20.0f}, {900.0f, 50.0f},
-                       "PRESS SHOOT TO START", 36).gameObject();
+                       "PRESS SHOOT TO START", 36)
+                     .gameObject();
   GameObject& touchHint = label(scene, "Mode Hint", mode.gameObject(), Anchor::Bottom, {0.0f, -70.0f}, {1100.0f, 50.0f},
-                                "LEFT / RIGHT TO CHOOSE, SHOOT TO CONFIRM - OR TAP A BUTTON", 30).gameObject();
+                                "LEFT / RIGHT TO CHOOSE, SHOOT TO CONFIRM - OR TAP A BUTTON", 30)
+                              .gameObject();
   m.TloNakladkamobile1 = {&touchHint};
 
   // The stadium panel, hidden until two players are chosen.
-  RectTransform& field = panel(scene, "Stadium Panel", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {0, 0, 0, 0});
+  RectTransform& field =
+      panel(scene, "Stadium Panel", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {0, 0, 0, 0});
   m.nakladka3 = &field.gameObject();
-  label(scene, "Stadium Title", field.gameObject(), Anchor::Top, {0.0f, -24.0f}, {900.0f, 60.0f}, "CHOOSE A STADIUM", 48).color = kGold;
+  label(scene, "Stadium Title", field.gameObject(), Anchor::Top, {0.0f, -24.0f}, {900.0f, 60.0f}, "CHOOSE A STADIUM",
+        48)
+      .color = kGold;
   // Which picture and caption each stadium shows, as the menu's display table pairs them.
   GameObject* pictures[kStadiumCount] = {};
   for (int s = 1; s <= kStadiumCount; ++s) {
@@ -126,14 +142,21 @@ void buildMenuScene(Scene& scene) {
   m.e1tlo = pictures[2];
   m.e4tlo = pictures[3];
   m.e5tlo = pictures[4];
-  m.e2naz = &label(scene, "Caption Day", field.gameObject(), Anchor::Center, {0.0f, -85.0f}, {640.0f, 44.0f}, "AFTERNOON SUN", 32).gameObject();
-  m.e1naz = &label(scene, "Caption Dusk", field.gameObject(), Anchor::Center, {0.0f, -85.0f}, {640.0f, 44.0f}, "SUNSET", 32).gameObject();
-  m.e3naz = &label(scene, "Caption Night", field.gameObject(), Anchor::Center, {0.0f, -85.0f}, {640.0f, 44.0f}, "UNDER FLOODLIGHTS", 32).gameObject();
+  m.e2naz = &label(scene, "Caption Day", field.gameObject(), Anchor::Center, {0.0f, -85.0f}, {640.0f, 44.0f},
+                   "AFTERNOON SUN", 32)
+                 .gameObject();
+  m.e1naz =
+      &label(scene, "Caption Dusk", field.gameObject(), Anchor::Center, {0.0f, -85.0f}, {640.0f, 44.0f}, "SUNSET", 32)
+           .gameObject();
+  m.e3naz = &label(scene, "Caption Night", field.gameObject(), Anchor::Center, {0.0f, -85.0f}, {640.0f, 44.0f},
+                   "UNDER FLOODLIGHTS", 32)
+                 .gameObject();
   Button* buttons[kStadiumCount] = {};
   GameObject* touch[kStadiumCount] = {};
   for (int s = 1; s <= kStadiumCount; ++s) {
     const std::string name = "Stadium " + std::to_string(s);
-    RectTransform& b = widget(scene, name.c_str(), field.gameObject(), Anchor::Center, {(s - 3) * 230.0f, -180.0f}, {210.0f, 110.0f});
+    RectTransform& b =
+        widget(scene, name.c_str(), field.gameObject(), Anchor::Center, {(s - 3) * 230.0f, -180.0f}, {210.0f, 110.0f});
     b.gameObject().addComponent<Image>().color = kButton;
     buttons[s - 1] = &b.gameObject().addComponent<Button>();
     // Dark figures: the selected button's tint is plain white.
@@ -141,7 +164,8 @@ void buildMenuScene(Scene& scene) {
           std::to_string(s).c_str(), 56)
         .color = {0.05f, 0.08f, 0.20f, 1.0f};
     // The touch button lies over the stadium's own and stays hidden until the panel opens.
-    RectTransform& tb = widget(scene, (name + " Touch").c_str(), b.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+    RectTransform& tb =
+        widget(scene, (name + " Touch").c_str(), b.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
     tb.gameObject().addComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.0f};
     tb.gameObject().addComponent<Button>().bindPress(m, "Boisko" + std::to_string(s));
     tb.gameObject().setActive(false);
@@ -173,25 +197,32 @@ void buildMenuScene(Scene& scene) {
                                        {200.0f, 80.0f}, "START", 40, {0.10f, 0.55f, 0.20f, 0.95f}, m, "StartMobile")
                              .gameObject();
   m.StartMobileButton->setActive(false);
-  RectTransform& wait = panel(scene, "Stadium Panel Wait", field.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f},
-                              {0.0f, 0.0f, 0.0f, 0.35f});
+  RectTransform& wait = panel(scene, "Stadium Panel Wait", field.gameObject(), Anchor::Stretch, {0.0f, 0.0f},
+                              {0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.35f});
   label(scene, "Wait Text", wait.gameObject(), Anchor::Center, {0.0f, 0.0f}, {600.0f, 80.0f}, "GET SET...", 60);
   m.nakladka2 = &wait.gameObject();
   field.gameObject().setActive(false);
 
   // The countdown's screens, over everything.
   GameObject& top = canvasRoot(scene, "Countdown Canvas", 1);
-  RectTransform& loading = panel(scene, "Loading", top, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.02f, 0.04f, 0.08f, 1.0f});
-  label(scene, "Loading Text", loading.gameObject(), Anchor::Bottom, {0.0f, 40.0f}, {800.0f, 60.0f}, "LOADING...", 44).color = kGold;
+  RectTransform& loading =
+      panel(scene, "Loading", top, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.02f, 0.04f, 0.08f, 1.0f});
+  label(scene, "Loading Text", loading.gameObject(), Anchor::Bottom, {0.0f, 40.0f}, {800.0f, 60.0f}, "LOADING...", 44)
+      .color = kGold;
   m.loading = &loading.gameObject();
-  const char* one = "ONE PLAYER vs THE COMPUTER\n\nMOVE: W A S D    PASS / TACKLE: Q    SHOOT (HOLD): E\n\nWIN TO GO ON TO THE NEXT STADIUM";
+  const char* one =
+      "ONE PLAYER vs THE COMPUTER\n\nMOVE: W A S D    PASS / TACKLE: Q    SHOOT (HOLD): E\n\nWIN TO GO ON TO THE NEXT "
+      "STADIUM";
   const char* two = "TWO PLAYERS\n\nPLAYER 1: W A S D, Q PASS, E SHOOT\nPLAYER 2: I J K L, U PASS, O SHOOT";
-  m.instrukcja1 = &hiddenText(scene, "Instructions One", top, Anchor::Center, {0.0f, 60.0f}, {1100.0f, 300.0f}, one, 36);
-  m.instrukcja2 = &hiddenText(scene, "Instructions Two", top, Anchor::Center, {0.0f, 60.0f}, {1100.0f, 300.0f}, two, 36);
-  m.instrukcja1mobile = &hiddenText(scene, "Touch Instructions One", top, Anchor::Center, {0.0f, -150.0f}, {1100.0f, 80.0f},
-                                    "TOUCH: STICK ON THE LEFT, SHOOT AND PASS ON THE RIGHT", 28);
-  m.instrukcja2mobile = &hiddenText(scene, "Touch Instructions Two", top, Anchor::Center, {0.0f, -150.0f}, {1100.0f, 80.0f},
-                                    "TOUCH: EACH PLAYER HAS A STICK AND BUTTONS ON THEIR OWN SIDE", 28);
+  m.instrukcja1 =
+      &hiddenText(scene, "Instructions One", top, Anchor::Center, {0.0f, 60.0f}, {1100.0f, 300.0f}, one, 36);
+  m.instrukcja2 =
+      &hiddenText(scene, "Instructions Two", top, Anchor::Center, {0.0f, 60.0f}, {1100.0f, 300.0f}, two, 36);
+  m.instrukcja1mobile = &hiddenText(scene, "Touch Instructions One", top, Anchor::Center, {0.0f, -150.0f},
+                                    {1100.0f, 80.0f}, "TOUCH: STICK ON THE LEFT, SHOOT AND PASS ON THE RIGHT", 28);
+  m.instrukcja2mobile =
+      &hiddenText(scene, "Touch Instructions Two", top, Anchor::Center, {0.0f, -150.0f}, {1100.0f, 80.0f},
+                  "TOUCH: EACH PLAYER HAS A STICK AND BUTTONS ON THEIR OWN SIDE", 28);
   addQuitPrompt(scene, top, false);
 }
 

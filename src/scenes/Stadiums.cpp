@@ -9,8 +9,8 @@ namespace pa {
 
 namespace {
 
-StadiumDescription make(const char* name, vec4 grass, vec4 stripes, PitchPattern pattern, int bands,
-                        vec4 boards, vec4 sky, vec3 sun, vec4 sunColor, float intensity, vec4 ambient) {
+StadiumDescription make(const char* name, vec4 grass, vec4 stripes, PitchPattern pattern, int bands, vec4 boards,
+                        vec4 sky, vec3 sun, vec4 sunColor, float intensity, vec4 ambient) {
   StadiumDescription d{name, {}};
   d.look.grass = grass;
   d.look.stripes = stripes;

@@ -88,18 +88,21 @@ void buildTitleScene(Scene& scene) {
   GameObject& cover = canvasRoot(scene, "Wallpaper Canvas", 1);
   RectTransform& tapeta = widget(scene, "Wallpaper", cover, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   tapeta.gameObject().addComponent<Image>().sprite = spriteOf(wallpaper());
-  label(scene, "Wallpaper Title", tapeta.gameObject(), Anchor::Center, {0.0f, 40.0f}, {1100.0f, 140.0f}, "PITCH ARCADE", 110)
+  label(scene, "Wallpaper Title", tapeta.gameObject(), Anchor::Center, {0.0f, 40.0f}, {1100.0f, 140.0f}, "PITCH ARCADE",
+        110)
       .color = kGold;
   label(scene, "Wallpaper Line", tapeta.gameObject(), Anchor::Center, {0.0f, -70.0f}, {1100.0f, 60.0f},
         "FIVE STADIUMS  -  ONE OR TWO PLAYERS", 40);
   GameObject& top = canvasRoot(scene, "Counters", 2);
-  label(scene, "Insert Coin", top, Anchor::Bottom, {0.0f, 110.0f}, {900.0f, 60.0f}, "INSERT COIN  (F)  -  PRESS SHOOT", 36);
+  label(scene, "Insert Coin", top, Anchor::Bottom, {0.0f, 110.0f}, {900.0f, 60.0f}, "INSERT COIN  (F)  -  PRESS SHOOT",
+        36);
   label(scene, "Fame Label", top, Anchor::BottomLeft, {30.0f, 70.0f}, {260.0f, 40.0f}, "FAME", 28).alignment =
       TextAnchor::MiddleLeft;
   Text& fameText = label(scene, "Fame", top, Anchor::BottomLeft, {30.0f, 24.0f}, {260.0f, 50.0f}, "0", 44);
   fameText.alignment = TextAnchor::MiddleLeft;
   fameText.color = kGold;
-  Text& creditsText = label(scene, "Credits", top, Anchor::BottomRight, {-30.0f, 24.0f}, {360.0f, 60.0f}, "KREDYTY 0", 44);
+  Text& creditsText =
+      label(scene, "Credits", top, Anchor::BottomRight, {-30.0f, 24.0f}, {360.0f, 60.0f}, "KREDYTY 0", 44);
   creditsText.alignment = TextAnchor::MiddleRight;
 
   GameObject& controller = scene.createObject("Title");
@@ -116,8 +119,8 @@ void buildTitleScene(Scene& scene) {
   // Touch: start at once, the store page, and the friendly path.
   captionButton(scene, "Start Button", canvas, Anchor::Center, {0.0f, -150.0f}, {300.0f, 90.0f}, "START", 48,
                 {0.10f, 0.55f, 0.20f, 0.9f}, menu, "StartGameMobile");
-  captionButton(scene, "More Games Button", canvas, Anchor::TopRight, {-24.0f, -24.0f}, {220.0f, 60.0f}, "MORE GAMES", 26,
-                {0.20f, 0.25f, 0.55f, 0.9f}, menu, "Morewebside");
+  captionButton(scene, "More Games Button", canvas, Anchor::TopRight, {-24.0f, -24.0f}, {220.0f, 60.0f}, "MORE GAMES",
+                26, {0.20f, 0.25f, 0.55f, 0.9f}, menu, "Morewebside");
   GameObject& friendly = scene.createObject("Friendly Path");
   auto& fm = friendly.addComponent<FriendlyMatch>();
   captionButton(scene, "Friendly Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {220.0f, 60.0f}, "FRIENDLY", 26,

@@ -15,7 +15,8 @@ TEST(OpenUrlTest, AnAcceptedAddressIsToldToTheEventLogAndReachesABrowserOnlyWher
   engine.events().setRecord(true);
   EXPECT_TRUE(openURL(engine, "https://example.org/games"));
   ASSERT_EQ(engine.events().lines().size(), 1u);
-  EXPECT_NE(engine.events().lines()[0].find(R"("event":"open_url","url":"https://example.org/games")"), std::string::npos);
+  EXPECT_NE(engine.events().lines()[0].find(R"("event":"open_url","url":"https://example.org/games")"),
+            std::string::npos);
 
   // A refused address: a line in the log, no event, no browser.
   std::vector<std::vector<std::string>> launched;

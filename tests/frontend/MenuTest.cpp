@@ -50,9 +50,9 @@ TEST_F(MenuFixture, TheControllerMovesTheStadiumValueInStepsOfTwoClampedToMinusT
     GameObject* Menu2::*background;
   };
   const Step steps[] = {
-      {"joystick button 5", 2.0f, 3, &Menu2::e1tlo}, {"joystick button 5", 4.0f, 5, &Menu2::e5tlo},
-      {"joystick button 5", 5.0f, 5, &Menu2::e5tlo}, {"joystick button 6", 3.0f, 4, &Menu2::e4tlo},
-      {"joystick button 6", 1.0f, 4, &Menu2::e4tlo}, {"joystick button 6", -1.0f, 4, &Menu2::e4tlo},
+      {"joystick button 5", 2.0f, 3, &Menu2::e1tlo},  {"joystick button 5", 4.0f, 5, &Menu2::e5tlo},
+      {"joystick button 5", 5.0f, 5, &Menu2::e5tlo},  {"joystick button 6", 3.0f, 4, &Menu2::e4tlo},
+      {"joystick button 6", 1.0f, 4, &Menu2::e4tlo},  {"joystick button 6", -1.0f, 4, &Menu2::e4tlo},
       {"joystick button 6", -2.0f, 2, &Menu2::e3tlo}, {"joystick button 6", -2.0f, 2, &Menu2::e3tlo},
       {"joystick button 5", 0.0f, 1, &Menu2::e2tlo},
   };
@@ -90,7 +90,8 @@ TEST_F(MenuFixture, FameUnlocksStadiumFiveAtOneHundredAndFourAtTwoHundredOnBothS
     int fame;
     bool five, four;
   };
-  for (const Case& c : {Case{99, false, false}, Case{100, true, false}, Case{199, true, false}, Case{200, true, true}}) {
+  for (const Case& c :
+       {Case{99, false, false}, Case{100, true, false}, Case{199, true, false}, Case{200, true, true}}) {
     open(c.fame);
     EXPECT_EQ(menu->e5mobileBlok->activeSelf(), !c.five) << c.fame;
     EXPECT_EQ(menu->e4mobileBlok->activeSelf(), !c.four) << c.fame;

@@ -20,11 +20,22 @@ TEST_F(NavigationFixture, EveryIndexAndEveryNameTheButtonsLoadBuildsARealScene) 
     const char* holds;
   };
   const Case cases[] = {
-      {"0", 0, "title"},          {"1", 1, "menu"},        {"2", 2, "match"},       {"3", 3, "match"},
-      {"4", 4, "match"},          {"5", 5, "end"},         {"6", 6, "match"},       {"7", 7, "match"},
-      {"MenuStart", 0, "title"},  {"MainMenu", 0, "title"}, {"SelectTeams", 1, "menu"},
-      {"SelectTeams 1", 1, "menu"}, {"Football_Match", 2, "match"}, {"Football_Match 2", 3, "match"},
-      {"Stadium1", 2, "match"},   {"TwoPlayerMatch", 92, "match"},
+      {"0", 0, "title"},
+      {"1", 1, "menu"},
+      {"2", 2, "match"},
+      {"3", 3, "match"},
+      {"4", 4, "match"},
+      {"5", 5, "end"},
+      {"6", 6, "match"},
+      {"7", 7, "match"},
+      {"MenuStart", 0, "title"},
+      {"MainMenu", 0, "title"},
+      {"SelectTeams", 1, "menu"},
+      {"SelectTeams 1", 1, "menu"},
+      {"Football_Match", 2, "match"},
+      {"Football_Match 2", 3, "match"},
+      {"Stadium1", 2, "match"},
+      {"TwoPlayerMatch", 92, "match"},
   };
   for (const Case& c : cases) {
     const SceneEntry* e = engine.scenes().resolve(c.name);

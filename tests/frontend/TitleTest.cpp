@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "frontend/MenuStart.h"
 #include "frontend/FrontFixture.h"
+#include "frontend/MenuStart.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
@@ -64,7 +64,7 @@ TEST_F(TitleFixture, TheAttractSequenceShowsTheWallpaperThenTheVideoAndReloadsTh
     float at;
     bool wallpaper, video;
   };
-  const Step steps[] = {{6.9f, false, false}, {7.1f, true, false}, {14.9f, true, false}, {15.1f, false, false},
+  const Step steps[] = {{6.9f, false, false},  {7.1f, true, false},  {14.9f, true, false}, {15.1f, false, false},
                         {23.9f, false, false}, {24.1f, false, true}, {101.9f, false, true}};
   float now = 0.0f;
   for (const Step& s : steps) {

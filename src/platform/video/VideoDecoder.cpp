@@ -3,8 +3,8 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/log.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
 
@@ -93,9 +93,15 @@ bool VideoDecoder::open(const std::string& path, std::string& error) {
   return true;
 }
 
-bool VideoDecoder::isOpen() const { return impl_ != nullptr; }
-int VideoDecoder::width() const { return impl_ ? impl_->codec->width : 0; }
-int VideoDecoder::height() const { return impl_ ? impl_->codec->height : 0; }
+bool VideoDecoder::isOpen() const {
+  return impl_ != nullptr;
+}
+int VideoDecoder::width() const {
+  return impl_ ? impl_->codec->width : 0;
+}
+int VideoDecoder::height() const {
+  return impl_ ? impl_->codec->height : 0;
+}
 
 double VideoDecoder::duration() const {
   if (!impl_ || impl_->format->duration == AV_NOPTS_VALUE) return 0.0;
@@ -147,10 +153,10 @@ bool VideoDecoder::next(std::vector<std::uint8_t>& rgba, double& seconds, std::s
 bool VideoDecoder::rewind(std::string& error) {
   if (!impl_) return false;
   Impl& d = *impl_;
-  const int rc = av_seek_frame(d.format, d.stream, d.format->streams[d.stream]->start_time == AV_NOPTS_VALUE
-                                                       ? 0
-                                                       : d.format->streams[d.stream]->start_time,
-                               AVSEEK_FLAG_BACKWARD);
+  const int rc = av_seek_frame(
+      d.format, d.stream,
+      d.format->streams[d.stream]->start_time == AV_NOPTS_VALUE ? 0 : d.format->streams[d.stream]->start_time,
+      AVSEEK_FLAG_BACKWARD);
   if (rc < 0) {
     error = "cannot rewind the video: " + avError(rc);
     return false;

@@ -18,7 +18,9 @@ void VideoPlayer::play() {
   playing_ = true;
 }
 
-void VideoPlayer::pause() { playing_ = false; }
+void VideoPlayer::pause() {
+  playing_ = false;
+}
 
 void VideoPlayer::stop() {
   playing_ = false;

@@ -23,7 +23,7 @@ class VideoPlayer : public Component {
   bool isLooping = true;
   std::string targetMaterialProperty = "_MainTex";
   std::shared_ptr<Material> targetMaterial;  // empty: the material of this object's MeshRenderer
-  AudioSource* audioTarget = nullptr;          // kept for the scene's wiring; nothing is sent to it
+  AudioSource* audioTarget = nullptr;        // kept for the scene's wiring; nothing is sent to it
 
   void play();  // does nothing while playing
   void pause();
