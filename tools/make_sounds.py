@@ -105,6 +105,10 @@ def main():
     speak("goal_call1", "Goal!", 70, 125)
     speak("goal_call2", "Gooooaal!", 85, 95)
     speak("goal_call3", "What a goal!", 60, 150)
+    # The menus: the title's prompt without credit, the selection click, the countdown's call.
+    speak("insert_coin", "Insert coin!", 75, 140)
+    write("click", [v * math.exp(-i / (RATE * 0.02)) for i, v in enumerate(tone([1800, 2400], 0.06, release=0.01))])
+    speak("get_ready", "Get ready!", 80, 130)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #include "frontend/SelectTeamControls.h"
 
 #include "ads/AdsManagerMoj.h"
-#include "frontend/FriendlyMatch.h"
+#include "frontend/NavigationButtons.h"
 #include "frontend/SelectTeamManager.h"
 #include "platform/input/Input.h"
 

@@ -8,14 +8,14 @@
 namespace pa {
 
 class AdsManagerMoj;
-class FriendlyButton;
+class SceneButton;
 class SelectTeamManager;
 
 class SelectTeamControls : public Component {
  public:
   SelectTeamManager* home = nullptr;
   SelectTeamManager* visiting = nullptr;
-  FriendlyButton* play = nullptr;
+  SceneButton* play = nullptr;
   AdsManagerMoj* ads = nullptr;
 
   void update() override;

@@ -41,8 +41,8 @@ constexpr float kHomeTurbo = 1.6f;
 const vec3 kDiveTriggerSize{8.0f, 3.0f, 7.0f};
 const vec3 kDiveTriggerCentre{0.0f, 1.5f, 4.5f};
 
-// A figure standing in a kinematic capsule: its rig if the rig data is there, else a capsule;
-// dressed in its team's kit (the rig's materials in order, see TeamKits.h).
+}  // namespace
+
 void dressFigure(Scene& scene, GameObject& obj, const FigureKit& kit, const char* clipLibrary) {
   obj.addComponent<CapsuleCollider>(kPlayerRadius, kPlayerHeight, 1).setCenter({0.0f, kPlayerHeight * 0.5f, 0.0f});
   obj.addComponent<Rigidbody>().setKinematic(true);
@@ -74,7 +74,11 @@ void dressFigure(Scene& scene, GameObject& obj, const FigureKit& kit, const char
   shade.addComponent<BlobShadow>().size = 1.2f;
 }
 
-}  // namespace
+void dressFigure(Scene& scene, GameObject& obj, const vec4& kit, const char* clipLibrary) {
+  FigureKit plain;
+  plain.colours[0] = kit;  // the kit comes first among the rig's materials
+  dressFigure(scene, obj, plain, clipLibrary);
+}
 
 GameObject& buildFieldPlayer(Scene& scene, const char* tag, int index, const pitch::Spot& spot, bool visiting,
                              GameObject* modeMarker, GameObject* attackedGoal) {

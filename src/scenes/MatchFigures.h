@@ -8,6 +8,13 @@ namespace pa {
 
 class GoalKeeper;
 
+struct FigureKit;
+
+// A figure standing in a kinematic capsule on the game's rig, dressed in `kit` (one colour per
+// rig material), with the clips of `clipLibrary` ("animations/player"); the menus' figures are
+// made with it too. The second form colours only the shirt.
+void dressFigure(Scene& scene, GameObject& obj, const FigureKit& kit, const char* clipLibrary);
+void dressFigure(Scene& scene, GameObject& obj, const vec4& kit, const char* clipLibrary);
 // A field player at its formation spot (mirrored through the centre for the visitors).
 GameObject& buildFieldPlayer(Scene& scene, const char* tag, int index, const pitch::Spot& spot, bool visiting,
                              GameObject* modeMarker, GameObject* attackedGoal);

@@ -66,11 +66,11 @@ GameObject& marker(Scene& scene, const char* tag, const vec4& c) {
 
 }  // namespace
 
-void buildMatchScene(Scene& scene, bool twoPlayers) {
+void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   using namespace pitch;
   registerMatchPrefabs(scene.engine());
   scene.createObject("GlobalObject").addComponent<GlobalControl>();
-  buildStadium(scene);
+  buildStadium(scene, look);
 
   GameObject& centre = scene.createObject("Centre");
   GameObject& homeGoalSpot = scene.createObject("Home Goal");
@@ -136,7 +136,7 @@ void buildMatchScene(Scene& scene, bool twoPlayers) {
   auto& cam = camera.addComponent<Camera>();
   cam.fieldOfView = 50.0f;
   cam.nearClipPlane = 1.0f;  // the pitch lines lie a few millimetres apart
-  cam.backgroundColor = {0.38f, 0.56f, 0.80f, 1.0f};
+  cam.backgroundColor = look.sky;
   camera.addComponent<AudioSource>().loop = kLoopClosingMinutes;
   CoreGame& core = camera.addComponent<CoreGame>();
   // Every match opens with the kick-off step, as after a goal, so that every field player is

@@ -1,23 +1,40 @@
 #include "scenes/SceneTable.h"
 
-#include "scenes/DemoScene.h"
+#include <string>
+
+#include "scenes/EndScene.h"
 #include "scenes/MatchScene.h"
+#include "scenes/MenuScene.h"
 #include "scenes/PracticeScene.h"
 #include "scenes/SandboxScene.h"
 #include "scenes/SelectTeamsScene.h"
+#include "scenes/Stadiums.h"
+#include "scenes/TitleScene.h"
 
 namespace pa {
 
+namespace {
+// Stadium n's build index: stadiums 4 and 5 sit after the end screen, as the menu loads them.
+constexpr int kStadiumIndex[] = {2, 3, 4, 7, 6};
+}  // namespace
+
 void registerScenes(Engine& engine) {
   SceneManager& s = engine.scenes();
-  // Until the title screen exists, the demo stands in for it under the title's name.
-  s.add(0, "MenuStart", buildDemoScene);
-  s.add(2, "Stadium1", [](Scene& scene) { buildMatchScene(scene); });
-  // Team selection and the friendly matches it leads to.
+  s.add(scene_index::kTitle, "MenuStart", buildTitleScene);
+  s.add(scene_index::kMenu, "ModeMenu", buildMenuScene);
+  for (int n = 1; n <= kStadiumCount; ++n) {
+    s.add(kStadiumIndex[n - 1], "Stadium" + std::to_string(n), [n](Scene& scene) { buildStadiumScene(scene, n); });
+  }
+  // A one-player run of wins goes 2, 3, 4 and ends here.
+  s.add(scene_index::kEnd, "EndScreen", buildEndScene);
+  // Names the buttons load.
+  s.add(scene_index::kTitle, "MainMenu", buildTitleScene);
+  // Team selection, for person 1's side and for person 2's, before a friendly match.
   s.add(10, "SelectTeams", buildSelectTeamsScene);
   s.add(11, "SelectTeams 1", buildSelectTeamsScene1);
-  s.add(12, "Football_Match", [](Scene& scene) { buildMatchScene(scene); });
-  s.add(13, "Football_Match 2", [](Scene& scene) { buildMatchScene(scene, true); });
+  s.add(kStadiumIndex[0], "Football_Match", [](Scene& scene) { buildStadiumScene(scene, 1); });
+  s.add(kStadiumIndex[1], "Football_Match 2", [](Scene& scene) { buildStadiumScene(scene, 2); });
+  // Developer scenes.
   s.add(92, "TwoPlayerMatch", [](Scene& scene) { buildMatchScene(scene, true); });
   s.add(90, "Sandbox", buildSandboxScene);
   s.add(91, "KeeperPractice", buildPracticeScene);

@@ -1,8 +1,15 @@
 #pragma once
-// The game's scene table: build indexes, names and builders.
+// The game's scene table: build indexes, names and builders. Indexes 0..7 are the game's
+// screens; names that buttons load by name share the index of the scene they stand for.
 #include "platform/core/Engine.h"
 
 namespace pa {
+
+namespace scene_index {
+inline constexpr int kTitle = 0;
+inline constexpr int kMenu = 1;
+inline constexpr int kEnd = 5;
+}  // namespace scene_index
 
 void registerScenes(Engine& engine);
 

@@ -6,7 +6,7 @@
 #include "ads/AdsManagerMoj.h"
 #include "frontend/MenuPlayerFadeControl.h"
 #include "frontend/OnClickUp.h"
-#include "frontend/PlayMatchHUD.h"
+#include "frontend/NavigationButtons.h"
 #include "frontend/SelectTeamControls.h"
 #include "frontend/SelectTeamManager.h"
 #include "platform/animation/Animation.h"

@@ -1,5 +1,6 @@
 #include "scenes/Stadium.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -72,10 +73,12 @@ GameObject& buildGoalFrame(Scene& scene, const char* name, float lineZ) {
 StadiumObjects buildStadium(Scene& scene, const StadiumLook& look) {
   using namespace pitch;
   StadiumObjects out;
-  scene.system<RenderSettings>().ambientLight = {0.45f, 0.46f, 0.50f, 1.0f};
+  scene.system<RenderSettings>().ambientLight = look.ambient;
   GameObject& sun = scene.createObject("Sun");
-  sun.transform().setEulerAngles({50.0f, -30.0f, 0.0f});
-  sun.addComponent<Light>();
+  sun.transform().setEulerAngles(look.sunAngles);
+  auto& light = sun.addComponent<Light>();
+  light.color = look.sunColor;
+  light.intensity = look.sunIntensity;
 
   // Ground: a thick box so nothing falls through, its top at y = 0.
   const float margin = 6.0f;
@@ -86,9 +89,26 @@ StadiumObjects buildStadium(Scene& scene, const StadiumLook& look) {
   out.ground = &ground;
   // Mown stripes across the pitch, and the white lines (drawn only).
   auto stripe = colourMaterial(look.stripes);
-  for (int i = 0; i < 10; i += 2) {
-    const float z = -kHalfLength + (i + 0.5f) * (kHalfLength * 2.0f / 10.0f);
-    block(scene, "Stripe", nullptr, {0.0f, 0.005f, z}, {kHalfWidth * 2.0f, 0.01f, kHalfLength * 0.2f}, stripe);
+  const int bands = std::max(2, look.bands);
+  const float bandZ = kHalfLength * 2.0f / static_cast<float>(bands);
+  const float bandX = kHalfWidth * 2.0f / static_cast<float>(bands);
+  for (int i = 0; i < bands; ++i) {
+    const float z = -kHalfLength + (i + 0.5f) * bandZ;
+    const float x = -kHalfWidth + (i + 0.5f) * bandX;
+    switch (look.pattern) {
+      case PitchPattern::StripesAcross:
+        if (i % 2 == 0) block(scene, "Stripe", nullptr, {0.0f, 0.005f, z}, {kHalfWidth * 2.0f, 0.01f, bandZ}, stripe);
+        break;
+      case PitchPattern::StripesAlong:
+        if (i % 2 == 0) block(scene, "Stripe", nullptr, {x, 0.005f, 0.0f}, {bandX, 0.01f, kHalfLength * 2.0f}, stripe);
+        break;
+      case PitchPattern::Checks:
+        for (int j = 0; j < bands; ++j) {
+          const float cx = -kHalfWidth + (j + 0.5f) * bandX;
+          if ((i + j) % 2 == 0) block(scene, "Stripe", nullptr, {cx, 0.005f, z}, {bandX, 0.01f, bandZ}, stripe);
+        }
+        break;
+    }
   }
   auto line = colourMaterial({0.96f, 0.96f, 0.96f, 1.0f});
   constexpr float w = 0.12f;

@@ -58,17 +58,24 @@ TEST(CommandLineTest, HeadlessRunWithEventsAndSeconds) {
   const GameRun r = runGame("--headless --seconds 2.5 --events --scene 0 --data-dir " + dir);
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find(R"("event":"scene","index":0)"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(R"("event":"demo","second":2)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(R"("event":"attract","phase":"idle")"), std::string::npos) << r.out;
   std::filesystem::remove_all(dir);
 }
 
-TEST(CommandLineTest, AScriptedConfirmOnTheDemoKicksOffAMatch) {
+TEST(CommandLineTest, AScriptedCoinOnTheTitleLeadsThroughTheMenuToStadiumOne) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  std::ofstream(dir + "/script.txt") << "# press confirm half a second in\n0.5 down joystick button 10\n0.6 up joystick button 10\n";
-  const GameRun r = runGame("--headless --seconds 1 --events --data-dir " + dir + " --input-script " + dir + "/script.txt");
+  // A coin, then one player and confirm in the menu: the 7 s countdown, then the match.
+  std::ofstream(dir + "/script.txt") << "0.5 axis Horizontal 1\n0.6 axis Horizontal 0\n"
+                                        "2.5 down joystick button 4\n2.6 up joystick button 4\n"
+                                        "3.0 down joystick button 10\n3.1 up joystick button 10\n";
+  const GameRun r = runGame("--headless --seconds 10.5 --events --data-dir " + dir + " --input-script " + dir + "/script.txt");
   EXPECT_EQ(r.code, 0);
-  EXPECT_NE(r.out.find(R"("event":"scene","index":2)"), std::string::npos) << r.out;
+  for (const char* step : {R"("event":"credits","credits":1)", R"("event":"scene","index":1)",
+                           R"("event":"menu","players":1,"stadium":1)", R"("event":"countdown","index":2)",
+                           R"("event":"scene","index":2,"name":"Stadium1")"}) {
+    EXPECT_NE(r.out.find(step), std::string::npos) << step << "\n" << r.out;
+  }
   std::filesystem::remove_all(dir);
 }
 

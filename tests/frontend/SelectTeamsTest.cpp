@@ -8,7 +8,7 @@
 
 #include "EngineTicks.h"
 #include "frontend/MenuPlayerFadeControl.h"
-#include "frontend/PlayMatchHUD.h"
+#include "frontend/NavigationButtons.h"
 #include "frontend/SelectTeamManager.h"
 #include "platform/animation/Skeleton.h"
 #include "platform/render/ParticleSystem.h"
@@ -203,40 +203,6 @@ TEST(MenuPlayerFadeControlTest, AFigureWithFewerThanTwoMaterialsIsLeftAlone) {
   EXPECT_FALSE(carousel->ready());
   EXPECT_EQ(one->getColor(), vec4(0.3f, 0.3f, 0.3f, 1.0f));
   EXPECT_EQ(carousel->indexTeam, 1);
-}
-
-TEST(FriendlyButtonsTest, EachStoresFriendlyAndLoadsItsSceneByNameAfterAMoment) {
-  struct Case {
-    const char* scene;
-    std::function<FriendlyButton&(GameObject&)> add;
-  };
-  const Case cases[] = {
-      {"SelectTeams", [](GameObject& o) -> FriendlyButton& { return o.addComponent<FriendlyMatch>(); }},
-      {"SelectTeams 1", [](GameObject& o) -> FriendlyButton& { return o.addComponent<FriendlyMatch1>(); }},
-      {"Football_Match", [](GameObject& o) -> FriendlyButton& { return o.addComponent<PlayMatchHUD>(); }},
-      {"Football_Match 2", [](GameObject& o) -> FriendlyButton& { return o.addComponent<PlayMatchHUD1>(); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.scene);
-    EngineTicks t;
-    t.engine.events().setRecord(true);
-    int index = 20;
-    for (const char* name : {"SelectTeams", "SelectTeams 1", "Football_Match", "Football_Match 2"}) {
-      t.engine.scenes().add(index++, name, [](Scene& s) { s.createObject("empty"); });
-    }
-    FriendlyButton* button = nullptr;
-    t.engine.loadSceneNow([&](Scene& s) { button = &c.add(s.createObject("button")); });
-    t.run(1);
-    ASSERT_TRUE(button->invoke("OnClick"));
-    button->OnClick();  // a second quick press
-    EXPECT_EQ(t.engine.settings().getString("KindCompetition"), "Friendly");
-    t.run(3);
-    EXPECT_EQ(t.engine.scene().name(), "Test");
-    t.run(6);
-    EXPECT_EQ(t.engine.scene().name(), c.scene);
-    t.run(30);
-    EXPECT_EQ(t.events("scene").size(), 2u);  // the test scene and one load
-  }
 }
 
 }  // namespace

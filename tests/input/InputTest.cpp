@@ -100,5 +100,16 @@ TEST(InputScriptTest, FeedsTheEngineWhenTheTimeComes) {
   EXPECT_EQ(heldFrames, 3);  // frames 3, 4 and 5 (0.05 s to just before 0.1 s)
 }
 
+TEST(InputTest, AnAxisPulseBetweenTwoFramesShowsForOneFrame) {
+  // A coin key tapped faster than a frame: up and down again before the game looks.
+  Input in;
+  in.setAxis("Horizontal", 1.0f, Input::Keyboard);
+  in.setAxis("Horizontal", 0.0f, Input::Keyboard);
+  in.update(kFrame);
+  EXPECT_EQ(in.getAxisRaw("Horizontal"), 1.0f);
+  in.update(kFrame);
+  EXPECT_EQ(in.getAxisRaw("Horizontal"), 0.0f);
+}
+
 }  // namespace
 }  // namespace pa

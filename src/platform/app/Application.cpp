@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/app/Browser.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/input/InputScript.h"
@@ -82,6 +83,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
       if (!o.frames) o.frames = 300;
     } else {
       engine.addSystem(window);
+      enableBrowser(engine);
     }
   }
   if (o.headless && !o.screenshot.empty() && !window) {

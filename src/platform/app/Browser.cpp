@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 #include "platform/core/Engine.h"
@@ -119,9 +120,26 @@ bool openWebAddress(std::string_view url, std::string& message, const Launcher& 
   return true;
 }
 
+namespace {
+struct BrowserLauncher {
+  Launcher launch;
+};
+}  // namespace
+
+void enableBrowser(Engine& engine, Launcher launch) {
+  engine.services().set(std::make_shared<BrowserLauncher>(BrowserLauncher{std::move(launch)}));
+}
+
 bool openURL(Engine& engine, std::string_view url) {
   std::string message;
-  const bool ok = openWebAddress(url, message);
+  if (!checkWebAddress(url, message)) {
+    engine.log().debug("not opening '" + std::string(url) + "': " + message);
+    return false;
+  }
+  engine.events().emit("open_url", {{"url", url}});
+  const auto* browser = engine.services().get<BrowserLauncher>();
+  if (!browser) return true;
+  const bool ok = openWebAddress(url, message, browser->launch);
   if (!ok) engine.log().debug(message);
   return ok;
 }

@@ -21,7 +21,11 @@ bool spawnDetached(const std::vector<std::string>& argv, std::string& error);
 // Checks the address and hands it to xdg-open (or `launch`, for tests). False with `message`
 // set when the address is refused or the browser cannot be started.
 bool openWebAddress(std::string_view url, std::string& message, const Launcher& launch = spawnDetached);
-// The same, writing a refusal to the engine's log.
+// The game's way to open an address: a refusal goes to the engine's log; an accepted address
+// is told to the event log ("open_url") and handed to the browser only where one has been
+// enabled (a run with a window). Headless runs and tests never start a browser.
 bool openURL(Engine& engine, std::string_view url);
+// Lets openURL start the user's browser, through `launch`.
+void enableBrowser(Engine& engine, Launcher launch = spawnDetached);
 
 }  // namespace pa

@@ -9,6 +9,10 @@ Engine::Engine(std::uint64_t seed, std::unique_ptr<SettingsStore> settings)
   scene_ = std::make_unique<Scene>(*this);
   events_.setClock([this] { return scene_->timeSinceLoad(); });
   time_.scaleObserver_ = [this](float scale) { events_.emit("timescale", {{"value", scale}}); };
+  scenes_.setErrorHook([this](const std::string& what) {
+    log_.debug("no scene '" + what + "' in the scene table: nothing loaded");
+    events_.emit("scene_error", {{"name", what}});
+  });
   settings_->setObserver([this](const std::string& key, const SettingsStore::Value& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
       events_.emit("settings", {{"key", key}, {"value", *i}});
@@ -31,14 +35,22 @@ void Engine::addSystem(std::shared_ptr<EngineSystem> system) { systems_.push_bac
 bool Engine::loadSceneNow(int buildIndex) {
   if (ticking_) return scenes_.loadScene(buildIndex);
   const SceneEntry* e = scenes_.find(buildIndex);
-  if (e) applyLoad(*e);
+  if (e) {
+    applyLoad(*e);
+  } else {
+    scenes_.reportUnknown(std::to_string(buildIndex));
+  }
   return e != nullptr;
 }
 
 bool Engine::loadSceneNow(std::string_view name) {
   if (ticking_) return scenes_.loadScene(name);
   const SceneEntry* e = scenes_.find(name);
-  if (e) applyLoad(*e);
+  if (e) {
+    applyLoad(*e);
+  } else {
+    scenes_.reportUnknown(std::string(name));
+  }
   return e != nullptr;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/core/SceneManager.h"
 
 #include <charconv>
+#include <string>
 
 namespace pa {
 
@@ -32,13 +33,21 @@ const SceneEntry* SceneManager::resolve(std::string_view s) const {
 
 bool SceneManager::loadScene(int buildIndex) {
   const SceneEntry* e = find(buildIndex);
-  if (e) pending_ = *e;
+  if (e) {
+    pending_ = *e;
+  } else {
+    reportUnknown(std::to_string(buildIndex));
+  }
   return e != nullptr;
 }
 
 bool SceneManager::loadScene(std::string_view name) {
   const SceneEntry* e = find(name);
-  if (e) pending_ = *e;
+  if (e) {
+    pending_ = *e;
+  } else {
+    reportUnknown(std::string(name));
+  }
   return e != nullptr;
 }
 

@@ -26,12 +26,18 @@ class SceneManager {
   const SceneEntry* resolve(std::string_view nameOrIndex) const;
   const std::vector<SceneEntry>& entries() const { return entries_; }
 
-  // Requests a load at the end of this frame; false (and nothing happens) for an unknown scene.
+  // Requests a load at the end of this frame. An unknown scene loads nothing: the call returns
+  // false and the error hook (the engine's log and event log) hears of it.
   bool loadScene(int buildIndex);
   bool loadScene(std::string_view name);
   int currentIndex() const { return currentIndex_; }
   const std::string& currentName() const { return currentName_; }
   bool hasPendingLoad() const { return pending_.has_value(); }
+  // Told the name (or the build index as text) of every scene asked for that is not in the table.
+  void setErrorHook(std::function<void(const std::string&)> hook) { errorHook_ = std::move(hook); }
+  void reportUnknown(const std::string& what) const {
+    if (errorHook_) errorHook_(what);
+  }
 
  private:
   friend class Engine;
@@ -39,6 +45,7 @@ class SceneManager {
   std::optional<SceneEntry> pending_;  // a copy: adding scenes may move the table
   int currentIndex_ = -1;
   std::string currentName_;
+  std::function<void(const std::string&)> errorHook_;
 };
 
 }  // namespace pa

@@ -22,14 +22,21 @@ void Input::setButton(std::string_view name, bool held, std::uint32_t source) {
 void Input::setAxis(std::string_view name, float raw, std::uint32_t source) {
   auto it = axes_.find(name);
   if (it == axes_.end()) it = axes_.emplace(std::string(name), Axis{}).first;
-  it->second.sources[source] = std::clamp(raw, -1.0f, 1.0f);
+  const float v = std::clamp(raw, -1.0f, 1.0f);
+  it->second.sources[source] = v;
+  // A pulse that rises and falls between two frames (a coin key tapped) still counts for one.
+  float& peak = it->second.peaks[source];
+  if (std::abs(v) > std::abs(peak)) peak = v;
 }
 
 void Input::clearSource(std::uint32_t source) {
   for (auto& [name, b] : buttons_) {
     if (b.holders & source) setButton(name, false, source);
   }
-  for (auto& [name, a] : axes_) a.sources.erase(source);
+  for (auto& [name, a] : axes_) {
+    a.sources.erase(source);
+    a.peaks.erase(source);
+  }
 }
 
 bool Input::getKey(std::string_view name) const {
@@ -73,6 +80,10 @@ void Input::update(float dt) {
     for (const auto& [src, v] : a.sources) {
       if (std::abs(v) > std::abs(raw)) raw = v;
     }
+    for (const auto& [src, v] : a.peaks) {
+      if (std::abs(v) > std::abs(raw)) raw = v;
+    }
+    a.peaks.clear();
     a.raw = raw;
     if (raw == 0.0f) {
       const float step = kGravity * dt;

@@ -14,7 +14,8 @@ class Input {
   // Feeding. A name is held while any source holds it; each source has its own bit.
   enum Source : std::uint32_t { Script = 1u << 0, Keyboard = 1u << 1, Joystick = 1u << 2, Touch = 1u << 3, Bot = 1u << 4 };
   void setButton(std::string_view name, bool held, std::uint32_t source = Script);
-  // The raw axis is the source value of largest magnitude, clamped to [-1, 1].
+  // The raw axis is the source value of largest magnitude, clamped to [-1, 1]; a value set and
+  // taken back between two updates still shows for the one frame after it.
   void setAxis(std::string_view name, float raw, std::uint32_t source = Script);
   // Releases every button and zeroes every axis of a source (a controller unplugged).
   void clearSource(std::uint32_t source);
@@ -49,6 +50,7 @@ class Input {
   };
   struct Axis {
     std::map<std::uint32_t, float> sources;
+    std::map<std::uint32_t, float> peaks;  // the largest value of each source since update()
     float raw = 0.0f;
     float smooth = 0.0f;
   };

@@ -1,0 +1,125 @@
+#include "frontend/MenuStart.h"
+
+#include <cmath>
+#include <string>
+
+#include "frontend/Credits.h"
+#include "match/GlobalControl.h"
+#include "platform/app/Browser.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
+
+namespace pa {
+
+namespace {
+void show(GameObject* o, bool on) {
+  if (o) o->setActive(on);
+}
+}  // namespace
+
+void MenuStart::awake() {
+  registerReceiver("StartGameMobile", [this] { StartGameMobile(); });
+  registerReceiver("Morewebside", [this] { Morewebside(); });
+  registerReceiver("SavePlayer", [this] { SavePlayer(); });
+}
+
+void MenuStart::start() {
+  fame = engine().settings().getInt("fame", 0);
+  if (FameText) FameText->text = std::to_string(fame);
+  show(tapeta, false);
+  show(film, false);
+  licznik = GlobalControl::Instance(engine())->licznik;
+  audio = getComponent<AudioSource>();
+}
+
+void MenuStart::update() {
+  Input& in = input();
+  // 1. A credit goes to the menu: one per game (the mend of taking every stored credit).
+  if (licznik > 0.0f && !leaving) {
+    leaving = true;
+    startRoutine("przejdz", przejdz());
+  }
+  // 2. A coin.
+  if (coinSignal(in) && blokadarzutnika < 1.0f) {
+    blokadarzutnika = 1.0f;
+    licznik += 1.0f;
+    startRoutine("wrzutnik", wrzutnik());
+  }
+  // 3. The attract sequence.
+  if (aktywator < 1.0f) {
+    aktywator = 2.0f;
+    startRoutine("tapetator", tapetator());
+  }
+  // 4. A button without credit: the prompt, and the attract sequence from its beginning.
+  bool pressed = false;
+  for (int b = 0; b <= 12 && !pressed; ++b) pressed = in.getKeyDown("joystick button " + std::to_string(b));
+  if (pressed && licznik < 1.0f && blokadawrzucmonete < 1.0f) {
+    startRoutine("wrzucmonete", wrzucmonete());
+    show(tapeta, false);
+    show(film, false);
+    stopRoutine("tapetator");
+    aktywator = 0.0f;
+  }
+  // 5. The counter.
+  credits = "KREDYTY " + std::to_string(static_cast<long>(std::lround(licznik)));
+  if (creditsText) creditsText->text = credits;
+  // 6.
+  SavePlayer();
+}
+
+void MenuStart::StartGameMobile() {
+  engine().scenes().loadScene(1);
+}
+
+void MenuStart::Morewebside() {
+  openURL(engine(), storeAddress);
+}
+
+void MenuStart::SavePlayer() {
+  saveCredits(engine(), licznik);
+}
+
+void MenuStart::phase(const char* name) {
+  engine().events().emit("attract", {{"phase", name}});
+}
+
+Routine MenuStart::tapetator() {
+  phase("idle");
+  co_await wait(kIdleWait);
+  aktywator = 2.0f;
+  show(tapeta, true);
+  phase("wallpaper");
+  co_await wait(kWallpaperTime);
+  show(tapeta, false);
+  phase("gap");
+  co_await wait(kGapTime);
+  show(film, true);
+  phase("video");
+  co_await wait(kVideoTime);
+  show(film, false);
+  aktywator = 0.0f;
+  phase("reload");
+  engine().scenes().loadScene(0);
+}
+
+Routine MenuStart::przejdz() {
+  licznik -= 1.0f;
+  co_await wait(kCreditToMenu);
+  engine().scenes().loadScene(1);
+}
+
+Routine MenuStart::wrzutnik() {
+  if (audio && monety) audio->playOneShot(monety, kMenuSoundVolume);
+  co_await wait(kCoinDeadTime);
+  blokadarzutnika = 0.0f;
+}
+
+Routine MenuStart::wrzucmonete() {
+  if (audio && wrzuc) audio->playOneShot(wrzuc, 1.0f);
+  blokadawrzucmonete = 2.0f;
+  co_await wait(kPromptDeadTime);
+  blokadawrzucmonete = 0.0f;
+}
+
+}  // namespace pa

@@ -1,0 +1,60 @@
+#pragma once
+// The buttons that move between scenes by name: the four friendly-match buttons write the
+// kind of match first; the home button also ends a pause, or its own wait would never end.
+// LevelOfDifficulty is the difficulty widget, which changes nothing.
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace pa {
+
+// Shared by the five buttons: OnClick() does `before`, waits, then loads `target` by name.
+class SceneButton : public Component {
+ public:
+  void awake() override;
+  void OnClick();
+
+ protected:
+  SceneButton(const char* target, float waitSeconds) : target_(target), wait_(waitSeconds) {}
+  virtual void before() = 0;
+  void writeFriendly();
+
+ private:
+  Routine LoadScene(std::string _name);
+  const char* target_;
+  float wait_;
+};
+
+class FriendlyMatch : public SceneButton {
+ public:
+  FriendlyMatch() : SceneButton("SelectTeams", 0.1f) {}
+  void before() override { writeFriendly(); }
+};
+class FriendlyMatch1 : public SceneButton {
+ public:
+  FriendlyMatch1() : SceneButton("SelectTeams 1", 0.1f) {}
+  void before() override { writeFriendly(); }
+};
+class PlayMatchHUD : public SceneButton {
+ public:
+  PlayMatchHUD() : SceneButton("Football_Match", 0.1f) {}
+  void before() override { writeFriendly(); }
+};
+class PlayMatchHUD1 : public SceneButton {
+ public:
+  PlayMatchHUD1() : SceneButton("Football_Match 2", 0.1f) {}
+  void before() override { writeFriendly(); }
+};
+class HomeButtonHUD : public SceneButton {
+ public:
+  HomeButtonHUD() : SceneButton("MainMenu", 1.0f) {}
+  void before() override;
+};
+
+class LevelOfDifficulty : public Component {
+ public:
+  void OnClick() {}
+  void OnChange(const std::string& /*_selectedString*/) {}
+};
+
+}  // namespace pa

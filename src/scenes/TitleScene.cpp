@@ -1,0 +1,131 @@
+#include "scenes/TitleScene.h"
+
+#include <cmath>
+#include <memory>
+
+#include "frontend/MenuStart.h"
+#include "frontend/Menustart.h"
+#include "frontend/NavigationButtons.h"
+#include "frontend/film.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "platform/video/VideoClip.h"
+#include "scenes/FrontKit.h"
+#include "scenes/MatchKit.h"
+#include "scenes/SceneKit.h"
+
+namespace pa {
+
+namespace {
+
+// The camera looks at two figures on a patch of pitch; the video surface hangs just in front
+// of the camera and fills its view (vertical field of view 40 degrees, 16:9).
+const vec3 kCameraAt{0.0f, 1.6f, -6.5f};
+const vec3 kLookAt{0.0f, 1.1f, 0.0f};
+constexpr float kFilmDistance = 0.5f;
+constexpr float kFieldOfView = 40.0f;
+const vec4 kNight{0.04f, 0.07f, 0.16f, 1.0f};
+const vec4 kGold{1.0f, 0.82f, 0.15f, 1.0f};
+
+std::shared_ptr<Texture> wallpaper() {
+  // A floodlit pitch seen from above: mown stripes, a centre circle, a glow in the middle.
+  return paintedTexture("wallpaper", 320, 180, [](float x, float y) {
+    const float stripe = std::fmod(std::floor(x * 12.0f), 2.0f) == 0.0f ? 0.06f : 0.0f;
+    const float dx = (x - 0.5f) * 1.78f;
+    const float dy = y - 0.5f;
+    const float r = std::sqrt(dx * dx + dy * dy);
+    const bool line = std::fabs(r - 0.22f) < 0.008f || std::fabs(x - 0.5f) < 0.003f;
+    const float glow = 0.35f * std::exp(-r * r * 6.0f);
+    vec3 c{0.10f + glow, 0.42f + stripe + glow, 0.14f + glow};
+    if (line) c = vec3(0.92f);
+    return c;
+  });
+}
+
+}  // namespace
+
+void buildTitleScene(Scene& scene) {
+  GameObject& camera = menuStage(scene, kNight, kCameraAt, kLookAt);
+  scene.createObject("Screen Setup").addComponent<Menustart>();
+
+  // The corner of a pitch with two figures idling on it.
+  GameObject& turf = scene.createObject("Turf");
+  turf.transform().setPosition({0.0f, -0.05f, 1.0f});
+  turf.transform().setLocalScale({14.0f, 0.1f, 8.0f});
+  auto& tr = turf.addComponent<MeshRenderer>();
+  tr.material = colourMaterial({0.16f, 0.50f, 0.20f, 1.0f});
+  menuFigure(scene, "Striker", {-1.1f, 0.0f, 0.0f}, 200.0f, {0.10f, 0.30f, 0.85f, 1.0f}, false);
+  menuFigure(scene, "Captain", {1.2f, 0.0f, 0.4f}, 160.0f, {0.85f, 0.12f, 0.12f, 1.0f}, true);
+  GameObject& ball = scene.createObject("Title Ball");
+  ball.transform().setPosition({-0.4f, 0.25f, -0.5f});
+  ball.transform().setLocalScale(vec3(0.5f));
+  auto& br = ball.addComponent<MeshRenderer>();
+  br.primitive = PrimitiveType::Sphere;
+  br.material = colourMaterial({0.97f, 0.97f, 0.97f, 1.0f});
+
+  // The attract video's surface, in front of everything the camera sees.
+  GameObject& filmObj = scene.createObject("Film");
+  const float h = 2.0f * kFilmDistance * std::tan(glm::radians(kFieldOfView * 0.5f));
+  filmObj.transform().setPosition(camera.transform().position() + camera.transform().forward() * kFilmDistance);
+  filmObj.transform().setRotation(camera.transform().rotation());
+  filmObj.transform().setLocalScale({h * 16.0f / 9.0f * 1.02f, h * 1.02f, 1.0f});
+  auto& fr = filmObj.addComponent<MeshRenderer>();
+  fr.primitive = PrimitiveType::Quad;
+  fr.material = colourMaterial({1.0f, 1.0f, 1.0f, 1.0f}, "Unlit");
+  auto& video = filmObj.addComponent<film>();
+  const std::string clipFile = resources(scene).locate("Video/attract", {".mp4"});
+  if (!clipFile.empty()) video.videoClip = std::make_shared<VideoClip>(VideoClip{clipFile});
+  video.filmik = &filmObj;
+
+  // The screen: the title's widgets, over them the wallpaper, over that the counters.
+  GameObject& canvas = canvasRoot(scene, "Canvas", 0);
+  Text& logo = label(scene, "Logo", canvas, Anchor::Top, {0.0f, -40.0f}, {1100.0f, 120.0f}, "PITCH ARCADE", 96);
+  logo.color = kGold;
+  GameObject& cover = canvasRoot(scene, "Wallpaper Canvas", 1);
+  RectTransform& tapeta = widget(scene, "Wallpaper", cover, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
+  tapeta.gameObject().addComponent<Image>().sprite = spriteOf(wallpaper());
+  label(scene, "Wallpaper Title", tapeta.gameObject(), Anchor::Center, {0.0f, 40.0f}, {1100.0f, 140.0f}, "PITCH ARCADE",
+        110)
+      .color = kGold;
+  label(scene, "Wallpaper Line", tapeta.gameObject(), Anchor::Center, {0.0f, -70.0f}, {1100.0f, 60.0f},
+        "FIVE STADIUMS  -  ONE OR TWO PLAYERS", 40);
+  GameObject& top = canvasRoot(scene, "Counters", 2);
+  label(scene, "Insert Coin", top, Anchor::Bottom, {0.0f, 110.0f}, {900.0f, 60.0f}, "INSERT COIN  (F)  -  PRESS SHOOT",
+        36);
+  label(scene, "Fame Label", top, Anchor::BottomLeft, {30.0f, 70.0f}, {260.0f, 40.0f}, "FAME", 28).alignment =
+      TextAnchor::MiddleLeft;
+  Text& fameText = label(scene, "Fame", top, Anchor::BottomLeft, {30.0f, 24.0f}, {260.0f, 50.0f}, "0", 44);
+  fameText.alignment = TextAnchor::MiddleLeft;
+  fameText.color = kGold;
+  Text& creditsText =
+      label(scene, "Credits", top, Anchor::BottomRight, {-30.0f, 24.0f}, {360.0f, 60.0f}, "KREDYTY 0", 44);
+  creditsText.alignment = TextAnchor::MiddleRight;
+
+  GameObject& controller = scene.createObject("Title");
+  controller.addComponent<AudioSource>();
+  auto& menu = controller.addComponent<MenuStart>();
+  menu.tapeta = &tapeta.gameObject();
+  menu.film = &filmObj;
+  menu.wrzuc = matchSound(scene, "insert_coin");
+  menu.monety = matchSound(scene, "coin");
+  menu.creditsText = &creditsText;
+  menu.FameText = &fameText;
+  menu.storeAddress = scene.engine().settings().getString("StoreURL", kDefaultStoreAddress);
+
+  // Touch: start at once, the store page, and the friendly path.
+  captionButton(scene, "Start Button", canvas, Anchor::Center, {0.0f, -150.0f}, {300.0f, 90.0f}, "START", 48,
+                {0.10f, 0.55f, 0.20f, 0.9f}, menu, "StartGameMobile");
+  captionButton(scene, "More Games Button", canvas, Anchor::TopRight, {-24.0f, -24.0f}, {220.0f, 60.0f}, "MORE GAMES",
+                26, {0.20f, 0.25f, 0.55f, 0.9f}, menu, "Morewebside");
+  GameObject& friendly = scene.createObject("Friendly Path");
+  auto& fm = friendly.addComponent<FriendlyMatch>();
+  captionButton(scene, "Friendly Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {220.0f, 60.0f}, "FRIENDLY", 26,
+                {0.45f, 0.25f, 0.10f, 0.9f}, fm, "OnClick");
+  addQuitPrompt(scene, top, false);
+}
+
+}  // namespace pa
