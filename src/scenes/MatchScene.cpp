@@ -77,6 +77,9 @@ void buildMatchScene(Scene& scene, bool twoPlayers) {
   homeGoalSpot.transform().setPosition(homeGoalCentre());
   GameObject& visitingGoalSpot = scene.createObject("Visiting Goal");
   visitingGoalSpot.transform().setPosition(visitingGoalCentre());
+  // Each goal's spot faces into the pitch: an attacker's distance in front of the goal line is
+  // its z in the spot's own frame.
+  visitingGoalSpot.transform().setEulerAngles({0.0f, 180.0f, 0.0f});
 
   // Active means two people play on one device; the mode switch sets it from the menu's choice.
   GameObject& modeMarker = scene.createObject("TwoPlayersMode");

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include "platform/app/CommandLine.h"
@@ -72,19 +73,24 @@ TEST(CommandLineTest, AScriptedConfirmOnTheDemoKicksOffAMatch) {
   std::filesystem::remove_all(dir);
 }
 
+// A whole one-player match, the bot against the computer, to its final whistle: both runs
+// of one seed (played side by side) print the same log.
 TEST(CommandLineTest, AMatchRunRepeatsExactlyWithTheSameSeed) {
-  std::string logs[2];
-  for (std::string& log : logs) {
+  auto play = [] {
     char tmpl[] = "/tmp/pa-cli-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
-    const GameRun r = runGame("--headless --scene 2 --seconds 190 --seed 9 --autoplay --events --data-dir " + dir);
-    EXPECT_EQ(r.code, 0);
-    log = r.out;
+    GameRun r = runGame("--headless --scene 2 --seconds 320 --seed 9 --autoplay --events --data-dir " + dir);
     std::filesystem::remove_all(dir);
-  }
-  EXPECT_NE(logs[0].find(R"("event":"minute","minute":3)"), std::string::npos);
-  EXPECT_NE(logs[0].find(R"("event":"shot","player":"Home)"), std::string::npos);  // the bot played
-  EXPECT_EQ(logs[0], logs[1]);
+    return r;
+  };
+  auto other = std::async(std::launch::async, play);
+  const GameRun first = play();
+  const GameRun second = other.get();
+  EXPECT_EQ(first.code, 0);
+  EXPECT_NE(first.out.find(R"("event":"result")"), std::string::npos);
+  EXPECT_NE(first.out.find(R"("event":"shot","player":"Home)"), std::string::npos);  // the bot played
+  EXPECT_NE(first.out.find(R"("event":"shot","player":"Visitor)"), std::string::npos);
+  EXPECT_EQ(first.out, second.out);
 }
 
 // The bot's presses, written as an input script, replay the same match without the bot: a

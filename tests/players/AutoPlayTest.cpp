@@ -36,5 +36,18 @@ TEST_F(MatchFixture, TheBotScoresTwiceAndPlayGoesOnAfterEachGoal) {
   EXPECT_FALSE(events("shot").empty());
 }
 
+// The spot each side attacks faces into the pitch: a computer attacker's distance in front of
+// the goal line is its z in that spot's frame.
+TEST_F(MatchFixture, EachAttackedGoalSpotFacesIntoThePitch) {
+  loadMatch();
+  for (const char* tag : {"PlayerTeam1", "OponentTeam"}) {
+    for (Player* p : team(tag)) {
+      ASSERT_NE(p->goalPosition, nullptr);
+      const Transform& goal = p->goalPosition->transform();
+      EXPECT_GT(goal.inverseTransformPoint({0, 0, 0}).z, 25.0f) << p->gameObject().name();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pa::test
