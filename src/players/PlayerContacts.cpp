@@ -117,6 +117,7 @@ bool guiPoint(const Scene& scene, Engine& engine, const vec3& world, vec2& out) 
 void Player::onGUI() { drawBars(); }
 
 void Player::drawBars() {
+  // The bar still fills with no picture (a headless run): only the drawing waits for a pass.
   if (!Ball) return;
   Gui& gui = Gui::of(engine());
   const bool holder = ownsBall();
@@ -127,7 +128,7 @@ void Player::drawBars() {
   // with the value of the pass before, then filled from the hold time.
   auto powerBar = [&](float held, GameObject* steered, bool button, const char* pad) {
     if (!(held > 0.0f && holder && steered == &gameObject() && (button || in.getKey(pad)))) return false;
-    if (guiPoint(scene(), engine(), head + vec3(0.0f, 0.8f, 0.0f), at)) {
+    if (gui.active() && guiPoint(scene(), engine(), head + vec3(0.0f, 0.8f, 0.0f), at)) {
       // In its own colours: the stamina bars' tint stays set across the pass.
       const vec4 tint = gui.color;
       gui.color = vec4(1.0f);
@@ -148,7 +149,7 @@ void Player::drawBars() {
     } else if (stamina < 0.4f) {
       gui.color = {1.0f, 0.0f, 0.0f, 1.0f};
     }
-    if (guiPoint(scene(), engine(), head + vec3(0.0f, 1.0f, 0.0f), at)) {
+    if (gui.active() && guiPoint(scene(), engine(), head + vec3(0.0f, 1.0f, 0.0f), at)) {
       gui.drawTexture({at.x - 5.0f, at.y, 4.0f, std::floor(stamina * STAMINA_DIVIDER)}, barStaminaTexture);
     }
   }

@@ -13,6 +13,7 @@
 #include "match/TeamShield.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/BlobShadow.h"
@@ -43,6 +44,11 @@ constexpr float kBallRadius = 0.25f;
 constexpr float kBallMass = 6.0f;
 constexpr float kBallDrag = 0.35f;
 constexpr float kBallAngularDrag = 0.6f;
+// Layers: figures, boards, goals and triggers stay on "Default" (the layer a player's probe
+// ahead looks on); the pitch and the ball have their own, so figures and the pitch never pair.
+constexpr const char* kFigureLayer = "Default";
+constexpr const char* kPitchLayer = "Pitch";
+constexpr const char* kBallLayer = "Ball";
 // Bounciness multiplies with the surface hit (boards 0.9, posts 1, nets 0.05).
 constexpr float kBallBounce = 0.7f;
 // Goal sounds. The announcer's call (one-shot at 0.7 of its source) leads; the goal volume's
@@ -70,7 +76,12 @@ void buildMatchScene(Scene& scene, bool twoPlayers) {
   using namespace pitch;
   registerMatchPrefabs(scene.engine());
   scene.createObject("GlobalObject").addComponent<GlobalControl>();
-  buildStadium(scene);
+  // Figures are held at their height and never need to feel the pitch under them: the pitch
+  // gets a layer of its own that the figures' layer does not pair with, which spares every
+  // figure a convex test and two contact reports a step. The ball keeps bouncing on it.
+  StadiumObjects stadium = buildStadium(scene);
+  stadium.ground->setLayer(kPitchLayer);
+  scene.system<PhysicsWorld>().setLayerCollision(kPitchLayer, kFigureLayer, false);
 
   GameObject& centre = scene.createObject("Centre");
   GameObject& homeGoalSpot = scene.createObject("Home Goal");
@@ -88,6 +99,7 @@ void buildMatchScene(Scene& scene, bool twoPlayers) {
   // The ball, its effects and its shadow.
   GameObject& ballObj = scene.createObject("Ball");
   ballObj.setTag("Ball");
+  ballObj.setLayer(kBallLayer);
   ballObj.transform().setPosition({0.0f, kBallRadius, 0.0f});
   ballObj.addComponent<SphereCollider>(kBallRadius).setBounciness(kBallBounce);
   Rigidbody& ballBody = ballObj.addComponent<Rigidbody>();
