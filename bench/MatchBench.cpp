@@ -41,7 +41,7 @@ void BM_HeadlessMatch(benchmark::State& state) {
     engine.log().setEcho(false);
     pa::registerScenes(engine);
     engine.addSystem(std::make_shared<pa::AutoPlay>(engine, 1));
-    // pa::AnimationSystem::setPosesWanted(engine, false);
+    pa::AnimationSystem::setPosesWanted(engine, false);
     const auto t0 = std::chrono::steady_clock::now();
     engine.loadSceneNow("Stadium1");
     pa::CoreGame* core = engine.scene().findObjectOfType<pa::CoreGame>();

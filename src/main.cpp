@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/AnimationSystem.h"
 #include "platform/app/Application.h"
 #include "players/AutoPlay.h"
 #include "scenes/SceneTable.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   pa::GameHooks hooks;
   hooks.registerScenes = pa::registerScenes;
   hooks.setup = [](pa::Engine& engine, const pa::AppOptions& options) {
+    // With no picture to draw, figures pose only the bones the game reads.
+    if (options.headless && options.screenshot.empty()) pa::AnimationSystem::setPosesWanted(engine, false);
     if (!options.autoplay) return;
     auto bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);
     if (!options.recordInput.empty() && !bot->recording()) {

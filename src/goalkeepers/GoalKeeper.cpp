@@ -86,6 +86,9 @@ void GoalKeeper::start() {
   state = State::RESTING;
   reportedState_ = state;
   if (Animation* a = anim()) {
+    // The head turns toward the ball and the hand holds it: both stay posed with no picture.
+    if (headTransform) a->keepPosed(*headTransform);
+    if (hand_bone) a->keepPosed(*hand_bone);
     a->setSpeed("running", 1.0f);
     for (const char* clip : kDiveClips) {
       a->setSpeed(clip, 1.0f);

@@ -99,6 +99,8 @@ void Player::start() {
     initialPosition = originalPosition = resetPosition;
   }
   if (Animation* a = anim()) {
+    // The head turns toward the ball and the bars sit over it: it stays posed with no picture.
+    if (headTransform) a->keepPosed(*headTransform);
     const std::pair<const char*, float> speeds[] = {
         {"retroceder_bucle", 1.5f}, {"start-run", 1.0f}, {"arranque_balon", 1.0f}, {"running", 1.2f},
         {"rest", 1.0f},             {"change-direction", 1.3f}, {"tackle", 2.0f},     {"shoot", 1.5f},
