@@ -308,8 +308,15 @@ void Animation::step(float dt, bool allBones) {
 
 void Animation::evaluate(bool allBones) {
   float total = 0.0f;
+  // The clips that weigh in, each with where it stands in its play; rarely more than two.
+  activeScratch_.clear();
   for (const State& s : states_) {
-    if (s.playing) total += s.weight;
+    if (!s.playing) continue;
+    total += s.weight;
+    if (s.weight <= 0.0f) continue;
+    double ct = s.time;
+    if (s.clip->wrap == WrapMode::Loop) ct = std::fmod(ct, static_cast<double>(s.clip->length));
+    activeScratch_.push_back({&s, static_cast<float>(ct)});
   }
   if (total <= 0.0f) return;
   const float baseWeight = total < 1.0f ? 1.0f - total : 0.0f;
@@ -325,18 +332,15 @@ void Animation::evaluate(bool allBones) {
       qsum += (glm::dot(q, bone.restRotation) < 0.0f ? -q : q) * w;
       psum += p * w;
     };
-    for (const State& s : states_) {
-      if (!s.playing || s.weight <= 0.0f) continue;
+    for (const ActiveClip& a : activeScratch_) {
+      const State& s = *a.state;
       const int t = s.trackOfBone[b];
       if (t < 0) {
         accumulate(bone.restRotation, bone.restPosition, s.weight);
         continue;
       }
-      const double length = s.clip->length;
-      double ct = s.time;
-      if (s.clip->wrap == WrapMode::Loop) ct = std::fmod(ct, length);
       const BoneTrack& track = s.clip->tracks[static_cast<std::size_t>(t)];
-      const BoneKey k = s.clip->sample(track, static_cast<float>(ct));
+      const BoneKey k = s.clip->sample(track, a.clipTime);
       accumulate(bone.restRotation * k.rotation, track.hasPosition ? bone.restPosition + k.position : bone.restPosition,
                  s.weight);
     }
@@ -347,13 +351,23 @@ void Animation::evaluate(bool allBones) {
   }
 }
 
-void Animation::update() { scene().system<AnimationSystem>().add(this); }
+// On the scene's list from the first enable; a figure that outlived a scene load joins the new
+// scene's list at its next update.
+void Animation::update() {
+  if (!listed_) scene().system<AnimationSystem>().add(this);
+}
 
 void Animation::onEnable() { scene().system<AnimationSystem>().add(this); }
 
 // A disabled figure stays known to the system, which skips it, so that it still hears of
 // bones destroyed while it is off.
 void Animation::onDisable() {}
+
+Animation::~Animation() {
+  // Freed without onDestroy (the scene itself going): off the list of a system still there.
+  if (!listed_) return;
+  if (auto* s = scene().findSystem<AnimationSystem>()) s->remove(this);
+}
 
 void Animation::onDestroy() {
   if (auto* s = scene().findSystem<AnimationSystem>()) s->remove(this);

@@ -59,6 +59,8 @@ class Animation : public Component {
   void step(float dt, bool allBones = true);
   void forgetBone(const GameObject& bone);
 
+  Animation() = default;
+  ~Animation() override;
   void update() override;
   void onEnable() override;
   void onDisable() override;
@@ -113,6 +115,13 @@ class Animation : public Component {
   bool baseValid_ = false;
   int fadeTarget_ = -1;
   std::vector<Pending> pending_;
+  struct ActiveClip {
+    const State* state;
+    float clipTime;  // within one play
+  };
+  std::vector<ActiveClip> activeScratch_;
+  bool listed_ = false;  // on the AnimationSystem's list
+  friend class AnimationSystem;
 };
 
 }  // namespace pa

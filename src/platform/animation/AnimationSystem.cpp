@@ -8,13 +8,21 @@
 
 namespace pa {
 
+AnimationSystem::~AnimationSystem() {
+  for (Animation* a : animations_) a->listed_ = false;
+}
+
 void AnimationSystem::add(Animation* animation) {
+  animation->listed_ = true;
   if (std::find(animations_.begin(), animations_.end(), animation) == animations_.end()) {
     animations_.push_back(animation);
   }
 }
 
-void AnimationSystem::remove(Animation* animation) { std::erase(animations_, animation); }
+void AnimationSystem::remove(Animation* animation) {
+  animation->listed_ = false;
+  std::erase(animations_, animation);
+}
 
 namespace {
 // The engine-wide choice, kept among the engine's services.

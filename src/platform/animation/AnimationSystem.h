@@ -21,6 +21,9 @@ class AnimationSystem : public SceneSystem {
   static bool posesWanted(Engine& engine);
 
   explicit AnimationSystem(Scene& scene) : scene_(scene) {}
+  ~AnimationSystem() override;
+  AnimationSystem(const AnimationSystem&) = delete;
+  AnimationSystem& operator=(const AnimationSystem&) = delete;
   void add(Animation* animation);
   void remove(Animation* animation);
   void update(float dt) override;
