@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
 #include <memory>
 
 #include "MatchWorld.h"
@@ -10,6 +10,13 @@
 #include "scenes/SceneTable.h"
 
 namespace {
+
+// Seconds of this thread's processor time: other work on a busy machine does not count.
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Counts the physics steps of a match.
 class StepCounter : public pa::Component {
@@ -23,12 +30,12 @@ double physicsStepSeconds() {
   pa::bench::MatchWorld match;
   for (int i = 0; i < 200; ++i) match.step();  // past the first contacts
   constexpr int kSteps = 3000;
-  const auto t0 = std::chrono::steady_clock::now();
+  const double t0 = cpuSeconds();
   for (int i = 0; i < kSteps; ++i) match.step();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kSteps;
+  return (cpuSeconds() - t0) / kSteps;
 }
 
-// A whole seeded one-player match as a headless run plays it: the bot in person 1's seat
+// A whole seeded one-player match as a headless run plays it (timed in processor seconds): the bot in person 1's seat
 // against the computer, from building the scene to the final whistle's result, with no
 // picture (so no poses that only a picture would show).
 void BM_HeadlessMatch(benchmark::State& state) {
@@ -42,7 +49,7 @@ void BM_HeadlessMatch(benchmark::State& state) {
     pa::registerScenes(engine);
     engine.addSystem(std::make_shared<pa::AutoPlay>(engine, 1));
     pa::AnimationSystem::setPosesWanted(engine, false);
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = cpuSeconds();
     engine.loadSceneNow("Stadium1");
     pa::CoreGame* core = engine.scene().findObjectOfType<pa::CoreGame>();
     StepCounter& counter = engine.scene().createObject("steps").addComponent<StepCounter>();
@@ -53,7 +60,7 @@ void BM_HeadlessMatch(benchmark::State& state) {
       engine.tick(dt);
       ++frames;
     }
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double wall = cpuSeconds() - t0;
     state.SetIterationTime(wall);
     wallSeconds += wall;
     gameSeconds += static_cast<double>(frames) * dt;

@@ -7,6 +7,7 @@
 #include "match/Ball.h"
 #include "match/CoreGame.h"
 #include "platform/animation/Animation.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/ParticleSystem.h"
@@ -90,6 +91,8 @@ void Player::start() {
   altura = transform().position().y;
   hand_bone = SearchHierarchyForBone(&gameObject(), "Bip001 R Hand");
   headTransform = SearchHierarchyForBone(&gameObject(), "Bip001 Head");
+  // The head's turn toward the ball is only ever seen: with no picture drawn it waits.
+  headSeen_ = AnimationSystem::posesWanted(engine());
   capsuleCollider = getComponent<CapsuleCollider>();
   if (capsuleCollider) radiusCapsule = capsuleCollider->radius();
   players = scene().findGameObjectsWithTag("PlayerTeam1");
@@ -99,8 +102,6 @@ void Player::start() {
     initialPosition = originalPosition = resetPosition;
   }
   if (Animation* a = anim()) {
-    // The head turns toward the ball and the bars sit over it: it stays posed with no picture.
-    if (headTransform) a->keepPosed(*headTransform);
     const std::pair<const char*, float> speeds[] = {
         {"retroceder_bucle", 1.5f}, {"start-run", 1.0f}, {"arranque_balon", 1.0f}, {"running", 1.2f},
         {"rest", 1.0f},             {"change-direction", 1.3f}, {"tackle", 2.0f},     {"shoot", 1.5f},

@@ -39,6 +39,7 @@ void Player::lateUpdate() {
 
 void Player::trackHead() {
   if (!Ball || !headTransform || state == State::STOLE_BALL) return;
+  if (!headSeen_) return;
   const vec3 ballPos = Ball->transform().position();
   if (transform().inverseTransformPoint(ballPos).z <= 1.0f) return;
   Transform& head = headTransform->transform();

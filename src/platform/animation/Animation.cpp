@@ -307,6 +307,7 @@ void Animation::step(float dt, bool allBones) {
 }
 
 void Animation::evaluate(bool allBones) {
+  if (!allBones && kept_.empty()) return;  // no bone anybody reads
   float total = 0.0f;
   // The clips that weigh in, each with where it stands in its play; rarely more than two.
   activeScratch_.clear();
