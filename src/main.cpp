@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ads/HouseAds.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/app/Application.h"
 #include "players/AutoPlay.h"
 #include "scenes/SceneTable.h"
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
   hooks.setup = [](pa::Engine& engine, const pa::AppOptions& options) {
     // Our own offline advertisements (README, "Advertisements").
     pa::installHouseAds(engine);
+    // With no picture to draw, figures pose only the bones the game reads.
+    if (options.headless && options.screenshot.empty()) pa::AnimationSystem::setPosesWanted(engine, false);
     if (!options.autoplay) return;
     auto bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);
     if (!options.recordInput.empty() && !bot->recording()) {

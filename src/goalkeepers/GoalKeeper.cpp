@@ -6,6 +6,7 @@
 #include "match/CoreGame.h"
 #include "match/Goal.h"
 #include "platform/animation/Animation.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -80,12 +81,17 @@ void GoalKeeper::start() {
   altura = transform().position().y;
   hand_bone = SearchHierarchyForBone(&gameObject(), "Bip001 R Hand");
   headTransform = SearchHierarchyForBone(&gameObject(), "Bip001 Head");
+  // The head's turn toward the ball is only ever seen: with no picture drawn it waits.
+  headSeen_ = AnimationSystem::posesWanted(engine());
   capsuleCollider = getComponent<CapsuleCollider>();
   if (capsuleCollider) radiusCapsule = capsuleCollider->radius();
   initial_Position = transform().position();
   state = State::RESTING;
   reportedState_ = state;
   if (Animation* a = anim()) {
+    // The ball sits in the hand: it stays posed when no picture is drawn. (A head's pose only
+    // feeds the head's own turn toward the ball, which nothing else reads.)
+    if (hand_bone) a->keepPosed(*hand_bone);
     a->setSpeed("running", 1.0f);
     for (const char* clip : kDiveClips) {
       a->setSpeed(clip, 1.0f);
@@ -136,7 +142,7 @@ void GoalKeeper::update() {
 }
 
 void GoalKeeper::lateUpdate() {
-  if (headTransform && Ball) {
+  if (headTransform && Ball && headSeen_) {
     const vec3 ball = Ball->transform().position();
     if (transform().inverseTransformPoint(ball).z > 0.0f) {
       const vec3 aim = ball + vec3(0.0f, kHeadAimLift, 0.0f) - headTransform->transform().position();

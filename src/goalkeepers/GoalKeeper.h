@@ -114,6 +114,7 @@ class GoalKeeper : public Component {
   void onCollisionExit(const Collision&) override {}
 
  private:
+  bool headSeen_ = true;  // false when no picture is drawn: the head's turn waits
   // GoalKeeper.cpp: the guard, the walk back and the run at the ball.
   void stepResting();
   void stepGoOrigin(float dt);

@@ -68,9 +68,33 @@ void AutoPlay::press(const char* name, bool down) {
   if (record_) std::fprintf(record_, "%.9f %s %s\n", engine_.time().unscaledTime(), down ? "down" : "up", name);
 }
 
+const AutoPlay::View& AutoPlay::view() {
+  if (view_.found) return view_;
+  Scene& scene = engine_.scene();
+  View& v = view_;
+  v.found = true;
+  v.ball = scene.findObjectOfType<Ball>();
+  v.home = scene.findGameObjectsWithTag("PlayerTeam1");
+  v.visiting = scene.findGameObjectsWithTag("OponentTeam");
+  v.ring[0] = scene.findWithTag("PlayerSelected");
+  v.ring[1] = scene.findWithTag("PlayerSelected2");
+  v.goal[0] = {0.0f, 0.0f, 30.0f};
+  v.goal[1] = {0.0f, 0.0f, -30.0f};
+  for (const Goal* g : scene.findObjectsOfType<Goal>()) {
+    if (!g->goalKeeper) continue;
+    if (g->goalKeeper->compareTag("GoalKeeper_Opponent")) v.goal[0] = flat(g->transform().position());
+    if (g->goalKeeper->compareTag("GoalKeeper")) v.goal[1] = flat(g->transform().position());
+  }
+  v.camera = Camera::main(scene);
+  for (const auto& o : scene.objects()) {
+    if (o->name() == "TwoPlayersMode") v.twoPlayersMarker = o.get();
+  }
+  return v;
+}
+
 void AutoPlay::steer(const Seat& seat, const vec3& direction) {
   // The stick as a person pushes it: one of eight directions on the screen.
-  const Camera* cam = Camera::main(engine_.scene());
+  const Camera* cam = view().camera;
   const vec3 right = safeNormalize(flat(cam ? cam->transform().right() : kRight), kRight);
   const vec3 up = safeNormalize(flat(cam ? cam->transform().forward() : kForward), kForward);
   const vec3 d = flat(direction);
@@ -94,12 +118,13 @@ void AutoPlay::steer(const Seat& seat, const vec3& direction) {
 void AutoPlay::beginFrame(float realDt) {
   play(seats_[0], realDt);
   // The second seat plays only while two people play; otherwise its names stay free.
-  if (engine_.scene().find("TwoPlayersMode")) play(seats_[1], realDt);
+  const GameObject* marker = view().twoPlayersMarker;
+  if (marker && !marker->isDestroyed() && marker->activeInHierarchy()) play(seats_[1], realDt);
 }
 
 void AutoPlay::play(Seat& seat, float dt) {
-  Scene& scene = engine_.scene();
-  Ball* ball = scene.findObjectOfType<Ball>();
+  const View& v = view();
+  Ball* ball = v.ball;
   if (!ball) return;
   seat.cooldown -= dt;
   if (seat.tapLeft > 0.0f) {
@@ -108,18 +133,14 @@ void AutoPlay::play(Seat& seat, float dt) {
   }
   const char* mine = seat.second ? "OponentTeam" : "PlayerTeam1";
   const char* theirs = seat.second ? "PlayerTeam1" : "OponentTeam";
-  const char* theirKeeper = seat.second ? "GoalKeeper" : "GoalKeeper_Opponent";
-  const GameObject* ring = scene.findWithTag(seat.second ? "PlayerSelected2" : "PlayerSelected");
-  const std::vector<GameObject*> team = scene.findGameObjectsWithTag(mine);
-  const std::vector<GameObject*> rivals = scene.findGameObjectsWithTag(theirs);
+  const GameObject* ring = v.ring[seat.second ? 1 : 0];
+  const std::vector<GameObject*>& team = seat.second ? v.visiting : v.home;
+  const std::vector<GameObject*>& rivals = seat.second ? v.home : v.visiting;
   GameObject* me = ring ? nearestTo(team, ring->transform().position()) : nullptr;
   if (!me) return;
   const vec3 pos = me->transform().position();
   const vec3 fwd = flat(me->transform().forward());
-  vec3 goal{0.0f, 0.0f, seat.second ? -30.0f : 30.0f};
-  for (const Goal* g : scene.findObjectsOfType<Goal>()) {
-    if (g->goalKeeper && g->goalKeeper->compareTag(theirKeeper)) goal = flat(g->transform().position());
-  }
+  const vec3 goal = v.goal[seat.second ? 1 : 0];
   GameObject* holder = ball->owner;
   const bool mineHasIt = holder == me;
 

@@ -7,12 +7,17 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/math/Math.h"
 
 namespace pa {
+
+class Ball;
+class Camera;
+class GameObject;
 
 class AutoPlay : public EngineSystem {
  public:
@@ -23,6 +28,7 @@ class AutoPlay : public EngineSystem {
   AutoPlay(const AutoPlay&) = delete;
   AutoPlay& operator=(const AutoPlay&) = delete;
   void beginFrame(float realDt) override;
+  void sceneLoaded(Scene&) override { view_ = {}; }
   // False when a record was asked for and could not be written.
   bool recording() const { return record_ != nullptr; }
 
@@ -54,6 +60,19 @@ class AutoPlay : public EngineSystem {
     float cooldown = 0.0f;   // seconds until the next pass or tackle
     float think = 0.0f;      // seconds until it looks again
   };
+  // What stays put on the pitch for a whole scene: the ball, the sides, the rings under the
+  // steered players, the goals and the camera. Looked up once a scene.
+  struct View {
+    bool found = false;
+    Ball* ball = nullptr;
+    std::vector<GameObject*> home;
+    std::vector<GameObject*> visiting;
+    const GameObject* ring[2] = {nullptr, nullptr};
+    vec3 goal[2]{};  // the goal each seat attacks
+    const Camera* camera = nullptr;
+    const GameObject* twoPlayersMarker = nullptr;  // shown while two people play
+  };
+  const View& view();
   void play(Seat& seat, float dt);
   void press(const char* name, bool down);
   void steer(const Seat& seat, const vec3& direction);
@@ -62,6 +81,7 @@ class AutoPlay : public EngineSystem {
   Random random_;
   Seat seats_[2];
   std::map<std::string, bool, std::less<>> held_;
+  View view_;
   std::FILE* record_ = nullptr;
 };
 

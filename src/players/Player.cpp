@@ -7,6 +7,7 @@
 #include "match/Ball.h"
 #include "match/CoreGame.h"
 #include "platform/animation/Animation.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/ParticleSystem.h"
@@ -90,6 +91,8 @@ void Player::start() {
   altura = transform().position().y;
   hand_bone = SearchHierarchyForBone(&gameObject(), "Bip001 R Hand");
   headTransform = SearchHierarchyForBone(&gameObject(), "Bip001 Head");
+  // The head's turn toward the ball is only ever seen: with no picture drawn it waits.
+  headSeen_ = AnimationSystem::posesWanted(engine());
   capsuleCollider = getComponent<CapsuleCollider>();
   if (capsuleCollider) radiusCapsule = capsuleCollider->radius();
   players = scene().findGameObjectsWithTag("PlayerTeam1");

@@ -224,6 +224,7 @@ class Player : public Component {
   Animation* anim() const { return animation_; }
 
   Animation* animation_ = nullptr;
+  bool headSeen_ = true;  // false when no picture is drawn: the head's turn waits
   State reportedState_ = State::PREPARE_TO_KICK_OFF;
 };
 

@@ -17,8 +17,7 @@ namespace pa {
 
 namespace {
 constexpr float kOffBallRun = 5.5f;    // run factor of an off-ball player
-constexpr float kHoldBand = 5.0f;      // closer to the ball than this, an off-ball player holds
-constexpr float kNearBall = 2.0f;      // and closer than this it goes for a loose ball
+constexpr float kHoldBand = 5.0f;      // an off-ball player this close to the ball, or closer, holds
 constexpr float kArrived = 1.5f;       // an aim nearer than this counts as reached
 constexpr float kCutOff = 4.0f;        // a chaser waits this far from the carrier, goalward
 constexpr float kAlertTurn = 0.5f;     // seconds of the chaser's turn toward the carrier
@@ -71,13 +70,10 @@ void Player::MoveInsideLimits(float distBall) {
   // The point maxDistanceFromPosition beyond the spot, toward the ball as this player sees it.
   const vec3 n = safeNormalize(vec3(ballPos.x - pos.x, 0.0f, ballPos.z - pos.z), transform().forward());
   const vec3 post = initialPosition + n * maxDistanceFromPosition;
+  // Within 5 units of the ball it holds where it is and lets its run die out; the chaser and
+  // the steered player are the ones who go for the ball.
   vec3 o{0.0f};
-  if (distBall > kHoldBand) {
-    o = transform().inverseTransformPoint(post);
-  } else if (distBall <= kNearBall && !Ball->owner) {
-    // Right beside a loose ball: go and get it.
-    o = transform().inverseTransformPoint({ballPos.x, pos.y, ballPos.z});
-  }
+  if (distBall > kHoldBand) o = transform().inverseTransformPoint(post);
   if (glm::length(o) < kArrived) {
     timeToRemove = 0.0f;
     if (currentAcceleration > 0.0f) {
@@ -111,11 +107,16 @@ void Player::stepStoleBall() {
   const vec3 ballPos = Ball->transform().position();
   vec3 target = homeCarrier ? owner->transform().position() + dirGeneral * kCutOff : ballPos;
   const vec3 b = transform().inverseTransformPoint(ballPos);
-  if (timeToWaitStole > periodTimeToWaitStole) target = ballPos;
-  const float d = glm::length(target - p);
+  const bool goForBall = timeToWaitStole > periodTimeToWaitStole;
+  if (goForBall) target = ballPos;
+  const bool inReach = b.z > 0.0f && b.z < 1.0f && b.x > -2.0f && b.x < 2.0f && glm::length(b) < 1.0f;
+  // Gone for a carrier's ball, the chaser is there only once the ball is within its tackle's
+  // reach: the rounded spot alone can leave it standing out of reach of a carrier who does not
+  // move, and then neither of them would ever play on.
+  const bool there = goForBall && homeCarrier ? inReach : glm::length(target - p) <= 1.0f;
   const bool two = twoPlayers();
   bool run = false;
-  if (d > 1.0f) {
+  if (!there) {
     if (smoke && !smoke->isPlaying()) smoke->play();
     run = !two;
   } else {
@@ -126,8 +127,9 @@ void Player::stepStoleBall() {
       currentAcceleration = 0.0f;
       stamina += dt;
       if (Animation* a = anim()) a->play("alert");
+      // One turn at a time: a turn started anew every frame would hardly move.
       const vec3 at = owner->transform().position();
-      tweenLookAt(gameObject(), {at.x, pos.y, at.z}, kAlertTurn);
+      if (!isTweening(gameObject())) tweenLookAt(gameObject(), {at.x, pos.y, at.z}, kAlertTurn);
     }
     run = !owner;
   }
@@ -137,14 +139,19 @@ void Player::stepStoleBall() {
     moveForward(speedOfOponent * dt * stamina * Speed * currentAcceleration);
   }
   // A one-in-three chance per frame to slide in when the carrier's ball is just in front.
-  if (!two && homeCarrier && owner != &gameObject() && b.z > 0.0f && b.z < 1.0f && b.x > -2.0f && b.x < 2.0f &&
-      glm::length(b) < 1.0f && random().range(0, 3) == 2) {
+  if (!two && homeCarrier && owner != &gameObject() && inReach && random().range(0, 3) == 2) {
     timeToWaitStole = 0.0f;
     startTackle();
   }
 }
 
 void Player::computerAttack() {
+  // A carrier that has lost the ball (to a keeper, say, whose catch leaves the chasers alone)
+  // goes back to its place instead of passing or shooting a ball it no longer has.
+  if (!ownsBall()) {
+    state = State::MOVE_AUTOMATIC;
+    return;
+  }
   const float dt = time().deltaTime();
   if (smoke && !smoke->isPlaying()) smoke->play();
   currentAcceleration += accelerationValueSingletrudnosc * dt;
@@ -152,8 +159,7 @@ void Player::computerAttack() {
   if (!goalPosition) return;
   const Transform& goal = goalPosition->transform();
   TurnControlPlayer(goal.position());
-  const float s = ownsBall() ? Speed * 0.7f : Speed;
-  moveForward(speedOfOponentAttack * dt * stamina * s * currentAcceleration);
+  moveForward(speedOfOponentAttack * dt * stamina * Speed * 0.7f * currentAcceleration);  // slowed by the ball
   Animation* a = anim();
   Random& r = random();
   // Pass decision, every one to three seconds, when a team-mate is in front.

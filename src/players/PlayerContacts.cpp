@@ -39,11 +39,11 @@ void Player::lateUpdate() {
 
 void Player::trackHead() {
   if (!Ball || !headTransform || state == State::STOLE_BALL) return;
+  if (!headSeen_) return;
   const vec3 ballPos = Ball->transform().position();
   if (transform().inverseTransformPoint(ballPos).z <= 1.0f) return;
   Transform& head = headTransform->transform();
-  head.setRotation(lookRotation(ballPos + vec3(0.0f, 1.0f, 0.0f) - head.position()) * initialRotation);
-  const vec3 e = head.eulerAngles();
+  const vec3 e = quatToEuler(lookRotation(ballPos + vec3(0.0f, 1.0f, 0.0f) - head.position()) * initialRotation);
   head.setEulerAngles({e.x, e.y, kHeadRoll});
 }
 
@@ -121,13 +121,18 @@ void Player::drawBars() {
   Gui& gui = Gui::of(engine());
   const bool holder = ownsBall();
   const Input& in = input();
-  const vec3 head = headTransform ? headTransform->transform().position() : transform().position() + vec3(0, 1.7f, 0);
+  // Where the bars go on screen, worked out only when a picture is drawn.
+  auto place = [&](float above, vec2& at) {
+    if (!gui.active()) return false;
+    const vec3 head = headTransform ? headTransform->transform().position() : transform().position() + vec3(0, 1.7f, 0);
+    return guiPoint(scene(), engine(), head + vec3(0.0f, above, 0.0f), at);
+  };
   vec2 at;
   // Shot power of the person charging a shot with this player on the ball; the bar is drawn
   // with the value of the pass before, then filled from the hold time.
   auto powerBar = [&](float held, GameObject* steered, bool button, const char* pad) {
     if (!(held > 0.0f && holder && steered == &gameObject() && (button || in.getKey(pad)))) return false;
-    if (guiPoint(scene(), engine(), head + vec3(0.0f, 0.8f, 0.0f), at)) {
+    if (place(0.8f, at)) {
       // In its own colours: the stamina bars' tint stays set across the pass.
       const vec4 tint = gui.color;
       gui.color = vec4(1.0f);
@@ -148,7 +153,7 @@ void Player::drawBars() {
     } else if (stamina < 0.4f) {
       gui.color = {1.0f, 0.0f, 0.0f, 1.0f};
     }
-    if (guiPoint(scene(), engine(), head + vec3(0.0f, 1.0f, 0.0f), at)) {
+    if (place(1.0f, at)) {
       gui.drawTexture({at.x - 5.0f, at.y, 4.0f, std::floor(stamina * STAMINA_DIVIDER)}, barStaminaTexture);
     }
   }

@@ -33,6 +33,9 @@ constexpr float kAttackerSpeed = 1.1f;
 // How far an off-ball player strays from its formation spot toward the ball: far enough to
 // offer a pass and close down, near enough that a side keeps its shape instead of swarming.
 constexpr float kOffBallRange = 6.0f;
+// How fast a computer carrier's run builds up (per second): the same gain as a person's, so the
+// difficulty's run factor alone decides how quick it is on the ball.
+constexpr float kComputerCarrierGain = 3.0f;
 // The home turbo's multiplier with one person playing: faster than the usual 1.2, as with two.
 constexpr float kHomeTurbo = 1.6f;
 // The keeper's dive trigger: a little wider than the 7-unit goal mouth and taller than the
@@ -94,6 +97,7 @@ GameObject& buildFieldPlayer(Scene& scene, const char* tag, int index, const pit
   p.Speed = spot.role == 2 ? kAttackerSpeed : kDefenderSpeed;
   p.ustawiaczturbodzialacza = kHomeTurbo;
   p.maxDistanceFromPosition = kOffBallRange;
+  p.accelerationValueSingletrudnosc = kComputerCarrierGain;
   p.zmieniacztrybuny = modeMarker;
   p.goalPosition = attackedGoal;
   p.Name = obj.name();

@@ -1,5 +1,6 @@
 #include "scenes/MatchScene.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "match/TeamShield.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/BlobShadow.h"
@@ -43,8 +45,17 @@ constexpr float kBallRadius = 0.25f;
 constexpr float kBallMass = 6.0f;
 constexpr float kBallDrag = 0.35f;
 constexpr float kBallAngularDrag = 0.6f;
+// Layers: figures, boards, goals and triggers stay on "Default" (the layer a player's probe
+// ahead looks on); the pitch and the ball have their own, so figures and the pitch never pair.
+constexpr const char* kFigureLayer = "Default";
+constexpr const char* kPitchLayer = "Pitch";
+constexpr const char* kBallLayer = "Ball";
 // Bounciness multiplies with the surface hit (boards 0.9, posts 1, nets 0.05).
 constexpr float kBallBounce = 0.7f;
+// A computer attacker aims this far off the goal's centre (the posts stand 3.5 out): its
+// shots, spread by 5 degrees either way, then mostly beat a keeper who waits in the middle
+// without going wide.
+constexpr float kGoalAimAcross = 1.0f;
 // Goal sounds. The announcer's call (one-shot at 0.7 of its source) leads; the goal volume's
 // source is quieter, so the net's knock and the crowd's roar (0.7 of it, 0.42) sit under it.
 constexpr float kGoalVolumeLoudness = 0.6f;
@@ -70,13 +81,29 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   using namespace pitch;
   registerMatchPrefabs(scene.engine());
   scene.createObject("GlobalObject").addComponent<GlobalControl>();
-  buildStadium(scene, look);
+  // Figures are held at their height and never need to feel the pitch under them: the pitch
+  // gets a layer of its own that the figures' layer does not pair with, which spares every
+  // figure a convex test and two contact reports a step. The ball keeps bouncing on it.
+  StadiumObjects stadium = buildStadium(scene, look);
+  stadium.ground->setLayer(kPitchLayer);
+  scene.system<PhysicsWorld>().setLayerCollision(kPitchLayer, kFigureLayer, false);
 
   GameObject& centre = scene.createObject("Centre");
-  GameObject& homeGoalSpot = scene.createObject("Home Goal");
-  homeGoalSpot.transform().setPosition(homeGoalCentre());
-  GameObject& visitingGoalSpot = scene.createObject("Visiting Goal");
-  visitingGoalSpot.transform().setPosition(visitingGoalCentre());
+  // The points a computer attacker runs at and shoots at: on the goal line, off the centre
+  // toward one post or the other (players take turns), each facing into the pitch, since an
+  // attacker's distance in front of the line is its z in the spot's own frame.
+  auto goalSpots = [&](const char* name, const vec3& centre, float yaw) {
+    std::array<GameObject*, 2> spots{};
+    for (int side = 0; side < 2; ++side) {
+      GameObject& g = scene.createObject(std::string(name) + (side ? " Right" : " Left"));
+      g.transform().setPosition(centre + vec3(side ? kGoalAimAcross : -kGoalAimAcross, 0.0f, 0.0f));
+      g.transform().setEulerAngles({0.0f, yaw, 0.0f});
+      spots[static_cast<std::size_t>(side)] = &g;
+    }
+    return spots;
+  };
+  const auto homeGoalSpots = goalSpots("Home Goal", homeGoalCentre(), 0.0f);
+  const auto visitingGoalSpots = goalSpots("Visiting Goal", visitingGoalCentre(), 180.0f);
 
   // Active means two people play on one device; the mode switch sets it from the menu's choice.
   GameObject& modeMarker = scene.createObject("TwoPlayersMode");
@@ -85,6 +112,7 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   // The ball, its effects and its shadow.
   GameObject& ballObj = scene.createObject("Ball");
   ballObj.setTag("Ball");
+  ballObj.setLayer(kBallLayer);
   ballObj.transform().setPosition({0.0f, kBallRadius, 0.0f});
   ballObj.addComponent<SphereCollider>(kBallRadius).setBounciness(kBallBounce);
   Rigidbody& ballBody = ballObj.addComponent<Rigidbody>();
@@ -121,8 +149,12 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   marker(scene, "PlayerSelected2", {1.0f, 0.4f, 0.3f, 0.8f}).addComponent<RotateSelector1>();
 
   // Both teams and keepers.
-  for (int i = 0; i < 5; ++i) buildFieldPlayer(scene, "PlayerTeam1", i, kFormation[i], false, &modeMarker, &visitingGoalSpot);
-  for (int i = 0; i < 5; ++i) buildFieldPlayer(scene, "OponentTeam", i, kFormation[i], true, &modeMarker, &homeGoalSpot);
+  for (int i = 0; i < 5; ++i) {
+    buildFieldPlayer(scene, "PlayerTeam1", i, kFormation[i], false, &modeMarker, visitingGoalSpots[i % 2]);
+  }
+  for (int i = 0; i < 5; ++i) {
+    buildFieldPlayer(scene, "OponentTeam", i, kFormation[i], true, &modeMarker, homeGoalSpots[i % 2]);
+  }
   GoalKeeper& homeKeeper = buildKeeper(scene, "GoalKeeper", homeKeeperSpot(), false, &centre);
   GoalKeeper& visitingKeeper = buildKeeper(scene, "GoalKeeper_Opponent", visitingKeeperSpot(), true, &centre);
   homeKeeper.Ball = &ball;

@@ -7,6 +7,7 @@
 
 #include "platform/animation/Animation.h"
 #include "platform/animation/AnimationClip.h"
+#include "platform/animation/AnimationSystem.h"
 #include "platform/core/Engine.h"
 
 namespace pa {
@@ -345,6 +346,56 @@ TEST(AnimationTest, ClipFileFaultsAreReported) {
     std::string error;
     EXPECT_FALSE(parseClipLibrary(c.xml, clips, error)) << c.fault;
     EXPECT_FALSE(error.empty()) << c.fault;
+  }
+}
+
+}  // namespace
+}  // namespace pa
+
+namespace pa {
+namespace {
+
+// With no picture wanted, a figure poses only the bones kept posed and the bones above them;
+// clip time and events go on the same, and a picture wanted again poses everything.
+TEST(AnimationTest, WithoutPosesOnlyKeptBonesAndTheirParentsMoveWhileEventsGoOn) {
+  constexpr const char* kTwoArms = R"(<clips>
+    <clip name="kick" length="1" wrap="once">
+      <track bone="Arm"><key t="0" rot="0 0 0"/><key t="1" rot="0 40 0"/></track>
+      <track bone="Hand"><key t="0" rot="0 0 0"/><key t="1" rot="0 20 0"/></track>
+      <track bone="Leg"><key t="0" rot="0 0 0"/><key t="1" rot="0 60 0"/></track>
+      <event t="0.5" receiver="_late"/>
+    </clip>
+  </clips>)";
+  for (const bool wanted : {false, true}) {
+    SCOPED_TRACE(wanted);
+    Engine engine;
+    AnimationSystem::setPosesWanted(engine, wanted);
+    ClipLibrary clips;
+    std::string error;
+    ASSERT_TRUE(parseClipLibrary(kTwoArms, clips, error)) << error;
+    GameObject* arm = nullptr;
+    GameObject* hand = nullptr;
+    GameObject* leg = nullptr;
+    Animation* anim = nullptr;
+    Listener* listener = nullptr;
+    engine.loadSceneNow([&](Scene& s) {
+      GameObject& root = s.createObject("figure");
+      arm = &s.createObject("Arm", &root);
+      hand = &s.createObject("Hand", arm);
+      leg = &s.createObject("Leg", &root);
+      anim = &root.addComponent<Animation>();
+      anim->addClips(clips);
+      listener = &root.addComponent<Listener>();
+    });
+    anim->keepPosed(*hand);
+    anim->play("kick");
+    for (int i = 0; i < 45; ++i) engine.tick(kFrame);
+    auto yaw = [](const GameObject* o) { return glm::degrees(glm::angle(o->transform().localRotation())); };
+    EXPECT_GT(yaw(hand), 5.0f);
+    EXPECT_GT(yaw(arm), 10.0f);  // above the hand: posed with it
+    EXPECT_EQ(yaw(leg) > 10.0f, wanted);
+    EXPECT_EQ(listener->count("_late"), 1);
+    EXPECT_NEAR(anim->normalizedTime("kick"), 0.75f, 0.01f);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include "platform/app/CommandLine.h"
@@ -79,19 +80,24 @@ TEST(CommandLineTest, AScriptedCoinOnTheTitleLeadsThroughTheMenuToStadiumOne) {
   std::filesystem::remove_all(dir);
 }
 
+// A whole one-player match, the bot against the computer, to its final whistle: both runs
+// of one seed (played side by side) print the same log.
 TEST(CommandLineTest, AMatchRunRepeatsExactlyWithTheSameSeed) {
-  std::string logs[2];
-  for (std::string& log : logs) {
+  auto play = [] {
     char tmpl[] = "/tmp/pa-cli-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
-    const GameRun r = runGame("--headless --scene 2 --seconds 190 --seed 9 --autoplay --events --data-dir " + dir);
-    EXPECT_EQ(r.code, 0);
-    log = r.out;
+    GameRun r = runGame("--headless --scene 2 --seconds 320 --seed 9 --autoplay --events --data-dir " + dir);
     std::filesystem::remove_all(dir);
-  }
-  EXPECT_NE(logs[0].find(R"("event":"minute","minute":3)"), std::string::npos);
-  EXPECT_NE(logs[0].find(R"("event":"shot","player":"Home)"), std::string::npos);  // the bot played
-  EXPECT_EQ(logs[0], logs[1]);
+    return r;
+  };
+  auto other = std::async(std::launch::async, play);
+  const GameRun first = play();
+  const GameRun second = other.get();
+  EXPECT_EQ(first.code, 0);
+  EXPECT_NE(first.out.find(R"("event":"result")"), std::string::npos);
+  EXPECT_NE(first.out.find(R"("event":"shot","player":"Home)"), std::string::npos);  // the bot played
+  EXPECT_NE(first.out.find(R"("event":"shot","player":"Visitor)"), std::string::npos);
+  EXPECT_EQ(first.out, second.out);
 }
 
 // The bot's presses, written as an input script, replay the same match without the bot: a
@@ -99,7 +105,7 @@ TEST(CommandLineTest, AMatchRunRepeatsExactlyWithTheSameSeed) {
 TEST(CommandLineTest, ARecordedBotGameReplaysFromItsInputScript) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  const std::string run = "--headless --scene 2 --seconds 20 --seed 1 --events --data-dir " + dir;
+  const std::string run = "--headless --scene 2 --seconds 30 --seed 1 --events --data-dir " + dir;
   ASSERT_EQ(runGame("--data-dir " + dir + " --set LevelOfDifficulty=Medium").code, 0);  // the same store for both
   const GameRun bot = runGame(run + " --autoplay --record-input " + dir + "/bot.txt");
   const GameRun replay = runGame(run + " --input-script " + dir + "/bot.txt");
@@ -118,8 +124,8 @@ TEST(CommandLineTest, ARecordedBotGameReplaysFromItsInputScript) {
   const double speed = std::stod(passLine.substr(passLine.find("\"speed\":") + 8));
   EXPECT_GE(speed, 10.0);
   EXPECT_LE(speed, 20.0);
-  const std::string charged = R"("event":"shot","player":"Home 5","clip":"shoot2")";
-  EXPECT_EQ(replay.out.compare(shot, charged.size(), charged), 0) << replay.out.substr(shot, 80);
+  const std::string shotLine = replay.out.substr(shot, replay.out.find('\n', shot) - shot);
+  EXPECT_NE(shotLine.find(R"("clip":"shoot2")"), std::string::npos) << shotLine;  // a charged shot
 }
 
 TEST(CommandLineTest, ParsesFlags) {

@@ -285,3 +285,36 @@ TEST(LifecycleEdgeTest, BuildersCanHideAndShowObjectsThatSurvivedTheLoad) {
 
 }  // namespace
 }  // namespace pa
+
+namespace pa {
+namespace {
+
+class Base : public Component {};
+class Derived : public Base {};
+// Counts its updates; its late update is the empty default.
+class Counter : public Component {
+ public:
+  void update() override { ++updates; }
+  int updates = 0;
+};
+
+// A lookup is remembered, also when it found nothing, until a component is added; a component
+// keeping a default hook drops out of that phase only, and the others still run in order.
+TEST(LifecycleTest, LookupsSeeComponentsAddedLaterAndDefaultHooksDropOutOfTheirPhaseOnly) {
+  Engine engine;
+  GameObject* obj = nullptr;
+  engine.loadSceneNow([&](Scene& s) { obj = &s.createObject("obj"); });
+  EXPECT_EQ(obj->getComponent<Base>(), nullptr);
+  Derived& d = obj->addComponent<Derived>();
+  EXPECT_EQ(obj->getComponent<Base>(), &d);
+  EXPECT_EQ(obj->getComponent<Derived>(), &d);
+  EXPECT_EQ(obj->getComponent<Counter>(), nullptr);
+  Counter& c = obj->addComponent<Counter>();
+  EXPECT_EQ(obj->getComponent<Counter>(), &c);
+  EXPECT_EQ(obj->getComponent<Base>(), &d);
+  for (int i = 0; i < 5; ++i) engine.tick(kFrame);
+  EXPECT_EQ(c.updates, 5);  // kept its own update though its late update was dropped
+}
+
+}  // namespace
+}  // namespace pa

@@ -47,7 +47,7 @@ TEST_F(MatchFixture, ClockShowsZeroPaddedTimeAndNeverSixtySeconds) {
   Text* text = clock->getComponent<Text>();
   int lastSeconds = -1;
   bool sawRollover = false;
-  for (int i = 0; i < 70 * 60; ++i) {
+  for (int i = 0; i < 120 * 60 && !sawRollover; ++i) {  // goal pauses hold the clock
     engine.tick(kFrame);
     ASSERT_LT(clock->seconds, 60);
     if (lastSeconds == 59 && clock->seconds != 59) {

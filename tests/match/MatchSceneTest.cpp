@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
 #include "match/MatchFixture.h"
 #include "scenes/PitchGeometry.h"
@@ -66,6 +67,17 @@ TEST_F(MatchSceneFixture, AGoalIsCalledOverTheNetAndTheCrowdAndItsBannerComesDow
   for (const char* expectedCall : {"goal_call1", "goal_call2"}) {
     SCOPED_TRACE(expectedCall);
     sounds.clear();
+    // Only the call is looked at: nobody may stand in the shot's way, whatever play did.
+    for (const char* tag : {"PlayerTeam1", "OponentTeam"}) {
+      for (Player* p : team(tag)) {
+        p->setEnabled(false);
+        p->transform().setPosition({-12.0f, 0.0f, p->transform().position().z});
+      }
+    }
+    for (auto* k : engine.scene().findObjectsOfType<GoalKeeper>()) {
+      k->setEnabled(false);
+      k->transform().setPosition(k->initial_Position + vec3(-2.5f, 0.0f, 0.0f));
+    }
     fire({2.0f, 1.0f, 18.0f}, {0.0f, 0.0f, 26.0f});
     ASSERT_GT(runUntil([&] { return banner->activeSelf(); }, 120), 0);
     run(1);

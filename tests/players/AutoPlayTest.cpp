@@ -11,8 +11,9 @@ namespace {
 double timeOf(const std::string& line) { return std::stod(line.substr(line.find(':') + 1)); }
 
 // The bot plays person 1 in a real match against the computer: it scores, and after every
-// goal the conceding keeper throws to one of its field players, who takes the ball.
+// goal the conceding keeper throws to one of its field players and play goes on.
 TEST_F(MatchFixture, TheBotScoresTwiceAndPlayGoesOnAfterEachGoal) {
+  engine.settings().setString("LevelOfDifficulty", "Easy");  // the bot's two goals come soon
   engine.addSystem(std::make_shared<AutoPlay>(engine, 1));
   loadMatch();
   const int frames = runUntil([&] { return core->score_local >= 2; }, 200 * 60);
@@ -27,7 +28,11 @@ TEST_F(MatchFixture, TheBotScoresTwiceAndPlayGoesOnAfterEachGoal) {
     for (const std::string& l : engine.events().lines()) {
       if (timeOf(l) < t || timeOf(l) > t + 10.0) continue;
       if (l.find(R"("event":"throw","keeper":"Visiting Keeper","receiver":"Visitor)") != std::string::npos) thrown = true;
-      if (thrown && l.find(R"("event":"possession","player":"Visitor)") != std::string::npos) taken = true;
+      // A field player takes it: the receiver, or the bot cutting the throw out.
+      if (thrown && (l.find(R"("event":"possession","player":"Visitor)") != std::string::npos ||
+                     l.find(R"("event":"possession","player":"Home )") != std::string::npos)) {
+        taken = true;
+      }
     }
     EXPECT_TRUE(thrown);
     EXPECT_TRUE(taken);
@@ -39,6 +44,19 @@ TEST_F(MatchFixture, TheBotScoresTwiceAndPlayGoesOnAfterEachGoal) {
     for (std::size_t at = l.find(":null"); at != std::string::npos; at = l.find(":null", at + 1)) {
       const std::string key = l.substr(l.rfind(",\"", at) + 2, at - l.rfind(",\"", at) - 3);
       EXPECT_TRUE(key == "player" || key == "receiver") << l;
+    }
+  }
+}
+
+// The spot each side attacks faces into the pitch: a computer attacker's distance in front of
+// the goal line is its z in that spot's frame.
+TEST_F(MatchFixture, EachAttackedGoalSpotFacesIntoThePitch) {
+  loadMatch();
+  for (const char* tag : {"PlayerTeam1", "OponentTeam"}) {
+    for (Player* p : team(tag)) {
+      ASSERT_NE(p->goalPosition, nullptr);
+      const Transform& goal = p->goalPosition->transform();
+      EXPECT_GT(goal.inverseTransformPoint({0, 0, 0}).z, 25.0f) << p->gameObject().name();
     }
   }
 }

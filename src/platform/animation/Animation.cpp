@@ -16,6 +16,7 @@ constexpr int kMaxLoopsPerStep = 64;
 void Animation::addClip(std::shared_ptr<const AnimationClip> clip) {
   if (!clip) return;
   const int i = find(clip->name);
+  if (i < 0) stateOfClip_.emplace(clip->name, static_cast<int>(states_.size()));
   State& s = i >= 0 ? states_[static_cast<std::size_t>(i)] : states_.emplace_back();
   if (i >= 0) reset(s, false);
   s.events = clip->events;
@@ -28,10 +29,8 @@ void Animation::addClips(const ClipLibrary& clips) {
 }
 
 int Animation::find(std::string_view name) const {
-  for (std::size_t i = 0; i < states_.size(); ++i) {
-    if (states_[i].clip->name == name) return static_cast<int>(i);
-  }
-  return -1;
+  const auto it = stateOfClip_.find(name);
+  return it == stateOfClip_.end() ? -1 : it->second;
 }
 
 int Animation::require(std::string_view name) {
@@ -178,6 +177,7 @@ void Animation::bind() {
     for (const BoneTrack& t : s.clip->tracks) add(t.bone);
   }
   bones_ = std::move(bones);
+  markKept();
   for (State& s : states_) {
     s.trackOfBone.assign(bones_.size(), -1);
     for (std::size_t t = 0; t < s.clip->tracks.size(); ++t) {
@@ -201,6 +201,24 @@ void Animation::captureBase() {
 void Animation::forgetBone(const GameObject& bone) {
   for (Bone& b : bones_) {
     if (b.object == &bone) b.object = nullptr;
+  }
+  if (std::erase(kept_, &bone) > 0) markKept();
+}
+
+void Animation::keepPosed(const GameObject& bone) {
+  if (std::find(kept_.begin(), kept_.end(), &bone) == kept_.end()) kept_.push_back(&bone);
+  markKept();
+}
+
+void Animation::markKept() {
+  // A kept bone's placement comes from every bone above it, up to the figure.
+  for (Bone& b : bones_) b.kept = false;
+  for (const GameObject* k : kept_) {
+    for (const GameObject* o = k; o && o != &gameObject(); o = o->parent()) {
+      for (Bone& b : bones_) {
+        if (b.object == o) b.kept = true;
+      }
+    }
   }
 }
 
@@ -229,7 +247,7 @@ void Animation::collectEvents(State& s, double t0, double t1, std::vector<Pendin
   }
 }
 
-void Animation::step(float dt) {
+void Animation::step(float dt, bool allBones) {
   bind();
   pending_.clear();
   for (State& s : states_) {
@@ -265,7 +283,7 @@ void Animation::step(float dt) {
     s.fresh = false;
     if (fadedOut) s.finishing = true;
   }
-  evaluate();
+  evaluate(allBones);
   for (State& s : states_) {
     if (s.finishing) reset(s, false);
   }
@@ -288,10 +306,18 @@ void Animation::step(float dt) {
   }
 }
 
-void Animation::evaluate() {
+void Animation::evaluate(bool allBones) {
+  if (!allBones && kept_.empty()) return;  // no bone anybody reads
   float total = 0.0f;
+  // The clips that weigh in, each with where it stands in its play; rarely more than two.
+  activeScratch_.clear();
   for (const State& s : states_) {
-    if (s.playing) total += s.weight;
+    if (!s.playing) continue;
+    total += s.weight;
+    if (s.weight <= 0.0f) continue;
+    double ct = s.time;
+    if (s.clip->wrap == WrapMode::Loop) ct = std::fmod(ct, static_cast<double>(s.clip->length));
+    activeScratch_.push_back({&s, static_cast<float>(ct)});
   }
   if (total <= 0.0f) return;
   const float baseWeight = total < 1.0f ? 1.0f - total : 0.0f;
@@ -299,7 +325,7 @@ void Animation::evaluate() {
   const float norm = 1.0f / (total + baseWeight);
   for (std::size_t b = 0; b < bones_.size(); ++b) {
     Bone& bone = bones_[b];
-    if (!bone.object) continue;
+    if (!bone.object || (!allBones && !bone.kept)) continue;
     quat qsum(0.0f, 0.0f, 0.0f, 0.0f);
     vec3 psum(0.0f);
     auto accumulate = [&](const quat& q, const vec3& p, float w) {
@@ -307,18 +333,15 @@ void Animation::evaluate() {
       qsum += (glm::dot(q, bone.restRotation) < 0.0f ? -q : q) * w;
       psum += p * w;
     };
-    for (const State& s : states_) {
-      if (!s.playing || s.weight <= 0.0f) continue;
+    for (const ActiveClip& a : activeScratch_) {
+      const State& s = *a.state;
       const int t = s.trackOfBone[b];
       if (t < 0) {
         accumulate(bone.restRotation, bone.restPosition, s.weight);
         continue;
       }
-      const double length = s.clip->length;
-      double ct = s.time;
-      if (s.clip->wrap == WrapMode::Loop) ct = std::fmod(ct, length);
       const BoneTrack& track = s.clip->tracks[static_cast<std::size_t>(t)];
-      const BoneKey k = s.clip->sample(track, static_cast<float>(ct));
+      const BoneKey k = s.clip->sample(track, a.clipTime);
       accumulate(bone.restRotation * k.rotation, track.hasPosition ? bone.restPosition + k.position : bone.restPosition,
                  s.weight);
     }
@@ -329,13 +352,23 @@ void Animation::evaluate() {
   }
 }
 
-void Animation::update() { scene().system<AnimationSystem>().add(this); }
+// On the scene's list from the first enable; a figure that outlived a scene load joins the new
+// scene's list at its next update.
+void Animation::update() {
+  if (!listed_) scene().system<AnimationSystem>().add(this);
+}
 
 void Animation::onEnable() { scene().system<AnimationSystem>().add(this); }
 
 // A disabled figure stays known to the system, which skips it, so that it still hears of
 // bones destroyed while it is off.
 void Animation::onDisable() {}
+
+Animation::~Animation() {
+  // Freed without onDestroy (the scene itself going): off the list of a system still there.
+  if (!listed_) return;
+  if (auto* s = scene().findSystem<AnimationSystem>()) s->remove(this);
+}
 
 void Animation::onDestroy() {
   if (auto* s = scene().findSystem<AnimationSystem>()) s->remove(this);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/animation/AnimationClip.h"
@@ -48,11 +49,18 @@ class Animation : public Component {
   // has (same time and receiver) is not added twice, so data and code may both name it.
   void addEvent(std::string_view clip, float time, std::string receiver);
 
-  // Called by AnimationSystem once per frame: advances time and fades, poses the bones, then
-  // ends finished once-clips and calls the events that playback passed, in time order.
-  void step(float dt);
+  // The game reads this bone's placement (a head it turns, a hand that holds the ball): it and
+  // the bones above it keep being posed when the figure's other bones are not.
+  void keepPosed(const GameObject& bone);
+
+  // Called by AnimationSystem once per frame: advances time and fades, poses the bones (all of
+  // them, or only those kept posed), then ends finished once-clips and calls the events that
+  // playback passed, in time order.
+  void step(float dt, bool allBones = true);
   void forgetBone(const GameObject& bone);
 
+  Animation() = default;
+  ~Animation() override;
   void update() override;
   void onEnable() override;
   void onDisable() override;
@@ -79,6 +87,11 @@ class Animation : public Component {
     quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
     vec3 basePosition{0.0f};  // pose the current cross-fade started from
     quat baseRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool kept = false;        // posed even when the figure's other bones are not
+  };
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
   struct Pending {
     double time;  // seconds into this step at which playback passed the event
@@ -90,15 +103,25 @@ class Animation : public Component {
   void reset(State& s, bool playing);
   void bind();
   void captureBase();
-  void evaluate();
+  void markKept();
+  void evaluate(bool allBones);
   void collectEvents(State& s, double t0, double t1, std::vector<Pending>& out) const;
 
   std::vector<State> states_;
+  std::unordered_map<std::string, int, NameHash, std::equal_to<>> stateOfClip_;  // index into states_
   std::vector<Bone> bones_;
+  std::vector<const GameObject*> kept_;
   bool bound_ = false;
   bool baseValid_ = false;
   int fadeTarget_ = -1;
   std::vector<Pending> pending_;
+  struct ActiveClip {
+    const State* state;
+    float clipTime;  // within one play
+  };
+  std::vector<ActiveClip> activeScratch_;
+  bool listed_ = false;  // on the AnimationSystem's list
+  friend class AnimationSystem;
 };
 
 }  // namespace pa

@@ -1,25 +1,55 @@
 #include "platform/animation/AnimationSystem.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/animation/Animation.h"
+#include "platform/core/Engine.h"
 
 namespace pa {
 
+AnimationSystem::~AnimationSystem() {
+  for (Animation* a : animations_) a->listed_ = false;
+}
+
 void AnimationSystem::add(Animation* animation) {
+  animation->listed_ = true;
   if (std::find(animations_.begin(), animations_.end(), animation) == animations_.end()) {
     animations_.push_back(animation);
   }
 }
 
-void AnimationSystem::remove(Animation* animation) { std::erase(animations_, animation); }
+void AnimationSystem::remove(Animation* animation) {
+  animation->listed_ = false;
+  std::erase(animations_, animation);
+}
+
+namespace {
+// The engine-wide choice, kept among the engine's services.
+struct PosePolicy {
+  bool wanted = true;
+};
+}  // namespace
+
+void AnimationSystem::setPosesWanted(Engine& engine, bool wanted) {
+  engine.services().set(std::make_shared<PosePolicy>(PosePolicy{wanted}));
+}
+
+bool AnimationSystem::posesWanted(Engine& engine) {
+  const PosePolicy* p = engine.services().get<PosePolicy>();
+  return !p || p->wanted;
+}
 
 void AnimationSystem::update(float dt) {
-  // An event receiver may enable or disable figures: step a copy of the list.
-  const std::vector<Animation*> current = animations_;
-  for (Animation* a : current) {
+  const bool allBones = posesWanted(scene_.engine());
+  // An event receiver may enable, disable or destroy figures: step the list as it was, each
+  // figure only while it is still on the list.
+  stepping_ = animations_;
+  const std::size_t n = stepping_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Animation* a = stepping_[i];
     if (std::find(animations_.begin(), animations_.end(), a) != animations_.end() && a->isActiveAndEnabled()) {
-      a->step(dt);
+      a->step(dt, allBones);
     }
   }
 }

@@ -10,10 +10,20 @@
 namespace pa {
 
 class Animation;
+class Engine;
 
 class AnimationSystem : public SceneSystem {
  public:
-  explicit AnimationSystem(Scene&) {}
+  // Whether figures pose all their bones every frame (the default). A run that draws no
+  // picture says no: clip times, clip events and the bones the game reads go on as before
+  // (Animation::keepPosed), so the game plays exactly as it does on screen.
+  static void setPosesWanted(Engine& engine, bool wanted);
+  static bool posesWanted(Engine& engine);
+
+  explicit AnimationSystem(Scene& scene) : scene_(scene) {}
+  ~AnimationSystem() override;
+  AnimationSystem(const AnimationSystem&) = delete;
+  AnimationSystem& operator=(const AnimationSystem&) = delete;
   void add(Animation* animation);
   void remove(Animation* animation);
   void update(float dt) override;
@@ -21,7 +31,9 @@ class AnimationSystem : public SceneSystem {
   std::size_t size() const { return animations_.size(); }
 
  private:
+  Scene& scene_;
   std::vector<Animation*> animations_;
+  std::vector<Animation*> stepping_;  // scratch: the list as the frame began
 };
 
 }  // namespace pa

@@ -11,6 +11,11 @@ Component::~Component() {
   if (owner_) owner_->scene().routines().stopAll(this);
 }
 
+void Component::update() { idle_ |= Scene::kUpdatePhase; }
+void Component::lateUpdate() { idle_ |= Scene::kLateUpdatePhase; }
+void Component::fixedUpdate() { idle_ |= Scene::kFixedUpdatePhase; }
+void Component::onGUI() { idle_ |= Scene::kGuiPhase; }
+
 Transform& Component::transform() const { return owner_->transform(); }
 Scene& Component::scene() const { return owner_->scene(); }
 Engine& Component::engine() const { return owner_->scene().engine(); }

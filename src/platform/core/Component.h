@@ -1,6 +1,7 @@
 #pragma once
 // Base of every behaviour attached to a scene object. The engine calls the hooks in the
 // documented frame order; inactive objects and disabled components get no calls.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -43,15 +44,17 @@ class Component {
   template <class T>
   T* getComponent() const;
 
-  // Hooks.
+  // Hooks. The four per-frame ones (update, lateUpdate, fixedUpdate, onGUI) do nothing by
+  // default and tell the scene so when first called: a component that keeps the default one
+  // is not visited in that phase again. An override therefore never calls the base's.
   virtual void awake() {}
   virtual void onEnable() {}
   virtual void onDisable() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
-  virtual void fixedUpdate() {}
-  virtual void onGUI() {}
+  virtual void update();
+  virtual void lateUpdate();
+  virtual void fixedUpdate();
+  virtual void onGUI();
   virtual void onDestroy() {}
   virtual void onCollisionEnter(const Collision&) {}
   virtual void onCollisionStay(const Collision&) {}
@@ -80,6 +83,7 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;  // onEnable has run and onDisable has not
+  std::uint8_t idle_ = 0;  // per-frame hooks found to be the empty default (Scene::Phase bits)
   std::vector<std::pair<std::string, std::function<void()>>> receivers_;
 };
 

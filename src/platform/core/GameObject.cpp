@@ -10,6 +10,7 @@ GameObject::GameObject(Scene& scene, std::string name)
 
 GameObject::~GameObject() {
   // Components go first, while the transform and the scene they may reach are still whole.
+  lookups_.clear();
   components_.clear();
 }
 
@@ -80,6 +81,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  lookups_.clear();  // a type asked for before may be this one
   scene_->registerComponent(raw);
 }
 

@@ -51,12 +51,20 @@ class GameObject {
     attach(std::move(c));
     return ref;
   }
+  // The first component that is a T. Answers are remembered per type until a component is
+  // added, so asking every frame costs a short scan of the types asked before.
   template <class T>
   T* getComponent() const {
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    const void* key = &lookupKey<T>;
+    for (const Lookup& l : lookups_) {
+      if (l.key == key) return static_cast<T*>(l.found);
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& c : components_) {
+      if ((found = dynamic_cast<T*>(c.get()))) break;
+    }
+    lookups_.push_back({key, found});
+    return found;
   }
   template <class T>
   std::vector<T*> getComponents() const {
@@ -86,6 +94,13 @@ class GameObject {
 
  private:
   friend class Scene;
+  // One address per component type: the key of remembered lookups.
+  template <class T>
+  static inline const char lookupKey = 0;
+  struct Lookup {
+    const void* key;
+    void* found;  // a T*, or null
+  };
   void attach(std::unique_ptr<Component> c);
   void propagateActive(bool wasActive);
 
@@ -99,6 +114,7 @@ class GameObject {
   bool persistent_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<Lookup> lookups_;
 };
 
 }  // namespace pa

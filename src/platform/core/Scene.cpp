@@ -107,6 +107,7 @@ GameObject* Scene::find(std::string_view name) const {
 
 void Scene::registerComponent(Component* c) {
   order_.push_back(c);
+  for (auto* list : {&fixedOrder_, &updateOrder_, &lateOrder_, &guiOrder_}) list->push_back(c);
   if (building_ > 0) {
     pendingAwake_.push_back(c);
   } else if (c->owner_->activeInHierarchy()) {
@@ -162,24 +163,31 @@ void Scene::runStarts() {
 }
 
 template <class Fn>
-void Scene::forEachLive(Fn&& fn) {
+void Scene::forEachLive(std::vector<Component*>& list, std::uint8_t phase, Fn&& fn) {
   // Components added during the pass wait for the next frame (they have not started).
-  const std::size_t n = order_.size();
+  const std::size_t n = list.size();
+  bool idle = false;
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = order_[i];
-    if (c->started_ && c->live_ && !c->owner_->destroyed_) fn(c);
+    Component* c = list[i];
+    if (c->started_ && c->live_ && !c->owner_->destroyed_) {
+      fn(c);
+      idle = idle || (c->idle_ & phase);
+    }
   }
+  // The list may have grown during the pass; destroyed components leave it at the end of the
+  // frame, so every pointer in it is still good here.
+  if (idle) std::erase_if(list, [phase](const Component* c) { return (c->idle_ & phase) != 0; });
 }
 
 void Scene::runFixedUpdate(float dt) {
   flushAwake();
-  forEachLive([](Component* c) { c->fixedUpdate(); });
+  forEachLive(fixedOrder_, kFixedUpdatePhase, [](Component* c) { c->fixedUpdate(); });
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(dt);
 }
 
 void Scene::runUpdate(float dt) {
   runStarts();
-  forEachLive([](Component* c) { c->update(); });
+  forEachLive(updateOrder_, kUpdatePhase, [](Component* c) { c->update(); });
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->update(dt);
 }
 
@@ -190,13 +198,13 @@ void Scene::resumeRoutines() {
 
 void Scene::runLateUpdate(float dt) {
   flushAwake();
-  forEachLive([](Component* c) { c->lateUpdate(); });
+  forEachLive(lateOrder_, kLateUpdatePhase, [](Component* c) { c->lateUpdate(); });
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->lateUpdate(dt);
 }
 
 void Scene::runGui() {
   const std::function<void()>& hook = engine_->guiComponentHook();
-  forEachLive([&hook](Component* c) {
+  forEachLive(guiOrder_, kGuiPhase, [&hook](Component* c) {
     if (hook) hook();
     c->onGUI();
   });
@@ -242,6 +250,7 @@ void Scene::destroyNow(std::vector<GameObject*> doomed) {
   // Objects destroyed by those callbacks wait for the next pass with their own callbacks.
   auto reapedComponent = [](Component* c) { return c->owner_->reaped_; };
   std::erase_if(order_, reapedComponent);
+  for (auto* list : {&fixedOrder_, &updateOrder_, &lateOrder_, &guiOrder_}) std::erase_if(*list, reapedComponent);
   std::erase_if(pendingAwake_, reapedComponent);
   std::erase_if(pendingStart_, reapedComponent);
   std::erase_if(timedDestroy_, [](const Timed& t) { return t.obj->reaped_; });

@@ -2,6 +2,7 @@
 // The objects of the loaded scene, their components in creation order, the routines of the
 // scene and its systems (physics world, animation, ...). Objects marked to survive loads
 // stay when the next scene is built into the same Scene.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,6 +95,12 @@ class Scene {
 
   RoutineRunner& routines() { return routines_; }
 
+  // The per-frame phases a component may sit out (see Component's hooks).
+  static constexpr std::uint8_t kFixedUpdatePhase = 1;
+  static constexpr std::uint8_t kUpdatePhase = 2;
+  static constexpr std::uint8_t kLateUpdatePhase = 4;
+  static constexpr std::uint8_t kGuiPhase = 8;
+
   // Frame phases, called by the engine.
   void flushAwake();
   void runStarts();
@@ -116,8 +123,10 @@ class Scene {
   void deactivate(Component* c);
   void markDestroyed(GameObject& obj);
   void destroyNow(std::vector<GameObject*> doomed);
+  // Visits the live, started components of one phase's list in creation order, and drops from
+  // the list those whose hook turned out to be the empty default.
   template <class Fn>
-  void forEachLive(Fn&& fn);
+  void forEachLive(std::vector<Component*>& list, std::uint8_t phase, Fn&& fn);
 
   Engine* engine_;
   std::string name_;
@@ -129,6 +138,11 @@ class Scene {
   std::unordered_map<std::type_index, std::size_t> systemIndex_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> order_;
+  // Per phase, the components that may still have something to do in it, in creation order.
+  std::vector<Component*> fixedOrder_;
+  std::vector<Component*> updateOrder_;
+  std::vector<Component*> lateOrder_;
+  std::vector<Component*> guiOrder_;
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> pendingDestroy_;

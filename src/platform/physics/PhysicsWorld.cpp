@@ -61,13 +61,15 @@ float damping(float drag, float dt) {
   return std::clamp(1.0f - std::pow(1.0f + drag * dt, -1.0f / dt), 0.0f, 1.0f);
 }
 
+// A touching pair; its contact points (normals toward a) are a run of the step's point list.
 struct Pair {
   std::uint64_t a = 0, b = 0;  // handle ids, a < b
   Collider* ca = nullptr;
   Collider* cb = nullptr;
   bool trigger = false;
   vec3 relativeVelocity{0.0f};  // of a relative to b, at first contact
-  std::vector<ContactPoint> contacts;  // normals toward a
+  std::uint32_t first = 0;       // into the points of the step the pair was found in
+  std::uint32_t count = 0;
 };
 
 bool keyLess(const Pair& x, const Pair& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; }
@@ -390,9 +392,11 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  // Every pair touching after the step, sorted by key.
-  std::vector<Pair> touchingPairs() {
-    std::vector<Pair> out;
+  // Every pair touching after the step, sorted by key, into `out` with its points in `points`.
+  // The buffers are the world's own and keep their room from step to step.
+  void touchingPairs(std::vector<Pair>& out, std::vector<ContactPoint>& points) {
+    found.clear();
+    foundPoints.clear();
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -403,47 +407,53 @@ struct PhysicsWorld::Impl {
       ColliderHandle* a = flip ? h1 : h0;
       ColliderHandle* b = flip ? h0 : h1;
       Pair pair;
+      pair.first = static_cast<std::uint32_t>(foundPoints.size());
+      const bool trigger = a->trigger || b->trigger;
       for (int j = 0; j < m->getNumContacts(); ++j) {
         const btManifoldPoint& cp = m->getContactPoint(j);
         if (cp.getDistance() > kTouchDistance && cp.getAppliedImpulse() <= 0.0f) continue;
-        ContactPoint point;
+        ++pair.count;
+        if (trigger) continue;  // touching is all a trigger tells
+        ContactPoint& point = foundPoints.emplace_back();
         // Bullet's normal points from body1 toward body0.
         point.normal = toGlm(flip ? -cp.m_normalWorldOnB : cp.m_normalWorldOnB);
         point.point = toGlm((cp.getPositionWorldOnA() + cp.getPositionWorldOnB()) * 0.5f);
         point.separation = cp.getDistance();
         point.thisCollider = a->collider;
         point.otherCollider = b->collider;
-        pair.contacts.push_back(point);
       }
-      if (pair.contacts.empty()) continue;
+      if (pair.count == 0) continue;
+      if (trigger) pair.count = 0;
       pair.a = a->id;
       pair.b = b->id;
       pair.ca = a->collider;
       pair.cb = b->collider;
-      pair.trigger = a->trigger || b->trigger;
-      if (pair.trigger) pair.contacts.clear();
-      out.push_back(std::move(pair));
+      pair.trigger = trigger;
+      found.push_back(pair);
     }
-    sweepTriggers(out);
-    std::stable_sort(out.begin(), out.end(), keyLess);
-    // A pair may own a normal and a speculative manifold: merge them.
-    std::vector<Pair> merged;
-    for (auto& p : out) {
-      if (!merged.empty() && keyEqual(merged.back(), p)) {
-        auto& c = merged.back().contacts;
-        c.insert(c.end(), p.contacts.begin(), p.contacts.end());
-      } else {
-        merged.push_back(std::move(p));
+    sweepTriggers(found);
+    std::stable_sort(found.begin(), found.end(), keyLess);
+    // A pair may own a normal and a speculative manifold: merge them, the points of each pair
+    // made one run.
+    out.clear();
+    points.clear();
+    for (const Pair& p : found) {
+      const bool again = !out.empty() && keyEqual(out.back(), p);
+      if (!again) {
+        out.push_back(p);
+        out.back().first = static_cast<std::uint32_t>(points.size());
+        out.back().count = 0;
       }
+      points.insert(points.end(), foundPoints.begin() + p.first, foundPoints.begin() + p.first + p.count);
+      out.back().count += p.count;
     }
-    return merged;
   }
 
   // Continuous collision skips objects without response, so a fast body could cross a thin trigger
   // between two steps unseen: sweep its path against triggers.
   void sweepTriggers(std::vector<Pair>& out) {
     struct Sweep : btCollisionWorld::ConvexResultCallback {
-      Sweep(Impl& i, ColliderHandle& m) : impl(i), me(m) {}
+      Sweep(Impl& i, ColliderHandle& m, std::vector<ColliderHandle*>& h) : impl(i), me(m), hits(h) {}
       bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* h = handleOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return h && h != &me && h->trigger && impl.mayPair(me, *h);
@@ -454,7 +464,7 @@ struct PhysicsWorld::Impl {
       }
       Impl& impl;
       ColliderHandle& me;
-      std::vector<ColliderHandle*> hits;
+      std::vector<ColliderHandle*>& hits;
     };
     for (auto& hp : handles) {
       ColliderHandle& h = *hp;
@@ -463,7 +473,8 @@ struct PhysicsWorld::Impl {
       const btVector3 to = h.body->getWorldTransform().getOrigin();
       if ((to - h.sweepFrom).length2() <= h.sweepRadius * h.sweepRadius) continue;
       btSphereShape sphere(h.sweepRadius);
-      Sweep sweep(*this, h);
+      sweepHits.clear();
+      Sweep sweep(*this, h, sweepHits);
       world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), h.sweepFrom),
                             btTransform(btQuaternion::getIdentity(), to), sweep);
       for (ColliderHandle* other : sweep.hits) {
@@ -489,7 +500,8 @@ struct PhysicsWorld::Impl {
 
   static bool stillAttached(const Collider* c, std::uint64_t id) { return c->handle_ && c->handle_->id == id; }
 
-  void deliver(GameObject& obj, const std::function<void(Component&)>& fn, const std::shared_ptr<bool>& live) {
+  template <class Fn>
+  void deliver(GameObject& obj, Fn&& fn, const std::shared_ptr<bool>& live) {
     if (obj.isDestroyed()) return;
     const auto& comps = obj.components();
     const std::size_t n = comps.size();
@@ -501,25 +513,25 @@ struct PhysicsWorld::Impl {
     }
   }
 
-  Collision collisionFor(const Pair& p, bool forA) const {
+  // Fills `col` (the world's own, whose room for points stays from report to report) with
+  // what one side of the pair hears.
+  static void collisionFor(const Pair& p, const std::vector<ContactPoint>& points, bool forA, Collision& col) {
     Collider* other = forA ? p.cb : p.ca;
-    Collision col;
     col.gameObject = &other->gameObject();
     col.collider = other;
     col.rigidbody = other->gameObject().getComponent<Rigidbody>();
     col.relativeVelocity = forA ? p.relativeVelocity : -p.relativeVelocity;
     col.relativeSpeed = glm::length(p.relativeVelocity);
-    col.contacts = p.contacts;
+    col.contacts.assign(points.begin() + p.first, points.begin() + p.first + p.count);
     if (!forA) {
       for (auto& c : col.contacts) {
         c.normal = -c.normal;
         std::swap(c.thisCollider, c.otherCollider);
       }
     }
-    return col;
   }
 
-  void report(Report kind, const Pair& p, const std::shared_ptr<bool>& live) {
+  void report(Report kind, const Pair& p, const std::vector<ContactPoint>& points, const std::shared_ptr<bool>& live) {
     for (int side = 0; side < 2; ++side) {
       if (!*live || !stillAttached(p.ca, p.a) || !stillAttached(p.cb, p.b)) return;
       const bool forA = side == 0;
@@ -532,7 +544,9 @@ struct PhysicsWorld::Impl {
             [&](Component& c) { kind == Report::Enter ? c.onTriggerEnter(other) : c.onTriggerExit(other); }, live);
         continue;
       }
-      const Collision col = collisionFor(p, forA);
+      // A callback may step nothing, but it may cast rays: the collision is this report's own.
+      Collision& col = reported;
+      collisionFor(p, points, forA, col);
       deliver(
           self.gameObject(),
           [&](Component& c) {
@@ -545,53 +559,66 @@ struct PhysicsWorld::Impl {
   }
 
   void contacts(const std::shared_ptr<bool>& live) {
-    std::vector<Pair> now = touchingPairs();
-    struct Event {
-      Report kind;
-      Pair pair;
-    };
-    std::vector<Event> events;
+    // This step's pairs go into the spare buffers; last step's stay readable for the exits.
+    std::vector<Pair>& now = spare;
+    touchingPairs(now, sparePoints);
+    events.clear();
     std::size_t i = 0;
     std::size_t j = 0;
+    auto enter = [&](std::size_t k) {
+      const ColliderHandle* a = find(now[k].a);
+      const ColliderHandle* b = find(now[k].b);
+      now[k].relativeVelocity = a->stepVelocity - b->stepVelocity;
+      events.push_back({Report::Enter, true, k});
+    };
     while (i < now.size() || j < pairs.size()) {
       if (j == pairs.size() || (i < now.size() && keyLess(now[i], pairs[j]))) {
-        const ColliderHandle* a = find(now[i].a);
-        const ColliderHandle* b = find(now[i].b);
-        now[i].relativeVelocity = a->stepVelocity - b->stepVelocity;
-        events.push_back({Report::Enter, now[i]});
+        enter(i);
         ++i;
       } else if (i == now.size() || keyLess(pairs[j], now[i])) {
-        Pair gone = pairs[j];
-        gone.contacts.clear();
-        events.push_back({Report::Exit, std::move(gone)});
+        events.push_back({Report::Exit, false, j});
         ++j;
       } else if (now[i].trigger != pairs[j].trigger) {
         // A collider turned trigger (or back) while touching: the old kind of contact ends and
         // the new one begins.
-        Pair gone = pairs[j];
-        gone.contacts.clear();
-        events.push_back({Report::Exit, std::move(gone)});
-        const ColliderHandle* a = find(now[i].a);
-        const ColliderHandle* b = find(now[i].b);
-        now[i].relativeVelocity = a->stepVelocity - b->stepVelocity;
-        events.push_back({Report::Enter, now[i]});
+        events.push_back({Report::Exit, false, j});
+        enter(i);
         ++i;
         ++j;
       } else {
         now[i].relativeVelocity = pairs[j].relativeVelocity;
-        events.push_back({Report::Stay, now[i]});
+        events.push_back({Report::Stay, true, i});
         ++i;
         ++j;
       }
     }
-    pairs = std::move(now);
+    std::swap(pairs, spare);
+    std::swap(pairPoints, sparePoints);
+    // `pairs` holds this step's pairs now and `spare` last step's, which the exits report.
+    // The events name pairs by place, so colliders removed by a callback leave the list after
+    // the last report (until then their reports stop at stillAttached).
+    delivering = true;
     for (const Event& e : events) {
-      report(e.kind, e.pair, live);
-      if (!*live) return;
+      if (e.current) {
+        report(e.kind, pairs[e.index], pairPoints, live);
+      } else {
+        Pair gone = spare[e.index];
+        gone.count = 0;  // an exit carries no points
+        report(e.kind, gone, sparePoints, live);
+      }
+      if (!*live) return;  // the world itself went
     }
+    delivering = false;
+    for (const std::uint64_t id : forgotten) forget(id);
+    forgotten.clear();
   }
 
   void forget(std::uint64_t id) {
+    if (delivering) {
+      forgotten.push_back(id);
+      return;
+    }
+    // Their points stay behind in pairPoints unreferenced until the next step rebuilds it.
     std::erase_if(pairs, [id](const Pair& p) { return p.a == id || p.b == id; });
   }
 
@@ -609,6 +636,22 @@ struct PhysicsWorld::Impl {
   bool filtersDirty = false;
   btManifoldArray manifolds;  // scratch
   std::vector<Pair> pairs;  // touching after the last step, sorted by key
+  std::vector<ContactPoint> pairPoints;  // their points
+  // Scratch kept from step to step, so delivering contacts allocates nothing once warm.
+  struct Event {
+    Report kind;
+    bool current;       // a pair of this step, or (an exit) of the last
+    std::size_t index;  // into that step's pairs
+  };
+  std::vector<Event> events;
+  std::vector<Pair> spare;
+  std::vector<ContactPoint> sparePoints;
+  std::vector<Pair> found;
+  std::vector<ContactPoint> foundPoints;
+  std::vector<ColliderHandle*> sweepHits;
+  Collision reported;
+  bool delivering = false;
+  std::vector<std::uint64_t> forgotten;  // colliders removed while contacts were delivered
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 

@@ -1,0 +1,186 @@
+#!/usr/bin/env python3
+"""Plays seeded headless one-player matches, the autoplay bot (home) against the computer
+(visiting), on each difficulty, and prints what came of them as a markdown table.
+
+Every match is its own process with its own settings folder, as many at once as there are
+cores. With --write FILE the table goes into FILE under a heading of its own (--title),
+replacing an earlier table of the same title, together with the command that made it.
+
+    tools/balance.py --matches 100 --write docs/balance.md --title "After tuning"
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import shlex
+import statistics
+import subprocess
+import sys
+import tempfile
+
+LEVELS = ("Easy", "Medium", "Hard")
+MATCH_SECONDS = 330  # four minutes of open play, goal pauses and a margin
+
+
+def play(binary, level, seed, scene):
+    with tempfile.TemporaryDirectory(prefix="pa-balance-") as data:
+        subprocess.run([binary, "--data-dir", data, "--set", f"LevelOfDifficulty={level}"], check=True,
+                       stdout=subprocess.DEVNULL)
+        run = subprocess.run([binary, "--headless", "--scene", str(scene), "--autoplay", "--events", "--seed",
+                              str(seed), "--seconds", str(MATCH_SECONDS), "--data-dir", data],
+                             check=True, capture_output=True, text=True)
+    return summarise([json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")])
+
+
+def side_of(player):
+    if player is None:
+        return None
+    if "Keeper" in player:
+        return "keeper"
+    return "home" if player.startswith("Home") else "visiting"
+
+
+def summarise(events):
+    m = {"result": None, "goals": {"home": 0, "visiting": 0}, "shots": {"home": 0, "visiting": 0},
+         "saves": {"home": 0, "visiting": 0}, "held": {"home": 0.0, "visiting": 0.0}}
+    holder, since = None, 0.0
+    for e in events:
+        kind = e["event"]
+        if kind == "goal":
+            m["goals"][e["side"]] += 1
+        elif kind == "shot":
+            m["shots"][side_of(e["player"])] += 1
+        elif kind == "save":
+            m["saves"][e["side"]] += 1  # the keeper's side
+        elif kind == "possession":
+            if holder in m["held"]:
+                m["held"][holder] += e["t"] - since
+            holder, since = side_of(e["player"]), e["t"]
+        elif kind == "result" and m["result"] is None:
+            m["result"] = e["result"]
+            if holder in m["held"]:
+                m["held"][holder] += e["t"] - since
+            holder = None
+    return m
+
+
+def percent(n, d):
+    return 100.0 * n / d if d else 0.0
+
+
+def quartiles(values):
+    if len(values) < 2:
+        return values[0], values[0]
+    q = statistics.quantiles(values, n=4, method="inclusive")
+    return q[0], q[2]
+
+
+def row(level, matches):
+    n = len(matches)
+    finished = [m for m in matches if m["result"]]
+    goals = sorted(m["goals"]["home"] + m["goals"]["visiting"] for m in finished)
+    q1, q3 = quartiles(goals)
+    wins = sum(m["result"] == "home" for m in finished)
+    draws = sum(m["result"] == "draw" for m in finished)
+    losses = sum(m["result"] == "visiting" for m in finished)
+    nil = sum(m["goals"]["home"] + m["goals"]["visiting"] == 0 for m in finished)
+
+    def total(key, side):
+        return sum(m[key][side] for m in finished)
+
+    # On target: shots that the keeper saved or that went in.
+    on_target = {s: total("goals", s) + total("saves", "visiting" if s == "home" else "home")
+                 for s in ("home", "visiting")}
+    saves = total("saves", "home") + total("saves", "visiting")
+    held = total("held", "home") + total("held", "visiting")
+    return {
+        "level": level, "matches": n, "unfinished": n - len(finished),
+        "win": percent(wins, len(finished)), "draw": percent(draws, len(finished)),
+        "loss": percent(losses, len(finished)),
+        "goals_median": statistics.median(goals) if goals else 0, "goals_q1": q1, "goals_q3": q3,
+        "goals_min": goals[0] if goals else 0, "goals_max": goals[-1] if goals else 0,
+        "bot_goals": total("goals", "home") / max(len(finished), 1),
+        "cpu_goals": total("goals", "visiting") / max(len(finished), 1),
+        "nil": percent(nil, len(finished)),
+        "bot_shots": total("shots", "home") / max(len(finished), 1),
+        "cpu_shots": total("shots", "visiting") / max(len(finished), 1),
+        "bot_on_target": on_target["home"] / max(len(finished), 1),
+        "cpu_on_target": on_target["visiting"] / max(len(finished), 1),
+        "save_share": percent(saves, on_target["home"] + on_target["visiting"]),
+        "bot_possession": percent(total("held", "home"), held),
+    }
+
+
+def table(rows):
+    out = ["| difficulty | matches | bot wins / draws / losses | goals a match: median (quartiles; range) "
+           "| bot – computer goals | 0-0 | shots, bot – computer | on target, bot – computer | keeper saves "
+           "| bot possession |",
+           "|---|---|---|---|---|---|---|---|---|---|"]
+    for r in rows:
+        unfinished = f" ({r['unfinished']} unfinished)" if r["unfinished"] else ""
+        out.append(
+            f"| {r['level']} | {r['matches']}{unfinished} | {r['win']:.0f} % / {r['draw']:.0f} % / {r['loss']:.0f} % "
+            f"| {r['goals_median']:g} ({r['goals_q1']:g}–{r['goals_q3']:g}; {r['goals_min']}–{r['goals_max']}) "
+            f"| {r['bot_goals']:.2f} – {r['cpu_goals']:.2f} | {r['nil']:.0f} % "
+            f"| {r['bot_shots']:.1f} – {r['cpu_shots']:.1f} | {r['bot_on_target']:.1f} – {r['cpu_on_target']:.1f} "
+            f"| {r['save_share']:.0f} % | {r['bot_possession']:.0f} % |")
+    return "\n".join(out)
+
+
+def verdict(rows):
+    """The aims the tuning works to, each with whether it is met."""
+    by = {r["level"]: r for r in rows}
+    lines = []
+    if all(level in by for level in LEVELS):
+        e, m, h = (by[level]["win"] for level in LEVELS)
+        lines.append(("bot's win share EASY > MEDIUM > HARD, each at least 15 points apart",
+                      e - m >= 15 and m - h >= 15, f"{e:.0f} / {m:.0f} / {h:.0f} %"))
+    med = [r["goals_median"] for r in rows]
+    lines.append(("median goals a match between 2 and 8", all(2 <= x <= 8 for x in med),
+                  " / ".join(f"{x:g}" for x in med)))
+    nil = [r["nil"] for r in rows]
+    lines.append(("at most 15 % of matches 0-0", all(x <= 15 for x in nil), " / ".join(f"{x:.0f} %" for x in nil)))
+    save = [r["save_share"] for r in rows]
+    lines.append(("keepers save 30 to 60 % of the shots on target", all(30 <= x <= 60 for x in save),
+                  " / ".join(f"{x:.0f} %" for x in save)))
+    return "\n".join(f"- {'met' if ok else 'NOT met'}: {what} ({got})" for what, ok, got in lines)
+
+
+def write(path, title, command, body):
+    start, end = f"<!-- balance: {title} -->", f"<!-- /balance: {title} -->"
+    block = f"{start}\n## {title}\n\n`{command}`\n\n{body}\n{end}"
+    text = open(path).read() if os.path.exists(path) else "# Balance\n"
+    if start in text and end in text:
+        text = text[:text.index(start)] + block + text[text.index(end) + len(end):]
+    else:
+        text = text.rstrip("\n") + "\n\n" + block + "\n"
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--matches", type=int, default=100, help="matches per difficulty (default 100)")
+    ap.add_argument("--binary", default=os.path.join(here, "..", "build", "release", "pitcharcade"))
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="matches played at once")
+    ap.add_argument("--first-seed", type=int, default=1)
+    ap.add_argument("--scene", default="2", help="the match scene (default the first stadium)")
+    ap.add_argument("--levels", default=",".join(LEVELS))
+    ap.add_argument("--write", metavar="FILE", help="put the table into FILE (markdown)")
+    ap.add_argument("--title", default="Figures")
+    args = ap.parse_args()
+    levels = [lv for lv in args.levels.split(",") if lv]
+    seeds = range(args.first_seed, args.first_seed + args.matches)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        futures = {lv: [pool.submit(play, args.binary, lv, s, args.scene) for s in seeds] for lv in levels}
+        rows = [row(lv, [f.result() for f in futures[lv]]) for lv in levels]
+    body = table(rows) + "\n\n" + verdict(rows)
+    print(body)
+    if args.write:
+        shown = ["tools/balance.py"] + sys.argv[1:]
+        write(args.write, args.title, " ".join(shlex.quote(a) for a in shown), body)
+
+
+if __name__ == "__main__":
+    main()
