@@ -23,8 +23,10 @@ constexpr int kSocksSlot = 3;
 FigureKit sideKit(Scene& scene, const char* key, const vec4& defaultShirt, bool online) {
   FigureKit kit;
   TeamFile file;
-  // An online match renames the sides to its players, who have no team file.
-  if (!online && loadTeamFile(scene, scene.engine().settings().getString(key), file)) {
+  // An online match renames the sides to its players, who have no team file; a side nobody
+  // has picked a team for yet (a first start) simply wears the default kit.
+  const std::string team = scene.engine().settings().getString(key);
+  if (!online && !team.empty() && loadTeamFile(scene, team, file)) {
     for (int i = 0; i < kTeamColours; ++i) {
       if (file.given[static_cast<std::size_t>(i)])
         kit.colours[static_cast<std::size_t>(i)] = file.colours[static_cast<std::size_t>(i)];
