@@ -23,6 +23,10 @@ class Camera : public Component {
   float depth = 0.0f;  // cameras draw in increasing depth
 
   static Camera* main(const Scene& scene);
+  // Join and leave the scene's render registry.
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
 
   // Screen size in pixels (the engine's screen).
   int pixelWidth() const;

@@ -18,6 +18,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Light.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasSystem.h"
@@ -36,35 +37,46 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 
 // Meshes: position, normal, uv. Texture v grows upwards on meshes; the shader flips it to the
 // picture's top-down rows.
+// Meshes, instanced: every instance brings its own transform, normal matrix, colour and
+// texture placement, so all the figures' limbs of one shape go in one draw. Texture v grows
+// upwards on meshes; the shader flips it to the picture's top-down rows.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uMvp;
-uniform mat3 uNormalMatrix;
-uniform vec4 uUvTransform;
+layout(location = 3) in vec4 iMvp0;
+layout(location = 4) in vec4 iMvp1;
+layout(location = 5) in vec4 iMvp2;
+layout(location = 6) in vec4 iMvp3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iUvTransform;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-  gl_Position = uMvp * vec4(aPos, 1.0);
-  vNormal = uNormalMatrix * aNormal;
-  vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
+  gl_Position = mat4(iMvp0, iMvp1, iMvp2, iMvp3) * vec4(aPos, 1.0);
+  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vec2 uv = aUv * iUvTransform.xy + iUvTransform.zw;
   vUv = vec2(uv.x, 1.0 - uv.y);
+  vColor = iColor;
 }
 )";
 
 const char* kMeshFragment = R"(#version 330 core
 in vec3 vNormal;
 in vec2 vUv;
+in vec4 vColor;
 uniform sampler2D uTex;
-uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-  vec4 albedo = texture(uTex, vUv) * uColor;
+  vec4 albedo = texture(uTex, vUv) * vColor;
   vec3 light = vec3(1.0);
   if (uLit == 1) {
     float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
@@ -102,6 +114,24 @@ struct MeshVertex {
   vec3 normal;
   vec2 uv;
 };
+
+// One instance of a mesh draw, laid out as the mesh shader's instance attributes.
+struct MeshInstance {
+  glm::mat4 mvp;
+  vec3 normal[3];
+  vec4 color;
+  vec4 uvTransform;
+};
+
+// Round primitives come in levels of detail: the first for shapes that cover many pixels.
+constexpr std::array<int, 3> kLodSegments{32, 12, 6};
+// Projected radius in pixels from which a shape gets the finer level.
+constexpr std::array<float, 2> kLodPixels{24.0f, 8.0f};
+constexpr int kPrimitiveKinds = 7;
+
+bool roundPrimitive(PrimitiveType t) {
+  return t == PrimitiveType::Sphere || t == PrimitiveType::Capsule || t == PrimitiveType::Cylinder;
+}
 
 struct BatchVertex {
   vec3 position;
@@ -142,11 +172,11 @@ struct ScissorBox {
 struct Draw {
   Program program = Program::Mesh;
   PrimitiveType primitive = PrimitiveType::None;
+  int lod = 0;
   std::shared_ptr<MeshData> mesh;
-  glm::mat4 mvp{1.0f};
-  glm::mat3 normalMatrix{1.0f};
-  vec4 color{1.0f};
-  vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};
+  glm::mat4 mvp{1.0f};  // batch draws
+  GLint firstInstance = 0;  // mesh draws: a run of the frame's instances
+  GLsizei instanceCount = 0;
   bool lit = true;
   std::shared_ptr<Texture> texture;
   bool blend = false;
@@ -224,18 +254,20 @@ vec4 spriteUv(const Sprite& s) {
 struct Renderer::Impl {
   GLuint meshProgram = 0, batchProgram = 0;
   struct {
-    GLint mvp, normalMatrix, uvTransform, tex, color, lit, lightDir, lightColor, ambient;
+    GLint tex, lit, lightDir, lightColor, ambient;
   } mu{};
   struct {
     GLint mvp, tex;
   } bu{};
-  std::array<GpuMesh, 7> primitives;
+  std::array<std::array<GpuMesh, kLodSegments.size()>, kPrimitiveKinds> primitives;
   std::unordered_map<const MeshData*, GpuMesh> meshes;
   std::unordered_map<const Texture*, GpuTexture> textures;
   GLuint whiteTexture = 0;
   GLuint samplerRepeat = 0, samplerClamp = 0;
   GLuint batchVao = 0, batchVbo = 0;
   std::size_t batchCapacity = 0;
+  GLuint instanceVbo = 0;
+  std::size_t instanceCapacity = 0;
   GLuint fbo = 0, fboColor = 0, fboDepth = 0;
   int fboWidth = 0, fboHeight = 0;
   std::int64_t frame = 0;
@@ -243,6 +275,7 @@ struct Renderer::Impl {
   // Per-frame CPU side.
   std::vector<Pass> passes;
   std::vector<BatchVertex> batch;
+  std::vector<MeshInstance> instances;
   DrawList list;
   std::vector<UiElement> ui;
   TextRaster text;
@@ -279,13 +312,19 @@ struct Renderer::Impl {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    for (GLuint a = 3; a <= 11; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     g.count = static_cast<GLsizei>(idx.size());
     g.version = m.version;
   }
 
   const GpuMesh* meshFor(const Draw& d) {
-    if (d.primitive != PrimitiveType::None) return &primitives[static_cast<std::size_t>(d.primitive)];
+    if (d.primitive != PrimitiveType::None) {
+      return &primitives[static_cast<std::size_t>(d.primitive)][static_cast<std::size_t>(d.lod)];
+    }
     if (!d.mesh) return nullptr;
     GpuMesh& g = meshes[d.mesh.get()];
     // A new mesh at the address of a freed one, or edited data, needs a fresh upload.
@@ -369,7 +408,7 @@ struct Renderer::Impl {
     pass.draws.push_back(std::move(d));
   }
 
-  void prepareCamera(Scene& scene, const Camera& cam, float aspect, bool first) {
+  void prepareCamera(Scene& scene, const Camera& cam, float aspect, int viewportHeight, bool first) {
     Pass& pass = passes.emplace_back();
     pass.clearColor = cam.clearFlags == CameraClear::SolidColor || first;
     pass.clearDepth = cam.clearFlags != CameraClear::Nothing || first;
@@ -385,30 +424,81 @@ struct Renderer::Impl {
     const glm::mat4 invView = glm::inverse(list.view);
     const vec3 camRight = vec3(invView[0]), camUp = vec3(invView[1]);
 
-    auto meshDraw = [&](const DrawItem& it, bool blend) {
+    // Pixels per unit of size at a view depth of 1, for the level of detail.
+    const float pixelsAtUnitDepth = list.projection[1][1] * static_cast<float>(viewportHeight) * 0.5f;
+    auto lodOf = [&](const DrawItem& it) {
+      if (!roundPrimitive(it.renderer->primitive)) return 0;
+      const float px = it.radius * pixelsAtUnitDepth / std::max(it.depth, 0.01f);
+      int lod = 0;
+      while (lod < static_cast<int>(kLodPixels.size()) && px < kLodPixels[static_cast<std::size_t>(lod)]) ++lod;
+      return lod;
+    };
+    auto instanceOf = [&](const DrawItem& it) {
       const Material& m = *it.renderer->material;
+      const bool lit = it.shader == ShaderKind::Lit;
+      MeshInstance in;
+      in.mvp = viewProj * it.model;
+      const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(it.model)));
+      in.normal[0] = n[0];
+      in.normal[1] = n[1];
+      in.normal[2] = n[2];
+      in.color = glm::clamp(lit || !m.hasColor("_UnlitColor") ? m.getColor("_Color") : m.getColor("_UnlitColor"), vec4(0.0f),
+                            vec4(1.0f));
+      in.uvTransform = {m.mainTextureScale, m.mainTextureOffset};
+      return in;
+    };
+    auto meshDraw = [&](const DrawItem& it, int lod, bool blend) {
       Draw d;
       d.program = Program::Mesh;
       d.primitive = it.renderer->primitive;
+      d.lod = lod;
       if (d.primitive == PrimitiveType::None) d.mesh = it.renderer->mesh;
-      d.mvp = viewProj * it.model;
-      d.normalMatrix = glm::transpose(glm::inverse(glm::mat3(it.model)));
       d.lit = it.shader == ShaderKind::Lit;
-      d.color = glm::clamp(d.lit || !m.hasColor("_UnlitColor") ? m.getColor("_Color") : m.getColor("_UnlitColor"), vec4(0.0f),
-                           vec4(1.0f));
-      d.uvTransform = {m.mainTextureScale, m.mainTextureOffset};
-      d.texture = m.mainTexture;
+      d.texture = it.renderer->material->mainTexture;
       d.blend = blend;
       d.depthWrite = !blend;
       d.cull = !blend;
-      pass.draws.push_back(std::move(d));
+      d.firstInstance = static_cast<GLint>(instances.size());
+      return d;
     };
-    for (const DrawItem& it : list.opaque) meshDraw(it, false);
+    // Opaque items: one instanced draw per mesh, level, texture and lighting, in the order of
+    // each group's nearest item (the list runs front to back).
+    struct Group {
+      Draw draw;
+      std::vector<const DrawItem*> items;
+    };
+    std::vector<Group> groups;
+    for (const DrawItem& it : list.opaque) {
+      const int lod = lodOf(it);
+      const PrimitiveType prim = it.renderer->primitive;
+      const MeshData* mesh = prim == PrimitiveType::None ? it.renderer->mesh.get() : nullptr;
+      const Texture* tex = it.renderer->material->mainTexture.get();
+      const bool lit = it.shader == ShaderKind::Lit;
+      auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) {
+        return x.draw.primitive == prim && x.draw.lod == lod && x.draw.mesh.get() == mesh && x.draw.texture.get() == tex &&
+               x.draw.lit == lit;
+      });
+      if (g == groups.end()) {
+        groups.push_back({meshDraw(it, lod, false), {}});
+        g = std::prev(groups.end());
+      }
+      g->items.push_back(&it);
+    }
+    for (Group& g : groups) {
+      g.draw.firstInstance = static_cast<GLint>(instances.size());
+      for (const DrawItem* it : g.items) instances.push_back(instanceOf(*it));
+      g.draw.instanceCount = static_cast<GLsizei>(g.items.size());
+      pass.draws.push_back(std::move(g.draw));
+    }
     for (const DrawItem& it : list.transparent) {
       switch (it.kind) {
-        case DrawKind::Mesh:
-          meshDraw(it, true);
+        case DrawKind::Mesh: {
+          Draw d = meshDraw(it, lodOf(it), true);
+          instances.push_back(instanceOf(it));
+          d.instanceCount = 1;
+          pass.draws.push_back(std::move(d));
           break;
+        }
         case DrawKind::Sprite: {
           const SpriteRenderer& s = *it.sprite;
           const vec2 h = s.size() * 0.5f;
@@ -545,6 +635,15 @@ struct Renderer::Impl {
       }
       glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch.data());
     }
+    if (!instances.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      const std::size_t bytes = instances.size() * sizeof(MeshInstance);
+      if (bytes > instanceCapacity) {
+        instanceCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+      }
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    }
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     for (const Pass& pass : passes) {
@@ -559,6 +658,8 @@ struct Renderer::Impl {
       glUniform3fv(mu.lightColor, 1, glm::value_ptr(pass.lightColor));
       glUniform3fv(mu.ambient, 1, glm::value_ptr(pass.ambient));
       Program current = Program::Mesh;
+      glUniform1i(mu.lit, 1);
+      bool litSet = true;
       for (const Draw& d : pass.draws) {
         if (d.program != current) {
           glUseProgram(d.program == Program::Mesh ? meshProgram : batchProgram);
@@ -578,14 +679,14 @@ struct Renderer::Impl {
         glBindSampler(0, d.repeat ? samplerRepeat : samplerClamp);
         if (d.program == Program::Mesh) {
           const GpuMesh* m = meshFor(d);
-          if (!m || !m->count) continue;
-          glUniformMatrix4fv(mu.mvp, 1, GL_FALSE, glm::value_ptr(d.mvp));
-          glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(d.normalMatrix));
-          glUniform4fv(mu.uvTransform, 1, glm::value_ptr(d.uvTransform));
-          glUniform4fv(mu.color, 1, glm::value_ptr(d.color));
-          glUniform1i(mu.lit, d.lit ? 1 : 0);
+          if (!m || !m->count || d.instanceCount <= 0) continue;
+          if (d.lit != litSet) {
+            glUniform1i(mu.lit, d.lit ? 1 : 0);
+            litSet = d.lit;
+          }
           glBindVertexArray(m->vao);
-          glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
+          pointInstances(d.firstInstance);
+          glDrawElementsInstanced(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr, d.instanceCount);
         } else {
           glUniformMatrix4fv(bu.mvp, 1, GL_FALSE, glm::value_ptr(d.mvp));
           glBindVertexArray(batchVao);
@@ -598,6 +699,23 @@ struct Renderer::Impl {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (++frame % 120 == 0) collectGarbage();
+  }
+
+  // Points the bound mesh's instance attributes at the run of instances from `first`. GL 3.3
+  // has no base instance, so the offset goes into the attribute pointers.
+  void pointInstances(GLint first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(MeshInstance);
+    auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    for (GLuint c = 0; c < 4; ++c) {
+      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, mvp) + c * sizeof(glm::vec4)));
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+      glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, normal) + c * sizeof(vec3)));
+    }
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, uvTransform)));
   }
 
   // The offscreen target of a capture. Its size is remembered only once the framebuffer is
@@ -652,7 +770,10 @@ Renderer::~Renderer() {
   if (!m.meshProgram) return;  // never initialised: no GL context to release into
   for (auto& [k, g] : m.textures) glDeleteTextures(1, &g.id);
   for (auto& [k, g] : m.meshes) freeMesh(g);
-  for (GpuMesh& g : m.primitives) freeMesh(g);
+  for (auto& levels : m.primitives) {
+    for (GpuMesh& g : levels) freeMesh(g);
+  }
+  glDeleteBuffers(1, &m.instanceVbo);
   glDeleteTextures(1, &m.whiteTexture);
   glDeleteSamplers(1, &m.samplerRepeat);
   glDeleteSamplers(1, &m.samplerClamp);
@@ -678,9 +799,8 @@ bool Renderer::init(std::string& error) {
   m.batchProgram = m.meshProgram ? link(kBatchVertex, kBatchFragment, error) : 0;
   if (!m.meshProgram || !m.batchProgram) return false;
   const GLuint mp = m.meshProgram;
-  m.mu = {glGetUniformLocation(mp, "uMvp"),       glGetUniformLocation(mp, "uNormalMatrix"), glGetUniformLocation(mp, "uUvTransform"),
-          glGetUniformLocation(mp, "uTex"),       glGetUniformLocation(mp, "uColor"),        glGetUniformLocation(mp, "uLit"),
-          glGetUniformLocation(mp, "uLightDir"), glGetUniformLocation(mp, "uLightColor"),   glGetUniformLocation(mp, "uAmbient")};
+  m.mu = {glGetUniformLocation(mp, "uTex"), glGetUniformLocation(mp, "uLit"), glGetUniformLocation(mp, "uLightDir"),
+          glGetUniformLocation(mp, "uLightColor"), glGetUniformLocation(mp, "uAmbient")};
   m.bu = {glGetUniformLocation(m.batchProgram, "uMvp"), glGetUniformLocation(m.batchProgram, "uTex")};
   glUseProgram(mp);
   glUniform1i(m.mu.tex, 0);
@@ -688,9 +808,13 @@ bool Renderer::init(std::string& error) {
   glUniform1i(m.bu.tex, 0);
   glUseProgram(0);
 
-  for (int t = 1; t < static_cast<int>(m.primitives.size()); ++t) {
-    const MeshData data = makePrimitiveMesh(static_cast<PrimitiveType>(t));
-    m.uploadMesh(m.primitives[static_cast<std::size_t>(t)], data);
+  glGenBuffers(1, &m.instanceVbo);
+  for (int t = 1; t < kPrimitiveKinds; ++t) {
+    const auto type = static_cast<PrimitiveType>(t);
+    for (std::size_t lod = 0; lod < kLodSegments.size(); ++lod) {
+      if (lod > 0 && !roundPrimitive(type)) break;
+      m.uploadMesh(m.primitives[static_cast<std::size_t>(t)][lod], makePrimitiveMesh(type, kLodSegments[lod]));
+    }
   }
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &m.whiteTexture);
@@ -725,8 +849,9 @@ void Renderer::renderScene(Scene& scene, int width, int height, unsigned target)
   const auto t0 = Clock::now();
   m.passes.clear();
   m.batch.clear();
+  m.instances.clear();
   std::vector<Camera*> cams;
-  for (Camera* c : scene.findObjectsOfType<Camera>()) {
+  for (Camera* c : renderRegistry(scene).cameras.items()) {
     if (c->enabled()) cams.push_back(c);
   }
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
@@ -735,7 +860,7 @@ void Renderer::renderScene(Scene& scene, int width, int height, unsigned target)
     Pass& p = m.passes.emplace_back();
     p.clearColor = p.clearDepth = true;
   }
-  for (std::size_t i = 0; i < cams.size(); ++i) m.prepareCamera(scene, *cams[i], aspect, i == 0);
+  for (std::size_t i = 0; i < cams.size(); ++i) m.prepareCamera(scene, *cams[i], aspect, height, i == 0);
   m.prepareCanvas(scene, width, height);
   for (const Pass& p : m.passes) stats_.items += static_cast<int>(p.draws.size());
   stats_.prepareSeconds += secondsSince(t0);
@@ -750,6 +875,7 @@ void Renderer::renderGui(const Gui& gui, int width, int height, float scale, uns
   const auto t0 = Clock::now();
   m.passes.clear();
   m.batch.clear();
+  m.instances.clear();
   m.prepareGui(gui, width, height, scale);
   m.text.endFrame();
   stats_.prepareSeconds += secondsSince(t0);
