@@ -8,6 +8,8 @@
 #include "platform/animation/Animation.h"
 #include "platform/animation/Rig.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/persist/SettingsStore.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -41,8 +43,29 @@ constexpr float kHomeTurbo = 1.6f;
 const vec3 kDiveTriggerSize{8.0f, 3.0f, 7.0f};
 const vec3 kDiveTriggerCentre{0.0f, 1.5f, 4.5f};
 
+// Kits before a team is chosen: blue at home, red away.
 const vec4 kHomeKit{0.10f, 0.30f, 0.85f, 1.0f};
 const vec4 kVisitingKit{0.85f, 0.12f, 0.12f, 1.0f};
+// The shirts of the eight teams, by the names the team selection writes under "Local" and
+// "Visit"; any other name keeps the side's default kit.
+struct TeamKit {
+  const char* team;
+  vec4 shirt;
+};
+constexpr TeamKit kTeamKits[] = {
+    {"France", {0.05f, 0.15f, 0.55f, 1.0f}},   {"England", {0.95f, 0.95f, 0.95f, 1.0f}},
+    {"Spain", {0.75f, 0.08f, 0.10f, 1.0f}},    {"Brazil", {1.0f, 0.85f, 0.05f, 1.0f}},
+    {"Argentina", {0.50f, 0.75f, 0.95f, 1.0f}}, {"Italy", {0.10f, 0.35f, 0.80f, 1.0f}},
+    {"EEUU", {0.12f, 0.16f, 0.40f, 1.0f}},     {"Germany", {0.92f, 0.92f, 0.92f, 1.0f}},
+};
+
+vec4 kitOf(Scene& scene, const char* key, const vec4& fallback) {
+  const std::string team = scene.engine().settings().getString(key, "");
+  for (const TeamKit& k : kTeamKits) {
+    if (team == k.team) return k.shirt;
+  }
+  return fallback;
+}
 const vec4 kHomeKeeperKit{0.95f, 0.80f, 0.10f, 1.0f};
 const vec4 kVisitingKeeperKit{0.15f, 0.75f, 0.30f, 1.0f};
 
@@ -104,7 +127,8 @@ GameObject& buildFieldPlayer(Scene& scene, const char* tag, int index, const pit
   obj.setTag(tag);
   obj.transform().setPosition({spot.x * sign, pitch::kPlayerHeight, spot.z * sign});
   obj.transform().setEulerAngles({0.0f, visiting ? 180.0f : 0.0f, 0.0f});
-  dressFigure(scene, obj, visiting ? kVisitingKit : kHomeKit, "animations/player");
+  dressFigure(scene, obj, visiting ? kitOf(scene, "Visit", kVisitingKit) : kitOf(scene, "Local", kHomeKit),
+              "animations/player");
   Player& p = obj.addComponent<Player>();
   p.type = static_cast<Player::TypePlayer>(spot.role);
   p.Speed = spot.role == 2 ? kAttackerSpeed : kDefenderSpeed;

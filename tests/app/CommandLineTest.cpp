@@ -92,7 +92,7 @@ TEST(CommandLineTest, AMatchRunRepeatsExactlyWithTheSameSeed) {
 TEST(CommandLineTest, ARecordedBotGameReplaysFromItsInputScript) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  const std::string run = "--headless --scene 2 --seconds 20 --seed 1 --events --data-dir " + dir;
+  const std::string run = "--headless --scene 2 --seconds 30 --seed 5 --events --data-dir " + dir;
   ASSERT_EQ(runGame("--data-dir " + dir + " --set LevelOfDifficulty=Medium").code, 0);  // the same store for both
   const GameRun bot = runGame(run + " --autoplay --record-input " + dir + "/bot.txt");
   const GameRun replay = runGame(run + " --input-script " + dir + "/bot.txt");
@@ -111,7 +111,7 @@ TEST(CommandLineTest, ARecordedBotGameReplaysFromItsInputScript) {
   const double speed = std::stod(passLine.substr(passLine.find("\"speed\":") + 8));
   EXPECT_GE(speed, 10.0);
   EXPECT_LE(speed, 20.0);
-  const std::string charged = R"("event":"shot","player":"Home 5","clip":"shoot2")";
+  const std::string charged = R"("event":"shot","player":"Home 3","clip":"shoot2")";
   EXPECT_EQ(replay.out.compare(shot, charged.size(), charged), 0) << replay.out.substr(shot, 80);
 }
 

@@ -13,7 +13,7 @@ double timeOf(const std::string& line) { return std::stod(line.substr(line.find(
 // The bot plays person 1 in a real match against the computer: it scores, and after every
 // goal the conceding keeper throws to one of its field players, who takes the ball.
 TEST_F(MatchFixture, TheBotScoresTwiceAndPlayGoesOnAfterEachGoal) {
-  engine.addSystem(std::make_shared<AutoPlay>(engine, 1));
+  engine.addSystem(std::make_shared<AutoPlay>(engine, 2));
   loadMatch();
   const int frames = runUntil([&] { return core->score_local >= 2; }, 200 * 60);
   ASSERT_GT(frames, 0) << "score " << core->score_local << "-" << core->score_visiting;

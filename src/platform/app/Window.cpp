@@ -129,7 +129,9 @@ class SdlWindow : public WindowSystem {
       error = "cannot save '" + path + "': " + error;
       return false;
     }
-    return savePng(path, w, h, pixels, error);
+    if (!savePng(path, w, h, pixels, error)) return false;
+    if (engine_.events().active()) engine_.events().emit("screenshot", {{"path", path}});
+    return true;
   }
 
   Renderer& renderer() override { return *renderer_; }

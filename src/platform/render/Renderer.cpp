@@ -38,9 +38,10 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 // Meshes: position, normal, uv. Texture v grows upwards on meshes; the shader flips it to the
 // picture's top-down rows.
 // Meshes, instanced: every instance brings its own transform, normal matrix, colour and
-// texture placement, so all the figures' limbs of one shape go in one draw. Texture v grows
-// upwards on meshes; the shader flips it to the picture's top-down rows.
-const char* kMeshVertex = R"(#version 330 core
+// texture placement, so all the figures' limbs of one shape go in one draw. Light is worked
+// out per vertex: the shapes are simple and a software rasteriser spends its time on pixels.
+// Texture v grows upwards on meshes; the shader flips it to the picture's top-down rows.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -53,41 +54,51 @@ layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColor;
 layout(location = 11) in vec4 iUvTransform;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  gl_Position = mat4(iMvp0, iMvp1, iMvp2, iMvp3) * vec4(aPos, 1.0);
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
-  vec2 uv = aUv * iUvTransform.xy + iUvTransform.zw;
-  vUv = vec2(uv.x, 1.0 - uv.y);
-  vColor = iColor;
-}
-)";
-
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec4 fragColor;
+out vec4 vColor;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 void main() {
-  vec4 albedo = texture(uTex, vUv) * vColor;
+  gl_Position = mat4(iMvp0, iMvp1, iMvp2, iMvp3) * vec4(aPos, 1.0);
   vec3 light = vec3(1.0);
   if (uLit == 1) {
-    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
-    light = uAmbient + uLightColor * d;
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
   }
-  fragColor = vec4(albedo.rgb * light, albedo.a);
+  vColor = vec4(iColor.rgb * light, iColor.a);
+#ifdef TEXTURED
+  vec2 uv = aUv * iUvTransform.xy + iUvTransform.zw;
+  vUv = vec2(uv.x, 1.0 - uv.y);
+#endif
 }
 )";
 
+const char* kMeshFragment = R"(
+in vec4 vColor;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+out vec4 fragColor;
+void main() {
+#ifdef TEXTURED
+  fragColor = texture(uTex, vUv) * vColor;
+#else
+  fragColor = vColor;
+#endif
+}
+)";
+
+// The two mesh programs: with a picture, and plain colour (no texture fetch per pixel).
+const char* kTexturedHeader = "#version 330 core\n#define TEXTURED\n";
+const char* kFlatHeader = "#version 330 core\n";
+
 // Quads built on the CPU: sprites, shadows, particles, canvas and GUI.
-const char* kBatchVertex = R"(#version 330 core
+const char* kBatchVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -101,7 +112,7 @@ void main() {
 }
 )";
 
-const char* kBatchFragment = R"(#version 330 core
+const char* kBatchFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -190,6 +201,7 @@ struct Draw {
 };
 
 struct Pass {
+  ScissorBox viewport;  // enabled: a part of the target (a camera's rect), else all of it
   bool clearColor = false;
   bool clearDepth = false;
   vec4 background{0.0f};
@@ -199,9 +211,10 @@ struct Pass {
   std::vector<Draw> draws;
 };
 
-GLuint compile(GLenum type, const char* src, std::string& error) {
+GLuint compile(GLenum type, const char* header, const char* src, std::string& error) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  const char* parts[2] = {header, src};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -215,9 +228,9 @@ GLuint compile(GLenum type, const char* src, std::string& error) {
   return s;
 }
 
-GLuint link(const char* vs, const char* fs, std::string& error) {
-  GLuint v = compile(GL_VERTEX_SHADER, vs, error);
-  GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, error) : 0;
+GLuint link(const char* header, const char* vs, const char* fs, std::string& error) {
+  GLuint v = compile(GL_VERTEX_SHADER, header, vs, error);
+  GLuint f = v ? compile(GL_FRAGMENT_SHADER, header, fs, error) : 0;
   if (!v || !f) {
     if (v) glDeleteShader(v);
     return 0;
@@ -252,10 +265,13 @@ vec4 spriteUv(const Sprite& s) {
 }  // namespace
 
 struct Renderer::Impl {
-  GLuint meshProgram = 0, batchProgram = 0;
-  struct {
+  GLuint batchProgram = 0;
+  // Textured and plain mesh programs, with their uniforms.
+  struct MeshProgram {
+    GLuint id = 0;
     GLint tex, lit, lightDir, lightColor, ambient;
-  } mu{};
+  };
+  std::array<MeshProgram, 2> meshPrograms{};
   struct {
     GLint mvp, tex;
   } bu{};
@@ -408,8 +424,15 @@ struct Renderer::Impl {
     pass.draws.push_back(std::move(d));
   }
 
-  void prepareCamera(Scene& scene, const Camera& cam, float aspect, int viewportHeight, bool first) {
+  void prepareCamera(Scene& scene, const Camera& cam, int w, int h, bool first) {
     Pass& pass = passes.emplace_back();
+    const vec4 r = glm::clamp(cam.rect, vec4(0.0f), vec4(1.0f));
+    const int vx = static_cast<int>(std::lround(r.x * w)), vy = static_cast<int>(std::lround(r.y * h));
+    const int vw = std::max(1, std::min(w - vx, static_cast<int>(std::lround(r.z * w))));
+    const int vh = std::max(1, std::min(h - vy, static_cast<int>(std::lround(r.w * h))));
+    if (vx != 0 || vy != 0 || vw != w || vh != h) pass.viewport = {true, vx, vy, vw, vh};
+    const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+    const int viewportHeight = vh;
     pass.clearColor = cam.clearFlags == CameraClear::SolidColor || first;
     pass.clearDepth = cam.clearFlags != CameraClear::Nothing || first;
     pass.background = cam.backgroundColor;
@@ -647,23 +670,37 @@ struct Renderer::Impl {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     for (const Pass& pass : passes) {
+      const ScissorBox& v = pass.viewport;
+      if (v.enabled) {
+        glViewport(v.x, v.y, v.w, v.h);
+      } else {
+        glViewport(0, 0, w, h);
+      }
       if (pass.clearColor || pass.clearDepth) {
         glDisable(GL_SCISSOR_TEST);
+        if (v.enabled) {
+          glEnable(GL_SCISSOR_TEST);
+          glScissor(v.x, v.y, v.w, v.h);
+        }
         glDepthMask(GL_TRUE);
         glClearColor(pass.background.x, pass.background.y, pass.background.z, 1.0f);
         glClear((pass.clearColor ? GL_COLOR_BUFFER_BIT : 0u) | (pass.clearDepth ? GL_DEPTH_BUFFER_BIT : 0u));
       }
-      glUseProgram(meshProgram);
-      glUniform3fv(mu.lightDir, 1, glm::value_ptr(pass.lightDir));
-      glUniform3fv(mu.lightColor, 1, glm::value_ptr(pass.lightColor));
-      glUniform3fv(mu.ambient, 1, glm::value_ptr(pass.ambient));
-      Program current = Program::Mesh;
-      glUniform1i(mu.lit, 1);
-      bool litSet = true;
+      for (const MeshProgram& mp : meshPrograms) {
+        glUseProgram(mp.id);
+        glUniform3fv(mp.lightDir, 1, glm::value_ptr(pass.lightDir));
+        glUniform3fv(mp.lightColor, 1, glm::value_ptr(pass.lightColor));
+        glUniform3fv(mp.ambient, 1, glm::value_ptr(pass.ambient));
+        glUniform1i(mp.lit, 1);
+      }
+      std::array<bool, 2> litSet{true, true};
+      GLuint current = meshPrograms.back().id;
       for (const Draw& d : pass.draws) {
-        if (d.program != current) {
-          glUseProgram(d.program == Program::Mesh ? meshProgram : batchProgram);
-          current = d.program;
+        const std::size_t which = d.texture ? 0 : 1;
+        const GLuint program = d.program == Program::Batch ? batchProgram : meshPrograms[which].id;
+        if (program != current) {
+          glUseProgram(program);
+          current = program;
         }
         (d.blend ? glEnable : glDisable)(GL_BLEND);
         (d.depthTest ? glEnable : glDisable)(GL_DEPTH_TEST);
@@ -680,9 +717,9 @@ struct Renderer::Impl {
         if (d.program == Program::Mesh) {
           const GpuMesh* m = meshFor(d);
           if (!m || !m->count || d.instanceCount <= 0) continue;
-          if (d.lit != litSet) {
-            glUniform1i(mu.lit, d.lit ? 1 : 0);
-            litSet = d.lit;
+          if (d.lit != litSet[which]) {
+            glUniform1i(meshPrograms[which].lit, d.lit ? 1 : 0);
+            litSet[which] = d.lit;
           }
           glBindVertexArray(m->vao);
           pointInstances(d.firstInstance);
@@ -767,7 +804,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() {
   Impl& m = *impl_;
-  if (!m.meshProgram) return;  // never initialised: no GL context to release into
+  if (!m.batchProgram) return;  // never initialised: no GL context to release into
   for (auto& [k, g] : m.textures) glDeleteTextures(1, &g.id);
   for (auto& [k, g] : m.meshes) freeMesh(g);
   for (auto& levels : m.primitives) {
@@ -784,7 +821,7 @@ Renderer::~Renderer() {
     glDeleteRenderbuffers(1, &m.fboColor);
     glDeleteRenderbuffers(1, &m.fboDepth);
   }
-  glDeleteProgram(m.meshProgram);
+  for (const auto& p : m.meshPrograms) glDeleteProgram(p.id);
   glDeleteProgram(m.batchProgram);
 }
 
@@ -795,15 +832,22 @@ bool Renderer::init(std::string& error) {
             std::to_string(epoxy_gl_version() % 10);
     return false;
   }
-  m.meshProgram = link(kMeshVertex, kMeshFragment, error);
-  m.batchProgram = m.meshProgram ? link(kBatchVertex, kBatchFragment, error) : 0;
-  if (!m.meshProgram || !m.batchProgram) return false;
-  const GLuint mp = m.meshProgram;
-  m.mu = {glGetUniformLocation(mp, "uTex"), glGetUniformLocation(mp, "uLit"), glGetUniformLocation(mp, "uLightDir"),
-          glGetUniformLocation(mp, "uLightColor"), glGetUniformLocation(mp, "uAmbient")};
+  const char* headers[2] = {kTexturedHeader, kFlatHeader};
+  for (std::size_t i = 0; i < m.meshPrograms.size(); ++i) {
+    auto& mp = m.meshPrograms[i];
+    mp.id = link(headers[i], kMeshVertex, kMeshFragment, error);
+    if (!mp.id) return false;
+    mp.tex = glGetUniformLocation(mp.id, "uTex");
+    mp.lit = glGetUniformLocation(mp.id, "uLit");
+    mp.lightDir = glGetUniformLocation(mp.id, "uLightDir");
+    mp.lightColor = glGetUniformLocation(mp.id, "uLightColor");
+    mp.ambient = glGetUniformLocation(mp.id, "uAmbient");
+    glUseProgram(mp.id);
+    if (mp.tex >= 0) glUniform1i(mp.tex, 0);
+  }
+  m.batchProgram = link(kFlatHeader, kBatchVertex, kBatchFragment, error);
+  if (!m.batchProgram) return false;
   m.bu = {glGetUniformLocation(m.batchProgram, "uMvp"), glGetUniformLocation(m.batchProgram, "uTex")};
-  glUseProgram(mp);
-  glUniform1i(m.mu.tex, 0);
   glUseProgram(m.batchProgram);
   glUniform1i(m.bu.tex, 0);
   glUseProgram(0);
@@ -826,7 +870,7 @@ bool Renderer::init(std::string& error) {
     const GLint wrap = s == &m.samplerRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glSamplerParameteri(*s, GL_TEXTURE_WRAP_S, wrap);
     glSamplerParameteri(*s, GL_TEXTURE_WRAP_T, wrap);
-    glSamplerParameteri(*s, GL_TEXTURE_MIN_FILTER, s == &m.samplerRepeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glSamplerParameteri(*s, GL_TEXTURE_MIN_FILTER, s == &m.samplerRepeat ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glSamplerParameteri(*s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   }
   glGenVertexArrays(1, &m.batchVao);
@@ -855,12 +899,11 @@ void Renderer::renderScene(Scene& scene, int width, int height, unsigned target)
     if (c->enabled()) cams.push_back(c);
   }
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
   if (cams.empty()) {
     Pass& p = m.passes.emplace_back();
     p.clearColor = p.clearDepth = true;
   }
-  for (std::size_t i = 0; i < cams.size(); ++i) m.prepareCamera(scene, *cams[i], aspect, height, i == 0);
+  for (std::size_t i = 0; i < cams.size(); ++i) m.prepareCamera(scene, *cams[i], width, std::max(1, height), i == 0);
   m.prepareCanvas(scene, width, height);
   for (const Pass& p : m.passes) stats_.items += static_cast<int>(p.draws.size());
   stats_.prepareSeconds += secondsSince(t0);
