@@ -85,6 +85,9 @@ TEST_F(SwitchFixture, ACoinDuringAMatchIsACreditWithItsSoundAndTheNextWaitsASeco
   EXPECT_EQ(sw->licznik, 1.0f);
   EXPECT_EQ(GlobalControl::Instance(e)->licznik, 1.0f);
   EXPECT_EQ(sounds.count("coin"), 1);
+  int told = 0;  // every clip an audio source plays is in the event log
+  for (const auto& l : e.events().lines()) told += l.find(R"("event":"sound","clip":"coin")") != std::string::npos;
+  EXPECT_EQ(told, 1);
   for (int i = 0; i < 40; ++i) e.tick(1.0f / 60.0f);  // past the second: the next counts
   EXPECT_EQ(sw->licznik, 2.0f);
   e.input().setAxis("Horizontal", 0.4f);
