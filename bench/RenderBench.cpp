@@ -5,6 +5,7 @@
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
+#include "players/AutoPlay.h"
 #include "scenes/SceneTable.h"
 
 namespace {
@@ -47,5 +48,42 @@ BENCHMARK(BM_RenderSandbox)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RenderSandboxCpuOnly(benchmark::State& state) { runSandbox(state, false); }
 BENCHMARK(BM_RenderSandboxCpuOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The match as a person sees it: the first stadium at 1280x720 offscreen after 10 s of a
+// seeded match with the bot in person 1's seat, one whole frame per iteration (game step,
+// scene, canvas and GUI passes, and the wait for the GPU). The first 10 s are played without
+// drawing so the benchmark starts in open play.
+void BM_RenderMatch(benchmark::State& state) {
+  pa::Engine engine(7);
+  pa::registerScenes(engine);
+  pa::AppOptions o;
+  o.headless = true;
+  std::string error;
+  auto window = pa::openWindow(engine, o, error);
+  if (!window) {
+    state.SkipWithError(("no offscreen GL: " + error).c_str());
+    return;
+  }
+  engine.addSystem(std::make_shared<pa::AutoPlay>(engine, 7));
+  engine.addSystem(window);
+  engine.loadSceneNow("Stadium1");
+  window->setPresenting(false);
+  for (int i = 0; i < 600; ++i) engine.tick(1.0f / 60.0f);
+  window->setPresenting(true);
+  for (int i = 0; i < 10; ++i) engine.tick(1.0f / 60.0f);  // uploads and text out of the way
+  window->finish();
+  window->renderer().resetStats();
+  for (auto _ : state) {
+    engine.tick(1.0f / 60.0f);
+    window->finish();
+  }
+  const auto& stats = window->renderer().stats();
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["prepare_ms"] = stats.prepareSeconds * 1e3 / frames;
+  state.counters["submit_ms"] = stats.submitSeconds * 1e3 / frames;
+  state.counters["draws"] = stats.drawCalls / frames;
+}
+BENCHMARK(BM_RenderMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "platform/animation/Animation.h"
 #include "platform/animation/Rig.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/persist/SettingsStore.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"

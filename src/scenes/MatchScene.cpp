@@ -5,6 +5,8 @@
 #include <string>
 
 #include "frontend/RotateSelector.h"
+#include "frontend/ScreenCapturing.h"
+#include "frontend/globalnyzmieniacz.h"
 #include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
 #include "match/CoreGame.h"
@@ -22,6 +24,11 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/resources/Resources.h"
+#include "presentation/Camerawork.h"
+#include "presentation/InsetWhileShown.h"
+#include "presentation/LevelHorizon.h"
+#include "presentation/MyCamera.h"
+#include "presentation/Shadow.h"
 #include "scenes/MatchFigures.h"
 #include "scenes/MatchKit.h"
 #include "scenes/MatchPrefabs.h"
@@ -62,16 +69,43 @@ constexpr float kGoalVolumeLoudness = 0.6f;
 // The closing-minutes crowd bed is shorter than the 20 s it is meant to last: it loops until
 // the controller stops it.
 constexpr bool kLoopClosingMinutes = true;
+// The pointer's tip sits just outside the ring (radius 0.7).
+constexpr float kPointerReach = 0.85f;
 
-// The ring under a steered player.
-GameObject& marker(Scene& scene, const char* tag, const vec4& c) {
-  GameObject& m = scene.createObject(tag);
+// The match camera. It sits on the near side (x below the ball, where its bound x <= 10 keeps
+// it) looking across the pitch at the far terraces. At 17 units out and 10 up it is about 19.7
+// units from the ball; a 40 degree view is then 14.3 units tall there, so a 1.8-unit player
+// stands about 80 pixels tall at 1280x720 near the centre (a little less after the 30 degree
+// tilt, more in the foreground), and the picture spans about 25 units along the pitch: the
+// carrier, the nearest team-mates (formation spots 10 units apart) and, from 12 units out,
+// the goal being attacked.
+const vec3 kCameraOffset{-17.0f, 10.0f, 0.0f};
+constexpr float kCameraFieldOfView = 40.0f;
+// The goal view: an inset at the top right while a goal banner is up.
+const vec4 kGoalViewRect{0.725f, 0.60f, 0.26f, 0.26f};
+constexpr float kGoalViewFieldOfView = 60.0f;
+
+// The marker under a steered player: a ring with a pointer toward the stick. Its pointer
+// turns the whole marker; the model below it undoes the pointer's fixed turn so it lies flat.
+GameObject& marker(Scene& scene, const char* tag, const vec4& c, GameObject* parent) {
+  GameObject& m = scene.createObject(tag, parent);
   m.setTag(tag);
-  GameObject& ring = scene.createObject(std::string(tag) + " Ring", &m);
+  m.transform().setEulerAngles(RotateSelector::kModelTurn);
+  GameObject& model = scene.createObject(std::string(tag) + " Model", &m);
+  model.transform().setLocalRotation(glm::inverse(eulerToQuat(RotateSelector::kModelTurn)));
+  auto material = colourMaterial(c, "Transparent/Diffuse");
+  GameObject& ring = scene.createObject(std::string(tag) + " Ring", &model);
   ring.transform().setLocalScale({1.4f, 0.01f, 1.4f});
   auto& r = ring.addComponent<MeshRenderer>();
   r.primitive = PrimitiveType::Cylinder;
-  r.material = colourMaterial(c, "Transparent/Diffuse");
+  r.material = material;
+  GameObject& arrow = scene.createObject(std::string(tag) + " Pointer", &model);
+  arrow.transform().setLocalPosition({0.0f, 0.0f, kPointerReach});
+  arrow.transform().setLocalEulerAngles({0.0f, 45.0f, 0.0f});
+  arrow.transform().setLocalScale({0.35f, 0.01f, 0.35f});
+  auto& a = arrow.addComponent<MeshRenderer>();
+  a.primitive = PrimitiveType::Box;
+  a.material = material;
   return m;
 }
 
@@ -80,7 +114,10 @@ GameObject& marker(Scene& scene, const char* tag, const vec4& c) {
 void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   using namespace pitch;
   registerMatchPrefabs(scene.engine());
-  scene.createObject("GlobalObject").addComponent<GlobalControl>();
+  // The one GlobalControl survives from the title; a scene entered first brings its own.
+  GlobalControl& fresh = scene.createObject("GlobalObject").addComponent<GlobalControl>();
+  GlobalControl* global = GlobalControl::Instance(scene.engine());
+  if (twoPlayers) (global ? *global : fresh).zmieniacztrybu = -1.0f;
   // Figures are held at their height and never need to feel the pitch under them: the pitch
   // gets a layer of its own that the figures' layer does not pair with, which spares every
   // figure a convex test and two contact reports a step. The ball keeps bouncing on it.
@@ -106,8 +143,16 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   const auto visitingGoalSpots = goalSpots("Visiting Goal", visitingGoalCentre(), 180.0f);
 
   // Active means two people play on one device; the mode switch sets it from the menu's choice.
+  // Person 2's marker is its child, so it shows only in a two-person match.
   GameObject& modeMarker = scene.createObject("TwoPlayersMode");
-  modeMarker.setActive(twoPlayers);
+  modeMarker.setActive(false);
+  {
+    GameObject& o = scene.createObject("Mode Switch");
+    o.addComponent<AudioSource>();
+    auto& sw = o.addComponent<globalnyzmieniacz>();
+    sw.zmieniaczyk = &modeMarker;
+    sw.monety = matchSound(scene, "coin");
+  }
 
   // The ball, its effects and its shadow.
   GameObject& ballObj = scene.createObject("Ball");
@@ -145,8 +190,9 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   GameObject& shadow = scene.createObject("Ball Shadow");
   shadow.setTag("ShadowBall");
   shadow.addComponent<BlobShadow>().size = 0.6f;
-  marker(scene, "PlayerSelected", {0.3f, 0.6f, 1.0f, 0.8f}).addComponent<RotateSelector>();
-  marker(scene, "PlayerSelected2", {1.0f, 0.4f, 0.3f, 0.8f}).addComponent<RotateSelector1>();
+  shadow.addComponent<Shadow>();
+  marker(scene, "PlayerSelected", {0.3f, 0.6f, 1.0f, 0.8f}, nullptr).addComponent<RotateSelector>();
+  marker(scene, "PlayerSelected2", {1.0f, 0.4f, 0.3f, 0.8f}, &modeMarker).addComponent<RotateSelector1>();
 
   // Both teams and keepers.
   for (int i = 0; i < 5; ++i) {
@@ -160,15 +206,20 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   homeKeeper.Ball = &ball;
   visitingKeeper.Ball = &ball;
 
-  // The camera carries the controller and its sounds; it watches from the stand.
+  // The camera carries the controller and its sounds; it follows play from the near side.
   GameObject& camera = scene.createObject("Main Camera");
   camera.setTag("MainCamera");
-  camera.transform().setPosition({30.0f, 24.0f, 0.0f});
+  camera.transform().setPosition(kCameraOffset);
   camera.transform().lookAt({0.0f, 0.0f, 0.0f});
   auto& cam = camera.addComponent<Camera>();
-  cam.fieldOfView = 50.0f;
+  cam.fieldOfView = kCameraFieldOfView;
   cam.nearClipPlane = 1.0f;  // the pitch lines lie a few millimetres apart
+  cam.farClipPlane = 300.0f;
   cam.backgroundColor = look.sky;
+  auto& follow = camera.addComponent<MyCamera>();
+  follow.Ball = &ball;
+  follow.targetOffsetPos = kCameraOffset;
+  camera.addComponent<ScreenCapturing>();
   camera.addComponent<AudioSource>().loop = kLoopClosingMinutes;
   CoreGame& core = camera.addComponent<CoreGame>();
   // Every match opens with the kick-off step, as after a goal, so that every field player is
@@ -188,6 +239,31 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   MatchScreen screen = buildMatchScreen(scene, ball, core);
   GameObject& gol1 = *screen.visitorsGoalBanner;
   GameObject& gol2 = *screen.homeGoalBanner;
+
+  // The goal view: the overhead rig swings toward an end while a banner is up; its camera
+  // keeps the horizon level and shows as an inset only then.
+  {
+    GameObject& rig = scene.createObject("Goal View");
+    auto& work = rig.addComponent<Camerawork>();
+    work.kamera = &rig;
+    work.pilka = &ballObj;
+    work.Ball = &ball;
+    work.golsrodek1 = &gol2;  // home scored at the visiting end
+    work.golsrodek2 = &gol1;
+    GameObject& lens = scene.createObject("Goal View Camera", &rig);
+    lens.addComponent<LevelHorizon>();
+    auto& inset = lens.addComponent<Camera>();
+    inset.fieldOfView = kGoalViewFieldOfView;
+    inset.nearClipPlane = 0.5f;
+    inset.farClipPlane = 300.0f;
+    inset.depth = 1.0f;
+    inset.rect = kGoalViewRect;
+    inset.backgroundColor = cam.backgroundColor;
+    inset.setEnabled(false);
+    auto& show = lens.addComponent<InsetWhileShown>();
+    show.camera = &inset;
+    show.watched = {&gol1, &gol2};
+  }
 
   // Goal volumes inside each goal, forward axis out of the goal toward the pitch.
   auto goalVolume = [&](const char* name, float lineZ, GoalKeeper& keeper) {
@@ -236,11 +312,11 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   }
   ballReturn({0.0f, -8.0f, 0.0f}, {200.0f, 4.0f, 200.0f});
 
-  // The teams' badges over the stand.
+  // The teams' badges over the far terraces, facing the camera.
   for (bool visiting : {false, true}) {
     GameObject& s = scene.createObject(visiting ? "Visit Shield" : "Local Shield");
-    s.transform().setPosition({-kHalfWidth - 4.0f, 4.0f, visiting ? 8.0f : -8.0f});
-    s.transform().setEulerAngles({0.0f, -90.0f, 0.0f});
+    s.transform().setPosition({kHalfWidth + 3.0f, 3.5f, visiting ? 8.0f : -8.0f});
+    s.transform().setEulerAngles({0.0f, 90.0f, 0.0f});
     s.addComponent<SpriteRenderer>();
     TeamShield& shield = visiting ? static_cast<TeamShield&>(s.addComponent<AskVisitShield>())
                                   : static_cast<TeamShield&>(s.addComponent<AskLocalShield>());

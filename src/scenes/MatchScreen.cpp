@@ -17,10 +17,32 @@
 #include "platform/ui/Text.h"
 #include "players/Player.h"
 #include "presentation/ControlWidgets.h"
+#include "platform/resources/Resources.h"
 #include "presentation/Gol.h"
+#include "presentation/PauseSign.h"
+#include "presentation/ProgressBarBehaviour.h"
 #include "scenes/MatchKit.h"
 
 namespace pa {
+
+namespace {
+// The possession bars sit beside the home and pause buttons at the top corners, clear of the
+// clock and the score in the middle.
+constexpr float kBarTop = -24.0f;
+const vec2 kBarSize{300.0f, 30.0f};
+constexpr float kBarInset = 4.0f;
+constexpr int kBarFontSize = 20;
+// Width units a second: an emptied bar drains in about a second.
+constexpr std::int32_t kBarSpeed = 300;
+
+// A steered player's marker, shown or not (person 2's is hidden outside two-person matches).
+GameObject& markerTagged(Scene& scene, const char* tag) {
+  for (const auto& o : scene.objects()) {
+    if (o->compareTag(tag)) return *o;
+  }
+  return scene.createObject(tag);
+}
+}  // namespace
 
 MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
   // The screen: clock, score, pause, banners and the touch controls.
@@ -33,17 +55,49 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
       .gameObject()
       .addComponent<ScoreHUD>();
   {
+    widget(scene, "Pause Plate", canvas, Anchor::TopRight, {-16.0f, -16.0f}, {64.0f, 64.0f})
+        .gameObject()
+        .addComponent<Image>()
+        .color = {1.0f, 1.0f, 1.0f, 0.6f};
     RectTransform& p = widget(scene, "Pause", canvas, Anchor::TopRight, {-16.0f, -16.0f}, {64.0f, 64.0f});
-    auto pauseSprite = std::make_shared<Sprite>(Sprite{"pause", nullptr, {}});
-    auto continueSprite = std::make_shared<Sprite>(Sprite{"continue", nullptr, {}});
+    auto pauseSprite = resources(scene).sprite("Textures/pause");
+    auto continueSprite = resources(scene).sprite("Textures/continue");
     auto& img = p.gameObject().addComponent<Image>();
-    img.color = {1.0f, 1.0f, 1.0f, 0.6f};
     img.sprite = pauseSprite;
     auto& hud = p.gameObject().addComponent<PauseResumeHUD>();
     hud.pauseSprite = pauseSprite;
     hud.continueSprite = continueSprite;
     p.gameObject().addComponent<Button>().bindPress(hud, "OnClick");
-    label(scene, "Pause Mark", p.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "II", 30).color = {0, 0, 0, 1};
+    Text& paused = label(scene, "Paused", canvas, Anchor::Center, {0.0f, 0.0f}, {700.0f, 140.0f}, "PAUSED", 96);
+    paused.gameObject().setActive(false);
+    auto& sign = p.gameObject().addComponent<PauseSign>();
+    sign.hud = &hud;
+    sign.sign = &paused.gameObject();
+  }
+  // Each side's possession bar: the turbo's charge, read as a percentage.
+  {
+    auto bar = [&](const char* name, Anchor anchor, float x, const vec4& colour) -> PossessionBar* {
+      RectTransform& frame = widget(scene, name, canvas, anchor, {x, kBarTop}, kBarSize);
+      frame.gameObject().addComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.45f};
+      RectTransform& fill = widget(scene, (std::string(name) + " Fill").c_str(), frame.gameObject(), Anchor::Left,
+                                   {kBarInset, 0.0f}, kBarSize - vec2(kBarInset * 2.0f));
+      fill.gameObject().addComponent<Image>().color = colour;
+      Text& text = label(scene, (std::string(name) + " Text").c_str(), frame.gameObject(), Anchor::Stretch, {0.0f, 0.0f},
+                         {0.0f, 0.0f}, "0 %", kBarFontSize);
+      PossessionBar* b = anchor == Anchor::TopLeft
+                             ? static_cast<PossessionBar*>(&frame.gameObject().addComponent<ProgressBarBehaviour>())
+                             : static_cast<PossessionBar*>(&frame.gameObject().addComponent<ProgressBarBehaviour1>());
+      b->m_FillRect = &fill;
+      b->m_AttachedText = &text;
+      b->ProgressSpeed = kBarSpeed;
+      return b;
+    };
+    auto* home = static_cast<ProgressBarBehaviour*>(bar("Home Possession", Anchor::TopLeft, 100.0f, {0.25f, 0.55f, 1.0f, 0.95f}));
+    auto* away = static_cast<ProgressBarBehaviour1*>(bar("Visiting Possession", Anchor::TopRight, -100.0f, {1.0f, 0.35f, 0.25f, 0.95f}));
+    for (Player* p : scene.findObjectsOfType<Player>()) {
+      p->ProgressBarBehaviour = home;
+      p->ProgressBarBehaviour1 = away;
+    }
   }
   {
     // Back to the title (an interstitial first).
@@ -71,12 +125,12 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
   }
 
   // The turbo of each side: a word on the screen and flames around the steered player's marker.
-  GameObject& turboHome = label(scene, "Home Turbo", canvas, Anchor::TopLeft, {100.0f, -20.0f}, {260.0f, 50.0f}, "TURBO!", 40).gameObject();
+  GameObject& turboHome = label(scene, "Home Turbo", canvas, Anchor::TopLeft, {100.0f, -60.0f}, {260.0f, 50.0f}, "TURBO!", 40).gameObject();
   turboHome.getComponent<Text>()->color = {0.4f, 0.7f, 1.0f, 1.0f};
-  GameObject& turboAway = label(scene, "Visiting Turbo", canvas, Anchor::TopRight, {-100.0f, -20.0f}, {260.0f, 50.0f}, "TURBO!", 40).gameObject();
+  GameObject& turboAway = label(scene, "Visiting Turbo", canvas, Anchor::TopRight, {-100.0f, -60.0f}, {260.0f, 50.0f}, "TURBO!", 40).gameObject();
   turboAway.getComponent<Text>()->color = {1.0f, 0.45f, 0.35f, 1.0f};
-  GameObject& flamesHome = particleEffect(scene, "Home Turbo Flames", *scene.findWithTag("PlayerSelected"), {0.3f, 0.6f, 1.0f, 0.9f}, {0.9f, 0.9f, 1.0f, 0.0f}, 50.0f, 2.0f);
-  GameObject& flamesAway = particleEffect(scene, "Visiting Turbo Flames", *scene.findWithTag("PlayerSelected2"), {1.0f, 0.4f, 0.2f, 0.9f}, {1.0f, 0.9f, 0.3f, 0.0f}, 50.0f, 2.0f);
+  GameObject& flamesHome = particleEffect(scene, "Home Turbo Flames", markerTagged(scene, "PlayerSelected"), {0.3f, 0.6f, 1.0f, 0.9f}, {0.9f, 0.9f, 1.0f, 0.0f}, 50.0f, 2.0f);
+  GameObject& flamesAway = particleEffect(scene, "Visiting Turbo Flames", markerTagged(scene, "PlayerSelected2"), {1.0f, 0.4f, 0.2f, 0.9f}, {1.0f, 0.9f, 0.3f, 0.0f}, 50.0f, 2.0f);
   const auto powerBar = barTexture({1.0f, 0.85f, 0.1f}, {0.95f, 0.15f, 0.05f});
   const auto staminaBar = barTexture({1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f});
   for (Player* p : scene.findObjectsOfType<Player>()) {

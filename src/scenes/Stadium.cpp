@@ -11,6 +11,7 @@
 #include "platform/render/RenderSettings.h"
 #include "scenes/PitchGeometry.h"
 #include "scenes/SceneKit.h"
+#include "scenes/StadiumDressing.h"
 
 namespace pa {
 
@@ -30,10 +31,8 @@ GameObject& block(Scene& scene, const std::string& name, GameObject* parent, con
 // A goal at z = `lineZ`, its net behind the line on the far side from the centre.
 GameObject& buildGoalFrame(Scene& scene, const char* name, float lineZ) {
   using namespace pitch;
-  const float back = lineZ > 0.0f ? 1.0f : -1.0f;
   GameObject& root = scene.createObject(name);
   auto white = colourMaterial({0.95f, 0.95f, 0.95f, 1.0f});
-  auto net = colourMaterial({1.0f, 1.0f, 1.0f, 0.35f}, "Transparent/Diffuse");
   constexpr float kPost = 0.12f;  // thin posts: the ball's swept collision keeps it from passing through
   for (float side : {-1.0f, 1.0f}) {
     GameObject& post = scene.createObject(std::string(name) + " Post", &root);
@@ -50,21 +49,7 @@ GameObject& buildGoalFrame(Scene& scene, const char* name, float lineZ) {
                           {kGoalHalfWidth * 2.0f + kPost, kPost, kPost}, white);
   bar.setTag("Scenary");
   bar.addComponent<BoxCollider>(vec3(1.0f)).setBounciness(1.0f);
-  // Net: back and sides; soft so a goal stays in.
-  const float netZ = lineZ + back * kGoalDepth;
-  GameObject& backNet = block(scene, std::string(name) + " Net", &root, {0.0f, kGoalHeight * 0.5f, netZ},
-                              {kGoalHalfWidth * 2.0f, kGoalHeight, 0.05f}, net);
-  backNet.addComponent<BoxCollider>(vec3(1.0f)).setBounciness(0.05f);
-  for (float side : {-1.0f, 1.0f}) {
-    GameObject& s = block(scene, std::string(name) + " Side Net", &root,
-                          {side * kGoalHalfWidth, kGoalHeight * 0.5f, lineZ + back * kGoalDepth * 0.5f},
-                          {0.05f, kGoalHeight, kGoalDepth}, net);
-    s.addComponent<BoxCollider>(vec3(1.0f)).setBounciness(0.05f);
-  }
-  GameObject& roof = block(scene, std::string(name) + " Roof Net", &root,
-                           {0.0f, kGoalHeight, lineZ + back * kGoalDepth * 0.5f},
-                           {kGoalHalfWidth * 2.0f, 0.05f, kGoalDepth}, net);
-  roof.addComponent<BoxCollider>(vec3(1.0f)).setBounciness(0.05f);
+  buildGoalNet(scene, root, name, lineZ);
   return root;
 }
 
@@ -73,6 +58,7 @@ GameObject& buildGoalFrame(Scene& scene, const char* name, float lineZ) {
 StadiumObjects buildStadium(Scene& scene, const StadiumLook& look) {
   using namespace pitch;
   StadiumObjects out;
+  const std::size_t firstObject = scene.objects().size();
   scene.system<RenderSettings>().ambientLight = look.ambient;
   GameObject& sun = scene.createObject("Sun");
   sun.transform().setEulerAngles(look.sunAngles);
@@ -127,21 +113,32 @@ StadiumObjects buildStadium(Scene& scene, const StadiumLook& look) {
   block(scene, "Centre Circle Inner", nullptr, {0.0f, 0.03f, 0.0f}, {8.76f, 0.01f, 8.76f}, colourMaterial(look.grass),
         PrimitiveType::Cylinder);
 
-  // Boards round the pitch, with a gap behind each goal for the net.
-  auto boards = colourMaterial(look.boards);
+  // Boards round the pitch, with a gap behind each goal for the net. The boards behind the
+  // goals are springy: their forward axis points out of the pitch.
+  const vec4 boardTint = vec4(0.7f) + look.boards * 0.3f;
   const float bx = kHalfWidth + 1.5f;
   const float bz = kHalfLength + 2.5f;
-  auto board = [&](const vec3& at, const vec3& size) {
-    GameObject& b = block(scene, "Board", nullptr, at, size, boards);
+  const auto sideBoards = adBoardMaterial(scene, boardTint, bz * 2.0f);
+  const auto endBoards = adBoardMaterial(scene, boardTint, bx * 2.0f);
+  auto board = [&](const vec3& at, const vec3& size, const std::shared_ptr<Material>& m) -> GameObject& {
+    GameObject& b = block(scene, "Board", nullptr, at, size, m);
     b.setTag("Scenary");
     b.addComponent<BoxCollider>(vec3(1.0f)).setBounciness(0.9f);
+    return b;
   };
   for (float s : {-1.0f, 1.0f}) {
-    board({s * bx, kBoardHeight * 0.5f, 0.0f}, {0.3f, kBoardHeight, bz * 2.0f});
-    board({0.0f, kBoardHeight * 0.5f, s * bz}, {bx * 2.0f, kBoardHeight, 0.3f});
+    board({s * bx, kBoardHeight * 0.5f, 0.0f}, {0.3f, kBoardHeight, bz * 2.0f}, sideBoards);
+    GameObject& end = board({0.0f, kBoardHeight * 0.5f, s * bz}, {bx * 2.0f, kBoardHeight, 0.3f}, endBoards);
+    end.transform().setEulerAngles({0.0f, s > 0.0f ? 0.0f : 180.0f, 0.0f});
+    springyBoard(scene, end);
   }
   out.homeGoalFrame = &buildGoalFrame(scene, "Home Goal Frame", -kHalfLength);
   out.visitingGoalFrame = &buildGoalFrame(scene, "Visiting Goal Frame", kHalfLength);
+  buildStands(scene);
+  buildFloodlights(scene);
+  buildCornerFlags(scene);
+  buildDecorations(scene);
+  mergeStaticScenery(scene, firstObject);
   return out;
 }
 

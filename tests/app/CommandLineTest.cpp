@@ -105,8 +105,8 @@ TEST(CommandLineTest, AMatchRunRepeatsExactlyWithTheSameSeed) {
 TEST(CommandLineTest, ARecordedBotGameReplaysFromItsInputScript) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  const std::string run = "--headless --scene 2 --seconds 30 --seed 1 --events --data-dir " + dir;
-  ASSERT_EQ(runGame("--data-dir " + dir + " --set LevelOfDifficulty=Medium").code, 0);  // the same store for both
+  const std::string run = "--headless --scene 2 --seconds 40 --seed 3 --events --data-dir " + dir;
+  ASSERT_EQ(runGame("--data-dir " + dir + " --set LevelOfDifficulty=Easy").code, 0);  // the same store for both
   const GameRun bot = runGame(run + " --autoplay --record-input " + dir + "/bot.txt");
   const GameRun replay = runGame(run + " --input-script " + dir + "/bot.txt");
   std::filesystem::remove_all(dir);

@@ -2,6 +2,7 @@
 
 #include "match/Ball.h"
 #include "match/MatchFixture.h"
+#include "presentation/MyCamera.h"
 #include "scenes/MatchScene.h"
 
 namespace pa::test {
@@ -20,6 +21,9 @@ struct ScriptedMatch : MatchFixture {
     for (Player* p : team(away)) p->gameObject().setActive(false);
     engine.scene().findWithTag(twoPlayers ? "GoalKeeper" : "GoalKeeper_Opponent")->setActive(false);
     ball = core->Ball;
+    // The script presses fixed directions: the camera stays where it starts, looking across the
+    // pitch, so its axes (the stick's) stay those of the pitch.
+    core->getComponent<MyCamera>()->setEnabled(false);
   }
   void hold(const char* name, bool down) { engine.input().setButton(name, down); }
   Player* owner() const { return ball->owner ? ball->owner->getComponent<Player>() : nullptr; }
@@ -39,15 +43,16 @@ TEST_F(ScriptedMatch, APersonTakesTheBallPassesToATeamMateInFrontAndScores) {
   struct Case {
     bool two;
     const char* striker;
-    const char* ahead;  // the stick toward the goal this person attacks, as seen from the stand
+    const char* ahead;  // the stick toward the goal this person attacks, as the match camera sees it
     const char* pass;
     const char* shoot;
     const char* side;
   };
-  // Person 1: D, Q, E. Person 2: J, U, O.
+  // The camera looks across the pitch from the near side: the home side attacks to the left.
+  // Person 1: A, Q, E. Person 2: L, U, O.
   const Case cases[] = {
-      {false, "Home 5", "joystick button 3", "joystick button 11", "joystick button 10", "home"},
-      {true, "Visitor 5", "joystick button 2", "joystick button 9", "joystick button 8", "visiting"},
+      {false, "Home 5", "joystick button 4", "joystick button 11", "joystick button 10", "home"},
+      {true, "Visitor 5", "joystick button 1", "joystick button 9", "joystick button 8", "visiting"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.striker);

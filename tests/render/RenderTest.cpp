@@ -292,3 +292,53 @@ TEST(RenderPictureTest, WorldCanvasAndGuiLandWhereTheirCoordinatesSay) {
 
 }  // namespace
 }  // namespace pa
+
+namespace pa {
+namespace {
+
+// The draw list reads the registry that renderers join and leave; no search of the scene.
+TEST(RenderRegistryTest, TheDrawListFollowsRenderersThatGoQuietComeBackGoAndSurviveALoad) {
+  Engine engine;
+  Camera* cam = nullptr;
+  GameObject* a = nullptr;
+  GameObject* b = nullptr;
+  auto build = [&](Scene& s) {
+    GameObject& c = s.createObject("cam");
+    cam = &c.addComponent<Camera>();
+    for (GameObject** o : {&a, &b}) {
+      *o = &s.createObject(o == &a ? "a" : "b");
+      (*o)->transform().setPosition({o == &a ? -1.0f : 1.0f, 0.0f, 10.0f});
+      (*o)->addComponent<MeshRenderer>();
+    }
+  };
+  engine.loadSceneNow(build);
+  DrawList list;
+  auto drawn = [&] {
+    buildDrawList(engine.scene(), *cam, 16.0f / 9.0f, list);
+    std::set<std::string> names;
+    for (const DrawItem& it : list.opaque) names.insert(it.object->name());
+    return names;
+  };
+  EXPECT_EQ(drawn(), (std::set<std::string>{"a", "b"}));
+  a->getComponent<MeshRenderer>()->setEnabled(false);
+  EXPECT_EQ(drawn(), (std::set<std::string>{"b"}));
+  b->setActive(false);
+  EXPECT_TRUE(drawn().empty());
+  a->getComponent<MeshRenderer>()->setEnabled(true);
+  b->setActive(true);
+  EXPECT_EQ(drawn(), (std::set<std::string>{"a", "b"}));
+  engine.scene().destroy(*b);
+  engine.tick(1.0f / 60.0f);
+  EXPECT_EQ(drawn(), (std::set<std::string>{"a"}));
+  // A survivor of the next load is drawn there too, with the new scene's own.
+  engine.scene().dontDestroyOnLoad(*a);
+  engine.loadSceneNow([&](Scene& s) {
+    cam = &s.createObject("cam").addComponent<Camera>();
+    s.createObject("c").transform().setPosition({0.0f, 0.0f, 8.0f});
+    s.find("c")->addComponent<MeshRenderer>();
+  });
+  EXPECT_EQ(drawn(), (std::set<std::string>{"a", "c"}));
+}
+
+}  // namespace
+}  // namespace pa

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+constexpr int kFallbackHz = 60;  // pacing when the display does not tell its refresh
 
 class SdlWindow : public WindowSystem {
  public:
@@ -66,8 +67,16 @@ class SdlWindow : public WindowSystem {
       error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
       return false;
     }
-    // Without vsync the game still runs, only faster than the display.
-    if (SDL_GL_SetSwapInterval(1) != 0) engine_.log().debug(std::string("no vsync: ") + SDL_GetError());
+    // Without vsync the frames are paced to the display's refresh (60 a second when it is not
+    // known) so the title does not spin a core; an offscreen surface is never paced.
+    if (SDL_GL_SetSwapInterval(1) != 0) {
+      engine_.log().debug(std::string("no vsync: ") + SDL_GetError());
+      if (!offscreen_) {
+        SDL_DisplayMode mode;
+        const int hz = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 ? mode.refresh_rate : 0;
+        framePeriod_ = 1.0 / (hz > 0 ? hz : kFallbackHz);
+      }
+    }
     renderer_ = std::make_unique<Renderer>();
     if (!renderer_->init(error)) return false;
     Screen& screen = Screen::of(engine_);
@@ -112,7 +121,9 @@ class SdlWindow : public WindowSystem {
       std::string error;
       if (!saveScreenshot(shot->path, shot->superSize, error)) engine_.log().debug("screenshot: " + error);
     }
-    if (presenting_) SDL_GL_SwapWindow(window_);
+    if (!presenting_) return;
+    SDL_GL_SwapWindow(window_);
+    if (framePeriod_ > 0.0) pace();
   }
 
   std::vector<std::uint8_t> capture(int superSize, int& width, int& height) override {
@@ -129,7 +140,9 @@ class SdlWindow : public WindowSystem {
       error = "cannot save '" + path + "': " + error;
       return false;
     }
-    return savePng(path, w, h, pixels, error);
+    if (!savePng(path, w, h, pixels, error)) return false;
+    if (engine_.events().active()) engine_.events().emit("screenshot", {{"path", path}});
+    return true;
   }
 
   Renderer& renderer() override { return *renderer_; }
@@ -142,6 +155,17 @@ class SdlWindow : public WindowSystem {
     width = width_ * superSize;
     height = height_ * superSize;
     return renderer_->capture(engine_.scene(), Gui::of(engine_), width, height, static_cast<float>(superSize), error);
+  }
+
+  // Sleeps out what is left of this frame's share of the display's refresh.
+  void pace() {
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (lastPresent_ != 0) {
+      const double spent = static_cast<double>(now - lastPresent_) / frequency;
+      if (spent < framePeriod_) SDL_Delay(static_cast<Uint32>((framePeriod_ - spent) * 1000.0));
+    }
+    lastPresent_ = SDL_GetPerformanceCounter();
   }
 
   void updateSize() {
@@ -226,6 +250,8 @@ class SdlWindow : public WindowSystem {
   int width_ = kWidth;
   int height_ = kHeight;
   float pointScale_ = 1.0f;
+  double framePeriod_ = 0.0;  // seconds; 0: vsync (or offscreen) paces the frames
+  Uint64 lastPresent_ = 0;
 };
 
 }  // namespace

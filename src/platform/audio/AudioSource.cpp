@@ -11,10 +11,17 @@ void AudioSource::setVolume(float volume) {
   if (voice_ != 0) audioBackend(engine()).setVolume(voice_, volume_);
 }
 
+namespace {
+void reportSound(Engine& engine, const AudioClip& clip) {
+  if (engine.events().active()) engine.events().emit("sound", {{"clip", clip.name()}});
+}
+}  // namespace
+
 void AudioSource::play() {
   AudioBackend& backend = audioBackend(engine());
   if (voice_ != 0) backend.stop(voice_);
   voice_ = clip ? backend.play(clip, volume_, loop, false) : 0;
+  if (clip) reportSound(engine(), *clip);
 }
 
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
@@ -24,6 +31,7 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
   std::erase_if(oneShots_, [&](VoiceId v) { return !backend.isPlaying(v); });
   const float v = clampVolume(volume_ * volumeScale);
   if (VoiceId id = backend.play(oneShot, v, false, true)) oneShots_.push_back(id);
+  reportSound(engine(), *oneShot);
 }
 
 void AudioSource::stop() {

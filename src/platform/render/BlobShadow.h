@@ -14,6 +14,10 @@ class BlobShadow : public Component {
   float opacity = 0.5f;
   float groundHeight = 0.02f;  // world y of the quad, just above the pitch
   std::shared_ptr<Texture> texture;  // null: the built-in soft disc
+  // Join and leave the scene's render registry.
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
 };
 
 // A white picture whose alpha falls from the centre to the rim: the default blob.

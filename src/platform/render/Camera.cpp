@@ -5,13 +5,15 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/Screen.h"
 
 namespace pa {
 
 Camera* Camera::main(const Scene& scene) {
   Camera* first = nullptr;
-  for (Camera* c : scene.findObjectsOfType<Camera>()) {
+  const RenderRegistry* registry = scene.findSystem<RenderRegistry>();
+  for (Camera* c : registry ? registry->cameras.items() : scene.findObjectsOfType<Camera>()) {
     if (!c->enabled()) continue;
     if (c->gameObject().compareTag("MainCamera")) return c;
     if (!first) first = c;

@@ -21,8 +21,15 @@ class Camera : public Component {
   vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
   CameraClear clearFlags = CameraClear::SolidColor;
   float depth = 0.0f;  // cameras draw in increasing depth
+  // Where the picture goes on the screen, as fractions from the bottom left: x, y, width,
+  // height. The screen conversions below assume the whole screen.
+  vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};
 
   static Camera* main(const Scene& scene);
+  // Join and leave the scene's render registry.
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
 
   // Screen size in pixels (the engine's screen).
   int pixelWidth() const;

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace pa {
 
@@ -20,10 +21,7 @@ float primitiveRadius(const MeshRenderer& r) {
     case PrimitiveType::Quad: return 0.71f;
     case PrimitiveType::None: break;
   }
-  if (!r.mesh) return 0.0f;
-  float m = 0.0f;
-  for (const vec3& p : r.mesh->positions) m = std::max(m, glm::dot(p, p));
-  return std::sqrt(m);
+  return r.mesh ? r.mesh->radius() : 0.0f;
 }
 
 struct Frustum {
@@ -44,6 +42,16 @@ float maxScale(const glm::mat4& m) {
 
 }  // namespace
 
+float MeshData::radius() const {
+  if (radiusVersion_ != version) {
+    float m = 0.0f;
+    for (const vec3& p : positions) m = std::max(m, glm::dot(p, p));
+    radius_ = std::sqrt(m);
+    radiusVersion_ = version;
+  }
+  return radius_;
+}
+
 ShaderKind shaderKindOf(const std::string& shader) {
   return shader.rfind("Unlit", 0) == 0 || shader.find("/Unlit") != std::string::npos ? ShaderKind::Unlit : ShaderKind::Lit;
 }
@@ -53,16 +61,17 @@ bool isBlendedShader(const std::string& shader) {
          shader.rfind("Particles/", 0) == 0;
 }
 
-void buildDrawList(const Scene& scene, const Camera& camera, float aspect, DrawList& out) {
+void buildDrawList(Scene& scene, const Camera& camera, float aspect, DrawList& out) {
   out.clear();
   out.view = camera.viewMatrix();
   out.projection = camera.projectionMatrix(aspect);
   out.cameraPosition = camera.transform().position();
   const Frustum frustum(out.projection * out.view);
   const glm::mat4& view = out.view;
+  const RenderRegistry& registry = renderRegistry(scene);
   auto depthOf = [&](const vec3& p) { return (view * glm::vec4(p, 1.0f)).z; };
 
-  for (MeshRenderer* r : scene.findObjectsOfType<MeshRenderer>()) {
+  for (MeshRenderer* r : registry.meshes.items()) {
     if (!r->enabled() || !r->material) continue;
     if (r->primitive == PrimitiveType::None && (!r->mesh || r->mesh->indices.empty())) continue;
     DrawItem item;
@@ -71,12 +80,13 @@ void buildDrawList(const Scene& scene, const Camera& camera, float aspect, DrawL
     item.renderer = r;
     item.model = r->transform().localToWorldMatrix();
     const vec3 centre = vec3(item.model[3]);
-    if (!frustum.sphereVisible(centre, primitiveRadius(*r) * maxScale(item.model))) continue;
+    item.radius = primitiveRadius(*r) * maxScale(item.model);
+    if (!frustum.sphereVisible(centre, item.radius)) continue;
     item.shader = shaderKindOf(r->material->shader);
     item.depth = depthOf(centre);
     (isBlendedShader(r->material->shader) ? out.transparent : out.opaque).push_back(item);
   }
-  for (SpriteRenderer* s : scene.findObjectsOfType<SpriteRenderer>()) {
+  for (SpriteRenderer* s : registry.sprites.items()) {
     if (!s->enabled() || !s->sprite || !s->sprite->texture) continue;
     DrawItem item;
     item.kind = DrawKind::Sprite;
@@ -89,7 +99,7 @@ void buildDrawList(const Scene& scene, const Camera& camera, float aspect, DrawL
     item.depth = depthOf(vec3(item.model[3]));
     out.transparent.push_back(item);
   }
-  for (BlobShadow* b : scene.findObjectsOfType<BlobShadow>()) {
+  for (BlobShadow* b : registry.shadows.items()) {
     if (!b->enabled() || b->opacity <= 0.0f) continue;
     DrawItem item;
     item.kind = DrawKind::Shadow;
@@ -108,7 +118,7 @@ void buildDrawList(const Scene& scene, const Camera& camera, float aspect, DrawL
     item.depth = depthOf(ground);
     out.transparent.push_back(item);
   }
-  for (ParticleSystem* ps : scene.findObjectsOfType<ParticleSystem>()) {
+  for (ParticleSystem* ps : registry.particles.items()) {
     if (!ps->enabled() || ps->particles().empty()) continue;
     DrawItem item;
     item.kind = DrawKind::Particles;

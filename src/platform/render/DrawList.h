@@ -33,7 +33,8 @@ struct DrawItem {
   const BlobShadow* shadow = nullptr;
   const ParticleSystem* particles = nullptr;
   ShaderKind shader = ShaderKind::Lit;
-  float depth = 0.0f;  // view-space distance of the item's centre
+  float depth = 0.0f;   // view-space distance of the item's centre
+  float radius = 0.0f;  // world radius of the bounding sphere (meshes)
 };
 
 struct DrawList {
@@ -48,6 +49,6 @@ struct DrawList {
   }
 };
 
-void buildDrawList(const Scene& scene, const Camera& camera, float aspect, DrawList& out);
+void buildDrawList(Scene& scene, const Camera& camera, float aspect, DrawList& out);
 
 }  // namespace pa

@@ -1,11 +1,13 @@
 #include "platform/render/Light.h"
 
 #include "platform/core/Scene.h"
+#include "platform/render/RenderRegistry.h"
 
 namespace pa {
 
 Light* Light::main(const Scene& scene) {
-  for (Light* l : scene.findObjectsOfType<Light>()) {
+  const RenderRegistry* registry = scene.findSystem<RenderRegistry>();
+  for (Light* l : registry ? registry->lights.items() : scene.findObjectsOfType<Light>()) {
     if (l->enabled()) return l;
   }
   return nullptr;

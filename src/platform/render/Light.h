@@ -13,6 +13,10 @@ class Light : public Component {
 
   static Light* main(const Scene& scene);
   vec3 direction() const;  // the way the light travels, world space
+  // Join and leave the scene's render registry.
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
 };
 
 }  // namespace pa

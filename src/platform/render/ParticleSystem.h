@@ -45,6 +45,10 @@ class ParticleSystem : public Component {
   bool isPlaying() const { return playing_; }
   const std::vector<Particle>& particles() const { return particles_; }
 
+  // Join and leave the scene's render registry.
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
   void awake() override;
   void update() override;
 

@@ -1,5 +1,6 @@
 #include "platform/render/Primitives.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -73,9 +74,9 @@ void addDisc(MeshData& m, float y, float radius, float ny, int segments) {
 
 }  // namespace
 
-MeshData makePrimitiveMesh(PrimitiveType type) {
+MeshData makePrimitiveMesh(PrimitiveType type, int segments) {
   MeshData m;
-  constexpr int kSegments = 32;
+  const int kSegments = std::max(4, segments);
   switch (type) {
     case PrimitiveType::None:
       break;
@@ -90,7 +91,7 @@ MeshData makePrimitiveMesh(PrimitiveType type) {
       break;
     }
     case PrimitiveType::Sphere:
-      addLathe(m, kSegments, kSegments / 2, [](float t) {
+      addLathe(m, kSegments, std::max(2, kSegments / 2), [](float t) {
         const float a = kPi * (t - 0.5f);
         return vec4(0.5f * std::cos(a), 0.5f * std::sin(a), std::cos(a), std::sin(a));
       });
@@ -98,7 +99,7 @@ MeshData makePrimitiveMesh(PrimitiveType type) {
     case PrimitiveType::Capsule: {
       // Radius 0.5, 2 tall: hemispheres centred at y = +-0.5 joined by a straight side. The
       // picture is spread over the whole height.
-      const int cap = kSegments / 4;
+      const int cap = std::max(2, kSegments / 4);
       addLathe(m, kSegments, cap, [](float t) {
         const float a = kPi * 0.5f * (t - 1.0f);
         return vec4(0.5f * std::cos(a), -0.5f + 0.5f * std::sin(a), std::cos(a), std::sin(a));

@@ -5,7 +5,9 @@
 
 namespace pa {
 
-MeshData makePrimitiveMesh(PrimitiveType type);
+// Round shapes go round in `segments` steps (at least 4); the renderer keeps coarser copies
+// for shapes that cover few pixels.
+MeshData makePrimitiveMesh(PrimitiveType type, int segments = 32);
 
 // Orders every triangle so that it faces the way its vertex normals point. Front faces are
 // those wound counter-clockwise on screen, which in a left-handed world means the edge cross

@@ -18,6 +18,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/Light.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasSystem.h"
@@ -36,46 +37,68 @@ double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(
 
 // Meshes: position, normal, uv. Texture v grows upwards on meshes; the shader flips it to the
 // picture's top-down rows.
-const char* kMeshVertex = R"(#version 330 core
+// Meshes, instanced: every instance brings its own transform, normal matrix, colour and
+// texture placement, so all the figures' limbs of one shape go in one draw. Light is worked
+// out per vertex: the shapes are simple and a software rasteriser spends its time on pixels.
+// Texture v grows upwards on meshes; the shader flips it to the picture's top-down rows.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uMvp;
-uniform mat3 uNormalMatrix;
-uniform vec4 uUvTransform;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-  gl_Position = uMvp * vec4(aPos, 1.0);
-  vNormal = uNormalMatrix * aNormal;
-  vec2 uv = aUv * uUvTransform.xy + uUvTransform.zw;
-  vUv = vec2(uv.x, 1.0 - uv.y);
-}
-)";
-
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-uniform sampler2D uTex;
-uniform vec4 uColor;
+layout(location = 3) in vec4 iMvp0;
+layout(location = 4) in vec4 iMvp1;
+layout(location = 5) in vec4 iMvp2;
+layout(location = 6) in vec4 iMvp3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColor;
+layout(location = 11) in vec4 iUvTransform;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec4 fragColor;
+out vec4 vColor;
+#ifdef TEXTURED
+out vec2 vUv;
+#endif
 void main() {
-  vec4 albedo = texture(uTex, vUv) * uColor;
+  gl_Position = mat4(iMvp0, iMvp1, iMvp2, iMvp3) * vec4(aPos, 1.0);
   vec3 light = vec3(1.0);
   if (uLit == 1) {
-    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
-    light = uAmbient + uLightColor * d;
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    light = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
   }
-  fragColor = vec4(albedo.rgb * light, albedo.a);
+  vColor = vec4(iColor.rgb * light, iColor.a);
+#ifdef TEXTURED
+  vec2 uv = aUv * iUvTransform.xy + iUvTransform.zw;
+  vUv = vec2(uv.x, 1.0 - uv.y);
+#endif
 }
 )";
 
+const char* kMeshFragment = R"(
+in vec4 vColor;
+#ifdef TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+out vec4 fragColor;
+void main() {
+#ifdef TEXTURED
+  fragColor = texture(uTex, vUv) * vColor;
+#else
+  fragColor = vColor;
+#endif
+}
+)";
+
+// The two mesh programs: with a picture, and plain colour (no texture fetch per pixel).
+const char* kTexturedHeader = "#version 330 core\n#define TEXTURED\n";
+const char* kFlatHeader = "#version 330 core\n";
+
 // Quads built on the CPU: sprites, shadows, particles, canvas and GUI.
-const char* kBatchVertex = R"(#version 330 core
+const char* kBatchVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -89,7 +112,7 @@ void main() {
 }
 )";
 
-const char* kBatchFragment = R"(#version 330 core
+const char* kBatchFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
@@ -102,6 +125,24 @@ struct MeshVertex {
   vec3 normal;
   vec2 uv;
 };
+
+// One instance of a mesh draw, laid out as the mesh shader's instance attributes.
+struct MeshInstance {
+  glm::mat4 mvp;
+  vec3 normal[3];
+  vec4 color;
+  vec4 uvTransform;
+};
+
+// Round primitives come in levels of detail: the first for shapes that cover many pixels.
+constexpr std::array<int, 3> kLodSegments{32, 12, 6};
+// Projected radius in pixels from which a shape gets the finer level.
+constexpr std::array<float, 2> kLodPixels{24.0f, 8.0f};
+constexpr int kPrimitiveKinds = 7;
+
+bool roundPrimitive(PrimitiveType t) {
+  return t == PrimitiveType::Sphere || t == PrimitiveType::Capsule || t == PrimitiveType::Cylinder;
+}
 
 struct BatchVertex {
   vec3 position;
@@ -142,11 +183,11 @@ struct ScissorBox {
 struct Draw {
   Program program = Program::Mesh;
   PrimitiveType primitive = PrimitiveType::None;
+  int lod = 0;
   std::shared_ptr<MeshData> mesh;
-  glm::mat4 mvp{1.0f};
-  glm::mat3 normalMatrix{1.0f};
-  vec4 color{1.0f};
-  vec4 uvTransform{1.0f, 1.0f, 0.0f, 0.0f};
+  glm::mat4 mvp{1.0f};  // batch draws
+  GLint firstInstance = 0;  // mesh draws: a run of the frame's instances
+  GLsizei instanceCount = 0;
   bool lit = true;
   std::shared_ptr<Texture> texture;
   bool blend = false;
@@ -160,6 +201,7 @@ struct Draw {
 };
 
 struct Pass {
+  ScissorBox viewport;  // enabled: a part of the target (a camera's rect), else all of it
   bool clearColor = false;
   bool clearDepth = false;
   vec4 background{0.0f};
@@ -169,9 +211,10 @@ struct Pass {
   std::vector<Draw> draws;
 };
 
-GLuint compile(GLenum type, const char* src, std::string& error) {
+GLuint compile(GLenum type, const char* header, const char* src, std::string& error) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  const char* parts[2] = {header, src};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -185,9 +228,9 @@ GLuint compile(GLenum type, const char* src, std::string& error) {
   return s;
 }
 
-GLuint link(const char* vs, const char* fs, std::string& error) {
-  GLuint v = compile(GL_VERTEX_SHADER, vs, error);
-  GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, error) : 0;
+GLuint link(const char* header, const char* vs, const char* fs, std::string& error) {
+  GLuint v = compile(GL_VERTEX_SHADER, header, vs, error);
+  GLuint f = v ? compile(GL_FRAGMENT_SHADER, header, fs, error) : 0;
   if (!v || !f) {
     if (v) glDeleteShader(v);
     return 0;
@@ -222,20 +265,25 @@ vec4 spriteUv(const Sprite& s) {
 }  // namespace
 
 struct Renderer::Impl {
-  GLuint meshProgram = 0, batchProgram = 0;
-  struct {
-    GLint mvp, normalMatrix, uvTransform, tex, color, lit, lightDir, lightColor, ambient;
-  } mu{};
+  GLuint batchProgram = 0;
+  // Textured and plain mesh programs, with their uniforms.
+  struct MeshProgram {
+    GLuint id = 0;
+    GLint tex, lit, lightDir, lightColor, ambient;
+  };
+  std::array<MeshProgram, 2> meshPrograms{};
   struct {
     GLint mvp, tex;
   } bu{};
-  std::array<GpuMesh, 7> primitives;
+  std::array<std::array<GpuMesh, kLodSegments.size()>, kPrimitiveKinds> primitives;
   std::unordered_map<const MeshData*, GpuMesh> meshes;
   std::unordered_map<const Texture*, GpuTexture> textures;
   GLuint whiteTexture = 0;
   GLuint samplerRepeat = 0, samplerClamp = 0;
   GLuint batchVao = 0, batchVbo = 0;
   std::size_t batchCapacity = 0;
+  GLuint instanceVbo = 0;
+  std::size_t instanceCapacity = 0;
   GLuint fbo = 0, fboColor = 0, fboDepth = 0;
   int fboWidth = 0, fboHeight = 0;
   std::int64_t frame = 0;
@@ -243,6 +291,7 @@ struct Renderer::Impl {
   // Per-frame CPU side.
   std::vector<Pass> passes;
   std::vector<BatchVertex> batch;
+  std::vector<MeshInstance> instances;
   DrawList list;
   std::vector<UiElement> ui;
   TextRaster text;
@@ -279,13 +328,19 @@ struct Renderer::Impl {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    for (GLuint a = 3; a <= 11; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     g.count = static_cast<GLsizei>(idx.size());
     g.version = m.version;
   }
 
   const GpuMesh* meshFor(const Draw& d) {
-    if (d.primitive != PrimitiveType::None) return &primitives[static_cast<std::size_t>(d.primitive)];
+    if (d.primitive != PrimitiveType::None) {
+      return &primitives[static_cast<std::size_t>(d.primitive)][static_cast<std::size_t>(d.lod)];
+    }
     if (!d.mesh) return nullptr;
     GpuMesh& g = meshes[d.mesh.get()];
     // A new mesh at the address of a freed one, or edited data, needs a fresh upload.
@@ -369,8 +424,15 @@ struct Renderer::Impl {
     pass.draws.push_back(std::move(d));
   }
 
-  void prepareCamera(Scene& scene, const Camera& cam, float aspect, bool first) {
+  void prepareCamera(Scene& scene, const Camera& cam, int w, int h, bool first) {
     Pass& pass = passes.emplace_back();
+    const vec4 r = glm::clamp(cam.rect, vec4(0.0f), vec4(1.0f));
+    const int vx = static_cast<int>(std::lround(r.x * w)), vy = static_cast<int>(std::lround(r.y * h));
+    const int vw = std::max(1, std::min(w - vx, static_cast<int>(std::lround(r.z * w))));
+    const int vh = std::max(1, std::min(h - vy, static_cast<int>(std::lround(r.w * h))));
+    if (vx != 0 || vy != 0 || vw != w || vh != h) pass.viewport = {true, vx, vy, vw, vh};
+    const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+    const int viewportHeight = vh;
     pass.clearColor = cam.clearFlags == CameraClear::SolidColor || first;
     pass.clearDepth = cam.clearFlags != CameraClear::Nothing || first;
     pass.background = cam.backgroundColor;
@@ -385,30 +447,81 @@ struct Renderer::Impl {
     const glm::mat4 invView = glm::inverse(list.view);
     const vec3 camRight = vec3(invView[0]), camUp = vec3(invView[1]);
 
-    auto meshDraw = [&](const DrawItem& it, bool blend) {
+    // Pixels per unit of size at a view depth of 1, for the level of detail.
+    const float pixelsAtUnitDepth = list.projection[1][1] * static_cast<float>(viewportHeight) * 0.5f;
+    auto lodOf = [&](const DrawItem& it) {
+      if (!roundPrimitive(it.renderer->primitive)) return 0;
+      const float px = it.radius * pixelsAtUnitDepth / std::max(it.depth, 0.01f);
+      int lod = 0;
+      while (lod < static_cast<int>(kLodPixels.size()) && px < kLodPixels[static_cast<std::size_t>(lod)]) ++lod;
+      return lod;
+    };
+    auto instanceOf = [&](const DrawItem& it) {
       const Material& m = *it.renderer->material;
+      const bool lit = it.shader == ShaderKind::Lit;
+      MeshInstance in;
+      in.mvp = viewProj * it.model;
+      const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(it.model)));
+      in.normal[0] = n[0];
+      in.normal[1] = n[1];
+      in.normal[2] = n[2];
+      in.color = glm::clamp(lit || !m.hasColor("_UnlitColor") ? m.getColor("_Color") : m.getColor("_UnlitColor"), vec4(0.0f),
+                            vec4(1.0f));
+      in.uvTransform = {m.mainTextureScale, m.mainTextureOffset};
+      return in;
+    };
+    auto meshDraw = [&](const DrawItem& it, int lod, bool blend) {
       Draw d;
       d.program = Program::Mesh;
       d.primitive = it.renderer->primitive;
+      d.lod = lod;
       if (d.primitive == PrimitiveType::None) d.mesh = it.renderer->mesh;
-      d.mvp = viewProj * it.model;
-      d.normalMatrix = glm::transpose(glm::inverse(glm::mat3(it.model)));
       d.lit = it.shader == ShaderKind::Lit;
-      d.color = glm::clamp(d.lit || !m.hasColor("_UnlitColor") ? m.getColor("_Color") : m.getColor("_UnlitColor"), vec4(0.0f),
-                           vec4(1.0f));
-      d.uvTransform = {m.mainTextureScale, m.mainTextureOffset};
-      d.texture = m.mainTexture;
+      d.texture = it.renderer->material->mainTexture;
       d.blend = blend;
       d.depthWrite = !blend;
       d.cull = !blend;
-      pass.draws.push_back(std::move(d));
+      d.firstInstance = static_cast<GLint>(instances.size());
+      return d;
     };
-    for (const DrawItem& it : list.opaque) meshDraw(it, false);
+    // Opaque items: one instanced draw per mesh, level, texture and lighting, in the order of
+    // each group's nearest item (the list runs front to back).
+    struct Group {
+      Draw draw;
+      std::vector<const DrawItem*> items;
+    };
+    std::vector<Group> groups;
+    for (const DrawItem& it : list.opaque) {
+      const int lod = lodOf(it);
+      const PrimitiveType prim = it.renderer->primitive;
+      const MeshData* mesh = prim == PrimitiveType::None ? it.renderer->mesh.get() : nullptr;
+      const Texture* tex = it.renderer->material->mainTexture.get();
+      const bool lit = it.shader == ShaderKind::Lit;
+      auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) {
+        return x.draw.primitive == prim && x.draw.lod == lod && x.draw.mesh.get() == mesh && x.draw.texture.get() == tex &&
+               x.draw.lit == lit;
+      });
+      if (g == groups.end()) {
+        groups.push_back({meshDraw(it, lod, false), {}});
+        g = std::prev(groups.end());
+      }
+      g->items.push_back(&it);
+    }
+    for (Group& g : groups) {
+      g.draw.firstInstance = static_cast<GLint>(instances.size());
+      for (const DrawItem* it : g.items) instances.push_back(instanceOf(*it));
+      g.draw.instanceCount = static_cast<GLsizei>(g.items.size());
+      pass.draws.push_back(std::move(g.draw));
+    }
     for (const DrawItem& it : list.transparent) {
       switch (it.kind) {
-        case DrawKind::Mesh:
-          meshDraw(it, true);
+        case DrawKind::Mesh: {
+          Draw d = meshDraw(it, lodOf(it), true);
+          instances.push_back(instanceOf(it));
+          d.instanceCount = 1;
+          pass.draws.push_back(std::move(d));
           break;
+        }
         case DrawKind::Sprite: {
           const SpriteRenderer& s = *it.sprite;
           const vec2 h = s.size() * 0.5f;
@@ -545,24 +658,49 @@ struct Renderer::Impl {
       }
       glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch.data());
     }
+    if (!instances.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+      const std::size_t bytes = instances.size() * sizeof(MeshInstance);
+      if (bytes > instanceCapacity) {
+        instanceCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+      }
+      glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+    }
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     for (const Pass& pass : passes) {
+      const ScissorBox& v = pass.viewport;
+      if (v.enabled) {
+        glViewport(v.x, v.y, v.w, v.h);
+      } else {
+        glViewport(0, 0, w, h);
+      }
       if (pass.clearColor || pass.clearDepth) {
         glDisable(GL_SCISSOR_TEST);
+        if (v.enabled) {
+          glEnable(GL_SCISSOR_TEST);
+          glScissor(v.x, v.y, v.w, v.h);
+        }
         glDepthMask(GL_TRUE);
         glClearColor(pass.background.x, pass.background.y, pass.background.z, 1.0f);
         glClear((pass.clearColor ? GL_COLOR_BUFFER_BIT : 0u) | (pass.clearDepth ? GL_DEPTH_BUFFER_BIT : 0u));
       }
-      glUseProgram(meshProgram);
-      glUniform3fv(mu.lightDir, 1, glm::value_ptr(pass.lightDir));
-      glUniform3fv(mu.lightColor, 1, glm::value_ptr(pass.lightColor));
-      glUniform3fv(mu.ambient, 1, glm::value_ptr(pass.ambient));
-      Program current = Program::Mesh;
+      for (const MeshProgram& mp : meshPrograms) {
+        glUseProgram(mp.id);
+        glUniform3fv(mp.lightDir, 1, glm::value_ptr(pass.lightDir));
+        glUniform3fv(mp.lightColor, 1, glm::value_ptr(pass.lightColor));
+        glUniform3fv(mp.ambient, 1, glm::value_ptr(pass.ambient));
+        glUniform1i(mp.lit, 1);
+      }
+      std::array<bool, 2> litSet{true, true};
+      GLuint current = meshPrograms.back().id;
       for (const Draw& d : pass.draws) {
-        if (d.program != current) {
-          glUseProgram(d.program == Program::Mesh ? meshProgram : batchProgram);
-          current = d.program;
+        const std::size_t which = d.texture ? 0 : 1;
+        const GLuint program = d.program == Program::Batch ? batchProgram : meshPrograms[which].id;
+        if (program != current) {
+          glUseProgram(program);
+          current = program;
         }
         (d.blend ? glEnable : glDisable)(GL_BLEND);
         (d.depthTest ? glEnable : glDisable)(GL_DEPTH_TEST);
@@ -578,14 +716,14 @@ struct Renderer::Impl {
         glBindSampler(0, d.repeat ? samplerRepeat : samplerClamp);
         if (d.program == Program::Mesh) {
           const GpuMesh* m = meshFor(d);
-          if (!m || !m->count) continue;
-          glUniformMatrix4fv(mu.mvp, 1, GL_FALSE, glm::value_ptr(d.mvp));
-          glUniformMatrix3fv(mu.normalMatrix, 1, GL_FALSE, glm::value_ptr(d.normalMatrix));
-          glUniform4fv(mu.uvTransform, 1, glm::value_ptr(d.uvTransform));
-          glUniform4fv(mu.color, 1, glm::value_ptr(d.color));
-          glUniform1i(mu.lit, d.lit ? 1 : 0);
+          if (!m || !m->count || d.instanceCount <= 0) continue;
+          if (d.lit != litSet[which]) {
+            glUniform1i(meshPrograms[which].lit, d.lit ? 1 : 0);
+            litSet[which] = d.lit;
+          }
           glBindVertexArray(m->vao);
-          glDrawElements(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr);
+          pointInstances(d.firstInstance);
+          glDrawElementsInstanced(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr, d.instanceCount);
         } else {
           glUniformMatrix4fv(bu.mvp, 1, GL_FALSE, glm::value_ptr(d.mvp));
           glBindVertexArray(batchVao);
@@ -598,6 +736,23 @@ struct Renderer::Impl {
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (++frame % 120 == 0) collectGarbage();
+  }
+
+  // Points the bound mesh's instance attributes at the run of instances from `first`. GL 3.3
+  // has no base instance, so the offset goes into the attribute pointers.
+  void pointInstances(GLint first) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(MeshInstance);
+    auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
+    for (GLuint c = 0; c < 4; ++c) {
+      glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, mvp) + c * sizeof(glm::vec4)));
+    }
+    for (GLuint c = 0; c < 3; ++c) {
+      glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, normal) + c * sizeof(vec3)));
+    }
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, color)));
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, uvTransform)));
   }
 
   // The offscreen target of a capture. Its size is remembered only once the framebuffer is
@@ -649,10 +804,13 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() {
   Impl& m = *impl_;
-  if (!m.meshProgram) return;  // never initialised: no GL context to release into
+  if (!m.batchProgram) return;  // never initialised: no GL context to release into
   for (auto& [k, g] : m.textures) glDeleteTextures(1, &g.id);
   for (auto& [k, g] : m.meshes) freeMesh(g);
-  for (GpuMesh& g : m.primitives) freeMesh(g);
+  for (auto& levels : m.primitives) {
+    for (GpuMesh& g : levels) freeMesh(g);
+  }
+  glDeleteBuffers(1, &m.instanceVbo);
   glDeleteTextures(1, &m.whiteTexture);
   glDeleteSamplers(1, &m.samplerRepeat);
   glDeleteSamplers(1, &m.samplerClamp);
@@ -663,7 +821,7 @@ Renderer::~Renderer() {
     glDeleteRenderbuffers(1, &m.fboColor);
     glDeleteRenderbuffers(1, &m.fboDepth);
   }
-  glDeleteProgram(m.meshProgram);
+  for (const auto& p : m.meshPrograms) glDeleteProgram(p.id);
   glDeleteProgram(m.batchProgram);
 }
 
@@ -674,23 +832,33 @@ bool Renderer::init(std::string& error) {
             std::to_string(epoxy_gl_version() % 10);
     return false;
   }
-  m.meshProgram = link(kMeshVertex, kMeshFragment, error);
-  m.batchProgram = m.meshProgram ? link(kBatchVertex, kBatchFragment, error) : 0;
-  if (!m.meshProgram || !m.batchProgram) return false;
-  const GLuint mp = m.meshProgram;
-  m.mu = {glGetUniformLocation(mp, "uMvp"),       glGetUniformLocation(mp, "uNormalMatrix"), glGetUniformLocation(mp, "uUvTransform"),
-          glGetUniformLocation(mp, "uTex"),       glGetUniformLocation(mp, "uColor"),        glGetUniformLocation(mp, "uLit"),
-          glGetUniformLocation(mp, "uLightDir"), glGetUniformLocation(mp, "uLightColor"),   glGetUniformLocation(mp, "uAmbient")};
+  const char* headers[2] = {kTexturedHeader, kFlatHeader};
+  for (std::size_t i = 0; i < m.meshPrograms.size(); ++i) {
+    auto& mp = m.meshPrograms[i];
+    mp.id = link(headers[i], kMeshVertex, kMeshFragment, error);
+    if (!mp.id) return false;
+    mp.tex = glGetUniformLocation(mp.id, "uTex");
+    mp.lit = glGetUniformLocation(mp.id, "uLit");
+    mp.lightDir = glGetUniformLocation(mp.id, "uLightDir");
+    mp.lightColor = glGetUniformLocation(mp.id, "uLightColor");
+    mp.ambient = glGetUniformLocation(mp.id, "uAmbient");
+    glUseProgram(mp.id);
+    if (mp.tex >= 0) glUniform1i(mp.tex, 0);
+  }
+  m.batchProgram = link(kFlatHeader, kBatchVertex, kBatchFragment, error);
+  if (!m.batchProgram) return false;
   m.bu = {glGetUniformLocation(m.batchProgram, "uMvp"), glGetUniformLocation(m.batchProgram, "uTex")};
-  glUseProgram(mp);
-  glUniform1i(m.mu.tex, 0);
   glUseProgram(m.batchProgram);
   glUniform1i(m.bu.tex, 0);
   glUseProgram(0);
 
-  for (int t = 1; t < static_cast<int>(m.primitives.size()); ++t) {
-    const MeshData data = makePrimitiveMesh(static_cast<PrimitiveType>(t));
-    m.uploadMesh(m.primitives[static_cast<std::size_t>(t)], data);
+  glGenBuffers(1, &m.instanceVbo);
+  for (int t = 1; t < kPrimitiveKinds; ++t) {
+    const auto type = static_cast<PrimitiveType>(t);
+    for (std::size_t lod = 0; lod < kLodSegments.size(); ++lod) {
+      if (lod > 0 && !roundPrimitive(type)) break;
+      m.uploadMesh(m.primitives[static_cast<std::size_t>(t)][lod], makePrimitiveMesh(type, kLodSegments[lod]));
+    }
   }
   const std::uint8_t white[4] = {255, 255, 255, 255};
   glGenTextures(1, &m.whiteTexture);
@@ -702,7 +870,7 @@ bool Renderer::init(std::string& error) {
     const GLint wrap = s == &m.samplerRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glSamplerParameteri(*s, GL_TEXTURE_WRAP_S, wrap);
     glSamplerParameteri(*s, GL_TEXTURE_WRAP_T, wrap);
-    glSamplerParameteri(*s, GL_TEXTURE_MIN_FILTER, s == &m.samplerRepeat ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glSamplerParameteri(*s, GL_TEXTURE_MIN_FILTER, s == &m.samplerRepeat ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glSamplerParameteri(*s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   }
   glGenVertexArrays(1, &m.batchVao);
@@ -725,17 +893,17 @@ void Renderer::renderScene(Scene& scene, int width, int height, unsigned target)
   const auto t0 = Clock::now();
   m.passes.clear();
   m.batch.clear();
+  m.instances.clear();
   std::vector<Camera*> cams;
-  for (Camera* c : scene.findObjectsOfType<Camera>()) {
+  for (Camera* c : renderRegistry(scene).cameras.items()) {
     if (c->enabled()) cams.push_back(c);
   }
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  const float aspect = static_cast<float>(width) / static_cast<float>(std::max(1, height));
   if (cams.empty()) {
     Pass& p = m.passes.emplace_back();
     p.clearColor = p.clearDepth = true;
   }
-  for (std::size_t i = 0; i < cams.size(); ++i) m.prepareCamera(scene, *cams[i], aspect, i == 0);
+  for (std::size_t i = 0; i < cams.size(); ++i) m.prepareCamera(scene, *cams[i], width, std::max(1, height), i == 0);
   m.prepareCanvas(scene, width, height);
   for (const Pass& p : m.passes) stats_.items += static_cast<int>(p.draws.size());
   stats_.prepareSeconds += secondsSince(t0);
@@ -750,6 +918,7 @@ void Renderer::renderGui(const Gui& gui, int width, int height, float scale, uns
   const auto t0 = Clock::now();
   m.passes.clear();
   m.batch.clear();
+  m.instances.clear();
   m.prepareGui(gui, width, height, scale);
   m.text.endFrame();
   stats_.prepareSeconds += secondsSince(t0);

@@ -19,6 +19,10 @@ class SpriteRenderer : public Component {
 
   // Size in local units of the drawn quad (zero without a sprite).
   vec2 size() const;
+  // Join and leave the scene's render registry.
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
 };
 
 }  // namespace pa

@@ -1,0 +1,39 @@
+#include "presentation/MyCamera.h"
+
+#include <algorithm>
+
+#include "match/Ball.h"
+#include "match/CoreGame.h"
+#include "platform/core/Engine.h"
+
+namespace pa {
+
+void MyCamera::start() { coreGame = getComponent<CoreGame>(); }
+
+void MyCamera::lateUpdate() {
+  if (!coreGame) return;
+  const auto state = coreGame->state;
+  if (state != CoreGame::InGameState::PLAYING && state != CoreGame::InGameState::PREPARE_TO_KICK_OFF) return;
+  // Without a ball there is nothing to follow, in open play as well.
+  if (!Ball) return;
+  Transform& t = transform();
+  vec3 p = t.position();
+  p.x = std::min(p.x, kMaxX);
+  p.z = std::clamp(p.z, -kMaxZ, kMaxZ);
+  t.setPosition(p);
+  hasOwner = Ball->owner != nullptr;
+  target = hasOwner ? Ball->owner : &Ball->gameObject();
+  if (target != reported_) {
+    reported_ = target;
+    if (engine().events().active()) engine().events().emit("camera_target", {{"object", target->name()}});
+  }
+  oldPos = p;
+  const vec3 goal = target->transform().position();
+  const vec3 next = oldPos + (goal + targetOffsetPos - oldPos) * kFollow;
+  const vec3 aim = oldTarget + (goal - oldTarget) * (hasOwner ? kAimHeld : kAimLoose);
+  t.setPosition(next);
+  t.lookAt(aim);
+  oldTarget = aim;
+}
+
+}  // namespace pa
