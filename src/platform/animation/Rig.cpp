@@ -1,5 +1,7 @@
 #include "platform/animation/Rig.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "platform/animation/XmlData.h"
@@ -16,7 +18,7 @@ template <int N>
 bool parseFloats(const char* text, float (&out)[N]) {
   std::istringstream in(text);
   for (float& f : out) {
-    if (!(in >> f)) return false;
+    if (!(in >> f) || !std::isfinite(f)) return false;
   }
   return true;
 }
@@ -79,10 +81,38 @@ bool readBone(const pugi::xml_node& n, int parent, RigDefinition& rig, std::stri
     error = "bone " + b.name + " named twice";
     return false;
   }
+  if (rig.bones.size() >= kMaxRigBones) {
+    error = "more than " + std::to_string(kMaxRigBones) + " bones";
+    return false;
+  }
   rig.bones.push_back(b);
-  const int self = static_cast<int>(rig.bones.size()) - 1;
-  for (pugi::xml_node c : n.children("bone")) {
-    if (!readBone(c, self, rig, error)) return false;
+  return true;
+}
+
+// Walks the bone tree with a stack of its own, parents before children in file order, so
+// how deep a file nests cannot exhaust the program's stack.
+bool readBones(const pugi::xml_node& root, RigDefinition& rig, std::string& error) {
+  struct Pending {
+    pugi::xml_node node;
+    int parent;
+    int depth;
+  };
+  std::vector<Pending> stack;
+  auto pushChildren = [&](const pugi::xml_node& n, int parent, int depth) {
+    const std::size_t first = stack.size();
+    for (pugi::xml_node c : n.children("bone")) stack.push_back({c, parent, depth});
+    std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(first), stack.end());
+  };
+  pushChildren(root, -1, 1);
+  while (!stack.empty()) {
+    const Pending p = stack.back();
+    stack.pop_back();
+    if (p.depth > kMaxRigDepth) {
+      error = "bones nested more than " + std::to_string(kMaxRigDepth) + " deep";
+      return false;
+    }
+    if (!readBone(p.node, p.parent, rig, error)) return false;
+    pushChildren(p.node, static_cast<int>(rig.bones.size()) - 1, p.depth + 1);
   }
   return true;
 }
@@ -109,9 +139,7 @@ bool readDocument(const pugi::xml_document& doc, RigDefinition& out, std::string
     }
     rig.materials.push_back(slot);
   }
-  for (pugi::xml_node b : root.children("bone")) {
-    if (!readBone(b, -1, rig, error)) return false;
-  }
+  if (!readBones(root, rig, error)) return false;
   out = std::move(rig);
   return true;
 }

@@ -1,12 +1,11 @@
 #include "platform/resources/Resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ImageIO.h"
+#include "platform/resources/FileRead.h"
 
 namespace pa {
 
@@ -16,6 +15,8 @@ const std::vector<std::string> kTextExt{".xml", ".txt", ".json"};
 const std::vector<std::string> kImageExt{".png", ".jpg"};
 const std::vector<std::string> kSoundExt{".wav", ".ogg"};
 const std::vector<std::string> kXmlExt{".xml"};
+// Team files and the like are a few kilobytes.
+constexpr std::size_t kMaxTextBytes = 16 * 1024 * 1024;
 
 }  // namespace
 
@@ -86,12 +87,10 @@ std::shared_ptr<T> Resources::cached(std::map<std::string, std::shared_ptr<T>, s
 
 std::shared_ptr<const std::string> Resources::text(std::string_view path) {
   return cached(texts_, path, kTextExt, [](const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      error = "cannot read";
-      return std::shared_ptr<const std::string>();
-    }
-    return std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto text = std::make_shared<std::string>();
+    if (!readRegularFile(file, kMaxTextBytes, *text, error)) return std::shared_ptr<const std::string>();
+    dropByteOrderMark(*text);
+    return std::shared_ptr<const std::string>(std::move(text));
   });
 }
 

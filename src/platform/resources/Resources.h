@@ -31,7 +31,7 @@ class Resources : public SceneSystem {
  public:
   explicit Resources(Scene& scene);
 
-  // Text files: .xml, .txt, .json.
+  // Text files: .xml, .txt, .json; a byte order mark is dropped; a file past 16 MiB is missing.
   std::shared_ptr<const std::string> text(std::string_view path);
   // Pictures: .png, .jpg.
   std::shared_ptr<Texture> texture(std::string_view path);
