@@ -5,8 +5,22 @@
 #include <vector>
 
 #include "platform/app/Application.h"
+#include "platform/core/Quote.h"
 #include "players/AutoPlay.h"
 #include "scenes/SceneTable.h"
+
+namespace {
+
+// The settings a cabinet operator sets with --set, as the game reads them from its store.
+std::vector<pa::SettingKey> operatorSettings() {
+  return {
+      {"LevelOfDifficulty", "how well the computer's side plays", {"Easy", "Medium", "Hard"}, 0, 0, "Medium"},
+      {"TimeMatch", "match length: a larger number is a longer match (5: about 4 minutes of play)", {}, 1, 60, "5"},
+      {"fame", "fame points: 100 unlock stadium 5, 200 stadium 4", {}, 0, 2147483647, "0"},
+  };
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,17 +29,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pitcharcade: %s\n", cl.error.c_str());
     return 2;
   }
-  if (cl.action == pa::CommandLine::Action::Help) {
-    std::fputs(pa::usageText(), stdout);
-    return 0;
-  }
   pa::GameHooks hooks;
+  hooks.about = "Pitch Arcade: arcade football for one person against the computer or two on one keyboard.";
+  hooks.settingKeys = operatorSettings();
   hooks.registerScenes = pa::registerScenes;
   hooks.setup = [](pa::Engine& engine, const pa::AppOptions& options) {
     if (!options.autoplay) return;
     auto bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);
     if (!options.recordInput.empty() && !bot->recording()) {
-      std::fprintf(stderr, "pitcharcade: cannot write the input record %s\n", options.recordInput.c_str());
+      std::fprintf(stderr, "pitcharcade: cannot write the input record %s\n", pa::quoteValue(options.recordInput).c_str());
     }
     engine.addSystem(bot);
   };

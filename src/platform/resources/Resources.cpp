@@ -9,6 +9,8 @@
 
 namespace pa {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 const std::vector<std::string> kTextExt{".xml", ".txt", ".json"};
@@ -19,6 +21,20 @@ const std::vector<std::string> kXmlExt{".xml"};
 constexpr std::size_t kMaxTextBytes = 16 * 1024 * 1024;
 
 }  // namespace
+
+std::string assetDirectory() {
+  // Worked out once: where the executable sits does not change while it runs.
+  static const std::string dir = [] {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+      const fs::path installed = (exe.parent_path() / PA_INSTALLED_ASSETS).lexically_normal();
+      if (fs::is_directory(installed, ec)) return installed.string();
+    }
+    return std::string(PA_ASSET_DIR);
+  }();
+  return dir;
+}
 
 void addResourceFolder(Engine& engine, std::string folder) {
   auto* f = engine.services().get<ResourceFolders>();
@@ -52,7 +68,7 @@ std::string Resources::locate(std::string_view path, const std::vector<std::stri
   if (!acceptable(path)) return {};
   std::vector<std::string> roots;
   if (const auto* f = scene_.engine().services().get<ResourceFolders>()) roots = f->folders;
-  roots.emplace_back(PA_ASSET_DIR);
+  roots.emplace_back(assetDirectory());
   std::error_code ec;
   for (const std::string& root : roots) {
     for (const std::string& ext : extensions) {

@@ -21,6 +21,10 @@ namespace pa {
 
 class Engine;
 
+// The built-in asset folder: the installed one beside the executable (<prefix>/share/
+// pitch-arcade/assets for <prefix>/bin/pitcharcade) when it exists, else the source tree's.
+std::string assetDirectory();
+
 // Engine service: folders searched before the built-in asset folder, in order.
 struct ResourceFolders {
   std::vector<std::string> folders;
