@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "match/BallTrace.h"
 #include "platform/app/Application.h"
 #include "platform/core/Quote.h"
 #include "players/AutoPlay.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   hooks.settingKeys = operatorSettings();
   hooks.registerScenes = pa::registerScenes;
   hooks.setup = [](pa::Engine& engine, const pa::AppOptions& options) {
+    engine.addSystem(std::make_shared<pa::BallTrace>(engine));
     if (!options.autoplay) return;
     auto bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);
     if (!options.recordInput.empty() && !bot->recording()) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/TeamFile.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Rig.h"
 #include "platform/audio/AudioClip.h"
@@ -128,6 +129,40 @@ TEST(OutsideFilesTest, RigNestingIsBoundedAndReadWithoutRecursion) {
   EXPECT_FALSE(parseRigDefinition(wide + "</rig>", rig, error));
   EXPECT_NE(error.find("more than"), std::string::npos) << error;
   EXPECT_FALSE(parseRigDefinition("<rig><bone name='a' pos='1 nan 2'/></rig>", rig, error));
+}
+
+TEST(OutsideFilesTest, TeamFilesAreReadWithTheirNumbersKeptInRange) {
+  const std::string head = "<?xml version='1.0'?>";
+  struct Case {
+    const char* what;
+    std::string xml;
+    bool ok;
+    std::vector<vec4> colors;
+  };
+  const Case cases[] = {
+      {"a kit", head + "<team><colors><c red='255' green='0' blue='51'/><c red='0' green='255' blue='0'/></colors>"
+                       "<players><p/></players></team>",
+       true, {{1, 0, 0.2f, 1}, {0, 1, 0, 1}}},
+      {"numbers out of range or not numbers", head + "<team><colors><c red='1e400' green='-7' blue='x'/></colors><players/></team>",
+       true, {{1, 0, 0, 1}}},
+      {"no declaration: the root is not the second node", "<team><colors><c red='9'/></colors><players/></team>", false, {}},
+      {"no players element", head + "<team><colors/></team>", false, {}},
+      {"not XML", "<team><colors>", false, {}},
+  };
+  for (const Case& c : cases) {
+    TeamFile t;
+    EXPECT_EQ(readTeamFile(c.xml, t), c.ok) << c.what;
+    ASSERT_EQ(t.colors.size(), c.colors.size()) << c.what;
+    for (std::size_t i = 0; i < c.colors.size(); ++i) {
+      for (int k = 0; k < 4; ++k) EXPECT_NEAR(t.colors[i][k], c.colors[i][k], 1e-6f) << c.what << " colour " << i;
+    }
+  }
+  std::string many = head + "<team><colors>";
+  for (int i = 0; i < 20; ++i) many += "<c red='1'/>";
+  TeamFile t;
+  ASSERT_TRUE(readTeamFile(many + "</colors><players><a/><b/></players></team>", t));
+  EXPECT_EQ(t.colors.size(), TeamFile::kMaxKitColors);
+  EXPECT_EQ(t.players, 2);
 }
 
 }  // namespace
