@@ -26,12 +26,16 @@ import sys
 import tempfile
 import time
 
-# The arena: the pitch (36 x 60 between the boards) with room for the goals and a ball lofted
-# over a board; anything past this has left the stadium.
-ARENA_HALF_WIDTH = 18.0 + 3.0
-ARENA_HALF_LENGTH = 30.0 + 1.5 + 3.0
-ARENA_LOW = -1.0
-ARENA_HIGH = 40.0
+# The arena as the match scene builds it: boards 1.5 past the touch lines and 2.5 past the goal
+# lines, and beyond them the ball-return ring (to 7 and 8.5 past the lines, 25 high) that puts
+# a ball flown out back on the pitch, and a catch floor 8 below the ground. A ball seen past
+# the ring has escaped the stadium; one between the boards and the ring is counted apart.
+BOARDS_HALF_WIDTH = 18.0 + 1.5
+BOARDS_HALF_LENGTH = 30.0 + 2.5
+ARENA_HALF_WIDTH = 18.0 + 7.0
+ARENA_HALF_LENGTH = 30.0 + 8.5
+ARENA_LOW = -10.0
+ARENA_HIGH = 25.0
 
 NULLABLE = {"player", "receiver"}
 SANITIZER_MARKS = ("AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:")
@@ -60,9 +64,10 @@ def match_kind(seed):
     return ("bots", "bot", "monkey")[seed % 3]
 
 
-def check_events(out):
-    """Returns a list of faults found in one match's event log."""
+def check_events(out, notes=None):
+    """Returns a list of faults found in one match's event log; `notes` counts what is odd but allowed."""
     faults = []
+    notes = {} if notes is None else notes
     goals = {"home": 0, "visiting": 0}
     final = {}
     results = []
@@ -92,6 +97,10 @@ def check_events(out):
             x, y, z = ev.get("x"), ev.get("y"), ev.get("z")
             if None in (x, y, z) or abs(x) > ARENA_HALF_WIDTH or abs(z) > ARENA_HALF_LENGTH or not ARENA_LOW <= y <= ARENA_HIGH:
                 faults.append("line %d: the ball left the arena: %s" % (n, line))
+            elif abs(x) > BOARDS_HALF_WIDTH or abs(z) > BOARDS_HALF_LENGTH:
+                notes["ball past the boards"] = notes.get("ball past the boards", 0) + 1
+                if y < 1.0:
+                    notes["ball past the boards on the ground"] = notes.get("ball past the boards on the ground", 0) + 1
         elif kind == "settings" and ev.get("key") in ("ScoreLocal", "ScoreVisit"):
             final[ev["key"]] = ev["value"]
             side = "home" if ev["key"] == "ScoreLocal" else "visiting"
@@ -142,8 +151,9 @@ def run_match(binary, seed, seconds, time_match, keep):
             at = err.find(mark)
             faults.append("stderr: " + err[max(0, at - 40):at + 200].replace("\n", " | "))
             break
+    notes = {}
     if code is not None:
-        faults += check_events(out)
+        faults += check_events(out, notes)
     if faults and keep:
         with open(os.path.join(work, "events.txt"), "w") as f:
             f.write(out)
@@ -152,7 +162,7 @@ def run_match(binary, seed, seconds, time_match, keep):
     else:
         shutil.rmtree(work, ignore_errors=True)
     command = " ".join(args)
-    return seed, kind, faults, took, command, work if faults and keep else None
+    return seed, kind, faults, took, command, work if faults and keep else None, notes
 
 
 def main():
@@ -170,12 +180,18 @@ def main():
     started = time.monotonic()
     failed = []
     kinds = {}
+    notes = {}
+    slowest = 0.0
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.jobs) as pool:
         futures = [pool.submit(run_match, a.binary, s, a.seconds, a.time_match, a.keep)
                    for s in range(a.first_seed, a.first_seed + a.matches)]
         for done, fut in enumerate(concurrent.futures.as_completed(futures), 1):
-            seed, kind, faults, took, command, kept = fut.result()
+            seed, kind, faults, took, command, kept, found = fut.result()
             kinds[kind] = kinds.get(kind, 0) + 1
+            slowest = max(slowest, took)
+            for k, v in found.items():
+                notes[k] = notes.get(k, 0) + v
+                notes["matches with the " + k] = notes.get("matches with the " + k, 0) + 1
             if faults:
                 failed.append((seed, kind, faults, command, kept))
                 print("seed %d (%s) FAILED: %s" % (seed, kind, "; ".join(faults[:3])), flush=True)
@@ -183,8 +199,10 @@ def main():
                 print("%d/%d matches, %d failed, %.0f s" % (done, a.matches, len(failed), time.monotonic() - started),
                       flush=True)
     wall = time.monotonic() - started
-    print("soak: %d matches (%s) in %.1f s with %d jobs" %
-          (a.matches, ", ".join("%d %s" % (n, k) for k, n in sorted(kinds.items())), wall, a.jobs))
+    print("soak: %d matches (%s) in %.1f s with %d jobs; slowest match %.1f s" %
+          (a.matches, ", ".join("%d %s" % (n, k) for k, n in sorted(kinds.items())), wall, a.jobs, slowest))
+    for k, v in sorted(notes.items()):
+        print("  noted: %s: %d" % (k, v))
     for seed, kind, faults, command, kept in failed:
         print("  seed %d (%s): %s\n    repeat: %s%s" % (seed, kind, "; ".join(faults), command,
                                                        "\n    kept in " + kept if kept else ""))
