@@ -20,11 +20,12 @@ mkdir -p build/fuzz/findings
 pids=()
 for t in "${targets[@]}"; do
   mkdir -p "build/fuzz/corpus/$t"
-  # libsndfile's Ogg reader leaks a few kilobytes on some malformed files; leaks are not what we look for.
-  extra=()
+  # libsndfile's Ogg Vorbis reader leaks about 6 KB on some malformed files (vorbis_info_init):
+  # not what we look for, but over ten minutes of inputs it adds up to gigabytes.
+  extra=(-rss_limit_mb=2048)
   leaks=1
-  [ "$t" = sound ] && extra=(-detect_leaks=0) && leaks=0
-  ASAN_OPTIONS="detect_leaks=$leaks" "build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+  [ "$t" = sound ] && extra=(-detect_leaks=0 -rss_limit_mb=16384) && leaks=0
+  ASAN_OPTIONS="detect_leaks=$leaks" "build/fuzz/fuzz_$t" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
     -artifact_prefix="build/fuzz/findings/$t-" "${extra[@]}" \
     "build/fuzz/corpus/$t" "fuzz/corpus/$t" >"build/fuzz/$t.log" 2>&1 &
   pids+=($!)
