@@ -9,5 +9,6 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPA_SANITIZ
 cmake --build build/test -j "$jobs"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd build/test
-ctest --output-on-failure -j "$jobs" --timeout 600
+(cd build/test && ctest --output-on-failure -j "$jobs" --timeout 600)
+# A few seconds of each fuzz target, when clang is there (docs/hardening.md runs them longer).
+./tools/fuzz.sh 3

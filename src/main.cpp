@@ -4,11 +4,26 @@
 #include <string>
 #include <vector>
 
+#include "match/BallTrace.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/animation/AnimationSystem.h"
 #include "platform/app/Application.h"
+#include "platform/core/Quote.h"
 #include "players/AutoPlay.h"
 #include "scenes/SceneTable.h"
+
+namespace {
+
+// The settings a cabinet operator sets with --set, as the game reads them from its store.
+std::vector<pa::SettingKey> operatorSettings() {
+  return {
+      {"LevelOfDifficulty", "how well the computer's side plays", {"Easy", "Medium", "Hard"}, 0, 0, "Medium"},
+      {"TimeMatch", "match length: a larger number is a longer match (5: about 4 minutes of play)", {}, 1, 60, "5"},
+      {"fame", "fame points: 100 unlock stadium 5, 200 stadium 4", {}, 0, 2147483647, "0"},
+  };
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -17,21 +32,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pitcharcade: %s\n", cl.error.c_str());
     return 2;
   }
-  if (cl.action == pa::CommandLine::Action::Help) {
-    std::fputs(pa::usageText(), stdout);
-    return 0;
-  }
   pa::GameHooks hooks;
+  hooks.about = "Pitch Arcade: arcade football for one person against the computer or two on one keyboard.";
+  hooks.settingKeys = operatorSettings();
   hooks.registerScenes = pa::registerScenes;
   hooks.setup = [](pa::Engine& engine, const pa::AppOptions& options) {
     // Our own offline advertisements (README, "Advertisements").
     pa::installHouseAds(engine);
     // With no picture to draw, figures pose only the bones the game reads.
     if (options.headless && options.screenshot.empty()) pa::AnimationSystem::setPosesWanted(engine, false);
+    engine.addSystem(std::make_shared<pa::BallTrace>(engine));
     if (!options.autoplay) return;
     auto bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);
     if (!options.recordInput.empty() && !bot->recording()) {
-      std::fprintf(stderr, "pitcharcade: cannot write the input record %s\n", options.recordInput.c_str());
+      std::fprintf(stderr, "pitcharcade: cannot write the input record %s\n", pa::quoteValue(options.recordInput).c_str());
     }
     engine.addSystem(bot);
   };

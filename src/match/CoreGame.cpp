@@ -232,8 +232,8 @@ Routine CoreGame::LoadScene(std::string /*name*/) {
       if (player1win) player1win->setActive(true);
       if (FameText) FameText->setActive(true);
       SettingsStore& store = engine().settings();
-      store.setInt("fame", store.getInt("fame", 0) + 30);
-      fame = store.getInt("fame", 0);
+      // Saturates: a store edited up to the limit must not wrap to a negative fame.
+      fame = store.addInt("fame", 30);
       playOnce(wygral);
       engine().events().emit("result", {{"result", "home"}});
     } else if (lokalni < vizytowi) {

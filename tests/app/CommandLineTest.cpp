@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <iterator>
 #include <string>
 
 #include "platform/app/CommandLine.h"
@@ -30,26 +32,72 @@ GameRun runGame(const std::string& args) {
 }
 
 TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
-  const char* cases[] = {"--bogus", "--frames", "--frames -3", "--seconds abc", "--seed x",
-                         "--set novalue", "--frames 5 --seconds 1", "--headless --scene NoSuchScene --frames 1",
-                         "--headless --frames 1 --input-script /nonexistent/script.txt",
-                         "--headless --frames 1 --input-script /tmp", "--data-dir --events",
-                         "--get fame --set fame=3", "--headless --record-input /tmp/x.txt"};
-  for (const char* c : cases) {
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  std::ofstream(dir + "/typo.txt") << "0 down nosuchbutton\n";
+  const std::string store = " --data-dir " + dir + "/store";
+  const std::string cases[] = {"--bogus", "--frames", "--frames -3", "--seconds abc", "--seed x",
+                               "--set novalue", "--frames 5 --seconds 1", "--headless --scene NoSuchScene --frames 1" + store,
+                               "--headless --frames 1 --input-script /nonexistent/script.txt" + store,
+                               "--headless --frames 1 --input-script /tmp" + store,
+                               "--headless --frames 1 --input-script " + dir + "/fifo" + store,
+                               "--headless --frames 1 --input-script " + dir + "/typo.txt" + store, "--data-dir --events",
+                               "--get fame --set fame=3", "--list-settings --get fame", "--headless --record-input /tmp/x.txt",
+                               "--set LevelOfDifficulty=Banana" + store, "--set LevelOfDifficulty=hard" + store,
+                               "--set TimeMatch=0" + store, "--set fame=-1" + store, "--set fame=12abc" + store,
+                               // A value with a newline and a terminal escape is quoted, not echoed raw.
+                               "--scene $'bad\\nscene\\e[2J'" + store};
+  for (const std::string& c : cases) {
     const GameRun r = runGame(c);
     EXPECT_EQ(r.code, 2) << c;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c << ": " << r.out;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << c << ": " << r.out;
   }
+  // Nothing was created on the way to refusing them.
+  EXPECT_FALSE(std::filesystem::exists(dir + "/store"));
+  std::filesystem::remove_all(dir);
 }
 
-TEST(CommandLineTest, SetThenGetThroughTheStore) {
+TEST(CommandLineTest, HelpAndReadmeListEveryFlagSceneAndOperatorSetting) {
+  const GameRun help = runGame("--help");
+  EXPECT_EQ(help.code, 0);
+  std::ifstream in(std::string(PA_SOURCE_DIR) + "/README.md");
+  const std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const FlagHelp& f : flagHelp()) {
+    const std::string flag = std::string(f.flag).substr(0, std::string(f.flag).find(' '));
+    EXPECT_NE(help.out.find("  " + flag), std::string::npos) << flag;
+    EXPECT_NE(readme.find("`" + flag), std::string::npos) << flag << " is not in README.md";
+  }
+  for (const char* scene : {"MenuStart", "Stadium1", "TwoPlayerMatch", "Sandbox"}) {
+    EXPECT_NE(help.out.find(scene), std::string::npos) << scene;
+  }
+  for (const char* key : {"LevelOfDifficulty", "TimeMatch", "fame", "settings.db", "bindings.txt"}) {
+    EXPECT_NE(help.out.find(key), std::string::npos) << key;
+  }
+  const GameRun version = runGame("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("pitcharcade ", 0), 0u) << version.out;
+  EXPECT_EQ(std::count(version.out.begin(), version.out.end(), '.'), 2) << version.out;
+}
+
+TEST(CommandLineTest, SetThenGetAndListThroughTheStore) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
   EXPECT_EQ(runGame("--data-dir " + dir + " --set fame=50").code, 0);
   EXPECT_EQ(runGame("--data-dir " + dir + " --set LevelOfDifficulty=Hard").code, 0);
+  EXPECT_EQ(runGame("--data-dir " + dir + " --set TimeMatch=60").code, 0);
+  EXPECT_EQ(runGame("--data-dir " + dir + " --set MyKey=12").code, 0);  // keys the game does not know stay allowed
+  EXPECT_EQ(runGame("--data-dir " + dir + " --set Note=hello").code, 0);
   EXPECT_EQ(runGame("--data-dir " + dir + " --get fame").out, "50\n");
   EXPECT_EQ(runGame("--data-dir " + dir + " --get LevelOfDifficulty").out, "Hard\n");
+  EXPECT_EQ(runGame("--data-dir " + dir + " --get MyKey").out, "12\n");
   EXPECT_EQ(runGame("--data-dir " + dir + " --get Missing").code, 1);
+  const GameRun list = runGame("--data-dir " + dir + " --list-settings");
+  EXPECT_EQ(list.code, 0);
+  for (const char* line : {"LevelOfDifficulty  'Hard'", "TimeMatch          60", "fame               50", "'MyKey'", "'hello'"}) {
+    EXPECT_NE(list.out.find(line), std::string::npos) << line << " in\n" << list.out;
+  }
   std::filesystem::remove_all(dir);
 }
 

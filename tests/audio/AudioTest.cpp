@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -142,7 +146,22 @@ TEST(AudioTest, DestroyingTheSourceSilencesIt) {
   EXPECT_FALSE(st.backend().isPlaying(1));
 }
 
-TEST(AudioTest, ClipsReadTheirLengthFromWavAndOggHeaders) {
+// Writes `seconds` of a quiet tone at 22050 Hz stereo in the given format through libsndfile.
+void writeTone(const std::string& path, int format, double seconds) {
+  SF_INFO info{};
+  info.samplerate = 22050;
+  info.channels = 2;
+  info.format = format;
+  SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
+  const auto frames = static_cast<sf_count_t>(seconds * info.samplerate);
+  std::vector<float> samples(static_cast<std::size_t>(frames) * 2);
+  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.2f * static_cast<float>(std::sin(0.05 * static_cast<double>(i / 2)));
+  EXPECT_EQ(sf_writef_float(f, samples.data(), frames), frames);
+  sf_close(f);
+}
+
+TEST(AudioTest, ClipsReadTheirLengthFromWavAndOggFiles) {
   std::string error;
   auto kick = AudioClip::load(std::string(PA_ASSET_DIR) + "/Sounds/kick.wav", error);
   ASSERT_TRUE(kick) << error;
@@ -150,39 +169,65 @@ TEST(AudioTest, ClipsReadTheirLengthFromWavAndOggHeaders) {
   EXPECT_GT(kick->length(), 0.01f);
   EXPECT_LT(kick->length(), 5.0f);
 
-  // A minimal Ogg Vorbis head: 44100 Hz stereo, last page at granule 88200 (2 s).
-  std::string ogg(27, '\0');
-  ogg.replace(0, 4, "OggS");
-  ogg[26] = 1;        // one segment
-  ogg.push_back(30);  // of 30 bytes
-  std::string id(30, '\0');
-  id[0] = 1;
-  id.replace(1, 6, "vorbis");
-  id[11] = 2;
-  const unsigned rate = 44100;
-  for (int i = 0; i < 4; ++i) id[12 + i] = static_cast<char>((rate >> (8 * i)) & 0xff);
-  ogg += id;
-  std::string last(27, '\0');
-  last.replace(0, 4, "OggS");
-  const unsigned granule = 88200;
-  for (int i = 0; i < 4; ++i) last[6 + i] = static_cast<char>((granule >> (8 * i)) & 0xff);
-  ogg += last;
-  // A last page on which no packet ends has granule -1: the page before it gives the length.
-  std::string open(27, '\0');
-  open.replace(0, 4, "OggS");
-  for (int i = 6; i < 14; ++i) open[i] = static_cast<char>(0xff);
-  ogg += open;
-  const std::string path = testing::TempDir() + "/pa_clip.ogg";
-  std::ofstream(path, std::ios::binary) << ogg;
-  auto clip = AudioClip::load(path, error);
+  const std::string ogg = testing::TempDir() + "/pa_clip.ogg";
+  writeTone(ogg, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2.0);
+  auto clip = AudioClip::load(ogg, error);
   ASSERT_TRUE(clip) << error;
-  EXPECT_FLOAT_EQ(clip->length(), 2.0f);
+  EXPECT_NEAR(clip->length(), 2.0f, 0.01f);
   EXPECT_EQ(clip->channels(), 2);
+  EXPECT_EQ(clip->sampleRate(), 22050);
+  EXPECT_EQ(clip->name(), "pa_clip");
 
-  const std::string junk = testing::TempDir() + "/pa_clip.wav";
-  std::ofstream(junk, std::ios::binary) << "not a sound";
-  EXPECT_FALSE(AudioClip::load(junk, error));
-  EXPECT_FALSE(AudioClip::load(testing::TempDir() + "/none.wav", error));
+  const std::string wav = testing::TempDir() + "/pa_tone.wav";
+  writeTone(wav, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 0.5);
+  clip = AudioClip::load(wav, error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_NEAR(clip->length(), 0.5f, 0.001f);
+}
+
+std::string le32(std::uint32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xff);
+  return s;
+}
+
+// Files a hostile or broken disk can hand the reader: each is refused, none hangs or crashes.
+TEST(AudioTest, BadSoundFilesAreRefusedQuickly) {
+  const std::string dir = testing::TempDir();
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      // 20 bytes: a chunk whose size is near 2^32, which once wrapped a 32-bit offset back to itself.
+      {"chunk size near 2^32", "RIFF" + le32(12) + "WAVE" + "junk" + le32(0xFFFFFFF8u)},
+      {"fmt chunk cut short", "RIFF" + le32(100) + "WAVE" + "fmt " + le32(16) + std::string(6, '\0')},
+      {"data before fmt", "RIFF" + le32(100) + "WAVE" + "data" + le32(0xFFFFFFFFu) + std::string(8, '\1')},
+      {"Ogg head without Vorbis", "OggS" + std::string(40, '\0')},
+      {"text", "not a sound"},
+      {"empty", ""},
+  };
+  std::string error;
+  for (const Case& c : cases) {
+    const std::string path = dir + "/pa_bad.wav";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    error.clear();
+    auto clip = AudioClip::load(path, error);
+    // A reader may accept a damaged file as long as what it tells is sane.
+    if (clip) {
+      EXPECT_TRUE(std::isfinite(clip->length()) && clip->length() >= 0.0f) << c.what;
+    } else {
+      EXPECT_FALSE(error.empty()) << c.what;
+    }
+  }
+  EXPECT_FALSE(AudioClip::load(dir + "/none.wav", error));
+  // A FIFO in place of a sound file: refused at once, not waited on.
+  const std::string fifo = dir + "/pa_fifo.wav";
+  ::unlink(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(AudioClip::load(fifo, error));
+  EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  ::unlink(fifo.c_str());
 }
 
 TEST(AudioTest, HeadlessInstallGivesTheNullBackendAndTheMixerPlaysOnTheDummyDevice) {

@@ -214,6 +214,15 @@ TEST(BindingsTest, MalformedLinesAreReportedAndLeaveTheDefaults) {
   EXPECT_EQ(*b.padTargets(0, "righty+"), std::vector<std::string>{button(0)});
 }
 
+TEST(BindingsTest, AByteOrderMarkDoesNotSpoilTheFirstLine) {
+  Bindings b = Bindings::defaults();
+  std::vector<std::string> errors;
+  applyBindings("\xEF\xBB\xBFkey q = joystick button 10\n", b, errors);
+  EXPECT_TRUE(errors.empty()) << errors[0];
+  ASSERT_NE(b.keyTargets("q"), nullptr);
+  EXPECT_EQ(*b.keyTargets("q"), std::vector<std::string>{"joystick button 10"});
+}
+
 TEST(BindingsTest, FileLivesInTheUsersConfigFolder) {
   const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
   const std::string savedXdg = oldXdg ? oldXdg : "";

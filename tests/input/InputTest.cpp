@@ -83,6 +83,64 @@ TEST(InputScriptTest, ParsesChangesAndNamesTheBadLine) {
   }
 }
 
+TEST(InputScriptTest, OnlyTheGamesInputNamesAndKeyNamesAreAccepted) {
+  struct Case {
+    const char* line;
+    bool ok;
+    const char* name;  // as the event carries it
+    bool key;
+  };
+  const Case cases[] = {
+      {"0 down joystick button 12", true, "joystick button 12", false},
+      {"0 down Joystick   Button 5", true, "joystick button 5", false},
+      {"0 up w", true, "w", true},
+      {"0 down Left Shift", true, "left shift", true},
+      {"0 down space", true, "space", true},
+      {"0 axis vertical 0.5", true, "Vertical", false},
+      {"0 down nosuchbutton", false, "", false},
+      {"0 down joystick button 13", false, "", false},
+      {"0 down joystick button", false, "", false},
+      {"0 down joystick 5", false, "", false},
+      {"0 axis Sideways 1", false, "", false},
+      {"0 down Horizontal", false, "", false},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto events = parseInputScript(c.line, error);
+    ASSERT_EQ(events.has_value(), c.ok) << c.line << ": " << error;
+    if (!c.ok) {
+      EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+      continue;
+    }
+    ASSERT_EQ(events->size(), 1u);
+    EXPECT_EQ((*events)[0].name, c.name) << c.line;
+    EXPECT_EQ((*events)[0].key, c.key) << c.line;
+  }
+  // A byte order mark does not spoil line 1; a control byte in a bad line is not echoed raw.
+  std::string error;
+  auto bom = parseInputScript("\xEF\xBB\xBF" "0.5 down w\n", error);
+  ASSERT_TRUE(bom) << error;
+  EXPECT_EQ((*bom)[0].time, 0.5);
+  EXPECT_FALSE(parseInputScript("0 down \x1b[2J\n", error));
+  EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+}
+
+TEST(InputScriptTest, AScriptedKeyPressesWhatTheKeyIsBoundTo) {
+  Engine engine;
+  std::string error;
+  auto events = parseInputScript("0 down w\n0.1 up w\n0 down joystick button 10\n", error);
+  ASSERT_TRUE(events) << error;
+  engine.addSystem(std::make_shared<ScriptedInput>(engine, *events));
+  engine.loadSceneNow([](Scene&) {});
+  engine.tick(1.0f / 60.0f);
+  EXPECT_TRUE(engine.input().getKey("w"));
+  EXPECT_TRUE(engine.input().getKey("joystick button 5"));  // W runs forward for person 1
+  EXPECT_TRUE(engine.input().getKey("joystick button 10"));
+  for (int i = 0; i < 10; ++i) engine.tick(1.0f / 60.0f);
+  EXPECT_FALSE(engine.input().getKey("joystick button 5"));
+  EXPECT_TRUE(engine.input().getKey("joystick button 10"));
+}
+
 TEST(InputScriptTest, FeedsTheEngineWhenTheTimeComes) {
   Engine engine;
   std::string error;

@@ -143,6 +143,12 @@ TEST_F(MatchFixture, EndOfMatchTimelines) {
     EXPECT_EQ(sounds.count("final_minutes"), 1);  // the closing-minutes sound, started once
     EXPECT_EQ(sounds.count(std::string(c.result) == "draw" ? "draw" : "win"), 1);
     EXPECT_EQ(sounds.count("game_over"), c.nextIndex == 0 ? 2 : 0);
+    // The match's closing sounds all play at the controller's end-of-match volume.
+    for (const auto& p : sounds.plays()) {
+      if (p.clip == "whistle" || p.clip == "win" || p.clip == "draw" || p.clip == "game_over") {
+        EXPECT_FLOAT_EQ(p.volume, 0.7f) << p.clip;
+      }
+    }
   }
 }
 

@@ -85,6 +85,24 @@ TEST_F(MatchFixture, AGoalTakesThreeFramesPlusTheFourSecondPause) {
   EXPECT_NE(states[4].find("\"PLAYING\""), std::string::npos);
 }
 
+// The pause's countdown is set again for the next goal: every goal of a match pauses 4 s.
+TEST_F(MatchFixture, EveryGoalOfAMatchPausesFourSeconds) {
+  loadMatch();
+  run(2);
+  for (const bool home : {true, false, true}) {
+    SCOPED_TRACE(home ? "home goal" : "visiting goal");
+    (home ? core->score_local : core->score_visiting) += 1;
+    core->scoredbylocal = home;
+    core->state = S::PRE_GOAL;
+    core->timeToChangeState = 0.0f;
+    run(1);
+    ASSERT_EQ(core->state, S::GOAL);
+    EXPECT_NEAR(runUntil([&] { return core->state != S::GOAL; }, 900), 241, 1);
+    ASSERT_GT(runUntil([&] { return core->state == S::PLAYING; }, 60), 0);
+    run(30);
+  }
+}
+
 TEST_F(MatchFixture, TheKeeperOfTheSideThatConcededRestartsPlay) {
   struct Case {
     const char* name;

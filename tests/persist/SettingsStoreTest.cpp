@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -149,6 +152,148 @@ TEST(SettingsStoreTest, ObserverSeesEveryWrite) {
   s->setString("LevelOfDifficulty", "Medium");
   s->setInt("ScoreLocal", 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"LevelOfDifficulty=Medium", "ScoreLocal=0"}));
+}
+
+// Runs SQL on the store's file through a connection of its own, as another program would.
+struct OtherProgram {
+  sqlite3* db = nullptr;
+  explicit OtherProgram(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK); }
+  ~OtherProgram() { sqlite3_close(db); }
+  void run(const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db) << ": " << sql; }
+};
+
+TEST(SettingsStoreTest, OddRowsAreReportedAndSkipped) {
+  TempDir dir;
+  {
+    OtherProgram other(dir.path / SettingsStore::kFileName);
+    other.run("CREATE TABLE settings (key TEXT PRIMARY KEY, value)");
+    other.run("INSERT INTO settings VALUES (NULL, 'x'), (X'00ff', 1), ('nullValue', NULL), ('blob', X'0102'), "
+              "('real', 2.5), ('above', 2147483648), ('below', -2147483649), "
+              "('fame', 2147483647), ('ScoreVisit', -2147483648), ('Local', 'Italy')");
+  }
+  std::vector<std::string> messages;
+  auto s = SettingsStore::openDirectory(dir.path.string(), [&](const std::string& m) { messages.push_back(m); });
+  ASSERT_TRUE(s->persistent());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("skipped 7 unreadable rows"), std::string::npos) << messages[0];
+  EXPECT_EQ(s->values().size(), 3u);
+  EXPECT_EQ(s->getInt("fame"), 2147483647);
+  EXPECT_EQ(s->getInt("ScoreVisit"), -2147483647 - 1);
+  EXPECT_EQ(s->getString("Local"), "Italy");
+  for (const char* skipped : {"nullValue", "blob", "real", "above", "below"}) EXPECT_FALSE(s->hasKey(skipped)) << skipped;
+  // The store stays usable, and the odd rows stay in the file for whoever wrote them.
+  s->setInt("above", 1);
+  EXPECT_TRUE(s->lastWriteSaved());
+}
+
+TEST(SettingsStoreTest, SumsSaturateAtTheLimits) {
+  auto s = SettingsStore::inMemory();
+  struct Case {
+    std::int32_t start, delta, expected;
+  };
+  const Case cases[] = {
+      {0, 30, 30},
+      {2147483647 - 10, 30, 2147483647},
+      {2147483647, 10, 2147483647},
+      {-2147483647 - 1, -30, -2147483647 - 1},
+      {5, -10, -5},
+  };
+  for (const Case& c : cases) {
+    s->setInt("fame", c.start);
+    EXPECT_EQ(s->addInt("fame", c.delta), c.expected) << c.start << " + " << c.delta;
+    EXPECT_EQ(s->getInt("fame"), c.expected);
+  }
+  EXPECT_EQ(s->addInt("never", 10, 5), 15);  // the fallback is the starting value
+}
+
+TEST(SettingsStoreTest, ALockedFileKeepsValuesInMemoryAndSavesThemWhenFree) {
+  TempDir dir;
+  std::vector<std::string> messages;
+  auto s = SettingsStore::openDirectory(dir.path.string(), [&](const std::string& m) { messages.push_back(m); });
+  s->setInt("fame", 10);
+  ASSERT_TRUE(s->lastWriteSaved());
+  {
+    OtherProgram other(dir.path / SettingsStore::kFileName);
+    other.run("BEGIN IMMEDIATE");
+    other.run("INSERT INTO settings VALUES ('theirs', 1)");
+    s->setInt("fame", 40);
+    s->setString("Local", "Spain");
+    EXPECT_FALSE(s->lastWriteSaved());
+    EXPECT_TRUE(s->hasPending());
+    EXPECT_EQ(s->getInt("fame"), 40);
+    EXPECT_FALSE(s->flushPending());
+    ASSERT_EQ(messages.size(), 1u);  // reported once, not once per write
+    EXPECT_NE(messages[0].find("locked"), std::string::npos) << messages[0];
+    other.run("COMMIT");
+  }
+  EXPECT_TRUE(s->flushPending());
+  EXPECT_FALSE(s->hasPending());
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[1].find("free again"), std::string::npos) << messages[1];
+  auto again = SettingsStore::openDirectory(dir.path.string());
+  EXPECT_EQ(again->getInt("fame"), 40);
+  EXPECT_EQ(again->getString("Local"), "Spain");
+  EXPECT_EQ(again->getInt("theirs"), 1);
+}
+
+TEST(SettingsStoreTest, ValuesKeptWhileLockedAreSavedOnClose) {
+  TempDir dir;
+  {
+    auto s = SettingsStore::openDirectory(dir.path.string(), [](const std::string&) {});
+    OtherProgram other(dir.path / SettingsStore::kFileName);
+    other.run("BEGIN IMMEDIATE");
+    s->setInt("fame", 70);
+    EXPECT_TRUE(s->hasPending());
+    other.run("COMMIT");
+  }
+  EXPECT_EQ(SettingsStore::openDirectory(dir.path.string())->getInt("fame"), 70);
+}
+
+TEST(SettingsStoreTest, DamagedFilesMovedAsideInOneSecondKeepNamesOfTheirOwn) {
+  TempDir dir;
+  const fs::path file = dir.path / SettingsStore::kFileName;
+  for (const char* junk : {"first damaged copy ...", "second damaged copy ..."}) {
+    std::ofstream(file, std::ios::binary) << junk << std::string(600, '\x5a');
+    SettingsStore::openDirectory(dir.path.string(), [](const std::string&) {});
+  }
+  std::vector<std::string> kept;
+  for (const auto& e : fs::directory_iterator(dir.path)) {
+    if (e.path().filename().string().find(".damaged-") == std::string::npos) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::string head(20, '\0');
+    in.read(head.data(), 20);
+    kept.push_back(head);
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first damaged copy .", "second damaged copy "}));
+  EXPECT_EQ(SettingsStore::asideName("s.db", "T", 1), "s.db.damaged-T");
+  EXPECT_EQ(SettingsStore::asideName("s.db", "T", 3), "s.db.damaged-T-3");
+}
+
+// Things that are not files in the store's place: each is reported and left alone, and the
+// game starts at once instead of waiting on them.
+TEST(SettingsStoreTest, AFifoOrADeviceInPlaceOfTheFileIsLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const fs::path file = dir.path / SettingsStore::kFileName;
+    c.make(file);
+    std::vector<std::string> messages;
+    auto s = SettingsStore::openDirectory(dir.path.string(), [&](const std::string& m) { messages.push_back(m); });
+    EXPECT_FALSE(s->persistent()) << c.what;
+    ASSERT_EQ(messages.size(), 1u) << c.what;
+    EXPECT_NE(messages[0].find("not a regular file"), std::string::npos) << messages[0];
+    EXPECT_FALSE(fs::is_regular_file(file)) << c.what;
+    s->setInt("fame", 10);
+    EXPECT_EQ(s->getInt("fame"), 10);
+  }
 }
 
 }  // namespace

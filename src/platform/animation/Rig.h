@@ -40,7 +40,13 @@ struct RigDefinition {
   int find(std::string_view bone) const;
 };
 
-// Reads a rig file (format in docs/animation.md); false with `error` set when it is malformed.
+// A figure has a few dozen bones; limits far past that keep a hostile file from costing
+// memory or time.
+inline constexpr std::size_t kMaxRigBones = 1024;
+inline constexpr int kMaxRigDepth = 64;
+
+// Reads a rig file (format in docs/animation.md); false with `error` set when it is malformed,
+// has more than kMaxRigBones bones or nests them more than kMaxRigDepth deep.
 bool loadRigDefinition(const std::string& path, RigDefinition& out, std::string& error);
 bool parseRigDefinition(std::string_view xml, RigDefinition& out, std::string& error);
 

@@ -1,9 +1,11 @@
 #pragma once
-// Private to the animation data readers: one way to read a data file or buffer with pugixml
-// and prefix its faults with the file's path.
+// Private to the animation data readers: one way to read a data file (a regular file, capped)
+// or buffer with pugixml and prefix its faults with the file's path.
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
+
+#include "platform/resources/FileRead.h"
 
 namespace pa::xml_data {
 
@@ -18,12 +20,18 @@ bool fromBuffer(std::string_view xml, std::string& error, Read&& read) {
   return read(doc, error);
 }
 
+// Animation data of a whole game is a few megabytes; a file past this is not ours.
+inline constexpr std::size_t kMaxDataFileBytes = 64 * 1024 * 1024;
+
 template <class Read>
 bool fromFile(const std::string& path, std::string& error, Read&& read) {
-  pugi::xml_document doc;
-  const pugi::xml_parse_result r = doc.load_file(path.c_str());
-  if (!r || !read(doc, error)) {
-    error = path + ": " + (r ? error : std::string(r.description()));
+  std::string text, why;
+  if (!readRegularFile(path, kMaxDataFileBytes, text, why)) {
+    error = path + ": " + why;
+    return false;
+  }
+  if (!fromBuffer(text, error, read)) {
+    error = path + ": " + error;
     return false;
   }
   return true;

@@ -1,46 +1,105 @@
 #include "platform/app/Application.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <vector>
 
 #include "platform/app/Browser.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/core/Quote.h"
+#include "platform/input/Bindings.h"
 #include "platform/input/InputScript.h"
+#include "platform/resources/Resources.h"
 
 namespace pa {
 
 namespace {
 
+constexpr const char* kProgram = "pitcharcade";
+
+void fail(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
+
 std::unique_ptr<SettingsStore> openStore(const AppOptions& o) {
   return SettingsStore::openDirectory(o.dataDir.empty() ? SettingsStore::defaultDirectory() : o.dataDir);
 }
 
-int runOperatorCommand(const CommandLine& cl) {
-  auto store = openStore(cl.options);
-  if (cl.action == CommandLine::Action::Get) {
-    if (!store->hasKey(cl.key)) {
-      std::fprintf(stderr, "pitcharcade: no setting '%s'\n", cl.key.c_str());
-      return 1;
+const SettingKey* findKey(const GameHooks& hooks, const std::string& key) {
+  for (const auto& k : hooks.settingKeys) {
+    if (k.key == key) return &k;
+  }
+  return nullptr;
+}
+
+bool parseWhole(const std::string& text, long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(text.c_str(), &end, 10);
+  return !text.empty() && errno == 0 && end == text.c_str() + text.size();
+}
+
+std::string describe(const SettingKey& k) {
+  std::string d;
+  if (!k.choices.empty()) {
+    for (std::size_t i = 0; i < k.choices.size(); ++i) {
+      d += (i == 0 ? "" : i + 1 == k.choices.size() ? " or " : ", ") + k.choices[i];
     }
-    const std::string s = store->getString(cl.key, "\x01");
-    if (s != "\x01") {
-      std::printf("%s\n", s.c_str());
-    } else {
-      std::printf("%d\n", store->getInt(cl.key));
+  } else {
+    d = "a whole number from " + std::to_string(k.min) + " to " + std::to_string(k.max);
+  }
+  return d;
+}
+
+std::string valueText(const SettingsStore::Value& v) {
+  if (const auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
+  return quoteValue(std::get<std::string>(v));
+}
+
+int runOperatorCommand(const CommandLine& cl, const GameHooks& hooks) {
+  const SettingKey* known = findKey(hooks, cl.key);
+  if (cl.action == CommandLine::Action::Set && known) {
+    if (const std::string why = checkSetting(*known, cl.value); !why.empty()) {
+      fail(why);
+      return 2;
+    }
+  }
+  auto store = openStore(cl.options);
+  if (cl.action == CommandLine::Action::ListSettings) {
+    for (const auto& k : hooks.settingKeys) {
+      auto it = store->values().find(k.key);
+      std::printf("%-18s %-14s %s\n", k.key.c_str(),
+                  it == store->values().end() ? ("(" + k.fallback + ")").c_str() : valueText(it->second).c_str(),
+                  describe(k).c_str());
+    }
+    for (const auto& [key, value] : store->values()) {
+      if (!findKey(hooks, key)) std::printf("%-18s %s\n", quoteValue(key).c_str(), valueText(value).c_str());
     }
     return 0;
   }
-  // A whole number that fits 32 bits is stored as an integer, anything else as a string.
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(cl.value.c_str(), &end, 10);
-  const bool whole = !cl.value.empty() && errno == 0 && end == cl.value.c_str() + cl.value.size() &&
-                     v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
-  if (whole) {
+  if (cl.action == CommandLine::Action::Get) {
+    if (!store->hasKey(cl.key)) {
+      fail("no setting " + quoteValue(cl.key));
+      return 1;
+    }
+    const auto& v = store->values().find(cl.key)->second;
+    if (const auto* i = std::get_if<std::int32_t>(&v)) {
+      std::printf("%d\n", *i);
+    } else {
+      std::printf("%s\n", std::get<std::string>(v).c_str());
+    }
+    return 0;
+  }
+  // An operator must learn whether the value reached the disk: wait out another program's lock.
+  store->setLockWait(SettingsStore::kOpenLockWaitMs);
+  long long v = 0;
+  const bool whole = parseWhole(cl.value, v) && v >= std::numeric_limits<std::int32_t>::min() &&
+                     v <= std::numeric_limits<std::int32_t>::max();
+  if (known ? known->choices.empty() : whole) {
     store->setInt(cl.key, static_cast<std::int32_t>(v));
   } else {
     store->setString(cl.key, cl.value);
@@ -48,37 +107,122 @@ int runOperatorCommand(const CommandLine& cl) {
   return store->persistent() && store->lastWriteSaved() ? 0 : 1;
 }
 
+// "  <head>  <text>", the text wrapped at 100 columns under its own first column.
+std::string helpEntry(const std::string& head, const std::string& text) {
+  constexpr std::size_t kIndent = 25, kWidth = 100;
+  std::string out = "  " + head;
+  out += out.size() + 1 < kIndent ? std::string(kIndent - out.size(), ' ') : "\n" + std::string(kIndent, ' ');
+  std::size_t column = kIndent;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (column > kIndent && column + 1 + word.size() > kWidth) {
+      out += "\n" + std::string(kIndent, ' ');
+      column = kIndent;
+    } else if (column > kIndent) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+    at = end + 1;
+  }
+  return out + "\n";
+}
+
+std::string helpText(const SceneManager& scenes, const GameHooks& hooks) {
+  std::string h;
+  if (!hooks.about.empty()) h += hooks.about + "\n\n";
+  h += std::string("usage: ") + kProgram + " [OPTIONS]                  play (full screen; --headless for none)\n";
+  h += std::string("       ") + kProgram + " [--data-dir DIR] --get KEY | --set KEY=VALUE | --list-settings\n";
+  h += std::string("       ") + kProgram + " --help | --version\n\nOptions:\n";
+  for (const auto& f : flagHelp()) h += helpEntry(f.flag, f.meaning);
+  h += "\nScenes (--scene NAME or INDEX):\n";
+  std::vector<const SceneEntry*> table;
+  for (const auto& e : scenes.entries()) table.push_back(&e);
+  std::sort(table.begin(), table.end(), [](const SceneEntry* a, const SceneEntry* b) { return a->buildIndex < b->buildIndex; });
+  for (const SceneEntry* e : table) h += helpEntry(std::to_string(e->buildIndex), e->name);
+  if (!hooks.settingKeys.empty()) {
+    h += "\nSettings a cabinet operator sets (--set KEY=VALUE):\n";
+    for (const auto& k : hooks.settingKeys) {
+      h += helpEntry(k.key, k.meaning + "; " + describe(k) + " (unset: " + k.fallback + ")");
+    }
+  }
+  h += "\nFiles the game reads:\n";
+  h += helpEntry("settings store", SettingsStore::defaultDirectory() + "/" + SettingsStore::kFileName +
+                                      " (--data-dir DIR moves it); a damaged one is moved aside");
+  const std::string bindings = bindingsFilePath();
+  h += helpEntry("bindings", (bindings.empty() ? std::string("$XDG_CONFIG_HOME/pitch-arcade/bindings.txt") : bindings) +
+                                 ", if present (docs/controls.md)");
+  h += helpEntry("input script", "the file given with --input-script");
+  h += helpEntry("assets", assetDirectory() + " (team files, textures, sounds, animation)");
+  h += "\nExit codes: 0 done; 1 a setting or screenshot was not saved, or --get found no setting;\n"
+       "2 a bad command line (one line on stderr says why).\n";
+  return h;
+}
+
 }  // namespace
 
+std::string checkSetting(const SettingKey& k, const std::string& value) {
+  if (!k.choices.empty()) {
+    for (const auto& c : k.choices) {
+      if (c == value) return {};
+    }
+  } else {
+    long long v = 0;
+    if (parseWhole(value, v) && v >= k.min && v <= k.max) return {};
+  }
+  return "--set " + k.key + " takes " + describe(k) + ", not " + quoteValue(value);
+}
+
 int runApplication(const CommandLine& cl, const GameHooks& hooks) {
-  if (cl.action == CommandLine::Action::Get || cl.action == CommandLine::Action::Set) return runOperatorCommand(cl);
+  if (cl.action == CommandLine::Action::Version) {
+    std::printf("%s %s\n", kProgram, PA_VERSION);
+    return 0;
+  }
+  if (cl.action == CommandLine::Action::Help) {
+    // The scene table is the game's: a store-less engine fills it just to list it.
+    Engine probe(1, SettingsStore::inMemory());
+    if (hooks.registerScenes) hooks.registerScenes(probe);
+    std::fputs(helpText(probe.scenes(), hooks).c_str(), stdout);
+    return 0;
+  }
+  if (cl.action != CommandLine::Action::Run) return runOperatorCommand(cl, hooks);
   AppOptions o = cl.options;
+
+  // Every argument is checked before the store (and its folder) is created.
+  {
+    Engine probe(1, SettingsStore::inMemory());
+    if (hooks.registerScenes) hooks.registerScenes(probe);
+    if (!probe.scenes().resolve(o.scene)) {
+      fail("unknown scene " + quoteValue(o.scene) + " (--help lists them)");
+      return 2;
+    }
+  }
+  std::optional<std::vector<InputScriptEvent>> script;
+  if (!o.inputScript.empty()) {
+    std::string error;
+    script = loadInputScript(o.inputScript, error);
+    if (!script) {
+      fail(error);
+      return 2;
+    }
+  }
 
   Engine engine(o.seed, openStore(o));
   engine.events().setPrint(o.events);
   if (hooks.registerScenes) hooks.registerScenes(engine);
   const SceneEntry* first = engine.scenes().resolve(o.scene);
-  if (!first) {
-    std::fprintf(stderr, "pitcharcade: unknown scene '%s'\n", o.scene.c_str());
-    return 2;
-  }
-  if (!o.inputScript.empty()) {
-    std::string error;
-    auto events = loadInputScript(o.inputScript, error);
-    if (!events) {
-      std::fprintf(stderr, "pitcharcade: %s\n", error.c_str());
-      return 2;
-    }
-    engine.addSystem(std::make_shared<ScriptedInput>(engine, std::move(*events)));
-  }
+  if (script) engine.addSystem(std::make_shared<ScriptedInput>(engine, std::move(*script)));
 
   std::shared_ptr<WindowSystem> window;
   if (!o.headless) {
     std::string error;
     window = openWindow(engine, o, error);
     if (!window) {
-      std::fprintf(stderr, "pitcharcade: no window (%s); running headless for %lld frames\n", error.c_str(),
-                   static_cast<long long>(o.frames.value_or(300)));
+      fail("no window (" + error + "); running headless for " + std::to_string(o.frames.value_or(300)) + " frames");
       o.headless = true;
       if (!o.frames) o.frames = 300;
     } else {
@@ -95,7 +239,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     if (window) {
       engine.addSystem(window);
     } else {
-      std::fprintf(stderr, "pitcharcade: no offscreen surface for the screenshot (%s)\n", error.c_str());
+      fail("no offscreen surface for the screenshot (" + error + ")");
     }
   }
   // Real sound in a window; the recording null backend for headless runs.
@@ -107,14 +251,21 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     if (o.screenshot.empty()) return 0;
     std::string error;
     if (!window || !window->saveScreenshot(o.screenshot, 1, error)) {
-      std::fprintf(stderr, "pitcharcade: screenshot not saved: %s\n", window ? error.c_str() : "no renderer");
+      fail("screenshot not saved: " + (window ? error : std::string("no renderer")));
       return 1;
     }
     return 0;
   };
+  // Values kept while another program locked the store are written once it lets go.
+  auto retryStore = [&](std::int64_t frame) {
+    if (frame % kStoreRetryFrames == 0 && engine.settings().hasPending()) engine.settings().flushPending();
+  };
   if (o.headless) {
     const std::int64_t frames = o.frames.value_or(kHeadlessDefaultFrames);
-    for (std::int64_t i = 0; i < frames && !engine.quitRequested(); ++i) engine.tick(kHeadlessFrameDt);
+    for (std::int64_t i = 0; i < frames && !engine.quitRequested(); ++i) {
+      engine.tick(kHeadlessFrameDt);
+      retryStore(i);
+    }
     return saveScreenshot();
   }
   using Clock = std::chrono::steady_clock;
@@ -124,6 +275,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     const float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     engine.tick(i == 0 ? kHeadlessFrameDt : dt);
+    retryStore(i);
   }
   return saveScreenshot();
 }

@@ -1,16 +1,34 @@
 #pragma once
-// Runs the executable: operator commands (--get, --set), or the game loop, headless at a
-// fixed 1/60 s per frame or in a window at real time.
+// Runs the executable: --help and --version, operator commands (--get, --set,
+// --list-settings), or the game loop, headless at a fixed 1/60 s per frame or in a window at
+// real time. Every argument is checked (the scene, the input script, a --set value) before
+// anything is created on disk.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
 
 namespace pa {
 
+// A setting an operator may change with --set: checked there, listed by --help and
+// --list-settings.
+struct SettingKey {
+  std::string key;
+  std::string meaning;
+  std::vector<std::string> choices;  // a string setting: exactly one of these
+  std::int32_t min = 0;              // an integer setting (no choices): min..max
+  std::int32_t max = 0;
+  std::string fallback;              // what the game uses while it is not set
+};
+
 struct GameHooks {
+  // One line on what the program is, at the top of --help.
+  std::string about;
+  std::vector<SettingKey> settingKeys;
   // Fills the scene table.
   std::function<void(Engine&)> registerScenes;
   // Runs after the engine and its services exist, before the first scene loads.
@@ -20,7 +38,13 @@ struct GameHooks {
 inline constexpr float kHeadlessFrameDt = 1.0f / 60.0f;
 // A headless run with no --frames or --seconds stops after this many frames.
 inline constexpr std::int64_t kHeadlessDefaultFrames = 60 * 60;
+// How often (frames) a store locked by another program is tried again: each try may wait
+// SettingsStore::kFrameLockWaitMs, so once a second costs nothing noticeable.
+inline constexpr std::int64_t kStoreRetryFrames = 60;
 
 int runApplication(const CommandLine& commandLine, const GameHooks& hooks);
+
+// Checks a value for a known key; empty when it is fine, else why not (one line).
+std::string checkSetting(const SettingKey& key, const std::string& value);
 
 }  // namespace pa

@@ -4,14 +4,33 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/core/Quote.h"
+
 namespace pa {
 
-const char* usageText() {
-  return "usage: pitcharcade [--scene NAME|INDEX] [--headless] [--frames N | --seconds S] [--seed N]\n"
-         "                   [--data-dir DIR] [--input-script FILE] [--events] [--windowed]\n"
-         "                   [--screenshot PATH] [--autoplay [--record-input FILE]]\n"
-         "       pitcharcade [--data-dir DIR] --get KEY\n"
-         "       pitcharcade [--data-dir DIR] --set KEY=VALUE\n";
+const std::vector<FlagHelp>& flagHelp() {
+  static const std::vector<FlagHelp> flags{
+      {"--scene NAME|INDEX", "start in this scene, by name or build index (default 0, the title)"},
+      {"--headless", "no window and no sound; every frame advances a fixed 1/60 s"},
+      {"--frames N", "stop after N frames"},
+      {"--seconds S", "stop after S seconds (S x 60 frames); a headless run without either stops after 60 s"},
+      {"--seed N", "seed of the random numbers: the same seed repeats a headless run exactly (default 1)"},
+      {"--data-dir DIR", "keep the settings store in DIR instead of the default folder (see Files)"},
+      {"--input-script FILE", "scripted input: lines '<seconds> down|up <name>' and '<seconds> axis <name> <value>', "
+                              "names as in docs/controls.md or key names ('w', 'space'); '#' comments"},
+      {"--events", "print one JSON object per line on stdout for each game event (docs/events.md)"},
+      {"--windowed", "a window instead of full screen"},
+      {"--screenshot PATH", "save a PNG of the last frame (also headless)"},
+      {"--autoplay", "a bot plays person 1 (and person 2 in a two-person match) through the game's input names"},
+      {"--record-input FILE", "with --autoplay: write the bot's presses as an input script that --input-script replays"},
+      {"--get KEY", "print one setting and exit (exit 1 when it is not set)"},
+      {"--set KEY=VALUE", "store one setting and exit; known keys (below) are checked; other keys take a whole "
+                          "number as an integer and anything else as a string"},
+      {"--list-settings", "print every setting the store holds, and the operator's keys with their values, and exit"},
+      {"--version", "print the version and exit"},
+      {"--help", "print this help and exit"},
+  };
+  return flags;
 }
 
 namespace {
@@ -50,8 +69,23 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       return true;
     };
     std::string v;
+    auto only = [&](CommandLine::Action action) {
+      // --help and --version win over everything; the store commands exclude each other.
+      if (cl.action == CommandLine::Action::Help || cl.action == CommandLine::Action::Version) return true;
+      if (action != CommandLine::Action::Help && action != CommandLine::Action::Version &&
+          cl.action != CommandLine::Action::Run && cl.action != action) {
+        cl.error = "give one of --get, --set and --list-settings";
+        return false;
+      }
+      cl.action = action;
+      return true;
+    };
     if (a == "--help" || a == "-h") {
       cl.action = CommandLine::Action::Help;
+    } else if (a == "--version") {
+      if (cl.action != CommandLine::Action::Help) cl.action = CommandLine::Action::Version;
+    } else if (a == "--list-settings") {
+      if (!only(CommandLine::Action::ListSettings)) break;
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--events") {
@@ -74,7 +108,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) break;
       std::int64_t n = 0;
       if (!parseInt(v, n) || n < 0) {
-        cl.error = "--frames needs a whole number of frames, 0 or more, not '" + v + "'";
+        cl.error = "--frames needs a whole number of frames, 0 or more, not " + quoteValue(v);
         break;
       }
       o.frames = n;
@@ -83,7 +117,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) break;
       double s = 0.0;
       if (!parseDouble(v, s) || s < 0.0 || s > 1e9) {
-        cl.error = "--seconds needs a number of seconds, 0 or more, not '" + v + "'";
+        cl.error = "--seconds needs a number of seconds, 0 or more, not " + quoteValue(v);
         break;
       }
       o.frames = static_cast<std::int64_t>(std::llround(s * 60.0));
@@ -92,34 +126,25 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) break;
       std::int64_t n = 0;
       if (!parseInt(v, n) || n < 0) {
-        cl.error = "--seed needs a whole number, 0 or more, not '" + v + "'";
+        cl.error = "--seed needs a whole number, 0 or more, not " + quoteValue(v);
         break;
       }
       o.seed = static_cast<std::uint64_t>(n);
       o.seedGiven = true;
     } else if (a == "--get") {
-      if (!value(cl.key)) break;
-      if (cl.action == CommandLine::Action::Set) {
-        cl.error = "give either --get or --set, not both";
-        break;
-      }
-      cl.action = CommandLine::Action::Get;
+      if (!value(cl.key) || !only(CommandLine::Action::Get)) break;
     } else if (a == "--set") {
       if (!value(v)) break;
       const auto eq = v.find('=');
       if (eq == std::string::npos || eq == 0) {
-        cl.error = "--set needs KEY=VALUE, not '" + v + "'";
+        cl.error = "--set needs KEY=VALUE, not " + quoteValue(v);
         break;
       }
-      if (cl.action == CommandLine::Action::Get) {
-        cl.error = "give either --get or --set, not both";
-        break;
-      }
+      if (!only(CommandLine::Action::Set)) break;
       cl.key = v.substr(0, eq);
       cl.value = v.substr(eq + 1);
-      cl.action = CommandLine::Action::Set;
     } else {
-      cl.error = "unknown option '" + a + "' (try --help)";
+      cl.error = "unknown option " + quoteValue(a) + " (try --help)";
       break;
     }
   }

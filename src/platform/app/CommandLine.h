@@ -23,7 +23,7 @@ struct AppOptions {
 };
 
 struct CommandLine {
-  enum class Action { Run, Get, Set, Help };
+  enum class Action : std::int32_t { Run, Get, Set, ListSettings, Help, Version };
   Action action = Action::Run;
   AppOptions options;
   std::string key;    // --get KEY, --set KEY=VALUE
@@ -32,6 +32,12 @@ struct CommandLine {
 };
 
 CommandLine parseCommandLine(const std::vector<std::string>& args);
-const char* usageText();
+
+// Every flag the parser takes, with its meaning, in the order --help lists them.
+struct FlagHelp {
+  const char* flag;
+  const char* meaning;
+};
+const std::vector<FlagHelp>& flagHelp();
 
 }  // namespace pa

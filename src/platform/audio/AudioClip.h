@@ -1,6 +1,7 @@
 #pragma once
-// A sound by path (WAV or OGG Vorbis). The clip knows its length from the file's header, so
-// the null backend can tell how long it plays; the mixer backend decodes the file itself.
+// A sound by path (WAV or OGG Vorbis). The clip knows its length from the file's header, read
+// by libsndfile, so the null backend can tell how long it plays; the mixer backend decodes
+// the file itself.
 #include <memory>
 #include <string>
 
@@ -8,7 +9,8 @@ namespace pa {
 
 class AudioClip {
  public:
-  // Nullptr with `error` set when the file is missing or not a WAV or OGG Vorbis file.
+  // Nullptr with `error` set when the file is missing, no regular file, or not a WAV or OGG
+  // Vorbis file.
   static std::shared_ptr<AudioClip> load(const std::string& path, std::string& error);
   // A clip with no file behind it (silent on a real device): tests and generated sounds.
   static std::shared_ptr<AudioClip> make(std::string name, float lengthSeconds);

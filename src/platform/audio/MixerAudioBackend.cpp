@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "platform/audio/AudioClip.h"
 
@@ -27,9 +30,23 @@ VoiceId makeVoice(int channel, std::uint32_t generation) {
 
 int mixVolume(float v) { return static_cast<int>(clampVolume(v) * MIX_MAX_VOLUME + 0.5f); }
 
+// Whether the kernel knows a sound card. Without one, SDL's ALSA driver still "opens" and
+// alsa-lib then prints a screenful of configuration errors before failing.
+bool soundCardPresent() {
+  std::ifstream cards("/proc/asound/cards");
+  if (!cards) return false;
+  std::string first;
+  std::getline(cards, first);
+  return !first.empty() && first.find("no soundcards") == std::string::npos;
+}
+
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::open(std::string& error) {
+  // A driver the user chose is tried as chosen; otherwise skip ALSA when there is no card,
+  // so a machine without sound gets one clear line from us and nothing from the libraries.
+  const char* chosen = std::getenv("SDL_AUDIODRIVER");
+  if ((!chosen || !*chosen) && !soundCardPresent()) SDL_SetHint(SDL_HINT_AUDIODRIVER, "pipewire,pulseaudio");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

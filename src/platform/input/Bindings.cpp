@@ -1,12 +1,12 @@
 #include "platform/input/Bindings.h"
 
+#include "platform/core/Quote.h"
+#include "platform/resources/FileRead.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 namespace pa {
@@ -53,8 +53,15 @@ constexpr std::string_view kPadControls[] = {
 
 bool isPadControl(std::string_view c) { return std::find(std::begin(kPadControls), std::end(kPadControls), c) != std::end(kPadControls); }
 
+const std::vector<std::string>* lookup(const Bindings::Map& m, std::string_view k) {
+  auto it = m.find(k);
+  return it == m.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+}  // namespace
+
 // Runs of blanks inside a name count as one space, so "Joystick  Button 11" still matches.
-std::string normalName(std::string_view s) {
+std::string normalInputName(std::string_view s) {
   std::string out;
   for (char ch : trim(s)) {
     const bool blank = std::isspace(static_cast<unsigned char>(ch)) != 0;
@@ -65,20 +72,13 @@ std::string normalName(std::string_view s) {
 }
 
 // "joystick button N" with N one of the game's buttons.
-bool isGameButton(std::string_view t) {
+bool isGameButtonName(std::string_view t) {
   constexpr std::string_view prefix = "joystick button ";
   if (t.substr(0, prefix.size()) != prefix) return false;
   const std::string_view n = t.substr(prefix.size());
   if (n.empty() || n.size() > 2 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
   return std::stoi(std::string(n)) <= kLastGameButton;
 }
-
-const std::vector<std::string>* lookup(const Bindings::Map& m, std::string_view k) {
-  auto it = m.find(k);
-  return it == m.end() || it->second.empty() ? nullptr : &it->second;
-}
-
-}  // namespace
 
 Bindings Bindings::defaults() {
   Bindings b;
@@ -114,6 +114,7 @@ const std::vector<std::string>* Bindings::padTargets(int side, std::string_view 
 }
 
 void applyBindings(std::string_view text, Bindings& b, std::vector<std::string>& errors, const KeyNameCheck& knownKey) {
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a byte order mark from an editor
   std::istringstream in{std::string(text)};
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
@@ -136,11 +137,11 @@ void applyBindings(std::string_view text, Bindings& b, std::vector<std::string>&
       continue;
     }
     if (!map) {
-      fail("unknown device '" + device + "' (key, pad1, pad2 or clear)");
+      fail("unknown device " + quoteValue(device) + " (key, pad1, pad2 or clear)");
       continue;
     }
     const std::size_t eq = rest.find('=');
-    const std::string control = normalName(rest.substr(0, eq));
+    const std::string control = normalInputName(rest.substr(0, eq));
     if (eq == std::string::npos || control.empty()) {
       fail("expected '" + device + " <control> = <name>, ...'");
       continue;
@@ -152,25 +153,25 @@ void applyBindings(std::string_view text, Bindings& b, std::vector<std::string>&
     }
     if (map == &b.keys ? knownKey && !knownKey(control) : !isPadControl(control)) {
       const bool stick = control == "leftx" || control == "lefty" || control == "rightx" || control == "righty";
-      fail(stick ? "'" + control + "' needs a direction: " + control + "- or " + control + "+"
-                 : "unknown " + std::string(map == &b.keys ? "key" : "gamepad control") + " '" + control + "'");
+      fail(stick ? quoteValue(control) + " needs a direction: " + control + "- or " + control + "+"
+                 : "unknown " + std::string(map == &b.keys ? "key" : "gamepad control") + " " + quoteValue(control));
       continue;
     }
     std::vector<std::string> targets;
     std::string bad;
     std::istringstream list(right);
     for (std::string t; std::getline(list, t, ',');) {
-      t = normalName(t);
+      t = normalInputName(t);
       if (t.empty()) continue;
       // A key's own name is one the game reads too ("space" saves a screenshot); the axes are
       // fed by sticks and the coin only, a button of that name would be read by nobody.
       const bool keyName = t.rfind("joystick", 0) != 0 && t != "horizontal" && t != "vertical" && (!knownKey || knownKey(t));
-      const bool ok = t == kCoinTarget || isGameButton(t) || keyName;
+      const bool ok = t == kCoinTarget || isGameButtonName(t) || keyName;
       if (!ok && bad.empty()) bad = t;
       targets.push_back(std::move(t));
     }
     if (!bad.empty()) {
-      fail("'" + bad + "' is not an input name: use joystick button 0.." + std::to_string(kLastGameButton) + ", coin or a key name");
+      fail(quoteValue(bad) + " is not an input name: use joystick button 0.." + std::to_string(kLastGameButton) + ", coin or a key name");
       continue;
     }
     (*map)[control] = std::move(targets);
@@ -190,16 +191,13 @@ Bindings loadBindings(const std::string& path, std::vector<std::string>& errors,
   if (path.empty()) return b;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return b;
-  std::ifstream f;
-  if (!std::filesystem::is_directory(path, ec)) f.open(path);
-  if (!f.is_open()) {
-    const std::string why = std::filesystem::is_directory(path, ec) ? "it is a folder" : std::strerror(errno);
-    errors.push_back("cannot read bindings file '" + path + "' (" + why + "), using the defaults");
+  std::string text, why;
+  if (!readRegularFile(path, kMaxBindingsBytes, text, why)) {
+    errors.push_back("cannot read bindings file " + quoteValue(path) + " (" + why + "), using the defaults");
     return b;
   }
-  std::ostringstream text;
-  text << f.rdbuf();
-  applyBindings(text.str(), b, errors, knownKey);
+  dropByteOrderMark(text);
+  applyBindings(text, b, errors, knownKey);
   return b;
 }
 

@@ -15,7 +15,8 @@ std::string lower(std::string_view s) {
 
 }  // namespace
 
-DeviceInput::DeviceInput(Input& input, Bindings bindings) : input_(input), bindings_(std::move(bindings)) {}
+DeviceInput::DeviceInput(Input& input, Bindings bindings, std::uint32_t keySource)
+    : input_(input), bindings_(std::move(bindings)), keySource_(keySource) {}
 
 void DeviceInput::hold(std::uint32_t source, const std::string& name, bool down) {
   int& n = counts_[{source, name}];
@@ -50,7 +51,7 @@ void DeviceInput::key(std::string_view keyName, bool down) {
   if (name.empty()) return;
   std::vector<std::string> targets{name};
   if (const auto* bound = bindings_.keyTargets(name)) targets.insert(targets.end(), bound->begin(), bound->end());
-  physical(Input::Keyboard, name, &targets, down);
+  physical(keySource_, name, &targets, down);
 }
 
 void DeviceInput::padButton(int device, int side, std::string_view control, bool down) {
@@ -92,7 +93,7 @@ void DeviceInput::release(std::uint32_t source) {
   input_.clearSource(source);
 }
 
-void DeviceInput::releaseKeyboard() { release(Input::Keyboard); }
+void DeviceInput::releaseKeyboard() { release(keySource_); }
 void DeviceInput::releasePad(int device) { release(padSource(device)); }
 void DeviceInput::releaseJoystick(int device) { release(joystickSource(device)); }
 

@@ -20,7 +20,8 @@ class DeviceInput {
   static constexpr float kStickThreshold = 0.5f;  // stick deflection that presses a direction
   static constexpr int kMaxDevices = 8;
 
-  explicit DeviceInput(Input& input, Bindings bindings = Bindings::defaults());
+  // `keySource` is the source bit the keyboard's holds carry (a script has a keyboard of its own).
+  explicit DeviceInput(Input& input, Bindings bindings = Bindings::defaults(), std::uint32_t keySource = Input::Keyboard);
 
   // Keyboard: the key's own name (lower case) is held, plus whatever it is bound to.
   void key(std::string_view keyName, bool down);
@@ -49,6 +50,7 @@ class DeviceInput {
 
   Input& input_;
   Bindings bindings_;
+  std::uint32_t keySource_;
   // Physical controls held per source, each with the targets it pressed.
   std::map<std::pair<std::uint32_t, std::string>, std::vector<std::string>> held_;
   // How many held controls of a source press each name.

@@ -12,7 +12,10 @@ namespace pa {
 class Input {
  public:
   // Feeding. A name is held while any source holds it; each source has its own bit.
-  enum Source : std::uint32_t { Script = 1u << 0, Keyboard = 1u << 1, Joystick = 1u << 2, Touch = 1u << 3, Bot = 1u << 4 };
+  enum Source : std::uint32_t {
+    Script = 1u << 0, Keyboard = 1u << 1, Joystick = 1u << 2, Touch = 1u << 3, Bot = 1u << 4,
+    ScriptKeys = 1u << 5  // the keys a script presses, apart from the names it sets directly
+  };
   void setButton(std::string_view name, bool held, std::uint32_t source = Script);
   // The raw axis is the source value of largest magnitude, clamped to [-1, 1]; a value set and
   // taken back between two updates still shows for the one frame after it.

@@ -4,9 +4,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "platform/core/Quote.h"
+#include "platform/input/KeyNames.h"
+#include "platform/resources/FileRead.h"
 
 namespace pa {
 
@@ -25,9 +27,18 @@ bool parseNumber(const std::string& s, double& out) {
   out = std::strtod(s.c_str(), &end);
   return errno == 0 && end == s.c_str() + s.size() && std::isfinite(out);
 }
+
+// The axes keep the spelling the game reads them by.
+std::string axisName(const std::string& normal) {
+  if (normal == "horizontal") return "Horizontal";
+  if (normal == "vertical") return "Vertical";
+  return {};
+}
 }  // namespace
 
-std::optional<std::vector<InputScriptEvent>> parseInputScript(const std::string& text, std::string& error) {
+std::optional<std::vector<InputScriptEvent>> parseInputScript(const std::string& source, std::string& error) {
+  std::string text = source;
+  dropByteOrderMark(text);
   std::vector<InputScriptEvent> events;
   std::istringstream in(text);
   std::string raw;
@@ -38,7 +49,7 @@ std::optional<std::vector<InputScriptEvent>> parseInputScript(const std::string&
     const std::string line = trim(hash == std::string::npos ? raw : raw.substr(0, hash));
     if (line.empty()) continue;
     auto fail = [&](const std::string& why) {
-      error = "input script line " + std::to_string(lineNo) + ": " + why + ": \"" + trim(raw) + "\"";
+      error = "input script line " + std::to_string(lineNo) + ": " + why + ": " + quoteValue(trim(raw));
       return std::nullopt;
     };
     std::istringstream words(line);
@@ -50,16 +61,26 @@ std::optional<std::vector<InputScriptEvent>> parseInputScript(const std::string&
     InputScriptEvent ev;
     if (!parseNumber(timeText, ev.time) || ev.time < 0.0) return fail("expected a time in seconds");
     if (verb == "down" || verb == "up") {
-      if (rest.empty()) return fail("missing a key or button name");
+      const std::string name = normalInputName(rest);
+      if (name.empty()) return fail("missing a key or button name");
       ev.kind = verb == "down" ? InputScriptEvent::Kind::Down : InputScriptEvent::Kind::Up;
-      ev.name = rest;
+      if (isGameButtonName(name)) {
+        ev.name = name;
+      } else if (name.rfind("joystick", 0) != 0 && isKeyName(name)) {
+        ev.name = name;
+        ev.key = true;
+      } else {
+        return fail(quoteValue(name) + " is not an input name: use joystick button 0.." + std::to_string(kLastGameButton) +
+                    " or a key name (docs/controls.md)");
+      }
     } else if (verb == "axis") {
       const auto sp = rest.find_last_of(" \t");
       if (sp == std::string::npos) return fail("expected an axis name and a value");
       double v = 0.0;
       if (!parseNumber(rest.substr(sp + 1), v)) return fail("expected a number for the axis value");
       ev.kind = InputScriptEvent::Kind::Axis;
-      ev.name = trim(rest.substr(0, sp));
+      ev.name = axisName(normalInputName(rest.substr(0, sp)));
+      if (ev.name.empty()) return fail("the axes are Horizontal and Vertical");
       ev.value = static_cast<float>(std::clamp(v, -1.0, 1.0));
     } else {
       return fail("expected down, up or axis");
@@ -72,23 +93,16 @@ std::optional<std::vector<InputScriptEvent>> parseInputScript(const std::string&
 }
 
 std::optional<std::vector<InputScriptEvent>> loadInputScript(const std::string& path, std::string& error) {
-  std::error_code ec;
-  std::ifstream f(path);
-  if (!std::filesystem::is_regular_file(path, ec) || !f) {
-    error = "cannot read input script " + path;
+  std::string text, why;
+  if (!readRegularFile(path, kMaxInputScriptBytes, text, why)) {
+    error = "cannot read input script " + quoteValue(path) + " (" + why + ")";
     return std::nullopt;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  if (f.bad()) {
-    error = "cannot read input script " + path;
-    return std::nullopt;
-  }
-  return parseInputScript(ss.str(), error);
+  return parseInputScript(text, error);
 }
 
 ScriptedInput::ScriptedInput(Engine& engine, std::vector<InputScriptEvent> events)
-    : engine_(engine), events_(std::move(events)) {}
+    : engine_(engine), events_(std::move(events)), keys_(engine.input(), Bindings::defaults(), Input::ScriptKeys) {}
 
 void ScriptedInput::beginFrame(float) {
   const double now = engine_.time().unscaledTime();
@@ -96,8 +110,16 @@ void ScriptedInput::beginFrame(float) {
   while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
     const auto& e = events_[next_++];
     switch (e.kind) {
-      case InputScriptEvent::Kind::Down: input.setButton(e.name, true, Input::Script); break;
-      case InputScriptEvent::Kind::Up: input.setButton(e.name, false, Input::Script); break;
+      case InputScriptEvent::Kind::Down:
+      case InputScriptEvent::Kind::Up: {
+        const bool down = e.kind == InputScriptEvent::Kind::Down;
+        if (e.key) {
+          keys_.key(e.name, down);
+        } else {
+          input.setButton(e.name, down, Input::Script);
+        }
+        break;
+      }
       case InputScriptEvent::Kind::Axis: input.setAxis(e.name, e.value, Input::Script); break;
     }
   }

@@ -2,12 +2,21 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <system_error>
+
+#include "platform/core/Quote.h"
 
 namespace pa {
 
@@ -41,24 +50,49 @@ std::string SettingsStore::defaultDirectory() {
   return "pitch-arcade";
 }
 
+std::string SettingsStore::asideName(const std::string& path, const std::string& when, int attempt) {
+  return path + ".damaged-" + when + (attempt > 1 ? "-" + std::to_string(attempt) : std::string());
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const std::string& dir, Reporter reporter) {
   std::unique_ptr<SettingsStore> s(new SettingsStore());
   s->reporter_ = std::move(reporter);
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) {
-    s->report("settings: cannot create " + dir + " (" + ec.message() + "); settings will not be saved this run");
+    s->report("settings: cannot create " + quoteValue(dir) + " (" + ec.message() + "); settings will not be saved this run");
     return s;
   }
   const std::string path = (fs::path(dir) / kFileName).string();
+  // SQLite would open a FIFO or a device as readily as a file, and wait on it for ever.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    s->report("settings: " + quoteValue(path) + " is not a regular file; it is left where it is and settings will not be saved this run");
+    return s;
+  }
   OpenResult result = s->openFile(path);
   if (result == OpenResult::Damaged) {
-    // Move the file and its journal aside together, then start again with defaults.
+    // Move the file and its journal aside together, then start again with defaults. A hard
+    // link fails rather than replace a name that exists, so an earlier copy is never lost.
     s->closeDb();
-    const std::string aside = path + ".damaged-" + stamp();
-    fs::rename(path, aside, ec);
-    if (ec) {
-      s->report("settings: " + path + " is damaged and could not be moved aside (" + ec.message() +
+    const std::string when = stamp();
+    std::string aside;
+    int err = 0;
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+      aside = asideName(path, when, attempt);
+      if (::link(path.c_str(), aside.c_str()) == 0) {
+        err = 0;
+        break;
+      }
+      err = errno;
+      if (err != EEXIST) break;
+    }
+    if (err == 0 && ::unlink(path.c_str()) != 0) {
+      err = errno;
+      ::unlink(aside.c_str());
+    }
+    if (err != 0) {
+      s->report("settings: " + quoteValue(path) + " is damaged and could not be moved aside (" + std::strerror(err) +
                 "); settings will not be saved this run");
       return s;
     }
@@ -66,18 +100,32 @@ std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const std::string& d
       std::error_code ignored;
       if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
     }
-    s->report("settings: " + path + " was damaged and has been moved to " + aside + "; starting with defaults");
+    s->report("settings: " + quoteValue(path) + " was damaged and has been moved to " + quoteValue(aside) + "; starting with defaults");
     result = s->openFile(path);
   }
   if (result != OpenResult::Ok) {
-    s->report("settings: cannot open " + path + "; settings will not be saved this run");
+    s->report("settings: cannot open " + quoteValue(path) + "; settings will not be saved this run");
     s->closeDb();
     s->values_.clear();
   }
+  if (s->db_) sqlite3_busy_timeout(s->db_, kFrameLockWaitMs);
   return s;
 }
 
-SettingsStore::~SettingsStore() { closeDb(); }
+SettingsStore::~SettingsStore() {
+  // One last chance for values kept while the file was locked.
+  if (!pending_.empty() && db_) {
+    sqlite3_busy_timeout(db_, kOpenLockWaitMs / 2);
+    if (!writePending()) {
+      report("settings: " + quoteValue(path_) + " stayed locked; " + std::to_string(pending_.size()) + " changed values were not saved");
+    }
+  }
+  closeDb();
+}
+
+void SettingsStore::setLockWait(int milliseconds) {
+  if (db_) sqlite3_busy_timeout(db_, milliseconds);
+}
 
 void SettingsStore::closeDb() {
   if (db_) sqlite3_close(db_);
@@ -133,7 +181,7 @@ SettingsStore::OpenResult SettingsStore::openWritable(const std::string& path) {
       return OpenResult::Unavailable;
     }
   }
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, kOpenLockWaitMs);
   // WAL where the folder allows it; FULL sync either way, so a set has reached the disk when
   // it returns, even if the game is killed next.
   int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -160,16 +208,39 @@ bool SettingsStore::loadAll() {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &st, nullptr) != SQLITE_OK) return false;
   int rc;
+  int skipped = 0;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    if (sqlite3_column_type(st, 1) == SQLITE_INTEGER) {
-      values_[key] = static_cast<std::int32_t>(sqlite3_column_int64(st, 1));
-    } else {
-      const auto* text = sqlite3_column_text(st, 1);
-      values_[key] = std::string(text ? reinterpret_cast<const char*>(text) : "");
+    // A file written by something else may hold any row: only a text key with a string or a
+    // 32-bit integer is a setting.
+    if (sqlite3_column_type(st, 0) != SQLITE_TEXT) {
+      ++skipped;
+      continue;
+    }
+    const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+    switch (sqlite3_column_type(st, 1)) {
+      case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(st, 1);
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+          ++skipped;
+        } else {
+          values_[key] = static_cast<std::int32_t>(v);
+        }
+        break;
+      }
+      case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        values_[key] = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 1)));
+        break;
+      }
+      default: ++skipped; break;  // NULL, a blob or a real number
     }
   }
   sqlite3_finalize(st);
+  if (skipped > 0) {
+    report("settings: skipped " + std::to_string(skipped) + " unreadable row" + (skipped > 1 ? "s" : "") +
+           " (not a text key with a string or a 32-bit whole number)");
+  }
   return rc == SQLITE_DONE;
 }
 
@@ -192,36 +263,76 @@ std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t fallback) 
 void SettingsStore::setString(std::string_view key, std::string_view value) { write(key, std::string(value)); }
 void SettingsStore::setInt(std::string_view key, std::int32_t value) { write(key, value); }
 
+std::int32_t SettingsStore::addInt(std::string_view key, std::int32_t delta, std::int32_t fallback) {
+  const std::int64_t sum = static_cast<std::int64_t>(getInt(key, fallback)) + delta;
+  const auto v = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                                     std::numeric_limits<std::int32_t>::max()));
+  setInt(key, v);
+  return v;
+}
+
 void SettingsStore::write(std::string_view key, const Value& value) {
   std::string k(key);
   values_[k] = value;
   lastWriteSaved_ = false;
   if (db_) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(db_,
-                                "INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                                -1, &st, nullptr);
-    if (rc == SQLITE_OK) {
-      sqlite3_bind_text(st, 1, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
-      if (const auto* i = std::get_if<std::int32_t>(&value)) {
-        sqlite3_bind_int64(st, 2, *i);
-      } else {
-        const auto& s = std::get<std::string>(value);
-        sqlite3_bind_text(st, 2, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-      }
-      rc = sqlite3_step(st);
-      if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    }
-    sqlite3_finalize(st);
-    lastWriteSaved_ = rc == SQLITE_OK;
-    if (rc != SQLITE_OK && !writeFailureReported_) {
-      writeFailureReported_ = true;
-      report("settings: cannot save to " + (path_.empty() ? std::string("memory") : path_) + " (" +
-             sqlite3_errstr(rc) + "); changes are kept for this run only");
-    }
+    pending_.insert(k);
+    lastWriteSaved_ = writePending();
   }
   if (observer_) observer_(k, value);
+}
+
+bool SettingsStore::flushPending() { return pending_.empty() || (db_ && writePending()); }
+
+bool SettingsStore::writePending() {
+  // Every value kept so far goes in one transaction, so a lock costs one short wait, not one per key.
+  auto busy = [](int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; };
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_prepare_v2(db_,
+                            "INSERT INTO settings (key, value) VALUES (?1, ?2) "
+                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                            -1, &st, nullptr);
+  }
+  for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
+    const std::string& k = *it;
+    const Value& value = values_[k];
+    sqlite3_reset(st);
+    sqlite3_bind_text(st, 1, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+    if (const auto* i = std::get_if<std::int32_t>(&value)) {
+      sqlite3_bind_int64(st, 2, *i);
+    } else {
+      const auto& v = std::get<std::string>(value);
+      sqlite3_bind_text(st, 2, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  sqlite3_finalize(st);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  const std::string where = path_.empty() ? std::string("memory") : quoteValue(path_);
+  if (rc == SQLITE_OK) {
+    pending_.clear();
+    if (lockReported_) report("settings: " + where + " is free again; the kept values are saved");
+    lockReported_ = false;
+    return true;
+  }
+  if (busy(rc)) {
+    if (!lockReported_) {
+      report("settings: " + where + " is locked by another program; changes are kept and saved once it is free");
+    }
+    lockReported_ = true;
+    return false;
+  }
+  // Read-only, full or gone: retrying would fail the same way every frame.
+  pending_.clear();
+  if (!writeFailureReported_) {
+    writeFailureReported_ = true;
+    report("settings: cannot save to " + where + " (" + sqlite3_errstr(rc) + "); changes are kept for this run only");
+  }
+  return false;
 }
 
 }  // namespace pa

@@ -1,12 +1,17 @@
 #pragma once
 // The persistent settings store: string and 32-bit integer values by key, kept in one
-// SQLite file in the user's data folder. Every set is committed durably before it returns.
-// A damaged file is moved aside and the game starts with defaults; a location that cannot
-// be written is reported once and the values live on in memory for this run.
+// SQLite file in the user's data folder. Every set is committed durably before it returns,
+// unless another program holds the file's lock: then the set waits only a few milliseconds,
+// the value is kept in memory, the lock is reported once and the value is written by a later
+// set or flushPending() once the lock is gone. A damaged file is moved aside under a name of
+// its own and the game starts with defaults; rows that hold no text key or no string or
+// 32-bit value are reported and skipped; a location that cannot be written, or a path that
+// is no regular file, is reported once and the values live on in memory for this run.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -39,6 +44,19 @@ class SettingsStore {
   std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const;
   void setString(std::string_view key, std::string_view value);
   void setInt(std::string_view key, std::int32_t value);
+  // Reads the key (or `fallback`), adds `delta` saturating at the 32-bit limits, writes and
+  // returns the sum.
+  std::int32_t addInt(std::string_view key, std::int32_t delta, std::int32_t fallback = 0);
+  const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+
+  // How long a set may wait for another program's lock. Operator commands, which must report
+  // whether their value reached the disk, wait longer than a frame can.
+  void setLockWait(int milliseconds);
+  static constexpr int kFrameLockWaitMs = 4;
+  static constexpr int kOpenLockWaitMs = 2000;
+  // Writes the values kept while the file was locked; true when nothing is left to write.
+  bool flushPending();
+  bool hasPending() const { return !pending_.empty(); }
 
   void setObserver(Observer observer) { observer_ = std::move(observer); }
   // False when the store could not be opened on disk and keeps values in memory only.
@@ -46,6 +64,9 @@ class SettingsStore {
   const std::string& path() const { return path_; }
   // Whether the latest set reached the file.
   bool lastWriteSaved() const { return lastWriteSaved_; }
+  // Name for a damaged file moved aside: `path`.damaged-<UTC time>, with -2, -3, ... when
+  // that name is taken.
+  static std::string asideName(const std::string& path, const std::string& stamp, int attempt);
 
  private:
   enum class OpenResult : std::int32_t { Ok, Damaged, Unavailable };
@@ -55,6 +76,7 @@ class SettingsStore {
   void closeDb();
   bool loadAll();
   void write(std::string_view key, const Value& value);
+  bool writePending();
   void report(const std::string& message) const;
 
   sqlite3* db_ = nullptr;
@@ -62,7 +84,9 @@ class SettingsStore {
   std::map<std::string, Value, std::less<>> values_;
   Observer observer_;
   Reporter reporter_;
+  std::set<std::string, std::less<>> pending_;  // set while the file was locked, not yet written
   mutable bool writeFailureReported_ = false;
+  bool lockReported_ = false;
   bool lastWriteSaved_ = false;
 };
 

@@ -1,14 +1,15 @@
 #include "platform/resources/Resources.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ImageIO.h"
+#include "platform/resources/FileRead.h"
 
 namespace pa {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -16,8 +17,24 @@ const std::vector<std::string> kTextExt{".xml", ".txt", ".json"};
 const std::vector<std::string> kImageExt{".png", ".jpg"};
 const std::vector<std::string> kSoundExt{".wav", ".ogg"};
 const std::vector<std::string> kXmlExt{".xml"};
+// Team files and the like are a few kilobytes.
+constexpr std::size_t kMaxTextBytes = 16 * 1024 * 1024;
 
 }  // namespace
+
+std::string assetDirectory() {
+  // Worked out once: where the executable sits does not change while it runs.
+  static const std::string dir = [] {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+      const fs::path installed = (exe.parent_path() / PA_INSTALLED_ASSETS).lexically_normal();
+      if (fs::is_directory(installed, ec)) return installed.string();
+    }
+    return std::string(PA_ASSET_DIR);
+  }();
+  return dir;
+}
 
 void addResourceFolder(Engine& engine, std::string folder) {
   auto* f = engine.services().get<ResourceFolders>();
@@ -51,7 +68,7 @@ std::string Resources::locate(std::string_view path, const std::vector<std::stri
   if (!acceptable(path)) return {};
   std::vector<std::string> roots;
   if (const auto* f = scene_.engine().services().get<ResourceFolders>()) roots = f->folders;
-  roots.emplace_back(PA_ASSET_DIR);
+  roots.emplace_back(assetDirectory());
   std::error_code ec;
   for (const std::string& root : roots) {
     for (const std::string& ext : extensions) {
@@ -86,12 +103,10 @@ std::shared_ptr<T> Resources::cached(std::map<std::string, std::shared_ptr<T>, s
 
 std::shared_ptr<const std::string> Resources::text(std::string_view path) {
   return cached(texts_, path, kTextExt, [](const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      error = "cannot read";
-      return std::shared_ptr<const std::string>();
-    }
-    return std::make_shared<const std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto text = std::make_shared<std::string>();
+    if (!readRegularFile(file, kMaxTextBytes, *text, error)) return std::shared_ptr<const std::string>();
+    dropByteOrderMark(*text);
+    return std::shared_ptr<const std::string>(std::move(text));
   });
 }
 

@@ -21,6 +21,10 @@ namespace pa {
 
 class Engine;
 
+// The built-in asset folder: the installed one beside the executable (<prefix>/share/
+// pitch-arcade/assets for <prefix>/bin/pitcharcade) when it exists, else the source tree's.
+std::string assetDirectory();
+
 // Engine service: folders searched before the built-in asset folder, in order.
 struct ResourceFolders {
   std::vector<std::string> folders;
@@ -31,7 +35,7 @@ class Resources : public SceneSystem {
  public:
   explicit Resources(Scene& scene);
 
-  // Text files: .xml, .txt, .json.
+  // Text files: .xml, .txt, .json; a byte order mark is dropped; a file past 16 MiB is missing.
   std::shared_ptr<const std::string> text(std::string_view path);
   // Pictures: .png, .jpg.
   std::shared_ptr<Texture> texture(std::string_view path);
