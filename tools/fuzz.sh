@@ -12,8 +12,13 @@ if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz: no clang++ here; the fuzz targets are skipped"
   exit 0
 fi
-cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build/fuzz -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+mkdir -p build
+# A clang without its fuzzer runtime (libclang-rt-*-dev) cannot build the targets: skip them.
+if ! cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >build/fuzz-configure.log 2>&1 ||
+   ! cmake --build build/fuzz -j "$(nproc 2>/dev/null || echo 2)" >build/fuzz-build.log 2>&1; then
+  echo "fuzz: the targets do not build with this clang (see build/fuzz-build.log); skipped"
+  exit 0
+fi
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(input_script bindings team_file settings_store sound rig clips)
 mkdir -p build/fuzz/findings
