@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <optional>
 
-#include "platform/core/Engine.h"
-#include "platform/resources/Resources.h"
 #include "platform/resources/XmlDocument.h"
 
 namespace pa {
@@ -52,16 +50,5 @@ bool readTeamFile(std::string_view xml, TeamFile& into, std::string& error) {
   return true;
 }
 
-bool loadTeamFile(Scene& scene, std::string_view team, TeamFile& into) {
-  const std::string path = "Teams/" + std::string(team);
-  std::string error = "missing";
-  const auto text = team.empty() ? nullptr : resources(scene).text(path);
-  if (text && readTeamFile(*text, into, error)) {
-    if (into.usable()) return true;
-    error = "no players";
-  }
-  scene.engine().log().debugOnce("team file " + path + ": " + error + "; the default kit is worn");
-  return false;
-}
 
 }  // namespace pa
