@@ -37,7 +37,7 @@ class MenuPlayerFadeControl : public Component {
 
  private:
   // Every material of one figure with the colour it keeps under the fade: the kit white, so
-  // its picture shows as it is; the skin and the rest their own colours (the spec'd white on
+  // its picture shows as it is; the skin and the rest their own colours (a white on
   // the skin would bleach a skin that has no picture), and the rest fade along with the kit
   // and the skin so no half figure is left standing.
   struct Look {

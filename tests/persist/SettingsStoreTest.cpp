@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "TempDir.h"
 #include <sqlite3.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -20,17 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/pa-settings-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path, fs::perms::owner_all, ec);
-    fs::remove_all(path, ec);
-  }
+struct TempDir : test::TempDir {
+  TempDir() : test::TempDir("pa-settings") {}
 };
 
 

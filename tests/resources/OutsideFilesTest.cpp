@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "TempDir.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,16 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-  fs::path path;
-  TempDir() {
-    char tmpl[] = "/tmp/pa-outside-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
+struct TempDir : test::TempDir {
+  TempDir() : test::TempDir("pa-outside") {}
 };
 
 // Every reader of a file from outside, as "did it refuse the file".
