@@ -167,6 +167,8 @@ TEST_F(PlayerFixture, SlideLengthAndWhereATackleEnds) {
       {false, true, 0, 1.75f, PS::STOLE_BALL},
       {true, true, 0, 1.75f, PS::MOVE_AUTOMATIC},
       {false, false, 10, 0.0f, PS::MOVE_AUTOMATIC},  // just ran into a wall: no slide
+      {false, false, 1, 0.0f, PS::MOVE_AUTOMATIC},   // one contact end short of sliding
+      {false, false, 0.9f, 1.75f, PS::MOVE_AUTOMATIC},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.visitor << c.two << c.blocker);
