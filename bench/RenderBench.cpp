@@ -10,6 +10,22 @@
 
 namespace {
 
+// One whole frame per iteration, the GPU waited for, with the renderer's own counts.
+void measureFrames(benchmark::State& state, pa::Engine& engine, pa::WindowSystem& window) {
+  window.finish();
+  window.renderer().resetStats();
+  for (auto _ : state) {
+    engine.tick(1.0f / 60.0f);
+    window.finish();
+  }
+  const auto& stats = window.renderer().stats();
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+  state.counters["prepare_ms"] = stats.prepareSeconds * 1e3 / frames;
+  state.counters["submit_ms"] = stats.submitSeconds * 1e3 / frames;
+  state.counters["draws"] = stats.drawCalls / frames;
+}
+
 // The Sandbox scene at 1280x720 on an offscreen surface, one full frame per iteration.
 // `submit` false keeps every CPU step of the frame but issues no GL calls: its time per
 // frame is the CPU cost outside GL.
@@ -29,18 +45,7 @@ void runSandbox(benchmark::State& state, bool submit) {
   engine.addSystem(window);
   engine.loadSceneNow("Sandbox");
   for (int i = 0; i < 10; ++i) engine.tick(1.0f / 60.0f);  // uploads and text out of the way
-  window->finish();
-  window->renderer().resetStats();
-  for (auto _ : state) {
-    engine.tick(1.0f / 60.0f);
-    window->finish();
-  }
-  const auto& stats = window->renderer().stats();
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["prepare_ms"] = stats.prepareSeconds * 1e3 / frames;
-  state.counters["submit_ms"] = stats.submitSeconds * 1e3 / frames;
-  state.counters["draws"] = stats.drawCalls / frames;
+  measureFrames(state, engine, *window);
 }
 
 void BM_RenderSandbox(benchmark::State& state) { runSandbox(state, true); }
@@ -71,18 +76,7 @@ void BM_RenderMatch(benchmark::State& state) {
   for (int i = 0; i < 600; ++i) engine.tick(1.0f / 60.0f);
   window->setPresenting(true);
   for (int i = 0; i < 10; ++i) engine.tick(1.0f / 60.0f);  // uploads and text out of the way
-  window->finish();
-  window->renderer().resetStats();
-  for (auto _ : state) {
-    engine.tick(1.0f / 60.0f);
-    window->finish();
-  }
-  const auto& stats = window->renderer().stats();
-  const double frames = static_cast<double>(state.iterations());
-  state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["prepare_ms"] = stats.prepareSeconds * 1e3 / frames;
-  state.counters["submit_ms"] = stats.submitSeconds * 1e3 / frames;
-  state.counters["draws"] = stats.drawCalls / frames;
+  measureFrames(state, engine, *window);
 }
 BENCHMARK(BM_RenderMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

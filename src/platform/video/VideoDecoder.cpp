@@ -8,15 +8,9 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-namespace pa {
+#include "platform/video/AvError.h"
 
-namespace {
-std::string avError(int code) {
-  char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, buf, sizeof buf);
-  return buf;
-}
-}  // namespace
+namespace pa {
 
 struct VideoDecoder::Impl {
   AVFormatContext* format = nullptr;
