@@ -31,9 +31,12 @@ void Player::lateUpdate() {
   vec3 pos = transform().position();
   pos.y = altura;
   transform().setPosition(pos);
-  // Upright: keep the heading only.
-  const vec3 f = transform().forward();
-  if (std::abs(f.x) + std::abs(f.z) > 1e-6f) transform().setRotation(lookRotation({f.x, 0.0f, f.z}));
+  // Upright: keep the heading only (a turn about the vertical alone already is).
+  const quat q = transform().rotation();
+  if (q.x != 0.0f || q.z != 0.0f) {
+    const vec3 f = q * kForward;
+    if (std::abs(f.x) + std::abs(f.z) > 1e-6f) transform().setRotation(lookRotation({f.x, 0.0f, f.z}));
+  }
   noteState();
 }
 

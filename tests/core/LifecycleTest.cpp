@@ -316,5 +316,60 @@ TEST(LifecycleTest, LookupsSeeComponentsAddedLaterAndDefaultHooksDropOutOfTheirP
   EXPECT_EQ(c.updates, 5);  // kept its own update though its late update was dropped
 }
 
+// Shows another object from its own update, and notes each update.
+class Switcher : public Component {
+ public:
+  explicit Switcher(std::vector<std::string>& journal) : journal_(journal) {}
+  void update() override {
+    journal_.push_back("s:update");
+    if (target) target->setActive(true);
+  }
+  GameObject* target = nullptr;
+
+ private:
+  std::vector<std::string>& journal_;
+};
+
+// Objects hidden for a while come back in their creation place, also when another object
+// shows them during a frame's pass: one shown from before its place updates in that same
+// frame, one shown from after it waits for the next, and the pass goes on where it was.
+TEST(LifecycleTest, ShownAgainObjectsKeepTheirPlaceInTheFrameOrder) {
+  struct Case {
+    const char* name;
+    const char* order;               // creation order: a and b record, s shows a
+    std::vector<std::string> frame;  // the journal of the frame in which a is shown
+  };
+  const Case cases[] = {
+      {"shown from before its place", "sab", {"s:update", "a:enable", "a:update", "b:update", "a:late", "b:late"}},
+      {"shown from right after it", "asb", {"s:update", "a:enable", "b:update", "a:late", "b:late"}},
+      {"shown from the end", "abs", {"b:update", "s:update", "a:enable", "a:late", "b:late"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> j;
+    Engine engine;
+    GameObject* a = nullptr;
+    Switcher* sw = nullptr;
+    engine.loadSceneNow([&](Scene& s) {
+      for (const char* k = c.order; *k; ++k) {
+        GameObject& o = s.createObject(std::string(1, *k));
+        if (*k == 's') {
+          sw = &o.addComponent<Switcher>(j);
+        } else {
+          o.addComponent<Recorder>(j, o.name());
+          if (*k == 'a') a = &o;
+        }
+      }
+    });
+    engine.tick(kFrame);
+    a->setActive(false);
+    for (int i = 0; i < 3; ++i) engine.tick(kFrame);  // long enough to leave the frame's lists
+    j.clear();
+    sw->target = a;
+    engine.tick(kFrame);
+    EXPECT_EQ(j, c.frame);
+  }
+}
+
 }  // namespace
 }  // namespace pa

@@ -19,9 +19,14 @@ TEST_F(MatchFixture, TheBotScoresTwiceAndPlayGoesOnAfterEachGoal) {
   const int frames = runUntil([&] { return core->score_local >= 2; }, 200 * 60);
   ASSERT_GT(frames, 0) << "score " << core->score_local << "-" << core->score_visiting;
   run(10 * 60);
+  // A goal with less than 10 s of play after it (a third one late in the run) is not judged.
+  const double end = engine.scene().timeSinceLoad();
+  int judged = 0;
   for (const std::string& goal : events("goal")) {
     if (goal.find("\"side\":\"home\"") == std::string::npos) continue;
     const double t = timeOf(goal);
+    if (t + 10.0 > end) continue;
+    ++judged;
     SCOPED_TRACE(goal);
     bool thrown = false;
     bool taken = false;
@@ -37,6 +42,7 @@ TEST_F(MatchFixture, TheBotScoresTwiceAndPlayGoesOnAfterEachGoal) {
     EXPECT_TRUE(thrown);
     EXPECT_TRUE(taken);
   }
+  EXPECT_GE(judged, 2);
   // The bot pressed only the game's names: its shots are person 1's shots.
   EXPECT_FALSE(events("shot").empty());
   // Every number in the log is finite: a null stands only for nobody.

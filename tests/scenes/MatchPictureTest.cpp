@@ -43,7 +43,7 @@ bool red(const vec3& c) { return c.x > c.y + 0.3f && c.x > c.z + 0.3f; }
 
 // A seeded match at 1280x720 offscreen, the bot in person 1's seat, after 10 s of play.
 struct MatchPicture : testing::Test {
-  Engine engine{11};
+  Engine engine{12};
   std::shared_ptr<WindowSystem> window;
 
   void SetUp() override {
@@ -54,7 +54,7 @@ struct MatchPicture : testing::Test {
     std::string error;
     window = openWindow(engine, o, error);
     if (!window) GTEST_SKIP() << "no offscreen GL: " << error;
-    engine.addSystem(std::make_shared<AutoPlay>(engine, 11));
+    engine.addSystem(std::make_shared<AutoPlay>(engine, 12));
     engine.addSystem(window);
     ASSERT_TRUE(engine.loadSceneNow("Stadium1"));
     for (int i = 0; i < 600; ++i) engine.tick(1.0f / 60.0f);

@@ -29,8 +29,15 @@ void Animation::addClips(const ClipLibrary& clips) {
 }
 
 int Animation::find(std::string_view name) const {
+  // States asks for the same few clips every frame: those names are compared before hashing.
+  for (const Recent& r : recent_) {
+    if (r.index >= 0 && r.name == name) return r.index;
+  }
   const auto it = stateOfClip_.find(name);
-  return it == stateOfClip_.end() ? -1 : it->second;
+  if (it == stateOfClip_.end()) return -1;
+  std::move_backward(recent_.begin(), recent_.end() - 1, recent_.end());
+  recent_.front() = Recent{it->first, it->second};
+  return it->second;
 }
 
 int Animation::require(std::string_view name) {

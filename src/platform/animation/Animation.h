@@ -3,6 +3,7 @@
 // plays, crossFade() blends over 0.3 s from the current pose; events placed at clip times call
 // named receivers on the figure's components (`_eventShoot`). Poses are applied by the scene's
 // AnimationSystem after every component's update, so game code sees them in lateUpdate.
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -109,6 +110,11 @@ class Animation : public Component {
 
   std::vector<State> states_;
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> stateOfClip_;  // index into states_
+  struct Recent {
+    std::string_view name;  // a key of stateOfClip_ (map keys stay put)
+    int index = -1;
+  };
+  mutable std::array<Recent, 4> recent_{};  // the latest clips found by name, newest first
   std::vector<Bone> bones_;
   std::vector<const GameObject*> kept_;
   bool bound_ = false;

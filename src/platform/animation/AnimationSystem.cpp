@@ -24,21 +24,9 @@ void AnimationSystem::remove(Animation* animation) {
   std::erase(animations_, animation);
 }
 
-namespace {
-// The engine-wide choice, kept among the engine's services.
-struct PosePolicy {
-  bool wanted = true;
-};
-}  // namespace
+void AnimationSystem::setPosesWanted(Engine& engine, bool wanted) { engine.setPicturesDrawn(wanted); }
 
-void AnimationSystem::setPosesWanted(Engine& engine, bool wanted) {
-  engine.services().set(std::make_shared<PosePolicy>(PosePolicy{wanted}));
-}
-
-bool AnimationSystem::posesWanted(Engine& engine) {
-  const PosePolicy* p = engine.services().get<PosePolicy>();
-  return !p || p->wanted;
-}
+bool AnimationSystem::posesWanted(Engine& engine) { return engine.picturesDrawn(); }
 
 void AnimationSystem::update(float dt) {
   const bool allBones = posesWanted(scene_.engine());

@@ -5,7 +5,7 @@
 namespace pa {
 
 Engine::Engine(std::uint64_t seed, std::unique_ptr<SettingsStore> settings)
-    : random_(seed), settings_(settings ? std::move(settings) : SettingsStore::inMemory()) {
+    : random_(seed), effectsRandom_(seed ^ 0x9E3779B97F4A7C15ull), settings_(settings ? std::move(settings) : SettingsStore::inMemory()) {
   scene_ = std::make_unique<Scene>(*this);
   events_.setClock([this] { return scene_->timeSinceLoad(); });
   time_.scaleObserver_ = [this](float scale) { events_.emit("timescale", {{"value", scale}}); };

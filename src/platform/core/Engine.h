@@ -46,6 +46,13 @@ class Engine {
   Time& time() { return time_; }
   const Time& time() const { return time_; }
   Random& random() { return random_; }
+  // Numbers for what only a picture shows (particles): drawing or not drawing them leaves the
+  // game's own sequence alone.
+  Random& effectsRandom() { return effectsRandom_; }
+  // Whether this run draws pictures (the default). A headless run without a screenshot says
+  // no; what only a picture shows (bone poses, particles) may then be skipped.
+  bool picturesDrawn() const { return picturesDrawn_; }
+  void setPicturesDrawn(bool drawn) { picturesDrawn_ = drawn; }
   Input& input() { return input_; }
   SettingsStore& settings() { return *settings_; }
   SceneManager& scenes() { return scenes_; }
@@ -87,6 +94,8 @@ class Engine {
 
   Time time_;
   Random random_;
+  Random effectsRandom_;
+  bool picturesDrawn_ = true;
   Input input_;
   Log log_;
   EventLog events_;

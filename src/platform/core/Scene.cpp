@@ -107,7 +107,8 @@ GameObject* Scene::find(std::string_view name) const {
 
 void Scene::registerComponent(Component* c) {
   order_.push_back(c);
-  for (auto* list : {&fixedOrder_, &updateOrder_, &lateOrder_, &guiOrder_}) list->push_back(c);
+  c->seq_ = nextSeq_++;
+  for (PhaseList& list : phases_) list.items.push_back(c);
   if (building_ > 0) {
     pendingAwake_.push_back(c);
   } else if (c->owner_->activeInHierarchy()) {
@@ -122,6 +123,7 @@ void Scene::activate(Component* c) {
   }
   if (c->enabled_ && !c->live_ && c->owner_->activeInHierarchy() && !c->owner_->destroyed_) {
     c->live_ = true;
+    if (c->parked_) unpark(c);
     c->onEnable();
     if (!c->started_ && std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end()) {
       pendingStart_.push_back(c);
@@ -163,31 +165,60 @@ void Scene::runStarts() {
 }
 
 template <class Fn>
-void Scene::forEachLive(std::vector<Component*>& list, std::uint8_t phase, Fn&& fn) {
-  // Components added during the pass wait for the next frame (they have not started).
-  const std::size_t n = list.size();
-  bool idle = false;
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c->started_ && c->live_ && !c->owner_->destroyed_) {
+void Scene::forEachLive(PhaseList& list, std::uint8_t phase, Fn&& fn) {
+  // Components added during the pass wait for the next frame (they have not started); one put
+  // back on the list during the pass is visited if its place is still ahead.
+  bool prune = false;
+  list.end = list.items.size();
+  for (list.cursor = 0; list.cursor < list.end; ++list.cursor) {
+    Component* c = list.items[list.cursor];
+    if (c->owner_->destroyed_) continue;
+    if (c->started_ && c->live_) {
       fn(c);
-      idle = idle || (c->idle_ & phase);
+      prune = prune || (c->idle_ & phase);
+    } else {
+      prune = prune || !c->live_;
     }
   }
-  // The list may have grown during the pass; destroyed components leave it at the end of the
-  // frame, so every pointer in it is still good here.
-  if (idle) std::erase_if(list, [phase](const Component* c) { return (c->idle_ & phase) != 0; });
+  list.cursor = PhaseList::kIdle;
+  // Destroyed components leave the list at the end of the frame, so every pointer in it is
+  // still good here.
+  if (!prune) return;
+  std::erase_if(list.items, [phase](Component* c) {
+    if (c->idle_ & phase) return true;
+    if (c->live_ || c->owner_->destroyed_) return false;
+    c->parked_ |= phase;
+    return true;
+  });
+}
+
+void Scene::unpark(Component* c) {
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::uint8_t phase = static_cast<std::uint8_t>(1u << k);
+    if (!(c->parked_ & phase)) continue;
+    PhaseList& list = phases_[k];
+    const auto at = std::lower_bound(list.items.begin(), list.items.end(), c,
+                                     [](const Component* a, const Component* b) { return a->seq_ < b->seq_; });
+    const std::size_t pos = static_cast<std::size_t>(at - list.items.begin());
+    list.items.insert(at, c);
+    if (list.cursor != PhaseList::kIdle) {
+      // It was created before the pass began, so it belongs to the part the pass visits.
+      if (pos <= list.cursor) ++list.cursor;
+      ++list.end;
+    }
+  }
+  c->parked_ = 0;
 }
 
 void Scene::runFixedUpdate(float dt) {
   flushAwake();
-  forEachLive(fixedOrder_, kFixedUpdatePhase, [](Component* c) { c->fixedUpdate(); });
+  forEachLive(phases_[0], kFixedUpdatePhase, [](Component* c) { c->fixedUpdate(); });
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(dt);
 }
 
 void Scene::runUpdate(float dt) {
   runStarts();
-  forEachLive(updateOrder_, kUpdatePhase, [](Component* c) { c->update(); });
+  forEachLive(phases_[1], kUpdatePhase, [](Component* c) { c->update(); });
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->update(dt);
 }
 
@@ -198,13 +229,13 @@ void Scene::resumeRoutines() {
 
 void Scene::runLateUpdate(float dt) {
   flushAwake();
-  forEachLive(lateOrder_, kLateUpdatePhase, [](Component* c) { c->lateUpdate(); });
+  forEachLive(phases_[2], kLateUpdatePhase, [](Component* c) { c->lateUpdate(); });
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->lateUpdate(dt);
 }
 
 void Scene::runGui() {
   const std::function<void()>& hook = engine_->guiComponentHook();
-  forEachLive(guiOrder_, kGuiPhase, [&hook](Component* c) {
+  forEachLive(phases_[3], kGuiPhase, [&hook](Component* c) {
     if (hook) hook();
     c->onGUI();
   });
@@ -250,7 +281,7 @@ void Scene::destroyNow(std::vector<GameObject*> doomed) {
   // Objects destroyed by those callbacks wait for the next pass with their own callbacks.
   auto reapedComponent = [](Component* c) { return c->owner_->reaped_; };
   std::erase_if(order_, reapedComponent);
-  for (auto* list : {&fixedOrder_, &updateOrder_, &lateOrder_, &guiOrder_}) std::erase_if(*list, reapedComponent);
+  for (PhaseList& list : phases_) std::erase_if(list.items, reapedComponent);
   std::erase_if(pendingAwake_, reapedComponent);
   std::erase_if(pendingStart_, reapedComponent);
   std::erase_if(timedDestroy_, [](const Timed& t) { return t.obj->reaped_; });

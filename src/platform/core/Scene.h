@@ -123,10 +123,20 @@ class Scene {
   void deactivate(Component* c);
   void markDestroyed(GameObject& obj);
   void destroyNow(std::vector<GameObject*> doomed);
-  // Visits the live, started components of one phase's list in creation order, and drops from
-  // the list those whose hook turned out to be the empty default.
+  // One phase's components in creation order, and where a pass over it stands.
+  struct PhaseList {
+    std::vector<Component*> items;
+    static constexpr std::size_t kIdle = static_cast<std::size_t>(-1);
+    std::size_t cursor = kIdle;  // index being visited during a pass
+    std::size_t end = 0;         // a pass visits the items before this
+  };
+  // Visits the live, started components of one phase's list in creation order. Afterwards
+  // drops those whose hook turned out to be the empty default, and parks those that are not
+  // live (hidden objects, disabled components) until they are live again.
   template <class Fn>
-  void forEachLive(std::vector<Component*>& list, std::uint8_t phase, Fn&& fn);
+  void forEachLive(PhaseList& list, std::uint8_t phase, Fn&& fn);
+  // Puts a component that became live back on the phase lists it was parked off, in its place.
+  void unpark(Component* c);
 
   Engine* engine_;
   std::string name_;
@@ -138,11 +148,10 @@ class Scene {
   std::unordered_map<std::type_index, std::size_t> systemIndex_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> order_;
-  // Per phase, the components that may still have something to do in it, in creation order.
-  std::vector<Component*> fixedOrder_;
-  std::vector<Component*> updateOrder_;
-  std::vector<Component*> lateOrder_;
-  std::vector<Component*> guiOrder_;
+  // Per phase (fixed, update, late, GUI), the live components that may still have something to
+  // do in it.
+  PhaseList phases_[4];
+  std::uint64_t nextSeq_ = 0;
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   std::vector<GameObject*> pendingDestroy_;

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace pa {
 
@@ -57,8 +58,13 @@ class Input {
     float raw = 0.0f;
     float smooth = 0.0f;
   };
-  std::map<std::string, Button, std::less<>> buttons_;
-  std::map<std::string, Axis, std::less<>> axes_;
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // Read by name many times a frame; no pass over them depends on their order.
+  std::unordered_map<std::string, Button, NameHash, std::equal_to<>> buttons_;
+  std::unordered_map<std::string, Axis, NameHash, std::equal_to<>> axes_;
   bool touchSeen_ = false;
 };
 

@@ -6,6 +6,8 @@
 namespace pa {
 
 quat eulerToQuat(const vec3& d) {
+  // A turn about the vertical alone, the usual case, needs no other factor.
+  if (d.x == 0.0f && d.z == 0.0f) return glm::angleAxis(glm::radians(d.y), kUp);
   const quat qy = glm::angleAxis(glm::radians(d.y), kUp);
   const quat qx = glm::angleAxis(glm::radians(d.x), kRight);
   const quat qz = glm::angleAxis(glm::radians(d.z), kForward);

@@ -17,13 +17,13 @@ void ParticleSystem::play() {
     playTime_ = 0.0f;
     emitted_ = 0.0f;
   }
-  if (burst > 0) emit(burst);
+  if (burst > 0 && engine().picturesDrawn()) emit(burst);
 }
 
 void ParticleSystem::stop() { playing_ = false; }
 
 void ParticleSystem::emit(int count) {
-  Random& rng = random();
+  Random& rng = engine().effectsRandom();
   const vec3 origin = transform().position();
   vec3 axis = transform().transformDirection(direction);
   axis = glm::length(axis) > 1e-6f ? glm::normalize(axis) : kUp;
@@ -63,7 +63,8 @@ void ParticleSystem::update() {
   emitted_ += emissionRate * dt;
   const int n = static_cast<int>(emitted_);
   emitted_ -= static_cast<float>(n);
-  if (n > 0) emit(n);
+  // With no picture drawn nobody sees the particles: the effect only keeps its time.
+  if (n > 0 && engine().picturesDrawn()) emit(n);
   if (!looping && playTime_ >= duration) playing_ = false;
 }
 

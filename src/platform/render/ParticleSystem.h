@@ -1,9 +1,9 @@
 #pragma once
 // A particle effect (dust under running feet, sparks on a team change): emits from the
 // object's position into a cone around a direction of its own, simulates on the CPU in
-// update() with the engine's random numbers, and leaves a read-only list of live particles
-// that the renderer draws as camera-facing quads. Particles live in world space, so a moving
-// emitter leaves a trail.
+// update() with the engine's effects numbers (not the game's), and leaves a read-only list of
+// live particles that the renderer draws as camera-facing quads. Particles live in world space,
+// so a moving emitter leaves a trail. In a run that draws no pictures nothing is emitted.
 #include <vector>
 
 #include "platform/core/Component.h"
