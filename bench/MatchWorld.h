@@ -1,57 +1,90 @@
 #pragma once
-// The match scene as the game builds it, for the benchmarks: its physics world stepped on its
-// own with the figures moved by hand, as the game moves them, and the ball kicked now and then.
-#include <cmath>
+// The match scene as the game builds it, for the benchmarks.
+//
+// HeadlessMatch plays a seeded one-player match as `--headless --autoplay` does (the bot in
+// person 1's seat against the computer) up to the final whistle's result. MatchWorld steps the
+// same scene's physics world on its own, replaying the placements a played match gave its
+// figures and its ball before each physics step, so one step costs what a match's step costs.
+#include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "goalkeepers/GoalKeeper.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
-#include "players/Player.h"
-#include "scenes/MatchScene.h"
+#include "platform/math/Math.h"
+
+namespace pa {
+class CoreGame;
+class GameObject;
+class PhysicsWorld;
+class Rigidbody;
+}  // namespace pa
 
 namespace pa::bench {
 
-class MatchWorld {
+// Seconds of this thread's processor time: other work on a busy machine does not count.
+double cpuSeconds();
+
+// What the physics world is given before each step of a match: every figure's placement (in
+// scene order) and the ball's.
+struct MatchTrack {
+  struct Placement {
+    vec3 position{0.0f};
+    quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  struct BallState {
+    vec3 position{0.0f};
+    vec3 velocity{0.0f};
+    bool kinematic = false;
+  };
+  std::size_t figures = 0;
+  std::vector<Placement> placements;  // figures x steps
+  std::vector<BallState> ball;        // one per step
+  std::size_t steps() const { return ball.size(); }
+};
+
+// The players and keepers of a match scene, in scene order.
+std::vector<GameObject*> matchFigures(Scene& scene);
+
+class HeadlessMatch {
  public:
-  MatchWorld() {
-    engine_.log().setEcho(false);
-    engine_.loadSceneNow([](Scene& s) { buildMatchScene(s); }, "Stadium1", 2);
-    for (const auto& o : engine_.scene().objects()) {
-      if (o->getComponent<Player>() || o->getComponent<GoalKeeper>()) {
-        figures_.push_back(o.get());
-        spots_.push_back(o->transform().position());
-        keeper_.push_back(o->getComponent<GoalKeeper>() != nullptr);
-      }
-      if (o->compareTag("Ball")) ball_ = o->getComponent<Rigidbody>();
-    }
-    world_ = &engine_.scene().system<PhysicsWorld>();
-  }
-  // One physics step: every player a little further round a circle about its spot, the
-  // keepers to and fro along their goal lines.
-  void step() {
-    const float dt = engine_.time().fixedDeltaTime();
-    const float t = static_cast<float>(steps_) * dt;
-    for (std::size_t i = 0; i < figures_.size(); ++i) {
-      const float a = t * 1.5f + static_cast<float>(i);
-      const vec3 off = keeper_[i] ? vec3(1.5f * std::sin(t), 0.0f, 0.0f) : vec3(3.0f * std::cos(a), 0.0f, 5.0f * std::sin(a));
-      figures_[i]->transform().setPosition(spots_[i] + off);
-    }
-    if (ball_ && steps_ % 100 == 0) ball_->setVelocity({18.0f * std::sin(t), 2.0f, 25.0f * std::cos(t)});
-    world_->fixedStep(dt);
-    ++steps_;
-  }
+  static constexpr float kFrame = 1.0f / 60.0f;
+  explicit HeadlessMatch(std::uint64_t seed);
+  // Builds the scene, then plays to the result; false if the match did not end.
+  // `track`, when given, gets what the physics world saw before each of its steps.
+  bool play(MatchTrack* track = nullptr);
   Engine& engine() { return engine_; }
+  long long frames() const { return frames_; }
+  long long physicsSteps() const { return steps_; }
+  // Processor seconds from the start of the build to the result, and the share of that time
+  // (on the steady clock) spent inside the physics world's steps.
+  double seconds() const { return seconds_; }
+  double physicsShare() const { return physicsShare_; }
 
  private:
   Engine engine_;
+  long long frames_ = 0;
+  long long steps_ = 0;
+  double seconds_ = 0.0;
+  double physicsShare_ = 0.0;
+};
+
+// The track of one seeded match, played once per benchmark run.
+const MatchTrack& recordedMatch();
+
+class MatchWorld {
+ public:
+  explicit MatchWorld(const MatchTrack& track = recordedMatch());
+  // One physics step with the next placements of the track (it starts again at its end).
+  void step();
+  Engine& engine() { return engine_; }
+
+ private:
+  const MatchTrack& track_;
+  Engine engine_;
   std::vector<GameObject*> figures_;
-  std::vector<vec3> spots_;
-  std::vector<bool> keeper_;
   Rigidbody* ball_ = nullptr;
   PhysicsWorld* world_ = nullptr;
-  int steps_ = 0;
+  std::size_t at_ = 0;
 };
 
 }  // namespace pa::bench

@@ -27,9 +27,14 @@ void ScorerTimeHUD::fixedUpdate() {
   minutes = b / 6000;
   seconds = (b % 6000) / 100;
   if (auto* text = getComponent<Text>()) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", minutes, seconds);
-    text->text = buf;
+    // Written every step; formatted only when the shown second moves on.
+    if (b / 100 != shownSeconds_ || shown_.empty()) {
+      char buf[32];
+      std::snprintf(buf, sizeof buf, "%02d:%02d", minutes, seconds);
+      shown_ = buf;
+      shownSeconds_ = b / 100;
+    }
+    text->text = shown_;
   }
   if (minutes != reportedMinute_) {
     reportedMinute_ = minutes;

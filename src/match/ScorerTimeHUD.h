@@ -2,6 +2,7 @@
 // The match clock: runs only in open play, shows minutes and seconds on its own text widget
 // and gives the controller the minute of the final whistle.
 #include <cstdint>
+#include <string>
 
 #include "platform/core/Component.h"
 
@@ -22,6 +23,8 @@ class ScorerTimeHUD : public Component {
 
  private:
   std::int32_t reportedMinute_ = 0;
+  std::int32_t shownSeconds_ = -1;  // whole displayed seconds in shown_
+  std::string shown_;
 };
 
 }  // namespace pa
