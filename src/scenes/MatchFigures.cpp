@@ -29,15 +29,15 @@ namespace {
 constexpr float kPlayerRadius = 0.4f;
 constexpr float kPlayerHeight = 1.8f;
 // Base pace of the field players: a person runs at up to 6 x 1.2 = 7.2 units a second, so
-// the 60-unit pitch takes about eight seconds; attackers are a touch quicker.
+// the 60-unit pitch takes about eight seconds; attackers are quicker (docs/balance.md).
 constexpr float kDefenderSpeed = 1.0f;
-constexpr float kAttackerSpeed = 1.1f;
+constexpr float kAttackerSpeed = 1.2f;
 // How far an off-ball player strays from its formation spot toward the ball: far enough to
 // offer a pass and close down, near enough that a side keeps its shape instead of swarming.
 constexpr float kOffBallRange = 6.0f;
-// How fast a computer carrier's run builds up (per second): the same gain as a person's, so the
-// difficulty's run factor alone decides how quick it is on the ball.
-constexpr float kComputerCarrierGain = 3.0f;
+// How fast a computer carrier's run builds up (per second): twice a person's, so it is soon at the
+// pace its difficulty gives it (docs/balance.md).
+constexpr float kComputerCarrierGain = 6.0f;
 // The home turbo's multiplier with one person playing: faster than the usual 1.2, as with two.
 constexpr float kHomeTurbo = 1.6f;
 // The keeper's dive trigger: a little wider than the 7-unit goal mouth and taller than the

@@ -18,7 +18,9 @@ TEST_F(MatchFixture, TheBotScoresTwiceAndPlayGoesOnAfterEachGoal) {
   loadMatch();
   const int frames = runUntil([&] { return core->score_local >= 2; }, 200 * 60);
   ASSERT_GT(frames, 0) << "score " << core->score_local << "-" << core->score_visiting;
-  run(10 * 60);
+  // 10 s of play after the second goal (slow motion stretches them).
+  const double second = engine.scene().timeSinceLoad();
+  runUntil([&] { return engine.scene().timeSinceLoad() > second + 10.1; }, 30 * 60);
   // A goal with less than 10 s of play after it (a third one late in the run) is not judged.
   const double end = engine.scene().timeSinceLoad();
   int judged = 0;
