@@ -56,6 +56,28 @@ TEST_F(MatchFixture, TheBotScoresTwiceAndPlayGoesOnAfterEachGoal) {
   }
 }
 
+// What only a picture shows (bone poses, dust, sparks) leaves the game alone: a seeded match
+// plays the same whether pictures are drawn or not.
+TEST(AutoPlayPicturesTest, ASeededMatchPlaysTheSameWithAndWithoutPictures) {
+  auto play = [](bool drawn) {
+    Engine engine(4);
+    engine.log().setEcho(false);
+    engine.events().setRecord(true);
+    engine.setPicturesDrawn(drawn);
+    engine.scenes().add(2, "Match", [](Scene& s) { buildMatchScene(s); });
+    engine.addSystem(std::make_shared<AutoPlay>(engine, 4));
+    EXPECT_TRUE(engine.loadSceneNow(2));
+    for (int i = 0; i < 40 * 60; ++i) engine.tick(kFrame);
+    return engine.events().lines();
+  };
+  const std::vector<std::string> drawn = play(true);
+  const std::vector<std::string> blind = play(false);
+  EXPECT_EQ(drawn, blind);
+  int shots = 0;
+  for (const std::string& l : drawn) shots += l.find(R"("event":"shot")") != std::string::npos;
+  EXPECT_GT(shots, 0);  // long enough to have play in it
+}
+
 // The spot each side attacks faces into the pitch: a computer attacker's distance in front of
 // the goal line is its z in that spot's frame.
 TEST_F(MatchFixture, EachAttackedGoalSpotFacesIntoThePitch) {
