@@ -1,0 +1,195 @@
+// A camera's draws: opaque meshes grouped into instanced draws, then blended meshes, sprites,
+// shadows and particles; the quads of the batch are shared with the canvas and the GUI.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RendererGl.h"
+
+namespace pa {
+
+using namespace rendergl;
+
+// Texture coordinates of a sprite's rectangle (top-down rows): u0, v0 (top), u1, v1 (bottom).
+vec4 rendergl::spriteUv(const Sprite& s) {
+  const Texture& t = *s.texture;
+  const vec4& r = s.rect;
+  if (r.z <= 0.0f || r.w <= 0.0f || t.width <= 0 || t.height <= 0) return {0, 0, 1, 1};
+  const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+  return {r.x / w, r.y / h, (r.x + r.z) / w, (r.y + r.w) / h};
+}
+
+// Appends a quad (two triangles) to the batch; corners bottom-left, bottom-right, top-right,
+// top-left with texture coordinates uv = (u0, vTop, u1, vBottom).
+void Renderer::Impl::quad(const std::array<vec3, 4>& c, const vec4& uv, const vec4& color) {
+  const BatchVertex bl{c[0], {uv.x, uv.w}, color}, br{c[1], {uv.z, uv.w}, color};
+  const BatchVertex tr{c[2], {uv.z, uv.y}, color}, tl{c[3], {uv.x, uv.y}, color};
+  batch.insert(batch.end(), {bl, br, tr, bl, tr, tl});
+}
+
+// A batch draw of the quads appended since `first`, merged with the previous draw when the
+// state is the same.
+void Renderer::Impl::batchDraw(Pass& pass, GLint first, const glm::mat4& mvp, std::shared_ptr<Texture> tex,
+                               bool depthTest, const ScissorBox& scissor) {
+  const auto count = static_cast<GLsizei>(static_cast<GLint>(batch.size()) - first);
+  if (count <= 0) return;
+  if (!pass.draws.empty()) {
+    Draw& last = pass.draws.back();
+    if (last.program == Program::Batch && last.texture == tex && last.mvp == mvp && last.depthTest == depthTest &&
+        last.scissor == scissor && last.first + last.count == first) {
+      last.count += count;
+      return;
+    }
+  }
+  Draw d;
+  d.program = Program::Batch;
+  d.mvp = mvp;
+  d.texture = std::move(tex);
+  d.blend = true;
+  d.depthTest = depthTest;
+  d.depthWrite = false;
+  d.cull = false;
+  d.repeat = false;
+  d.first = first;
+  d.count = count;
+  d.scissor = scissor;
+  pass.draws.push_back(std::move(d));
+}
+
+void Renderer::Impl::prepareCamera(Scene& scene, const Camera& cam, int w, int h, bool first) {
+  Pass& pass = passes.emplace_back();
+  const vec4 r = glm::clamp(cam.rect, vec4(0.0f), vec4(1.0f));
+  const int vx = static_cast<int>(std::lround(r.x * w)), vy = static_cast<int>(std::lround(r.y * h));
+  const int vw = std::max(1, std::min(w - vx, static_cast<int>(std::lround(r.z * w))));
+  const int vh = std::max(1, std::min(h - vy, static_cast<int>(std::lround(r.w * h))));
+  if (vx != 0 || vy != 0 || vw != w || vh != h) pass.viewport = {true, vx, vy, vw, vh};
+  const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+  const int viewportHeight = vh;
+  pass.clearColor = cam.clearFlags == CameraClear::SolidColor || first;
+  pass.clearDepth = cam.clearFlags != CameraClear::Nothing || first;
+  pass.background = cam.backgroundColor;
+  const vec4 ambient = scene.system<RenderSettings>().ambientLight;
+  pass.ambient = vec3(ambient);
+  if (const Light* l = Light::main(scene)) {
+    pass.lightDir = glm::normalize(l->direction());
+    pass.lightColor = vec3(l->color) * l->intensity;
+  }
+  buildDrawList(scene, cam, aspect, list);
+  const glm::mat4 viewProj = list.projection * list.view;
+  const glm::mat4 invView = glm::inverse(list.view);
+  const vec3 camRight = vec3(invView[0]), camUp = vec3(invView[1]);
+
+  // Pixels per unit of size at a view depth of 1, for the level of detail.
+  const float pixelsAtUnitDepth = list.projection[1][1] * static_cast<float>(viewportHeight) * 0.5f;
+  auto lodOf = [&](const DrawItem& it) {
+    if (!roundPrimitive(it.renderer->primitive)) return 0;
+    const float px = it.radius * pixelsAtUnitDepth / std::max(it.depth, 0.01f);
+    int lod = 0;
+    while (lod < static_cast<int>(kLodPixels.size()) && px < kLodPixels[static_cast<std::size_t>(lod)]) ++lod;
+    return lod;
+  };
+  auto instanceOf = [&](const DrawItem& it) {
+    const Material& m = *it.renderer->material;
+    const bool lit = it.shader == ShaderKind::Lit;
+    MeshInstance in;
+    in.mvp = viewProj * it.model;
+    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(it.model)));
+    in.normal[0] = n[0];
+    in.normal[1] = n[1];
+    in.normal[2] = n[2];
+    in.color = glm::clamp(lit || !m.hasColor("_UnlitColor") ? m.getColor("_Color") : m.getColor("_UnlitColor"), vec4(0.0f),
+                          vec4(1.0f));
+    in.uvTransform = {m.mainTextureScale, m.mainTextureOffset};
+    return in;
+  };
+  auto meshDraw = [&](const DrawItem& it, int lod, bool blend) {
+    Draw d;
+    d.program = Program::Mesh;
+    d.primitive = it.renderer->primitive;
+    d.lod = lod;
+    if (d.primitive == PrimitiveType::None) d.mesh = it.renderer->mesh;
+    d.lit = it.shader == ShaderKind::Lit;
+    d.texture = it.renderer->material->mainTexture;
+    d.blend = blend;
+    d.depthWrite = !blend;
+    d.cull = !blend;
+    d.firstInstance = static_cast<GLint>(instances.size());
+    return d;
+  };
+  // Opaque items: one instanced draw per mesh, level, texture and lighting, in the order of
+  // each group's nearest item (the list runs front to back).
+  struct Group {
+    Draw draw;
+    std::vector<const DrawItem*> items;
+  };
+  std::vector<Group> groups;
+  for (const DrawItem& it : list.opaque) {
+    const int lod = lodOf(it);
+    const PrimitiveType prim = it.renderer->primitive;
+    const MeshData* mesh = prim == PrimitiveType::None ? it.renderer->mesh.get() : nullptr;
+    const Texture* tex = it.renderer->material->mainTexture.get();
+    const bool lit = it.shader == ShaderKind::Lit;
+    auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) {
+      return x.draw.primitive == prim && x.draw.lod == lod && x.draw.mesh.get() == mesh && x.draw.texture.get() == tex &&
+             x.draw.lit == lit;
+    });
+    if (g == groups.end()) {
+      groups.push_back({meshDraw(it, lod, false), {}});
+      g = std::prev(groups.end());
+    }
+    g->items.push_back(&it);
+  }
+  for (Group& g : groups) {
+    g.draw.firstInstance = static_cast<GLint>(instances.size());
+    for (const DrawItem* it : g.items) instances.push_back(instanceOf(*it));
+    g.draw.instanceCount = static_cast<GLsizei>(g.items.size());
+    pass.draws.push_back(std::move(g.draw));
+  }
+  for (const DrawItem& it : list.transparent) {
+    switch (it.kind) {
+      case DrawKind::Mesh: {
+        Draw d = meshDraw(it, lodOf(it), true);
+        instances.push_back(instanceOf(it));
+        d.instanceCount = 1;
+        pass.draws.push_back(std::move(d));
+        break;
+      }
+      case DrawKind::Sprite: {
+        const SpriteRenderer& s = *it.sprite;
+        const vec2 h = s.size() * 0.5f;
+        vec4 uv = spriteUv(*s.sprite);
+        if (s.flipX) std::swap(uv.x, uv.z);
+        if (s.flipY) std::swap(uv.y, uv.w);
+        auto at = [&](float x, float y) { return vec3(it.model * glm::vec4(x, y, 0.0f, 1.0f)); };
+        const auto first = static_cast<GLint>(batch.size());
+        quad({at(-h.x, -h.y), at(h.x, -h.y), at(h.x, h.y), at(-h.x, h.y)}, uv, glm::clamp(s.color, vec4(0.0f), vec4(1.0f)));
+        batchDraw(pass, first, viewProj, s.sprite->texture, true);
+        break;
+      }
+      case DrawKind::Shadow: {
+        const BlobShadow& b = *it.shadow;
+        auto at = [&](float x, float y) { return vec3(it.model * glm::vec4(x, y, 0.0f, 1.0f)); };
+        const auto first = static_cast<GLint>(batch.size());
+        quad({at(-0.5f, -0.5f), at(0.5f, -0.5f), at(0.5f, 0.5f), at(-0.5f, 0.5f)}, {0, 0, 1, 1},
+             {0.0f, 0.0f, 0.0f, std::clamp(b.opacity, 0.0f, 1.0f)});
+        batchDraw(pass, first, viewProj, b.texture ? b.texture : blob, true);
+        break;
+      }
+      case DrawKind::Particles: {
+        const auto first = static_cast<GLint>(batch.size());
+        // Camera-facing quads: spanned by the camera's own right and up axes.
+        for (const ParticleSystem::Particle& p : it.particles->particles()) {
+          const vec3 r = camRight * (p.size * 0.5f), u = camUp * (p.size * 0.5f);
+          const vec3& c = p.position;
+          quad({c - r - u, c + r - u, c + r + u, c - r + u}, {0, 0, 1, 1}, glm::clamp(p.color, vec4(0.0f), vec4(1.0f)));
+        }
+        batchDraw(pass, first, viewProj, blob, true);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace pa
