@@ -123,10 +123,12 @@ TEST_F(MatchFixture, PersonTwosMarkerShowsFromTheFirstFrameOfATwoPersonMatchOnly
 }
 
 TEST_F(MatchFixture, ASelectorPointsAlongItsSidesStickInTheCamerasAxesAndKeepsItWhenReleased) {
-  loadMatch();
+  // Two people: both markers are out and turning.
+  engine.scenes().add(92, "TwoPlayerMatch", [](Scene& s) { buildMatchScene(s, true); });
+  ASSERT_TRUE(engine.loadSceneNow("TwoPlayerMatch"));
+  core = engine.scene().findObjectOfType<CoreGame>();
+  ASSERT_NE(core, nullptr);
   run(2);
-  GameObject* m = engine.scene().findWithTag("PlayerSelected");
-  GameObject* model = m->children().front();
   Ball* ball = core->Ball;
   const vec3 camForward = core->transform().forward();
   const vec3 flatForward = glm::normalize(vec3(camForward.x, 0.0f, camForward.z));
@@ -139,16 +141,35 @@ TEST_F(MatchFixture, ASelectorPointsAlongItsSidesStickInTheCamerasAxesAndKeepsIt
       {0.0f, 1.0f, flatForward}, {1.0f, 0.0f, flatRight}, {0.0f, 0.0f, flatRight},  // released: as it was
       {-1.0f, 0.0f, -flatRight},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.h);
-    SCOPED_TRACE(c.v);
-    // Set after the ball read the input, as the frame's selector sees them.
-    auto* sel = m->getComponent<RotateSelector>();
-    ball->fHorizontal = c.h;
-    ball->fVertical = c.v;
-    sel->update();
-    EXPECT_LT(glm::length(model->transform().forward() - c.along), 0.02f);
-    EXPECT_NEAR(model->transform().up().y, 1.0f, 1e-3f);  // the model lies flat
+  // Each side's marker follows its own stick; the other stick points back, where no case does.
+  struct Side {
+    const char* tag;
+    bool second;
+    float* h;
+    float* v;
+    float* otherV;
+  };
+  const Side sides[] = {{"PlayerSelected", false, &ball->fHorizontal, &ball->fVertical, &ball->fVertical1},
+                        {"PlayerSelected2", true, &ball->fHorizontal1, &ball->fVertical1, &ball->fVertical}};
+  for (const Side& side : sides) {
+    Component* sel = side.second ? static_cast<Component*>(engine.scene().findObjectOfType<RotateSelector1>())
+                                 : engine.scene().findObjectOfType<RotateSelector>();
+    ASSERT_NE(sel, nullptr) << side.tag;
+    EXPECT_EQ(sel->gameObject().tag(), side.tag);
+    GameObject* model = sel->gameObject().children().front();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(side.tag);
+      SCOPED_TRACE(c.h);
+      SCOPED_TRACE(c.v);
+      // Set after the ball read the input, as the frame's selector sees them.
+      ball->fHorizontal = ball->fHorizontal1 = 0.0f;
+      *side.otherV = -1.0f;
+      *side.h = c.h;
+      *side.v = c.v;
+      sel->update();
+      EXPECT_LT(glm::length(model->transform().forward() - c.along), 0.02f);
+      EXPECT_NEAR(model->transform().up().y, 1.0f, 1e-3f);  // the model lies flat
+    }
   }
 }
 
