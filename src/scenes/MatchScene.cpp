@@ -69,6 +69,9 @@ constexpr float kGoalVolumeLoudness = 0.6f;
 // The closing-minutes crowd bed is shorter than the 20 s it is meant to last: it loops until
 // the controller stops it.
 constexpr bool kLoopClosingMinutes = true;
+// The ball-return ring reaches from under the ground to 25 up, higher than any lob flies.
+constexpr float kReturnBottom = -5.0f;
+constexpr float kReturnTop = 25.0f;
 // The pointer's tip sits just outside the ring (radius 0.7).
 constexpr float kPointerReach = 0.85f;
 
@@ -291,8 +294,11 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   }
 
   // Beyond the boards: a field player that gets out restarts play from the formation, and a
-  // ball that flies out comes back into the home half. The return ring is tall, and a floor
-  // under the whole stadium catches anything that falls past the edge of the ground.
+  // ball behind the boards comes back into the home half. The return ring starts at the backs
+  // of the boards as drawn, above them (so a ball lobbed over or come to rest on top goes back
+  // at once), and at the backs of their solids down to the ground: no ball lies behind the
+  // boards. It is tall, and a floor under the whole stadium catches anything that falls past
+  // the edge of the ground.
   const float outX = kHalfWidth + 3.5f;
   const float outZ = kHalfLength + 4.5f;
   for (float s : {-1.0f, 1.0f}) {
@@ -306,9 +312,19 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
     k.Ball = &ball;
     k.center = &centre;
   };
-  for (float s : {-1.0f, 1.0f}) {
-    ballReturn({s * (outX + 2.5f), 10.0f, 0.0f}, {3.0f, 30.0f, (outZ + 4.0f) * 2.0f});
-    ballReturn({0.0f, 10.0f, s * (outZ + 2.5f)}, {(outX + 4.0f) * 2.0f, 30.0f, 3.0f});
+  const float ringX = outX + 4.0f;
+  const float ringZ = outZ + 4.0f;
+  struct Band {
+    float fromX, fromZ, low, high;
+  };
+  for (const Band& b : {Band{kBoardsBackX, kBoardsBackZ, kBoardHeight, kReturnTop},
+                        Band{kBoardsSolidX, kBoardsSolidZ, kReturnBottom, kBoardHeight}}) {
+    const float y = (b.low + b.high) * 0.5f;
+    const float h = b.high - b.low;
+    for (float s : {-1.0f, 1.0f}) {
+      ballReturn({s * (b.fromX + ringX) * 0.5f, y, 0.0f}, {ringX - b.fromX, h, ringZ * 2.0f});
+      ballReturn({0.0f, y, s * (b.fromZ + ringZ) * 0.5f}, {ringX * 2.0f, h, ringZ - b.fromZ});
+    }
   }
   ballReturn({0.0f, -8.0f, 0.0f}, {200.0f, 4.0f, 200.0f});
 
