@@ -27,9 +27,9 @@ import tempfile
 import time
 
 # The arena as the match scene builds it: boards 1.5 past the touch lines and 2.5 past the goal
-# lines, and beyond them the ball-return ring (to 7 and 8.5 past the lines, 25 high) that puts
-# a ball flown out back on the pitch, and a catch floor 8 below the ground. A ball seen past
-# the ring has escaped the stadium; one between the boards and the ring is counted apart.
+# lines, and right behind them the ball-return ring (out to 7 and 8.5 past the lines, 25 high)
+# that puts a ball gone out back on the pitch, and a catch floor 8 below the ground. A ball seen
+# past the ring has escaped the stadium; one past the boards' middle line is counted apart.
 BOARDS_HALF_WIDTH = 18.0 + 1.5
 BOARDS_HALF_LENGTH = 30.0 + 2.5
 ARENA_HALF_WIDTH = 18.0 + 7.0

@@ -57,6 +57,9 @@ constexpr float kBallAngularDrag = 0.6f;
 constexpr const char* kFigureLayer = "Default";
 constexpr const char* kPitchLayer = "Pitch";
 constexpr const char* kBallLayer = "Ball";
+// The ball-return volumes close behind the boards answer to the ball alone: a keeper's dive
+// trigger, which swings behind the goal line when the keeper turns, must not send it away.
+constexpr const char* kBallReturnLayer = "Ball Return";
 // Bounciness multiplies with the surface hit (boards 0.9, posts 1, nets 0.05).
 constexpr float kBallBounce = 0.7f;
 // A computer attacker aims this far off the goal's centre (the posts stand 3.5 out): its
@@ -69,6 +72,9 @@ constexpr float kGoalVolumeLoudness = 0.6f;
 // The closing-minutes crowd bed is shorter than the 20 s it is meant to last: it loops until
 // the controller stops it.
 constexpr bool kLoopClosingMinutes = true;
+// The ball-return ring reaches from under the ground to 25 up, higher than any lob flies.
+constexpr float kReturnBottom = -5.0f;
+constexpr float kReturnTop = 25.0f;
 // The pointer's tip sits just outside the ring (radius 0.7).
 constexpr float kPointerReach = 0.85f;
 
@@ -291,8 +297,11 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   }
 
   // Beyond the boards: a field player that gets out restarts play from the formation, and a
-  // ball that flies out comes back into the home half. The return ring is tall, and a floor
-  // under the whole stadium catches anything that falls past the edge of the ground.
+  // ball behind the boards comes back into the home half. The return ring past the kick-off
+  // volumes is tall, and a floor under the whole stadium catches anything that falls past the
+  // edge of the ground. Closer in, bands for the ball alone start at the backs of the boards as
+  // drawn, above them (a ball lobbed over or come to rest on top goes back at once), and at the
+  // backs of their solids down to the ground: no ball lies behind the boards.
   const float outX = kHalfWidth + 3.5f;
   const float outZ = kHalfLength + 4.5f;
   for (float s : {-1.0f, 1.0f}) {
@@ -301,14 +310,32 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
       v->addComponent<przesuwacz>().coreGame = &core;
     }
   }
-  auto ballReturn = [&](const vec3& at, const vec3& size) {
-    auto& k = triggerVolume(scene, "Ball Return", at, size).addComponent<kikof>();
+  auto ballReturn = [&](const vec3& at, const vec3& size) -> GameObject& {
+    GameObject& v = triggerVolume(scene, "Ball Return", at, size);
+    auto& k = v.addComponent<kikof>();
     k.Ball = &ball;
     k.center = &centre;
+    return v;
   };
   for (float s : {-1.0f, 1.0f}) {
     ballReturn({s * (outX + 2.5f), 10.0f, 0.0f}, {3.0f, 30.0f, (outZ + 4.0f) * 2.0f});
     ballReturn({0.0f, 10.0f, s * (outZ + 2.5f)}, {(outX + 4.0f) * 2.0f, 30.0f, 3.0f});
+  }
+  scene.system<PhysicsWorld>().setLayerCollision(kBallReturnLayer, kFigureLayer, false);
+  scene.system<PhysicsWorld>().setLayerCollision(kBallReturnLayer, kPitchLayer, false);
+  const float ringX = outX + 4.0f;
+  const float ringZ = outZ + 4.0f;
+  struct Band {
+    float fromX, fromZ, low, high;
+  };
+  for (const Band& b : {Band{kBoardsBackX, kBoardsBackZ, kBoardHeight, kReturnTop},
+                        Band{kBoardsSolidX, kBoardsSolidZ, kReturnBottom, kBoardHeight}}) {
+    const float y = (b.low + b.high) * 0.5f;
+    const float h = b.high - b.low;
+    for (float s : {-1.0f, 1.0f}) {
+      ballReturn({s * (b.fromX + ringX) * 0.5f, y, 0.0f}, {ringX - b.fromX, h, ringZ * 2.0f}).setLayer(kBallReturnLayer);
+      ballReturn({0.0f, y, s * (b.fromZ + ringZ) * 0.5f}, {ringX * 2.0f, h, ringZ - b.fromZ}).setLayer(kBallReturnLayer);
+    }
   }
   ballReturn({0.0f, -8.0f, 0.0f}, {200.0f, 4.0f, 200.0f});
 

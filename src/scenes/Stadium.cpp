@@ -113,22 +113,32 @@ StadiumObjects buildStadium(Scene& scene, const StadiumLook& look) {
   block(scene, "Centre Circle Inner", nullptr, {0.0f, 0.03f, 0.0f}, {8.76f, 0.01f, 8.76f}, colourMaterial(look.grass),
         PrimitiveType::Cylinder);
 
-  // Boards round the pitch, with a gap behind each goal for the net. The boards behind the
-  // goals are springy: their forward axis points out of the pitch.
+  // Boards round the pitch. Their solids reach back kBoardDepth from the face and down into the
+  // ground, and at the corners each runs on to the other's back, so the corners are closed.
+  // The boards behind the goals are springy: their forward axis points out of the pitch.
   const vec4 boardTint = vec4(0.7f) + look.boards * 0.3f;
-  const float bx = kHalfWidth + 1.5f;
-  const float bz = kHalfLength + 2.5f;
+  const float bx = kHalfWidth + kBoardsOffSide;
+  const float bz = kHalfLength + kBoardsOffEnd;
   const auto sideBoards = adBoardMaterial(scene, boardTint, bz * 2.0f);
   const auto endBoards = adBoardMaterial(scene, boardTint, bx * 2.0f);
-  auto board = [&](const vec3& at, const vec3& size, const std::shared_ptr<Material>& m) -> GameObject& {
+  // `solid` and `back` (the solid's centre from the board's) are in the board's own axes.
+  auto board = [&](const vec3& at, const vec3& size, const std::shared_ptr<Material>& m, const vec3& solid,
+                   const vec3& back) -> GameObject& {
     GameObject& b = block(scene, "Board", nullptr, at, size, m);
     b.setTag("Scenary");
-    b.addComponent<BoxCollider>(vec3(1.0f)).setBounciness(0.9f);
+    auto& c = b.addComponent<BoxCollider>(solid / size);
+    c.setCenter(back / size);
+    c.setBounciness(0.9f);
     return b;
   };
+  const float behind = (kBoardDepth - kBoardThickness) * 0.5f;
+  const float solidHeight = kBoardHeight + kBoardFooting;
+  const float down = -kBoardFooting * 0.5f;
   for (float s : {-1.0f, 1.0f}) {
-    board({s * bx, kBoardHeight * 0.5f, 0.0f}, {0.3f, kBoardHeight, bz * 2.0f}, sideBoards);
-    GameObject& end = board({0.0f, kBoardHeight * 0.5f, s * bz}, {bx * 2.0f, kBoardHeight, 0.3f}, endBoards);
+    board({s * bx, kBoardHeight * 0.5f, 0.0f}, {kBoardThickness, kBoardHeight, bz * 2.0f}, sideBoards,
+          {kBoardDepth, solidHeight, kBoardsSolidZ * 2.0f}, {s * behind, down, 0.0f});
+    GameObject& end = board({0.0f, kBoardHeight * 0.5f, s * bz}, {bx * 2.0f, kBoardHeight, kBoardThickness}, endBoards,
+                            {kBoardsSolidX * 2.0f, solidHeight, kBoardDepth}, {0.0f, down, behind});
     end.transform().setEulerAngles({0.0f, s > 0.0f ? 0.0f : 180.0f, 0.0f});
     springyBoard(scene, end);
   }

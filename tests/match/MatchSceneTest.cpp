@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "goalkeepers/GoalKeeper.h"
@@ -110,6 +112,89 @@ TEST_F(MatchSceneFixture, APostSendsAFastBallBackAndTheBoardsKeepItIn) {
   fire({10.0f, 0.5f, 0.0f}, {35.0f, 0.0f, 0.0f});
   run(60);
   EXPECT_LT(core->Ball->transform().position().x, 19.5f);
+}
+
+// The boards, with nobody else on the pitch: balls driven at them and balls pressed into them
+// by a carrier end on the pitch, bounced back or returned from behind the boards, and never lie
+// behind them.
+struct BoardsFixture : MatchSceneFixture {
+  void SetUp() override {
+    MatchSceneFixture::SetUp();
+    for (const char* tag : {"PlayerTeam1", "OponentTeam"}) {
+      for (Player* p : team(tag)) p->gameObject().setActive(false);
+    }
+    for (auto* k : engine.scene().findObjectsOfType<GoalKeeper>()) k->gameObject().setActive(false);
+  }
+  // Runs `frames` and counts those with the ball at rest or rolling behind the boards.
+  int framesBehind(int frames) {
+    int behind = 0;
+    for (int f = 0; f < frames; ++f) {
+      run(1);
+      const vec3 p = core->Ball->transform().position();
+      if ((std::fabs(p.x) > pitch::kBoardsBackX || std::fabs(p.z) > pitch::kBoardsBackZ) && p.y < 1.0f) ++behind;
+    }
+    return behind;
+  }
+  void expectInPlay() {
+    const vec3 p = core->Ball->transform().position();
+    EXPECT_LT(std::fabs(p.x), pitch::kBoardsFaceX) << p.x << " " << p.y << " " << p.z;
+    EXPECT_LT(std::fabs(p.z), pitch::kBoardsFaceZ) << p.x << " " << p.y << " " << p.z;
+  }
+};
+
+TEST_F(BoardsFixture, NoBallDrivenAtTheBoardsLiesBehindThem) {
+  struct Case {
+    const char* where;
+    vec3 from, velocity;
+  };
+  const Case cases[] = {
+      {"side board, fast along the ground", {10.0f, 0.25f, 0.0f}, {30.0f, 0.0f, 0.0f}},
+      {"side board, slow roll", {-17.0f, 0.25f, 5.0f}, {-4.0f, 0.0f, 0.0f}},
+      {"side board, glancing", {12.0f, 0.25f, -20.0f}, {25.0f, 0.0f, 8.0f}},
+      {"side board, bouncing into it", {12.0f, 1.5f, -10.0f}, {26.0f, 3.0f, 0.0f}},
+      {"side board, lobbed over to land close behind", {18.9f, 0.3f, 2.0f}, {1.0f, 7.0f, 0.0f}},
+      {"end board beside the goal, fast", {6.0f, 0.25f, 25.0f}, {0.0f, 0.0f, 28.0f}},
+      {"end board beside the goal, slow", {-5.0f, 0.25f, -30.0f}, {0.0f, 0.0f, -3.0f}},
+      {"behind the goal, past the side net", {5.0f, 0.25f, 28.0f}, {-8.0f, 0.0f, 20.0f}},
+      {"end board, lobbed over to land close behind", {8.0f, 0.3f, 31.9f}, {0.0f, 7.0f, 1.0f}},
+      {"corner, fast", {14.0f, 0.25f, 27.0f}, {20.0f, 0.0f, 20.0f}},
+      {"corner, slow", {18.0f, 0.25f, 31.0f}, {3.0f, 0.0f, 3.0f}},
+      {"corner, bouncing", {12.0f, 2.0f, 25.0f}, {18.0f, 4.0f, 18.0f}},
+      {"home corner, fast", {-14.0f, 0.25f, -27.0f}, {-21.0f, 0.0f, -21.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    fire(c.from, c.velocity);
+    ballBody->setAngularVelocity(vec3(0.0f));
+    EXPECT_LT(framesBehind(360), 3);  // returned the moment it gets there
+    expectInPlay();
+  }
+}
+
+// A carrier that runs the ball into the boards presses it in up to about 0.4 (it holds the ball
+// 0.8 in front of its centre): the boards push such a ball back onto the pitch, next to where it
+// went in, never out behind them.
+TEST_F(BoardsFixture, ABallPressedIntoTheBoardsComesBackOutOnThePitchSide) {
+  using namespace pitch;
+  struct Case {
+    const char* where;
+    vec3 at;
+  };
+  const Case cases[] = {
+      {"far side board, a little in", {kBoardsFaceX + 0.1f, 0.25f, 5.0f}},
+      {"far side board, past the middle of the board as drawn", {kBoardsFaceX + 0.2f, 0.25f, -12.0f}},
+      {"near side board, as deep as a carrier presses", {-kBoardsFaceX - 0.4f, 0.25f, 10.0f}},
+      {"end board beside the goal", {6.0f, 0.25f, kBoardsFaceZ + 0.3f}},
+      {"home end board", {-8.0f, 0.25f, -kBoardsFaceZ - 0.4f}},
+      {"corner", {kBoardsFaceX + 0.3f, 0.25f, kBoardsFaceZ + 0.3f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    fire(c.at, vec3(0.0f));
+    EXPECT_EQ(framesBehind(120), 0);
+    expectInPlay();
+    EXPECT_LT(glm::length(core->Ball->transform().position() - c.at), 5.0f);  // not sent back to the centre
+  }
 }
 
 TEST_F(MatchSceneFixture, AStrayBallComesBackAndAStrayPlayerRestartsPlay) {
