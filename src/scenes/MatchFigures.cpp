@@ -28,10 +28,11 @@ namespace {
 // Players and keepers stand in a capsule 0.8 wide and 1.8 tall, feet at the origin.
 constexpr float kPlayerRadius = 0.4f;
 constexpr float kPlayerHeight = 1.8f;
-// Base pace of the field players: a person runs at up to 6 x 1.2 = 7.2 units a second, so
-// the 60-unit pitch takes about eight seconds; attackers are quicker (docs/balance.md).
-constexpr float kDefenderSpeed = 1.0f;
-constexpr float kAttackerSpeed = 1.2f;
+// Base pace of the field players: a person runs at up to 6 x 1.2 x 0.8 = 5.8 units a second
+// (7.7 on the turbo), so the 60-unit pitch takes about ten seconds; attackers are quicker.
+// Quicker sides gave too many goals a match (docs/balance.md).
+constexpr float kDefenderSpeed = 0.8f;
+constexpr float kAttackerSpeed = 0.95f;
 // How far an off-ball player strays from its formation spot toward the ball: far enough to
 // offer a pass and close down, near enough that a side keeps its shape instead of swarming.
 constexpr float kOffBallRange = 6.0f;
@@ -40,7 +41,7 @@ constexpr float kOffBallRange = 6.0f;
 constexpr float kComputerCarrierGain = 6.0f;
 // The home turbo's multiplier with one person playing: faster than the usual 1.2, as with two.
 constexpr float kHomeTurbo = 1.6f;
-// The keeper's dive trigger: a little wider than the 7-unit goal mouth and taller than the
+// The keeper's dive trigger: wider than the 6-unit goal mouth and taller than the
 // bar, from 1 to 8 units in front of the keeper, so a 20 units/s shot is judged about 0.35 s
 // before it arrives, time for a dive to slide across.
 const vec3 kDiveTriggerSize{8.0f, 3.0f, 7.0f};
@@ -108,7 +109,8 @@ GameObject& buildFieldPlayer(Scene& scene, const char* tag, int index, const pit
   return obj;
 }
 
-GoalKeeper& buildKeeper(Scene& scene, const char* tag, const vec3& spot, bool visiting, GameObject* centre) {
+GoalKeeper& buildKeeper(Scene& scene, const char* tag, const vec3& spot, bool visiting, GameObject* centre,
+                        const char* diveLayer) {
   GameObject& obj = scene.createObject(visiting ? "Visiting Keeper" : "Home Keeper");
   obj.setTag(tag);
   obj.transform().setPosition(spot);
@@ -123,6 +125,7 @@ GoalKeeper& buildKeeper(Scene& scene, const char* tag, const vec3& spot, bool vi
   // The dive trigger rides in front of the keeper and turns with it.
   GameObject& dive = scene.createObject(obj.name() + " Dive Trigger", &obj);
   dive.transform().setLocalPosition(kDiveTriggerCentre);
+  dive.setLayer(diveLayer);
   dive.addComponent<BoxCollider>(kDiveTriggerSize).setTrigger(true);
   dive.addComponent<GoalKeeperJumper>();
   return gk;

@@ -18,8 +18,9 @@ void dressFigure(Scene& scene, GameObject& obj, const vec4& kit, const char* cli
 // A field player at its formation spot (mirrored through the centre for the visitors).
 GameObject& buildFieldPlayer(Scene& scene, const char* tag, int index, const pitch::Spot& spot, bool visiting,
                              GameObject* modeMarker, GameObject* attackedGoal);
-// A keeper dressed as in a match, with its dive trigger, on its spot facing +z (or -z for the
-// visiting side); the practice scene builds its keeper with it.
-GoalKeeper& buildKeeper(Scene& scene, const char* tag, const vec3& spot, bool visiting, GameObject* centre);
+// A keeper dressed as in a match, with its dive trigger (on `diveLayer`), on its spot facing +z
+// (or -z for the visiting side); the practice scene builds its keeper with it.
+GoalKeeper& buildKeeper(Scene& scene, const char* tag, const vec3& spot, bool visiting, GameObject* centre,
+                        const char* diveLayer = "Default");
 
 }  // namespace pa

@@ -60,9 +60,13 @@ constexpr const char* kBallLayer = "Ball";
 // The ball-return volumes close behind the boards answer to the ball alone: a keeper's dive
 // trigger, which swings behind the goal line when the keeper turns, must not send it away.
 constexpr const char* kBallReturnLayer = "Ball Return";
+// The keepers' dive triggers look for the ball alone. On the figures' layer the box in front of
+// a keeper who turns toward its goal reached into the ball-return ring, which answers to any
+// shape, and sent the ball from the goalmouth to the centre many times a match.
+constexpr const char* kKeeperDiveLayer = "Keeper Dive";
 // Bounciness multiplies with the surface hit (boards 0.9, posts 1, nets 0.05).
 constexpr float kBallBounce = 0.7f;
-// A computer attacker aims this far off the goal's centre (the posts stand 3.5 out): its
+// A computer attacker aims this far off the goal's centre (the posts stand 3 out): its
 // shots, spread by 5 degrees either way, then mostly beat a keeper who waits in the middle
 // without going wide.
 constexpr float kGoalAimAcross = 1.0f;
@@ -207,8 +211,12 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   for (int i = 0; i < 5; ++i) {
     buildFieldPlayer(scene, "OponentTeam", i, kFormation[i], true, &modeMarker, homeGoalSpots[i % 2]);
   }
-  GoalKeeper& homeKeeper = buildKeeper(scene, "GoalKeeper", homeKeeperSpot(), false, &centre);
-  GoalKeeper& visitingKeeper = buildKeeper(scene, "GoalKeeper_Opponent", visitingKeeperSpot(), true, &centre);
+  GoalKeeper& homeKeeper = buildKeeper(scene, "GoalKeeper", homeKeeperSpot(), false, &centre, kKeeperDiveLayer);
+  GoalKeeper& visitingKeeper =
+      buildKeeper(scene, "GoalKeeper_Opponent", visitingKeeperSpot(), true, &centre, kKeeperDiveLayer);
+  for (const char* other : {kFigureLayer, kPitchLayer, kBallReturnLayer, kKeeperDiveLayer}) {
+    scene.system<PhysicsWorld>().setLayerCollision(kKeeperDiveLayer, other, false);
+  }
   homeKeeper.Ball = &ball;
   visitingKeeper.Ball = &ball;
 

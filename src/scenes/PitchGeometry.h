@@ -7,7 +7,7 @@ namespace pa::pitch {
 
 inline constexpr float kHalfLength = 30.0f;  // goal line to centre
 inline constexpr float kHalfWidth = 18.0f;   // touch line to centre
-inline constexpr float kGoalHalfWidth = 3.5f;
+inline constexpr float kGoalHalfWidth = 3.0f;  // a 6-unit mouth keeps a match to a handful of goals
 inline constexpr float kGoalHeight = 2.4f;
 inline constexpr float kGoalDepth = 1.5f;
 inline constexpr float kPenaltyDepth = 8.0f;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -42,8 +43,9 @@ TEST_F(MatchSceneFixture, ShotsIntoEitherGoalCountForTheSideAttackingIt) {
     const char* event;
   };
   const Case cases[] = {
-      {{2.0f, 1.0f, 18.0f}, {0.0f, 0.0f, 26.0f}, 1, 0, R"("side":"home","score":"1-0")"},
-      {{-2.0f, 1.0f, -18.0f}, {0.0f, 0.0f, -26.0f}, 1, 1, R"("side":"visiting","score":"1-1")"},
+      // Just inside a post, out of the keeper's reach.
+      {{pitch::kGoalHalfWidth - 0.5f, 1.0f, 18.0f}, {0.0f, 0.0f, 26.0f}, 1, 0, R"("side":"home","score":"1-0")"},
+      {{0.5f - pitch::kGoalHalfWidth, 1.0f, -18.0f}, {0.0f, 0.0f, -26.0f}, 1, 1, R"("side":"visiting","score":"1-1")"},
   };
   for (const Case& c : cases) {
     fire(c.from, c.velocity);
@@ -104,7 +106,7 @@ TEST_F(MatchSceneFixture, AGoalIsCalledOverTheNetAndTheCrowdAndItsBannerComesDow
 
 TEST_F(MatchSceneFixture, APostSendsAFastBallBackAndTheBoardsKeepItIn) {
   // At the right-hand post of the visiting goal.
-  fire({3.5f, 1.0f, 24.0f}, {0.0f, 0.0f, 35.0f});
+  fire({pitch::kGoalHalfWidth, 1.0f, 24.0f}, {0.0f, 0.0f, 35.0f});
   run(30);
   EXPECT_EQ(core->score_local, 0);
   EXPECT_LT(core->Ball->transform().position().z, 30.0f);
@@ -112,6 +114,28 @@ TEST_F(MatchSceneFixture, APostSendsAFastBallBackAndTheBoardsKeepItIn) {
   fire({10.0f, 0.5f, 0.0f}, {35.0f, 0.0f, 0.0f});
   run(60);
   EXPECT_LT(core->Ball->transform().position().x, 19.5f);
+}
+
+// A keeper turned toward its own goal swings its dive trigger behind the goal line, into the
+// ball-return ring: the ball, resting in play far away, stays where it is.
+TEST_F(MatchSceneFixture, AKeepersDiveTriggerSwungIntoTheReturnRingLeavesTheBallAlone) {
+  for (const char* tag : {"PlayerTeam1", "OponentTeam"}) {
+    for (Player* p : team(tag)) p->gameObject().setActive(false);
+  }
+  for (const char* tag : {"GoalKeeper", "GoalKeeper_Opponent"}) {
+    GameObject* keeper = engine.scene().findWithTag(tag);
+    ASSERT_NE(keeper, nullptr);
+    keeper->getComponent<GoalKeeper>()->setEnabled(false);
+    const float side = std::string(tag) == "GoalKeeper" ? -1.0f : 1.0f;
+    keeper->transform().setPosition({0.0f, keeper->transform().position().y, side * (pitch::kHalfLength - 1.0f)});
+    keeper->transform().setEulerAngles({0.0f, side > 0.0f ? 0.0f : 180.0f, 0.0f});  // facing its own net
+  }
+  const vec3 spot{5.0f, 0.25f, 5.0f};
+  fire(spot, vec3(0.0f));
+  run(10);
+  const vec3 p = core->Ball->transform().position();
+  EXPECT_NEAR(p.x, spot.x, 0.1f);
+  EXPECT_NEAR(p.z, spot.z, 0.1f);
 }
 
 // The boards, with nobody else on the pitch: balls driven at them and balls pressed into them

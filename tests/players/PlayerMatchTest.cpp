@@ -61,9 +61,9 @@ TEST_F(ScriptedMatch, APersonTakesTheBallPassesToATeamMateInFrontAndScores) {
     GameObject* striker = engine.scene().find(c.striker);
     hold(c.ahead, true);
     ASSERT_GT(runUntil([&] { return ball->owner == striker; }, 300), 0);
-    run(90);  // with the ball up the pitch
+    run(110);  // with the ball up the pitch
     hold(c.ahead, false);
-    run(150);  // the midfielders run on past the carrier
+    run(250);  // the midfielders run on past the carrier
     hold(c.pass, true);
     run(1);
     hold(c.pass, false);
@@ -73,7 +73,7 @@ TEST_F(ScriptedMatch, APersonTakesTheBallPassesToATeamMateInFrontAndScores) {
     ASSERT_GT(runUntil([&] { return owner() && &owner()->gameObject() != striker; }, 180), 0);
     const std::string receiver = owner()->gameObject().name();
     hold(c.ahead, true);
-    run(60);  // turned toward the goal
+    run(20);  // turning toward the goal
     hold(c.shoot, true);
     run(21);  // a long hold: the stronger shot
     hold(c.shoot, false);
