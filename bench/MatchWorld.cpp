@@ -6,6 +6,7 @@
 
 #include "goalkeepers/GoalKeeper.h"
 #include "match/CoreGame.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "players/AutoPlay.h"
@@ -53,7 +54,15 @@ class StepWatch : public Component {
   void fixedUpdate() override {
     ++steps;
     if (track) {
-      for (GameObject* f : figures) track->placements.push_back({f->transform().position(), f->transform().rotation()});
+      for (GameObject* f : figures) {
+        MatchTrack::Placement p{f->transform().position(), f->transform().rotation()};
+        if (const auto* c = f->getComponent<CapsuleCollider>()) {
+          p.capsuleCentre = c->center();
+          p.capsuleHeight = c->height();
+          p.capsuleDirection = c->direction();
+        }
+        track->placements.push_back(p);
+      }
       if (ball) track->ball.push_back({ball->position(), ball->velocity(), ball->isKinematic()});
     }
     started = steadySeconds();
@@ -121,7 +130,8 @@ const MatchTrack& recordedMatch() {
 
 MatchWorld::MatchWorld(const MatchTrack& track) : track_(track) {
   engine_.log().setEcho(false);
-  engine_.loadSceneNow([](Scene& s) { buildMatchScene(s); }, "Stadium1", 2);
+  registerScenes(engine_);
+  engine_.loadSceneNow("Stadium1");  // the scene a match plays in, stadium dressing and all
   figures_ = matchFigures(engine_.scene());
   ball_ = matchBall(engine_.scene());
   world_ = &engine_.scene().system<PhysicsWorld>();
@@ -134,6 +144,11 @@ void MatchWorld::step() {
     for (std::size_t i = 0; i < n; ++i) {
       figures_[i]->transform().setPosition(p[i].position);
       figures_[i]->transform().setRotation(p[i].rotation);
+      if (auto* c = figures_[i]->getComponent<CapsuleCollider>()) {
+        c->setCenter(p[i].capsuleCentre);
+        c->setHeight(p[i].capsuleHeight);
+        c->setDirection(p[i].capsuleDirection);
+      }
     }
     const MatchTrack::BallState& b = track_.ball[at_];
     if (ball_) {

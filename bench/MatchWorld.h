@@ -24,12 +24,16 @@ namespace pa::bench {
 // Seconds of this thread's processor time: other work on a busy machine does not count.
 double cpuSeconds();
 
-// What the physics world is given before each step of a match: every figure's placement (in
-// scene order) and the ball's.
+// What the physics world is given before each step of a match: every figure's placement and
+// capsule (in scene order) and the ball's state.
 struct MatchTrack {
   struct Placement {
     vec3 position{0.0f};
     quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The figure's capsule: a diving keeper lies it down, a sliding player shortens it.
+    vec3 capsuleCentre{0.0f};
+    float capsuleHeight = 0.0f;
+    int capsuleDirection = 1;
   };
   struct BallState {
     vec3 position{0.0f};
