@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/app/Window.h"
@@ -26,20 +27,25 @@ void measureFrames(benchmark::State& state, pa::Engine& engine, pa::WindowSystem
   state.counters["draws"] = stats.drawCalls / frames;
 }
 
-// The Sandbox scene at 1280x720 on an offscreen surface, one full frame per iteration.
-// `submit` false keeps every CPU step of the frame but issues no GL calls: its time per
-// frame is the CPU cost outside GL.
-void runSandbox(benchmark::State& state, bool submit) {
-  pa::Engine engine;
+// The scene table and a 1280x720 offscreen window for `engine`; none (the benchmark skipped)
+// without offscreen GL.
+std::shared_ptr<pa::WindowSystem> offscreenWindow(benchmark::State& state, pa::Engine& engine) {
   pa::registerScenes(engine);
   pa::AppOptions o;
   o.headless = true;
   std::string error;
   auto window = pa::openWindow(engine, o, error);
-  if (!window) {
-    state.SkipWithError(("no offscreen GL: " + error).c_str());
-    return;
-  }
+  if (!window) state.SkipWithError(("no offscreen GL: " + error).c_str());
+  return window;
+}
+
+// The Sandbox scene at 1280x720 on an offscreen surface, one full frame per iteration.
+// `submit` false keeps every CPU step of the frame but issues no GL calls: its time per
+// frame is the CPU cost outside GL.
+void runSandbox(benchmark::State& state, bool submit) {
+  pa::Engine engine;
+  auto window = offscreenWindow(state, engine);
+  if (!window) return;
   window->setPresenting(true);
   window->renderer().setSubmit(submit);
   engine.addSystem(window);
@@ -60,15 +66,8 @@ BENCHMARK(BM_RenderSandboxCpuOnly)->Unit(benchmark::kMillisecond)->UseRealTime()
 // drawing so the benchmark starts in open play.
 void BM_RenderMatch(benchmark::State& state) {
   pa::Engine engine(7);
-  pa::registerScenes(engine);
-  pa::AppOptions o;
-  o.headless = true;
-  std::string error;
-  auto window = pa::openWindow(engine, o, error);
-  if (!window) {
-    state.SkipWithError(("no offscreen GL: " + error).c_str());
-    return;
-  }
+  auto window = offscreenWindow(state, engine);
+  if (!window) return;
   engine.addSystem(std::make_shared<pa::AutoPlay>(engine, 7));
   engine.addSystem(window);
   engine.loadSceneNow("Stadium1");

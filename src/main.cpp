@@ -6,7 +6,6 @@
 
 #include "match/BallTrace.h"
 #include "platform/ads/HouseAds.h"
-#include "platform/animation/AnimationSystem.h"
 #include "platform/app/Application.h"
 #include "platform/core/Quote.h"
 #include "players/AutoPlay.h"
@@ -40,7 +39,7 @@ int main(int argc, char** argv) {
     // Our own offline advertisements (README, "Advertisements").
     pa::installHouseAds(engine);
     // With no picture to draw, figures pose only the bones the game reads.
-    if (options.headless && options.screenshot.empty()) pa::AnimationSystem::setPosesWanted(engine, false);
+    if (options.headless && options.screenshot.empty()) engine.setPicturesDrawn(false);
     engine.addSystem(std::make_shared<pa::BallTrace>(engine));
     if (!options.autoplay) return;
     auto bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);

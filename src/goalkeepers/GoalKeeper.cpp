@@ -6,7 +6,6 @@
 #include "match/CoreGame.h"
 #include "match/Goal.h"
 #include "platform/animation/Animation.h"
-#include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -82,7 +81,7 @@ void GoalKeeper::start() {
   hand_bone = SearchHierarchyForBone(&gameObject(), "Bip001 R Hand");
   headTransform = SearchHierarchyForBone(&gameObject(), "Bip001 Head");
   // The head's turn toward the ball is only ever seen: with no picture drawn it waits.
-  headSeen_ = AnimationSystem::posesWanted(engine());
+  headSeen_ = engine().picturesDrawn();
   capsuleCollider = getComponent<CapsuleCollider>();
   if (capsuleCollider) radiusCapsule = capsuleCollider->radius();
   initial_Position = transform().position();

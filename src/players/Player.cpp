@@ -7,7 +7,6 @@
 #include "match/Ball.h"
 #include "match/CoreGame.h"
 #include "platform/animation/Animation.h"
-#include "platform/animation/AnimationSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/ParticleSystem.h"
@@ -92,7 +91,7 @@ void Player::start() {
   hand_bone = SearchHierarchyForBone(&gameObject(), "Bip001 R Hand");
   headTransform = SearchHierarchyForBone(&gameObject(), "Bip001 Head");
   // The head's turn toward the ball is only ever seen: with no picture drawn it waits.
-  headSeen_ = AnimationSystem::posesWanted(engine());
+  headSeen_ = engine().picturesDrawn();
   capsuleCollider = getComponent<CapsuleCollider>();
   if (capsuleCollider) radiusCapsule = capsuleCollider->radius();
   players = scene().findGameObjectsWithTag("PlayerTeam1");

@@ -369,7 +369,7 @@ TEST(AnimationTest, WithoutPosesOnlyKeptBonesAndTheirParentsMoveWhileEventsGoOn)
   for (const bool wanted : {false, true}) {
     SCOPED_TRACE(wanted);
     Engine engine;
-    AnimationSystem::setPosesWanted(engine, wanted);
+    engine.setPicturesDrawn(wanted);
     ClipLibrary clips;
     std::string error;
     ASSERT_TRUE(parseClipLibrary(kTwoArms, clips, error)) << error;

@@ -24,12 +24,8 @@ void AnimationSystem::remove(Animation* animation) {
   std::erase(animations_, animation);
 }
 
-void AnimationSystem::setPosesWanted(Engine& engine, bool wanted) { engine.setPicturesDrawn(wanted); }
-
-bool AnimationSystem::posesWanted(Engine& engine) { return engine.picturesDrawn(); }
-
 void AnimationSystem::update(float dt) {
-  const bool allBones = posesWanted(scene_.engine());
+  const bool allBones = scene_.engine().picturesDrawn();
   // An event receiver may enable, disable or destroy figures: step the list as it was, each
   // figure only while it is still on the list.
   stepping_ = animations_;

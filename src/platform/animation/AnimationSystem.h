@@ -14,12 +14,9 @@ class Engine;
 
 class AnimationSystem : public SceneSystem {
  public:
-  // Whether figures pose all their bones every frame (the default). A run that draws no
-  // picture says no: clip times, clip events and the bones the game reads go on as before
-  // (Animation::keepPosed), so the game plays exactly as it does on screen.
-  static void setPosesWanted(Engine& engine, bool wanted);
-  static bool posesWanted(Engine& engine);
-
+  // Figures pose all their bones every frame while the engine draws pictures
+  // (Engine::picturesDrawn). A run that draws none steps clip times, clip events and the bones
+  // the game reads (Animation::keepPosed), so the game plays exactly as it does on screen.
   explicit AnimationSystem(Scene& scene) : scene_(scene) {}
   ~AnimationSystem() override;
   AnimationSystem(const AnimationSystem&) = delete;
