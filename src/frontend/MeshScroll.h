@@ -8,6 +8,7 @@ namespace pa {
 
 class MeshScroll : public Component {
  public:
+  MeshScroll() { markPictureOnly(); }
   static constexpr vec3 kEnd{5.7f, -0.4f, -1.7f};
   static constexpr float kSeconds = 40.0f;
 

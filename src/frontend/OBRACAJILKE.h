@@ -6,6 +6,7 @@ namespace pa {
 
 class OBRACAJILKE : public Component {
  public:
+  OBRACAJILKE() { markPictureOnly(); }
   static constexpr float kDegreesPerSecond = 50.0f;
   void update() override;
 };

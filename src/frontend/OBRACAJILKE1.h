@@ -6,6 +6,7 @@ namespace pa {
 
 class OBRACAJILKE1 : public Component {
  public:
+  OBRACAJILKE1() { markPictureOnly(); }
   static constexpr float kDegreesPerSecond = 50.0f;
   void update() override;
 };

@@ -15,6 +15,7 @@ void pointSelector(Transform& pointer, const Transform& axes, float h, float v);
 
 class RotateSelector : public Component {
  public:
+  RotateSelector() { markPictureOnly(); }
   // The marker model lies flat once turned by this after looking along the stick.
   static constexpr vec3 kModelTurn{90.0f, 180.0f, 0.0f};
 
@@ -30,6 +31,7 @@ class RotateSelector : public Component {
 
 class RotateSelector1 : public Component {
  public:
+  RotateSelector1() { markPictureOnly(); }
   float speedRotation = 90.0f;
   Player* player1 = nullptr;
 

@@ -11,6 +11,7 @@ class Material;
 
 class Scroll : public Component {
  public:
+  Scroll() { markPictureOnly(); }
   std::shared_ptr<Material> _mat;
   float speed = 0.0f;
 

@@ -10,6 +10,7 @@ class CoreGame;
 
 class test : public Component {
  public:
+  test() { markPictureOnly(); }
   pa::CoreGame* coreGame = nullptr;
   pa::Ball* Ball = nullptr;
   float smooth = 2.0f;

@@ -12,6 +12,7 @@ class CoreGame;
 
 class Camerawork : public Component {
  public:
+  Camerawork() { markPictureOnly(); }
   static constexpr float kHeight = 18.5f;      // overhead view above the followed object
   static constexpr float kTiltHeight = 8.5f;   // tilted views
   static constexpr float kTiltBack1 = -19.0f;  // z offsets of the two tilted views

@@ -8,6 +8,7 @@ namespace pa {
 
 class LevelHorizon : public Component {
  public:
+  LevelHorizon() { markPictureOnly(); }
   // |forward . up| above this counts as looking straight up or down.
   static constexpr float kVertical = 0.99f;
   void lateUpdate() override;

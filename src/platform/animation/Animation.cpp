@@ -50,6 +50,15 @@ int Animation::require(std::string_view name) {
 
 void Animation::reset(State& s, bool playing) {
   // A started clip counts as fresh so that events at its start time fire on its first step.
+  if (s.playing != playing) {
+    const int index = static_cast<int>(&s - states_.data());
+    const auto at = std::lower_bound(playing_.begin(), playing_.end(), index);
+    if (playing) {
+      playing_.insert(at, index);
+    } else {
+      playing_.erase(at);
+    }
+  }
   s.playing = playing;
   s.fresh = playing;
   s.finishing = false;
@@ -62,8 +71,9 @@ void Animation::reset(State& s, bool playing) {
 bool Animation::play(std::string_view name) {
   const int i = require(name);
   if (i < 0) return false;
-  for (std::size_t k = 0; k < states_.size(); ++k) {
-    if (static_cast<int>(k) != i) reset(states_[k], false);
+  // Clips that are not playing are already at rest.
+  for (std::size_t k = playing_.size(); k-- > 0;) {
+    if (playing_[k] != i) reset(states_[static_cast<std::size_t>(playing_[k])], false);
   }
   State& s = states_[static_cast<std::size_t>(i)];
   if (!s.playing) reset(s, true);
@@ -85,9 +95,9 @@ bool Animation::crossFade(std::string_view name, float seconds) {
   captureBase();
   if (!target.playing) reset(target, true);
   target.fadeRate = (1.0f - target.weight) / seconds;
-  for (std::size_t k = 0; k < states_.size(); ++k) {
-    State& s = states_[k];
-    if (static_cast<int>(k) == i || !s.playing) continue;
+  for (std::size_t k = playing_.size(); k-- > 0;) {
+    if (playing_[k] == i) continue;
+    State& s = states_[static_cast<std::size_t>(playing_[k])];
     if (s.weight <= 0.0f) {
       reset(s, false);
     } else {
@@ -99,7 +109,7 @@ bool Animation::crossFade(std::string_view name, float seconds) {
 }
 
 void Animation::stop() {
-  for (State& s : states_) reset(s, false);
+  for (std::size_t k = playing_.size(); k-- > 0;) reset(states_[static_cast<std::size_t>(playing_[k])], false);
   fadeTarget_ = -1;
 }
 
@@ -115,9 +125,7 @@ bool Animation::isPlaying(std::string_view name) const {
   return i >= 0 && states_[static_cast<std::size_t>(i)].playing;
 }
 
-bool Animation::isPlaying() const {
-  return std::any_of(states_.begin(), states_.end(), [](const State& s) { return s.playing; });
-}
+bool Animation::isPlaying() const { return !playing_.empty(); }
 
 void Animation::setSpeed(std::string_view clip, float speed) {
   const int i = find(clip);
@@ -257,8 +265,8 @@ void Animation::collectEvents(State& s, double t0, double t1, std::vector<Pendin
 void Animation::step(float dt, bool allBones) {
   bind();
   pending_.clear();
-  for (State& s : states_) {
-    if (!s.playing) continue;
+  for (const int index : playing_) {
+    State& s = states_[static_cast<std::size_t>(index)];
     bool fadedOut = false;
     if (s.fadeRate != 0.0f) {
       s.weight += s.fadeRate * dt;
@@ -291,7 +299,8 @@ void Animation::step(float dt, bool allBones) {
     if (fadedOut) s.finishing = true;
   }
   evaluate(allBones);
-  for (State& s : states_) {
+  for (std::size_t k = playing_.size(); k-- > 0;) {
+    State& s = states_[static_cast<std::size_t>(playing_[k])];
     if (s.finishing) reset(s, false);
   }
   if (fadeTarget_ >= 0 && !states_[static_cast<std::size_t>(fadeTarget_)].playing) fadeTarget_ = -1;
@@ -318,8 +327,8 @@ void Animation::evaluate(bool allBones) {
   float total = 0.0f;
   // The clips that weigh in, each with where it stands in its play; rarely more than two.
   activeScratch_.clear();
-  for (const State& s : states_) {
-    if (!s.playing) continue;
+  for (const int index : playing_) {
+    const State& s = states_[static_cast<std::size_t>(index)];
     total += s.weight;
     if (s.weight <= 0.0f) continue;
     double ct = s.time;

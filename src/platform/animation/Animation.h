@@ -109,6 +109,7 @@ class Animation : public Component {
   void collectEvents(State& s, double t0, double t1, std::vector<Pending>& out) const;
 
   std::vector<State> states_;
+  std::vector<int> playing_;  // indexes of the playing states, ascending
   std::unordered_map<std::string, int, NameHash, std::equal_to<>> stateOfClip_;  // index into states_
   struct Recent {
     std::string_view name;  // a key of stateOfClip_ (map keys stay put)

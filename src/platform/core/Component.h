@@ -75,6 +75,12 @@ class Component {
 
   void debugLog(std::string_view message) const;
 
+ protected:
+  // For a component whose per-frame hooks change only what a picture shows (a spinner, a
+  // camera rig): a run that draws no picture (Engine::picturesDrawn) does not call them, though
+  // the component still starts. Call it from the constructor.
+  void markPictureOnly() { pictureOnly_ = true; }
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -83,8 +89,9 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;  // onEnable has run and onDisable has not
+  bool pictureOnly_ = false;
   std::uint8_t idle_ = 0;  // per-frame hooks found to be the empty default (Scene::Phase bits)
-  std::uint8_t parked_ = 0;  // phase lists it left while not live (Scene::Phase bits)
+  std::uint8_t parked_ = 0;  // phase lists it left while not live or not drawn (Scene::Phase bits)
   std::uint64_t seq_ = 0;    // creation order within the scene
   std::vector<std::pair<std::string, std::function<void()>>> receivers_;
 };

@@ -28,6 +28,12 @@ Engine::~Engine() {
   systems_.clear();
 }
 
+void Engine::setPicturesDrawn(bool drawn) {
+  const bool again = drawn && !picturesDrawn_;
+  picturesDrawn_ = drawn;
+  if (again && scene_) scene_->unparkPictureOnly();
+}
+
 void Engine::addSystem(std::shared_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
 
 // Inside a frame the scene that is running cannot be torn down under its own feet: a load asked

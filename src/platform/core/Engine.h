@@ -50,9 +50,10 @@ class Engine {
   // game's own sequence alone.
   Random& effectsRandom() { return effectsRandom_; }
   // Whether this run draws pictures (the default). A headless run without a screenshot says
-  // no; what only a picture shows (bone poses, particles) may then be skipped.
+  // no; what only a picture shows (bone poses, particles, picture-only components) may then
+  // be skipped.
   bool picturesDrawn() const { return picturesDrawn_; }
-  void setPicturesDrawn(bool drawn) { picturesDrawn_ = drawn; }
+  void setPicturesDrawn(bool drawn);
   Input& input() { return input_; }
   SettingsStore& settings() { return *settings_; }
   SceneManager& scenes() { return scenes_; }

@@ -125,8 +125,9 @@ void Scene::activate(Component* c) {
     c->live_ = true;
     if (c->parked_) unpark(c);
     c->onEnable();
-    if (!c->started_ && std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end()) {
-      pendingStart_.push_back(c);
+    if (!c->started_) {
+      startsDue_ = true;
+      if (std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end()) pendingStart_.push_back(c);
     }
   }
 }
@@ -150,6 +151,9 @@ void Scene::flushAwake() {
 
 void Scene::runStarts() {
   flushAwake();
+  // Only a component made live since the last pass can start; the others still wait.
+  if (!startsDue_) return;
+  startsDue_ = false;
   std::vector<Component*> waiting;
   for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
     Component* c = pendingStart_[i];
@@ -169,10 +173,15 @@ void Scene::forEachLive(PhaseList& list, std::uint8_t phase, Fn&& fn) {
   // Components added during the pass wait for the next frame (they have not started); one put
   // back on the list during the pass is visited if its place is still ahead.
   bool prune = false;
+  const bool undrawn = !engine_->picturesDrawn();
   list.end = list.items.size();
   for (list.cursor = 0; list.cursor < list.end; ++list.cursor) {
     Component* c = list.items[list.cursor];
     if (c->owner_->destroyed_) continue;
+    if (undrawn && c->pictureOnly_) {
+      prune = true;
+      continue;
+    }
     if (c->started_ && c->live_) {
       fn(c);
       prune = prune || (c->idle_ & phase);
@@ -184,9 +193,10 @@ void Scene::forEachLive(PhaseList& list, std::uint8_t phase, Fn&& fn) {
   // Destroyed components leave the list at the end of the frame, so every pointer in it is
   // still good here.
   if (!prune) return;
-  std::erase_if(list.items, [phase](Component* c) {
+  std::erase_if(list.items, [phase, undrawn](Component* c) {
     if (c->idle_ & phase) return true;
-    if (c->live_ || c->owner_->destroyed_) return false;
+    if (c->owner_->destroyed_) return false;
+    if (c->live_ && !(undrawn && c->pictureOnly_)) return false;
     c->parked_ |= phase;
     return true;
   });
@@ -208,6 +218,12 @@ void Scene::unpark(Component* c) {
     }
   }
   c->parked_ = 0;
+}
+
+void Scene::unparkPictureOnly() {
+  for (Component* c : order_) {
+    if (c->pictureOnly_ && c->parked_ && c->live_ && !c->owner_->destroyed_) unpark(c);
+  }
 }
 
 void Scene::runFixedUpdate(float dt) {

@@ -110,6 +110,9 @@ class Scene {
   void runGui();
   void resumeRoutines();
   void processDestroys();
+  // Puts the picture-only components (Component::markPictureOnly) a run without pictures left
+  // out back on their phase lists, once pictures are drawn again.
+  void unparkPictureOnly();
   // Destroys everything not marked to survive, the routines of the destroyed and every system.
   void unload();
   void setIdentity(std::string name, int buildIndex, double loadTime);
@@ -132,7 +135,8 @@ class Scene {
   };
   // Visits the live, started components of one phase's list in creation order. Afterwards
   // drops those whose hook turned out to be the empty default, and parks those that are not
-  // live (hidden objects, disabled components) until they are live again.
+  // live (hidden objects, disabled components) until they are live again, and the
+  // picture-only ones while no picture is drawn.
   template <class Fn>
   void forEachLive(PhaseList& list, std::uint8_t phase, Fn&& fn);
   // Puts a component that became live back on the phase lists it was parked off, in its place.
@@ -154,6 +158,7 @@ class Scene {
   std::uint64_t nextSeq_ = 0;
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
+  bool startsDue_ = false;  // a waiting component became live since the last runStarts
   std::vector<GameObject*> pendingDestroy_;
   struct Timed {
     GameObject* obj;
