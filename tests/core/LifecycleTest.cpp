@@ -371,5 +371,41 @@ TEST(LifecycleTest, ShownAgainObjectsKeepTheirPlaceInTheFrameOrder) {
   }
 }
 
+// A recorder whose hooks only change what a picture shows.
+class PictureRecorder : public Recorder {
+ public:
+  PictureRecorder(std::vector<std::string>& journal, std::string id) : Recorder(journal, std::move(id)) {
+    markPictureOnly();
+  }
+};
+
+// Without pictures a picture-only component starts but gets no per-frame calls, also after
+// its object is hidden and shown again; once pictures are drawn it is back in its place.
+TEST(LifecycleTest, PictureOnlyComponentsSitOutRunsWithoutPictures) {
+  std::vector<std::string> j;
+  Engine engine;
+  engine.setPicturesDrawn(false);
+  GameObject* p = nullptr;
+  engine.loadSceneNow([&](Scene& s) {
+    s.createObject("a").addComponent<Recorder>(j, "a");
+    p = &s.createObject("p");
+    p->addComponent<PictureRecorder>(j, "p");
+    s.createObject("b").addComponent<Recorder>(j, "b");
+  });
+  engine.tick(kFrame);
+  EXPECT_EQ(j, (std::vector<std::string>{"a:awake", "a:enable", "p:awake", "p:enable", "b:awake", "b:enable", "a:start",
+                                         "p:start", "b:start", "a:update", "b:update", "a:late", "b:late"}));
+  p->setActive(false);
+  engine.tick(kFrame);
+  p->setActive(true);
+  j.clear();
+  engine.tick(kFrame);
+  EXPECT_EQ(j, (std::vector<std::string>{"a:update", "b:update", "a:late", "b:late"}));
+  engine.setPicturesDrawn(true);
+  j.clear();
+  engine.tick(kFrame);
+  EXPECT_EQ(j, (std::vector<std::string>{"a:update", "p:update", "b:update", "a:late", "p:late", "b:late"}));
+}
+
 }  // namespace
 }  // namespace pa
