@@ -328,27 +328,27 @@ void Ball::fixedUpdate() {
     show(blysk, owner->compareTag("PlayerTeam1") && !releasing);
     show(blysk2, owner->compareTag("OponentTeam") && !releasing);
 
-    // Implosion: once when the home side first has the ball, then at each change of side.
+    // Implosion: once when the home side first has the ball, then at each change of side. Each
+    // side's burst shows for its first 2 s with the ball (set once a step, not shown and then
+    // hidden again).
     if (owner->compareTag("OponentTeam")) {
-      show(implozja, true);
+      show(implozja, czekaczblysku + dt <= 2.0f);
       if (czekaczrutyny > 1.0f) {
         czekaczrutyny = 0.0f;
         startRoutine("implosion", implosion());
       }
       czekaczblysku += dt;
-      if (czekaczblysku > 2.0f) show(implozja, false);
     } else {
       show(implozja, false);
       czekaczblysku = 0.0f;
     }
     if (owner->compareTag("PlayerTeam1")) {
-      show(implozja2, true);
+      show(implozja2, czekaczblysku2 + dt <= 2.0f);
       if (czekaczrutyny < 1.0f) {
         czekaczrutyny = 2.0f;
         startRoutine("implosion", implosion());
       }
       czekaczblysku2 += dt;
-      if (czekaczblysku2 > 2.0f) show(implozja2, false);
     } else {
       show(implozja2, false);
       czekaczblysku2 = 0.0f;

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/TypeKey.h"
 #include "platform/math/Transform.h"
 
 namespace pa {
@@ -55,7 +56,7 @@ class GameObject {
   // added, so asking every frame costs a short scan of the types asked before.
   template <class T>
   T* getComponent() const {
-    const void* key = &lookupKey<T>;
+    const void* key = typeKey<T>();
     for (const Lookup& l : lookups_) {
       if (l.key == key) return static_cast<T*>(l.found);
     }
@@ -94,9 +95,6 @@ class GameObject {
 
  private:
   friend class Scene;
-  // One address per component type: the key of remembered lookups.
-  template <class T>
-  static inline const char lookupKey = 0;
   struct Lookup {
     const void* key;
     void* found;  // a T*, or null

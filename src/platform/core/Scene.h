@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -81,15 +80,15 @@ class Scene {
 
   template <class T>
   T& system() {
-    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    auto it = systemIndex_.find(typeKey<T>());
     if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
     systems_.push_back(std::make_unique<T>(*this));
-    systemIndex_[std::type_index(typeid(T))] = systems_.size() - 1;
+    systemIndex_[typeKey<T>()] = systems_.size() - 1;
     return static_cast<T&>(*systems_.back());
   }
   template <class T>
   T* findSystem() const {
-    auto it = systemIndex_.find(std::type_index(typeid(T)));
+    auto it = systemIndex_.find(typeKey<T>());
     return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
   }
 
@@ -149,7 +148,7 @@ class Scene {
   int building_ = 0;
   RoutineRunner routines_;
   std::vector<std::unique_ptr<SceneSystem>> systems_;
-  std::unordered_map<std::type_index, std::size_t> systemIndex_;
+  std::unordered_map<const void*, std::size_t> systemIndex_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> order_;
   // Per phase (fixed, update, late, GUI), the live components that may still have something to
