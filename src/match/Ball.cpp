@@ -124,21 +124,25 @@ void Ball::Passp2() {
 }
 
 void Ball::readInput() {
-  const Input& in = input();
+  Input& in = input();
+  if (!padKnown_) {
+    for (std::size_t i = 0; i < pad_.size(); ++i) pad_[i] = in.key("joystick button " + std::to_string(i));
+    padKnown_ = true;
+  }
   const float dt = time().deltaTime();
   // 1-3. Directions: the later button of an axis wins; a shown on-screen stick replaces them.
-  fVertical = in.getKey("joystick button 6") ? -1.0f : 0.0f;
-  if (in.getKey("joystick button 5")) fVertical = 1.0f;
-  fHorizontal = in.getKey("joystick button 3") ? 1.0f : 0.0f;
-  if (in.getKey("joystick button 4")) fHorizontal = -1.0f;
+  fVertical = in.getKey(pad_[6]) ? -1.0f : 0.0f;
+  if (in.getKey(pad_[5])) fVertical = 1.0f;
+  fHorizontal = in.getKey(pad_[3]) ? 1.0f : 0.0f;
+  if (in.getKey(pad_[4])) fHorizontal = -1.0f;
   if (shown(joystick1) && variableJoystick1) {
     fVertical = variableJoystick1->vertical();
     fHorizontal = variableJoystick1->horizontal();
   }
-  fVertical1 = in.getKey("joystick button 0") ? -1.0f : 0.0f;
-  if (in.getKey("joystick button 7")) fVertical1 = 1.0f;
-  fHorizontal1 = in.getKey("joystick button 1") ? 1.0f : 0.0f;
-  if (in.getKey("joystick button 2")) fHorizontal1 = -1.0f;
+  fVertical1 = in.getKey(pad_[0]) ? -1.0f : 0.0f;
+  if (in.getKey(pad_[7])) fVertical1 = 1.0f;
+  fHorizontal1 = in.getKey(pad_[1]) ? 1.0f : 0.0f;
+  if (in.getKey(pad_[2])) fHorizontal1 = -1.0f;
   if (shown(joystick2) && variableJoystick2) {
     fVertical1 = variableJoystick2->vertical();
     fHorizontal1 = variableJoystick2->horizontal();
@@ -146,16 +150,16 @@ void Ball::readInput() {
   // 4-5. Buttons; a shown on-screen shoot button takes over that side's gamepad shoot.
   // An on-screen pass press arrives before this read; it counts as held for this one frame so
   // the steered player, which reads after the ball, still sees it.
-  bPassButton = in.getKey("joystick button 11") || passPressed1_;
-  if (!shown(kick1)) bShootButton = in.getKey("joystick button 10");
-  bPassButton1 = in.getKey("joystick button 9") || passPressed2_;
+  bPassButton = in.getKey(pad_[11]) || passPressed1_;
+  if (!shown(kick1)) bShootButton = in.getKey(pad_[10]);
+  bPassButton1 = in.getKey(pad_[9]) || passPressed2_;
   passPressed1_ = false;
   passPressed2_ = false;
-  if (!shown(kick2)) bShootButton1 = in.getKey("joystick button 8");
+  if (!shown(kick2)) bShootButton1 = in.getKey(pad_[8]);
   // 6. Release latches, only for the holder who charged the shot. With nobody holding the ball
   // there is no such holder; latching then would fire the next shot on its press.
-  if (!shown(kick1) && in.getKeyUp("joystick button 10") && owner && playerPressing_ == owner) pressiPhoneShootButtonEnded = true;
-  if (!shown(kick2) && in.getKeyUp("joystick button 8") && owner && playerPressing1_ == owner) pressiPhoneShootButtonEnded1 = true;
+  if (!shown(kick1) && in.getKeyUp(pad_[10]) && owner && playerPressing_ == owner) pressiPhoneShootButtonEnded = true;
+  if (!shown(kick2) && in.getKeyUp(pad_[8]) && owner && playerPressing1_ == owner) pressiPhoneShootButtonEnded1 = true;
   // 7. Hold times. A new charge drops a release latched before it (side 2's starts set), so
   // the shot always waits for the release of the charge it measures.
   if (bShootButton && !shootWasHeld1_) pressiPhoneShootButtonEnded = false;

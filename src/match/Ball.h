@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <array>
+
 #include "platform/core/Component.h"
+#include "platform/input/Input.h"
 #include "platform/math/Math.h"
 
 namespace pa {
@@ -104,6 +107,9 @@ class Ball : public Component {
   void selectChaser();
   Routine implosion();
 
+  // "joystick button 0" .. "joystick button 11", looked up at the first read.
+  std::array<Input::Key, 12> pad_{};
+  bool padKnown_ = false;
   bool shootWasHeld1_ = false;
   bool shootWasHeld2_ = false;
   bool passPressed1_ = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 
@@ -32,6 +34,26 @@ TEST(InputTest, ButtonEdgesLastOneFrameAndSourcesCombine) {
   EXPECT_TRUE(in.getKeyUp("space"));
   EXPECT_FALSE(in.getKey("space"));
   EXPECT_FALSE(in.getKeyDown("never pressed"));
+}
+
+// A key looked up before anything pressed its name reads what the name reads, press after
+// press, while other names come and go; a default key reads as never held.
+TEST(InputTest, KeysLookedUpOnceFollowTheirName) {
+  Input in;
+  const Input::Key k = in.key("joystick button 10");
+  EXPECT_FALSE(in.getKey(k));
+  for (int i = 0; i < 40; ++i) in.setButton("other " + std::to_string(i), true);  // the table grows
+  in.setButton("joystick button 10", true, Input::Bot);
+  in.update(kFrame);
+  EXPECT_TRUE(in.getKey(k));
+  EXPECT_FALSE(in.getKeyUp(k));
+  in.setButton("joystick button 10", false, Input::Bot);
+  in.update(kFrame);
+  EXPECT_FALSE(in.getKey(k));
+  EXPECT_TRUE(in.getKeyUp(k));
+  EXPECT_EQ(in.getKey(in.key("joystick button 10")), in.getKey("joystick button 10"));
+  EXPECT_FALSE(in.getKey(Input::Key{}));
+  EXPECT_FALSE(in.getKeyUp(Input::Key{}));
 }
 
 TEST(InputTest, SmoothedAxisClimbsReturnsAndSnapsOnReversal) {

@@ -39,6 +39,16 @@ void Input::clearSource(std::uint32_t source) {
   }
 }
 
+Input::Key Input::key(std::string_view name) {
+  auto it = buttons_.find(name);
+  if (it == buttons_.end()) it = buttons_.emplace(std::string(name), Button{}).first;
+  return Key(&it->second);  // map entries stay where they are; none is ever erased
+}
+
+bool Input::getKey(Key key) const { return key.button_ && key.button_->holders != 0; }
+
+bool Input::getKeyUp(Key key) const { return key.button_ && key.button_->up; }
+
 bool Input::getKey(std::string_view name) const {
   auto it = buttons_.find(name);
   return it != buttons_.end() && it->second.holders != 0;

@@ -11,7 +11,22 @@
 namespace pa {
 
 class Input {
+  struct Button;
+
  public:
+  // A key or button name looked up once, to be read every frame without a search; it stays
+  // good for the life of the Input. A default Key reads as never held.
+  class Key {
+   public:
+    Key() = default;
+
+   private:
+    friend class Input;
+    explicit Key(const Button* button) : button_(button) {}
+    const Button* button_ = nullptr;
+  };
+  Key key(std::string_view name);
+
   // Feeding. A name is held while any source holds it; each source has its own bit.
   enum Source : std::uint32_t {
     Script = 1u << 0, Keyboard = 1u << 1, Joystick = 1u << 2, Touch = 1u << 3, Bot = 1u << 4,
@@ -28,6 +43,8 @@ class Input {
   bool getKey(std::string_view name) const;
   bool getKeyDown(std::string_view name) const;
   bool getKeyUp(std::string_view name) const;
+  bool getKey(Key key) const;
+  bool getKeyUp(Key key) const;
   bool getButton(std::string_view name) const { return getKey(name); }
   bool getButtonDown(std::string_view name) const { return getKeyDown(name); }
   bool getButtonUp(std::string_view name) const { return getKeyUp(name); }
