@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "MatchWorld.h"
@@ -21,35 +22,35 @@ std::pair<double, std::size_t> replayedPhysics() {
 // bot in person 1's seat against the computer, from building the scene to the final whistle's
 // result, with no picture (so no poses or particles that only a picture would show).
 void BM_HeadlessMatch(benchmark::State& state) {
-  double replaySeconds = 0.0;
-  std::size_t replaySteps = 0;
-  double gameSeconds = 0.0;
-  double wallSeconds = 0.0;
-  double inMatchPhysics = 0.0;
+  // Each side's best over the iterations: on a shared machine the other work only ever adds.
+  double bestMatch = 1e9;
+  double bestStep = 1e9;
   long long steps = 0;
+  long long frames = 0;
   for (auto _ : state) {
     pa::bench::HeadlessMatch match(1);
     if (!match.play()) state.SkipWithError("the match did not end");
     state.SetIterationTime(match.seconds());
-    wallSeconds += match.seconds();
-    gameSeconds += static_cast<double>(match.frames()) * pa::bench::HeadlessMatch::kFrame;
-    steps += match.physicsSteps();
-    inMatchPhysics += match.physicsShare() * match.seconds();
+    bestMatch = std::min(bestMatch, match.seconds());
+    steps = match.physicsSteps();
+    frames = match.frames();
     // The physics alone, measured next to each match so both see the machine alike.
     state.PauseTiming();
     const auto [seconds, n] = replayedPhysics();
-    replaySeconds += seconds;
-    replaySteps += n;
+    bestStep = std::min(bestStep, seconds / static_cast<double>(n));
     state.ResumeTiming();
   }
-  const double physicsStep = replaySeconds / static_cast<double>(replaySteps);
-  state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
-  state.counters["physics_multiple"] = wallSeconds / (static_cast<double>(steps) * physicsStep);
-  state.counters["physics_step_us"] = physicsStep * 1e6;
-  // The same multiple against the match's own steps, timed where they run.
-  state.counters["in_match_multiple"] = wallSeconds / inMatchPhysics;
-  state.counters["in_match_step_us"] = inMatchPhysics / static_cast<double>(steps) * 1e6;
+  state.counters["game_s_per_wall_s"] = static_cast<double>(frames) * pa::bench::HeadlessMatch::kFrame / bestMatch;
+  state.counters["physics_multiple"] = bestMatch / (static_cast<double>(steps) * bestStep);
+  state.counters["physics_step_us"] = bestStep * 1e6;
+  // The same multiple against the match's own steps, timed where they run, in one more match
+  // apart from the timed ones (the clock round each step costs a little).
+  pa::bench::HeadlessMatch timed(1);
+  timed.play(nullptr, true);
+  state.counters["in_match_multiple"] = 1.0 / timed.physicsShare();
+  state.counters["in_match_step_us"] =
+      timed.physicsShare() * timed.seconds() / static_cast<double>(timed.physicsSteps()) * 1e6;
 }
-BENCHMARK(BM_HeadlessMatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_HeadlessMatch)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -48,7 +48,8 @@ Rigidbody* matchBall(Scene& scene) {
 }
 
 // Created after the scene, so its fixed step is the last before the physics world's: it counts
-// the step, notes what the world is about to be given and starts the clock on the world's step.
+// the step, notes what the world is about to be given and, when asked, starts the clock on the
+// world's step.
 class StepWatch : public Component {
  public:
   void fixedUpdate() override {
@@ -65,8 +66,9 @@ class StepWatch : public Component {
       }
       if (ball) track->ball.push_back({ball->position(), ball->velocity(), ball->isKinematic()});
     }
-    started = steadySeconds();
+    if (timing) started = steadySeconds();
   }
+  bool timing = false;
   long long steps = 0;
   double started = 0.0;
   double physics = 0.0;
@@ -80,7 +82,7 @@ class StepWatchEnd : public SceneSystem {
  public:
   explicit StepWatchEnd(Scene&) {}
   void fixedStep(float) override {
-    if (watch) watch->physics += steadySeconds() - watch->started;
+    if (watch && watch->timing) watch->physics += steadySeconds() - watch->started;
   }
   StepWatch* watch = nullptr;
 };
@@ -94,7 +96,7 @@ HeadlessMatch::HeadlessMatch(std::uint64_t seed) : engine_(seed) {
   engine_.setPicturesDrawn(false);
 }
 
-bool HeadlessMatch::play(MatchTrack* track) {
+bool HeadlessMatch::play(MatchTrack* track, bool timePhysics) {
   const double t0 = cpuSeconds();
   const double steady0 = steadySeconds();
   engine_.loadSceneNow("Stadium1");
@@ -102,6 +104,7 @@ bool HeadlessMatch::play(MatchTrack* track) {
   CoreGame* core = scene.findObjectOfType<CoreGame>();
   StepWatch& watch = scene.createObject("step watch").addComponent<StepWatch>();
   scene.system<StepWatchEnd>().watch = &watch;
+  watch.timing = timePhysics;
   if (track) {
     watch.track = track;
     watch.figures = matchFigures(scene);

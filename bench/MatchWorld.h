@@ -54,13 +54,14 @@ class HeadlessMatch {
   static constexpr float kFrame = 1.0f / 60.0f;
   explicit HeadlessMatch(std::uint64_t seed);
   // Builds the scene, then plays to the result; false if the match did not end.
-  // `track`, when given, gets what the physics world saw before each of its steps.
-  bool play(MatchTrack* track = nullptr);
+  // `track`, when given, gets what the physics world saw before each of its steps;
+  // `timePhysics` times each step on the steady clock (which costs a little itself).
+  bool play(MatchTrack* track = nullptr, bool timePhysics = false);
   Engine& engine() { return engine_; }
   long long frames() const { return frames_; }
   long long physicsSteps() const { return steps_; }
-  // Processor seconds from the start of the build to the result, and the share of that time
-  // (on the steady clock) spent inside the physics world's steps.
+  // Processor seconds from the start of the build to the result, and (when timed) the share of
+  // that time (on the steady clock) spent inside the physics world's steps.
   double seconds() const { return seconds_; }
   double physicsShare() const { return physicsShare_; }
 

@@ -235,6 +235,10 @@ void Animation::markKept() {
       }
     }
   }
+  keptBones_.clear();
+  for (std::size_t b = 0; b < bones_.size(); ++b) {
+    if (bones_[b].kept) keptBones_.push_back(b);
+  }
 }
 
 void Animation::collectEvents(State& s, double t0, double t1, std::vector<Pending>& out) const {
@@ -339,9 +343,11 @@ void Animation::evaluate(bool allBones) {
   const float baseWeight = total < 1.0f ? 1.0f - total : 0.0f;
   if (baseWeight > 0.0f && !baseValid_) captureBase();
   const float norm = 1.0f / (total + baseWeight);
-  for (std::size_t b = 0; b < bones_.size(); ++b) {
+  const std::size_t count = allBones ? bones_.size() : keptBones_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t b = allBones ? i : keptBones_[i];
     Bone& bone = bones_[b];
-    if (!bone.object || (!allBones && !bone.kept)) continue;
+    if (!bone.object) continue;
     quat qsum(0.0f, 0.0f, 0.0f, 0.0f);
     vec3 psum(0.0f);
     auto accumulate = [&](const quat& q, const vec3& p, float w) {

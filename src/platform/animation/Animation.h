@@ -118,6 +118,7 @@ class Animation : public Component {
   mutable std::array<Recent, 4> recent_{};  // the latest clips found by name, newest first
   std::vector<Bone> bones_;
   std::vector<const GameObject*> kept_;
+  std::vector<std::size_t> keptBones_;  // indexes of the bones marked kept, ascending
   bool bound_ = false;
   bool baseValid_ = false;
   int fadeTarget_ = -1;

@@ -1,7 +1,10 @@
 #pragma once
 // Engine-wide services looked up by type (audio backend, advertising service, renderer, ...).
+// There are a handful, asked for many times a frame: a short list compared by type key.
+#include <algorithm>
 #include <memory>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/core/TypeKey.h"
 
@@ -11,20 +14,33 @@ class Services {
  public:
   template <class T>
   void set(std::shared_ptr<T> service) {
-    map_[typeKey<T>()] = std::static_pointer_cast<void>(std::move(service));
+    std::shared_ptr<void> value = std::static_pointer_cast<void>(std::move(service));
+    if (Entry* e = find(typeKey<T>())) {
+      e->second = std::move(value);
+    } else {
+      entries_.emplace_back(typeKey<T>(), std::move(value));
+    }
   }
   template <class T>
   T* get() const {
-    auto it = map_.find(typeKey<T>());
-    return it == map_.end() ? nullptr : static_cast<T*>(it->second.get());
+    const Entry* e = find(typeKey<T>());
+    return e ? static_cast<T*>(e->second.get()) : nullptr;
   }
   template <class T>
   void reset() {
-    map_.erase(typeKey<T>());
+    std::erase_if(entries_, [](const Entry& e) { return e.first == typeKey<T>(); });
   }
 
  private:
-  std::unordered_map<const void*, std::shared_ptr<void>> map_;
+  using Entry = std::pair<const void*, std::shared_ptr<void>>;
+  template <class List>
+  static auto* locate(List& list, const void* key) {
+    auto it = std::find_if(list.begin(), list.end(), [key](const Entry& e) { return e.first == key; });
+    return it == list.end() ? nullptr : &*it;
+  }
+  Entry* find(const void* key) { return locate(entries_, key); }
+  const Entry* find(const void* key) const { return locate(entries_, key); }
+  std::vector<Entry> entries_;
 };
 
 }  // namespace pa
