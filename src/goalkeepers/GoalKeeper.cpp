@@ -291,6 +291,7 @@ bool GoalKeeper::playing(std::string_view clip) const {
 
 void GoalKeeper::holdBallAtHand(float offset) {
   if (!Ball) return;
+  if (Animation* a = anim()) a->pose();
   // Without a hand bone the ball sits at chest height.
   const vec3 hand = hand_bone ? hand_bone->transform().position() : transform().position() + vec3(0.0f, 1.2f, 0.0f);
   Ball->transform().setPosition(hand + transform().forward() * offset);

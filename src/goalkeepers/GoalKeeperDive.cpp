@@ -41,6 +41,7 @@ void GoalKeeper::stepDive(State s, float dt) {
       body->setKinematic(true);
       body->setVelocity(vec3(0.0f));
     }
+    if (Animation* a = anim()) a->pose();
     const vec3 hand = hand_bone ? hand_bone->transform().position() : transform().position();
     const vec3 along = hand_bone ? hand_bone->transform().forward() : transform().forward();
     Ball->transform().setPosition(hand + along * kDiveHoldOffset);

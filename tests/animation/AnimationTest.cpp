@@ -390,12 +390,76 @@ TEST(AnimationTest, WithoutPosesOnlyKeptBonesAndTheirParentsMoveWhileEventsGoOn)
     anim->keepPosed(*hand);
     anim->play("kick");
     for (int i = 0; i < 45; ++i) engine.tick(kFrame);
+    anim->pose();  // without pictures the kept bones take their pose when asked
     auto yaw = [](const GameObject* o) { return glm::degrees(glm::angle(o->transform().localRotation())); };
     EXPECT_GT(yaw(hand), 5.0f);
     EXPECT_GT(yaw(arm), 10.0f);  // above the hand: posed with it
     EXPECT_EQ(yaw(leg) > 10.0f, wanted);
     EXPECT_EQ(listener->count("_late"), 1);
     EXPECT_NEAR(anim->normalizedTime("kick"), 0.75f, 0.01f);
+  }
+}
+
+// Kept bones posed only when asked for stand exactly where posing them every step puts them,
+// also across cross-fades started from a blend (which start from the pose of the moment).
+TEST(AnimationTest, KeptBonesAskedForLateStandWherePosingEveryStepPutsThem) {
+  constexpr const char* kLoops = R"(<clips>
+    <clip name="a" length="0.7" wrap="loop">
+      <track bone="Arm"><key t="0" rot="0 0 0"/><key t="0.35" rot="10 50 0"/><key t="0.7" rot="0 0 0"/></track>
+      <track bone="Hand"><key t="0" rot="0 0 0" pos="0 0 0"/><key t="0.7" rot="0 0 70" pos="0 0.3 0"/></track>
+    </clip>
+    <clip name="b" length="0.5" wrap="loop">
+      <track bone="Arm"><key t="0" rot="0 -30 0"/><key t="0.5" rot="20 30 0"/></track>
+      <track bone="Hand"><key t="0" rot="40 0 0"/><key t="0.25" rot="0 0 0"/><key t="0.5" rot="40 0 0"/></track>
+    </clip>
+  </clips>)";
+  ClipLibrary clips;
+  std::string error;
+  ASSERT_TRUE(parseClipLibrary(kLoops, clips, error)) << error;
+  struct Figure {
+    Engine engine;
+    GameObject* arm = nullptr;
+    GameObject* hand = nullptr;
+    Animation* anim = nullptr;
+  };
+  Figure every;  // a picture drawn: every bone posed every step
+  Figure asked;  // no picture: the kept bones posed when asked
+  asked.engine.setPicturesDrawn(false);
+  for (Figure* f : {&every, &asked}) {
+    f->engine.loadSceneNow([&](Scene& s) {
+      GameObject& root = s.createObject("figure");
+      f->arm = &s.createObject("Arm", &root);
+      f->hand = &s.createObject("Hand", f->arm);
+      f->anim = &root.addComponent<Animation>();
+      f->anim->addClips(clips);
+    });
+    f->anim->keepPosed(*f->hand);
+    f->anim->play("a");
+  }
+  // frame -> what happens before it: a cross-fade, a play, or a look at the hand
+  const std::vector<std::pair<int, std::string>> script = {
+      {10, "look"}, {20, "fade b"}, {27, "fade a"}, {28, "look"}, {40, "look"}, {55, "play b"},
+      {56, "look"}, {70, "fade a"}, {71, "fade b"}, {90, "look"}, {119, "look"}};
+  std::size_t next = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    for (; next < script.size() && script[next].first == frame; ++next) {
+      const std::string& what = script[next].second;
+      SCOPED_TRACE(what + " at frame " + std::to_string(frame));
+      if (what == "look") {
+        asked.anim->pose();
+        EXPECT_EQ(asked.hand->transform().localRotation(), every.hand->transform().localRotation());
+        EXPECT_EQ(asked.hand->transform().localPosition(), every.hand->transform().localPosition());
+        EXPECT_EQ(asked.arm->transform().localRotation(), every.arm->transform().localRotation());
+        EXPECT_NE(asked.hand->transform().localRotation(), quat(1.0f, 0.0f, 0.0f, 0.0f));
+      } else {
+        for (Figure* f : {&every, &asked}) {
+          if (what[0] == 'f') f->anim->crossFade(what.substr(5), 0.3f);
+          else f->anim->play(what.substr(5));
+        }
+      }
+    }
+    every.engine.tick(kFrame);
+    asked.engine.tick(kFrame);
   }
 }
 

@@ -15,6 +15,7 @@ constexpr int kMaxLoopsPerStep = 64;
 
 void Animation::addClip(std::shared_ptr<const AnimationClip> clip) {
   if (!clip) return;
+  flushPose();  // a waiting pose may use the clip this one replaces
   const int i = find(clip->name);
   if (i < 0) stateOfClip_.emplace(clip->name, static_cast<int>(states_.size()));
   State& s = i >= 0 ? states_[static_cast<std::size_t>(i)] : states_.emplace_back();
@@ -166,6 +167,7 @@ void Animation::addEvent(std::string_view clip, float time, std::string receiver
 
 void Animation::bind() {
   if (bound_) return;
+  flushPose();
   bound_ = true;
   // Every bone any clip moves; bones bound before keep their rest pose.
   std::vector<Bone> bones;
@@ -205,6 +207,7 @@ void Animation::bind() {
 }
 
 void Animation::captureBase() {
+  flushPose();
   for (Bone& b : bones_) {
     if (!b.object) continue;
     b.basePosition = b.object->transform().localPosition();
@@ -217,10 +220,14 @@ void Animation::forgetBone(const GameObject& bone) {
   for (Bone& b : bones_) {
     if (b.object == &bone) b.object = nullptr;
   }
-  if (std::erase(kept_, &bone) > 0) markKept();
+  if (std::find(kept_.begin(), kept_.end(), &bone) == kept_.end()) return;
+  flushPose();
+  std::erase(kept_, &bone);
+  markKept();
 }
 
 void Animation::keepPosed(const GameObject& bone) {
+  flushPose();
   if (std::find(kept_.begin(), kept_.end(), &bone) == kept_.end()) kept_.push_back(&bone);
   markKept();
 }
@@ -302,7 +309,18 @@ void Animation::step(float dt, bool allBones) {
     s.fresh = false;
     if (fadedOut) s.finishing = true;
   }
-  evaluate(allBones);
+  float baseWeight = 0.0f;
+  float norm = 1.0f;
+  if (allBones) {
+    flushPose();
+    if (blend(activeScratch_, baseWeight, norm)) applyPose(activeScratch_, baseWeight, norm, true);
+  } else if (!kept_.empty() && blend(activeScratch_, baseWeight, norm)) {
+    // Nobody may read these bones before the next step: the pose waits until asked for.
+    std::swap(activeScratch_, pendingClips_);
+    pendingBase_ = baseWeight;
+    pendingNorm_ = norm;
+    posePending_ = true;
+  }
   for (std::size_t k = playing_.size(); k-- > 0;) {
     State& s = states_[static_cast<std::size_t>(playing_[k])];
     if (s.finishing) reset(s, false);
@@ -326,23 +344,26 @@ void Animation::step(float dt, bool allBones) {
   }
 }
 
-void Animation::evaluate(bool allBones) {
-  if (!allBones && kept_.empty()) return;  // no bone anybody reads
+bool Animation::blend(std::vector<ActiveClip>& out, float& baseWeight, float& norm) {
   float total = 0.0f;
   // The clips that weigh in, each with where it stands in its play; rarely more than two.
-  activeScratch_.clear();
+  out.clear();
   for (const int index : playing_) {
     const State& s = states_[static_cast<std::size_t>(index)];
     total += s.weight;
     if (s.weight <= 0.0f) continue;
     double ct = s.time;
     if (s.clip->wrap == WrapMode::Loop) ct = std::fmod(ct, static_cast<double>(s.clip->length));
-    activeScratch_.push_back({&s, static_cast<float>(ct)});
+    out.push_back({s.clip.get(), &s.trackOfBone, static_cast<float>(ct), s.weight});
   }
-  if (total <= 0.0f) return;
-  const float baseWeight = total < 1.0f ? 1.0f - total : 0.0f;
+  if (total <= 0.0f) return false;
+  baseWeight = total < 1.0f ? 1.0f - total : 0.0f;
   if (baseWeight > 0.0f && !baseValid_) captureBase();
-  const float norm = 1.0f / (total + baseWeight);
+  norm = 1.0f / (total + baseWeight);
+  return true;
+}
+
+void Animation::applyPose(const std::vector<ActiveClip>& clips, float baseWeight, float norm, bool allBones) {
   const std::size_t count = allBones ? bones_.size() : keptBones_.size();
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t b = allBones ? i : keptBones_[i];
@@ -355,17 +376,16 @@ void Animation::evaluate(bool allBones) {
       qsum += (glm::dot(q, bone.restRotation) < 0.0f ? -q : q) * w;
       psum += p * w;
     };
-    for (const ActiveClip& a : activeScratch_) {
-      const State& s = *a.state;
-      const int t = s.trackOfBone[b];
+    for (const ActiveClip& a : clips) {
+      const int t = (*a.trackOfBone)[b];
       if (t < 0) {
-        accumulate(bone.restRotation, bone.restPosition, s.weight);
+        accumulate(bone.restRotation, bone.restPosition, a.weight);
         continue;
       }
-      const BoneTrack& track = s.clip->tracks[static_cast<std::size_t>(t)];
-      const BoneKey k = s.clip->sample(track, a.clipTime);
+      const BoneTrack& track = a.clip->tracks[static_cast<std::size_t>(t)];
+      const BoneKey k = a.clip->sample(track, a.clipTime);
       accumulate(bone.restRotation * k.rotation, track.hasPosition ? bone.restPosition + k.position : bone.restPosition,
-                 s.weight);
+                 a.weight);
     }
     if (baseWeight > 0.0f) accumulate(bone.baseRotation, bone.basePosition, baseWeight);
     Transform& tr = bone.object->transform();
@@ -373,6 +393,14 @@ void Animation::evaluate(bool allBones) {
     tr.setLocalPosition(psum * norm);
   }
 }
+
+void Animation::flushPose() {
+  if (!posePending_) return;
+  posePending_ = false;
+  applyPose(pendingClips_, pendingBase_, pendingNorm_, false);
+}
+
+void Animation::pose() { flushPose(); }
 
 // On the scene's list from the first enable; a figure that outlived a scene load joins the new
 // scene's list at its next update.

@@ -53,6 +53,9 @@ class Animation : public Component {
   // The game reads this bone's placement (a head it turns, a hand that holds the ball): it and
   // the bones above it keep being posed when the figure's other bones are not.
   void keepPosed(const GameObject& bone);
+  // When not every bone is posed (no picture drawn), the kept bones take the pose of the last
+  // step only once something asks for it: call this before reading one of them.
+  void pose();
 
   // Called by AnimationSystem once per frame: advances time and fades, poses the bones (all of
   // them, or only those kept posed), then ends finished once-clips and calls the events that
@@ -104,8 +107,13 @@ class Animation : public Component {
   void reset(State& s, bool playing);
   void bind();
   void captureBase();
+  struct ActiveClip;
+  // The blend of the playing clips right now into `out`, with the share of the base pose and
+  // the factor that makes the weights add up to 1; false when no clip weighs in.
+  bool blend(std::vector<ActiveClip>& out, float& baseWeight, float& norm);
+  void applyPose(const std::vector<ActiveClip>& clips, float baseWeight, float norm, bool allBones);
+  void flushPose();
   void markKept();
-  void evaluate(bool allBones);
   void collectEvents(State& s, double t0, double t1, std::vector<Pending>& out) const;
 
   std::vector<State> states_;
@@ -124,10 +132,17 @@ class Animation : public Component {
   int fadeTarget_ = -1;
   std::vector<Pending> pending_;
   struct ActiveClip {
-    const State* state;
+    const AnimationClip* clip;
+    const std::vector<int>* trackOfBone;
     float clipTime;  // within one play
+    float weight;
   };
   std::vector<ActiveClip> activeScratch_;
+  // The kept bones' pose of the last step, not yet applied (see pose()).
+  std::vector<ActiveClip> pendingClips_;
+  float pendingBase_ = 0.0f;
+  float pendingNorm_ = 1.0f;
+  bool posePending_ = false;
   bool listed_ = false;  // on the AnimationSystem's list
   friend class AnimationSystem;
 };
