@@ -48,6 +48,9 @@ void ParticleSystem::emit(int count) {
 }
 
 void ParticleSystem::update() {
+  // With no picture drawn a looping effect with nothing out has nothing to do: it never ends and
+  // emits nothing.
+  if (particles_.empty() && (!playing_ || (looping && !engine().picturesDrawn()))) return;
   const float dt = time().deltaTime();
   for (Particle& p : particles_) {
     p.age += dt;
