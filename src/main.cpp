@@ -36,10 +36,11 @@ int main(int argc, char** argv) {
   hooks.settingKeys = operatorSettings();
   hooks.registerScenes = pa::registerScenes;
   hooks.setup = [](pa::Engine& engine, const pa::AppOptions& options) {
+    // With no picture to draw, figures pose only the bones the game reads and pictures are
+    // not decoded.
+    if (options.headless && options.screenshot.empty()) engine.setPicturesDrawn(false);
     // Our own offline advertisements (README, "Advertisements").
     pa::installHouseAds(engine);
-    // With no picture to draw, figures pose only the bones the game reads.
-    if (options.headless && options.screenshot.empty()) engine.setPicturesDrawn(false);
     engine.addSystem(std::make_shared<pa::BallTrace>(engine));
     if (!options.autoplay) return;
     auto bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);

@@ -244,6 +244,45 @@ class GuiPainter : public Component {
   }
 };
 
+// Draws one picture in the top-left corner.
+class PictureGui : public Component {
+ public:
+  std::shared_ptr<Texture> picture;
+  void onGUI() override {
+    Gui& gui = Gui::of(engine());
+    gui.color = vec4(1.0f);
+    gui.drawTexture({0, 0, 40, 20}, picture);
+  }
+};
+
+// A picture whose file was read for its size alone (a run that drew no picture until now)
+// shows its pixels once drawn.
+TEST(RenderPictureTest, APictureReadForItsSizeAloneShowsItsPixelsWhenDrawn) {
+  const std::string file = (std::filesystem::temp_directory_path() / "pa_size_only.png").string();
+  std::string error;
+  ASSERT_TRUE(savePng(file, 2, 2, {0, 200, 0, 255, 0, 200, 0, 255, 0, 200, 0, 255, 0, 200, 0, 255}, error)) << error;
+  auto picture = loadImageSize(file, error);
+  ASSERT_TRUE(picture) << error;
+  ASSERT_TRUE(picture->pixelsPending);
+  Engine engine;
+  AppOptions o;
+  o.headless = true;
+  auto window = openWindow(engine, o, error);
+  if (!window) GTEST_SKIP() << "no offscreen GL: " << error;
+  engine.addSystem(window);
+  engine.loadSceneNow([&](Scene& s) {
+    s.createObject("cam").addComponent<Camera>().backgroundColor = {0, 0, 0, 1};
+    s.createObject("gui").addComponent<PictureGui>().picture = picture;
+  });
+  engine.tick(1.0f / 60);
+  int w = 0, h = 0;
+  const auto rgba = window->capture(1, w, h);
+  EXPECT_FALSE(picture->pixelsPending);
+  EXPECT_NEAR(pixel(rgba, w, 20, 10).y, 200.0f / 255.0f, 0.02f);
+  EXPECT_EQ(pixel(rgba, w, 20, 10).x, 0.0f);
+  std::filesystem::remove(file);
+}
+
 // One picture through the real renderer checks that the three coordinate systems agree with
 // what is drawn: world-to-screen (bottom left), the canvas (bottom left) and the GUI (top left).
 TEST(RenderPictureTest, WorldCanvasAndGuiLandWhereTheirCoordinatesSay) {

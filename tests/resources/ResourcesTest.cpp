@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Engine.h"
@@ -72,6 +75,62 @@ TEST(ResourcesTest, LoadsByPathWithoutExtensionFromTheOverrideThenTheAssets) {
   EXPECT_TRUE(res.clips("animations/player")->count("shoot2"));
   ASSERT_TRUE(res.rig("rigs/figure"));
   EXPECT_GE(res.rig("rigs/figure")->find("Bip001 Head"), 0);
+}
+
+// A run that draws no picture learns a picture's size from its header and reads the pixels
+// only when asked; a file that is not a readable PNG header is loaded whole or refused.
+TEST(ResourcesTest, WithoutPicturesOnlyTheSizeIsReadUntilThePixelsAreAskedFor) {
+  Folder folder;
+  const std::string png = (folder.root / "Textures" / "player_Italy_texture.png").string();
+  Engine engine;
+  engine.log().setEcho(false);
+  engine.setPicturesDrawn(false);
+  addResourceFolder(engine, folder.root.string());
+  engine.loadSceneNow([](Scene&) {});
+  auto tex = resources(engine.scene()).texture("Textures/player_Italy_texture");
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->width, 2);
+  EXPECT_EQ(tex->height, 3);
+  EXPECT_TRUE(tex->pixelsPending);
+  EXPECT_TRUE(tex->rgba.empty());
+  std::string error;
+  ASSERT_TRUE(fillPixels(*tex, error)) << error;
+  EXPECT_FALSE(tex->pixelsPending);
+  EXPECT_EQ(tex->rgba, std::vector<std::uint8_t>(2 * 3 * 4, 200));
+
+  struct Case {
+    const char* name;
+    std::string bytes;  // what the file holds
+    bool sizeReads;     // loadImageSize gives a texture
+    bool pixelsRead;    // and fillPixels its pixels
+  };
+  std::string whole;
+  {
+    std::ifstream in(png, std::ios::binary);
+    whole.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const Case cases[] = {
+      {"a whole PNG", whole, true, true},
+      {"a PNG cut after its header", whole.substr(0, 40), true, false},
+      {"a header that is not a PNG's", "GIF89a" + std::string(30, '\0'), false, false},
+      {"a PNG of width 0", whole.substr(0, 16) + std::string(4, '\0') + whole.substr(20), false, false},
+      {"an empty file", "", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = (folder.root / "probe.png").string();
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    std::string err;
+    auto t = loadImageSize(file, err);
+    ASSERT_EQ(t != nullptr, c.sizeReads) << err;
+    if (!t) {
+      EXPECT_FALSE(err.empty());
+      continue;
+    }
+    EXPECT_EQ(fillPixels(*t, err), c.pixelsRead);
+    EXPECT_FALSE(t->pixelsPending);
+    EXPECT_EQ(t->rgba.size(), c.pixelsRead ? std::size_t{2 * 3 * 4} : 0u);
+  }
 }
 
 TEST(ResourcesTest, MissingOrEscapingPathsGiveNothingAndAreLoggedOnce) {

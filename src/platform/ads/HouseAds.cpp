@@ -238,7 +238,7 @@ std::shared_ptr<HouseAds> installHouseAds(Engine& engine, const std::string& fol
   std::vector<std::shared_ptr<Texture>> cards;
   for (const std::string& f : files) {
     std::string error;
-    if (auto t = loadImage(f, error)) {
+    if (auto t = engine.picturesDrawn() ? loadImage(f, error) : loadImageSize(f, error)) {
       cards.push_back(std::move(t));
     } else {
       engine.log().debug("house advert " + f + ": " + error);

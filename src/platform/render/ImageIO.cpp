@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -25,6 +26,45 @@ std::shared_ptr<Texture> loadImage(const std::string& path, std::string& error) 
   }
   t->path = path;
   return t;
+}
+
+std::shared_ptr<Texture> loadImageSize(const std::string& path, std::string& error) {
+  // The signature, then the first chunk, which must be the header: length 13, "IHDR", the
+  // width and the height as big-endian numbers.
+  unsigned char head[24] = {};
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  const bool read = f && std::fread(head, 1, sizeof head, f) == sizeof head;
+  if (f) std::fclose(f);
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  auto number = [&head](int at) {
+    return (static_cast<std::uint32_t>(head[at]) << 24) | (static_cast<std::uint32_t>(head[at + 1]) << 16) |
+           (static_cast<std::uint32_t>(head[at + 2]) << 8) | static_cast<std::uint32_t>(head[at + 3]);
+  };
+  if (!read || std::memcmp(head, kSignature, 8) != 0 || number(8) != 13 || std::memcmp(head + 12, "IHDR", 4) != 0) {
+    return loadImage(path, error);
+  }
+  const std::uint32_t w = number(16);
+  const std::uint32_t h = number(20);
+  constexpr std::uint32_t kLargest = 16384;  // no picture of ours comes near
+  if (w == 0 || h == 0 || w > kLargest || h > kLargest) return loadImage(path, error);
+  auto t = std::make_shared<Texture>();
+  t->path = path;
+  t->width = static_cast<int>(w);
+  t->height = static_cast<int>(h);
+  t->pixelsPending = true;
+  return t;
+}
+
+bool fillPixels(Texture& texture, std::string& error) {
+  if (!texture.pixelsPending) return true;
+  texture.pixelsPending = false;
+  auto whole = loadImage(texture.path, error);
+  if (!whole) return false;
+  texture.width = whole->width;
+  texture.height = whole->height;
+  texture.rgba = std::move(whole->rgba);
+  ++texture.version;
+  return true;
 }
 
 std::shared_ptr<Texture> textureFromSurface(SDL_Surface* surface) {

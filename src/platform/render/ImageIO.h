@@ -11,6 +11,12 @@ namespace pa {
 
 // Null with `error` set when the file cannot be read.
 std::shared_ptr<Texture> loadImage(const std::string& path, std::string& error);
+// For a run that draws no picture: of a PNG file only the size, the pixels left in the file
+// until fillPixels; other formats and files whose header does not read are loaded whole.
+std::shared_ptr<Texture> loadImageSize(const std::string& path, std::string& error);
+// Reads the pixels a texture from loadImageSize left in its file; false (and no pixels) when
+// the file no longer reads.
+bool fillPixels(Texture& texture, std::string& error);
 // RGBA rows from the top.
 bool savePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, std::string& error);
 

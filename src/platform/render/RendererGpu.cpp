@@ -1,7 +1,10 @@
 // GPU copies of the scene's meshes and pictures, made on first use, remade when their data
 // changes, freed once their owners are gone.
 #include <cstddef>
+#include <cstdio>
+#include <string>
 
+#include "platform/render/ImageIO.h"
 #include "platform/render/RendererGl.h"
 
 namespace pa {
@@ -71,6 +74,11 @@ const GpuMesh* Renderer::Impl::meshFor(const Draw& d) {
 }
 
 GLuint Renderer::Impl::textureFor(const std::shared_ptr<Texture>& t) {
+  // A picture read for its size alone (while no picture was drawn) is read whole now.
+  if (t && t->pixelsPending) {
+    std::string error;
+    if (!fillPixels(*t, error)) std::fprintf(stderr, "pitcharcade: %s\n", error.c_str());
+  }
   if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < static_cast<std::size_t>(t->width) * t->height * 4) {
     return whiteTexture;
   }

@@ -15,6 +15,7 @@ struct Texture {
   int height = 0;
   std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
   std::uint64_t version = 0;       // bump after editing pixels so the GPU copy is refreshed
+  bool pixelsPending = false;      // the pixels are still in the file at `path` (fillPixels)
 };
 
 // A rectangle of a texture (pixels, origin top left), as canvas images and sprite renderers use.

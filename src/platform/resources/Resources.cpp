@@ -111,8 +111,11 @@ std::shared_ptr<const std::string> Resources::text(std::string_view path) {
 }
 
 std::shared_ptr<Texture> Resources::texture(std::string_view path) {
-  return cached(textures_, path, kImageExt,
-                [](const std::string& file, std::string& error) { return loadImage(file, error); });
+  // With no picture drawn nothing reads the pixels: a picture's size will do.
+  const bool drawn = scene_.engine().picturesDrawn();
+  return cached(textures_, path, kImageExt, [drawn](const std::string& file, std::string& error) {
+    return drawn ? loadImage(file, error) : loadImageSize(file, error);
+  });
 }
 
 std::shared_ptr<Sprite> Resources::sprite(std::string_view path) {
