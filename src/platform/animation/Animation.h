@@ -58,8 +58,8 @@ class Animation : public Component {
   void pose();
 
   // Called by AnimationSystem once per frame: advances time and fades, poses the bones (all of
-  // them, or only those kept posed), then ends finished once-clips and calls the events that
-  // playback passed, in time order.
+  // them, or else notes the pose of those kept posed for pose()), then ends finished once-clips
+  // and calls the events that playback passed, in time order.
   void step(float dt, bool allBones = true);
   void forgetBone(const GameObject& bone);
 

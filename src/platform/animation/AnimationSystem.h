@@ -15,8 +15,9 @@ class Engine;
 class AnimationSystem : public SceneSystem {
  public:
   // Figures pose all their bones every frame while the engine draws pictures
-  // (Engine::picturesDrawn). A run that draws none steps clip times, clip events and the bones
-  // the game reads (Animation::keepPosed), so the game plays exactly as it does on screen.
+  // (Engine::picturesDrawn). A run that draws none steps clip times and clip events, and poses
+  // the bones the game reads (Animation::keepPosed) when it reads them (Animation::pose), so the
+  // game plays exactly as it does on screen.
   explicit AnimationSystem(Scene& scene) : scene_(scene) {}
   ~AnimationSystem() override;
   AnimationSystem(const AnimationSystem&) = delete;
