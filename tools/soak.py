@@ -171,8 +171,9 @@ def main():
     ap.add_argument("--matches", type=int, default=1000)
     ap.add_argument("--first-seed", type=int, default=1)
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
-    ap.add_argument("--seconds", type=float, default=300.0,
-                    help="simulated seconds per run; the default covers a whole match of the default length")
+    ap.add_argument("--seconds", type=float, default=360.0,
+                    help="simulated seconds per run; the default covers a whole match of the default length "
+                         "(about 242 s of play and 4 s a goal) with up to 29 goals")
     ap.add_argument("--time-match", type=int, default=0,
                     help="store this TimeMatch first (1 gives a whole match in about 50 s of play)")
     ap.add_argument("--keep", action="store_true", help="keep the events and stderr of failed matches")
