@@ -62,6 +62,7 @@ void Ball::awake() {
   scene().system<PhysicsWorld>();
   scene().system<BallWatch>().balls.push_back(this);
   coreGame = scene().findObjectOfType<CoreGame>();
+  for (std::size_t i = 0; i < pad_.size(); ++i) pad_[i] = input().key("joystick button " + std::to_string(i));
   isPassing = false;
   shadowBall = scene().findWithTag("ShadowBall");
   registerReceiver("Kickp1", [this] { Kickp1(); });
@@ -124,11 +125,7 @@ void Ball::Passp2() {
 }
 
 void Ball::readInput() {
-  Input& in = input();
-  if (!padKnown_) {
-    for (std::size_t i = 0; i < pad_.size(); ++i) pad_[i] = in.key("joystick button " + std::to_string(i));
-    padKnown_ = true;
-  }
+  const Input& in = input();
   const float dt = time().deltaTime();
   // 1-3. Directions: the later button of an axis wins; a shown on-screen stick replaces them.
   fVertical = in.getKey(pad_[6]) ? -1.0f : 0.0f;

@@ -107,9 +107,8 @@ class Ball : public Component {
   void selectChaser();
   Routine implosion();
 
-  // "joystick button 0" .. "joystick button 11", looked up at the first read.
+  // "joystick button 0" .. "joystick button 11", looked up once on waking.
   std::array<Input::Key, 12> pad_{};
-  bool padKnown_ = false;
   bool shootWasHeld1_ = false;
   bool shootWasHeld2_ = false;
   bool passPressed1_ = false;
