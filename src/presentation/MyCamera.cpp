@@ -1,6 +1,7 @@
 #include "presentation/MyCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "match/Ball.h"
 #include "match/CoreGame.h"
@@ -18,8 +19,8 @@ void MyCamera::lateUpdate() {
   if (!Ball) return;
   Transform& t = transform();
   vec3 p = t.position();
-  p.x = std::min(p.x, kMaxX);
-  p.z = std::clamp(p.z, -kMaxZ, kMaxZ);
+  p.x = std::min(p.x, maxX);
+  p.z = std::clamp(p.z, -maxZ, maxZ);
   t.setPosition(p);
   hasOwner = Ball->owner != nullptr;
   target = hasOwner ? Ball->owner : &Ball->gameObject();
@@ -30,7 +31,14 @@ void MyCamera::lateUpdate() {
   oldPos = p;
   const vec3 goal = target->transform().position();
   const vec3 next = oldPos + (goal + targetOffsetPos - oldPos) * kFollow;
-  const vec3 aim = oldTarget + (goal - oldTarget) * (hasOwner ? kAimHeld : kAimLoose);
+  vec3 aim = oldTarget + (goal - oldTarget) * (hasOwner ? kAimHeld : kAimLoose);
+  if (maxYaw > 0.0f) {
+    // The aim may lead or trail the camera along the pitch by no more than the yaw allows;
+    // across, the camera always stands well short of what it looks at.
+    const float across = std::max(aim.x - next.x, kMinAcross);
+    const float along = across * std::tan(glm::radians(maxYaw));
+    aim.z = std::clamp(aim.z, next.z - along, next.z + along);
+  }
   t.setPosition(next);
   t.lookAt(aim);
   oldTarget = aim;

@@ -91,6 +91,11 @@ constexpr float kPointerReach = 0.85f;
 // the goal being attacked.
 const vec3 kCameraOffset{-17.0f, 10.0f, 0.0f};
 constexpr float kCameraFieldOfView = 40.0f;
+// The camera travels along the touchline to 4 units short of either goal line, where a ball on
+// the line is 13 degrees off straight across; the view turns at most 10 degrees, which still
+// frames that ball (half the picture's width is 33 degrees), so holding right always attacks.
+constexpr float kCameraMaxZ = pitch::kHalfLength - 4.0f;
+constexpr float kCameraMaxYaw = 10.0f;
 // The goal view: an inset at the top right while a goal banner is up.
 const vec4 kGoalViewRect{0.725f, 0.60f, 0.26f, 0.26f};
 constexpr float kGoalViewFieldOfView = 60.0f;
@@ -233,6 +238,8 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   auto& follow = camera.addComponent<MyCamera>();
   follow.Ball = &ball;
   follow.targetOffsetPos = kCameraOffset;
+  follow.maxZ = kCameraMaxZ;
+  follow.maxYaw = kCameraMaxYaw;
   camera.addComponent<ScreenCapturing>();
   camera.addComponent<AudioSource>().loop = kLoopClosingMinutes;
   CoreGame& core = camera.addComponent<CoreGame>();

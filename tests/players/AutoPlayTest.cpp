@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -90,6 +92,35 @@ TEST_F(MatchFixture, EachAttackedGoalSpotFacesIntoThePitch) {
       EXPECT_GT(goal.inverseTransformPoint({0, 0, 0}).z, 25.0f) << p->gameObject().name();
     }
   }
+}
+
+// A whole seeded match seen through the match camera: it goes along the touchline toward
+// either goal, and its view never turns far from straight across the pitch, so that right on
+// the stick always means toward the visitors' goal.
+TEST_F(MatchFixture, TheCameraTravelsAlongTheTouchlineAndLooksStraightAcrossAllMatch) {
+  engine.random().setSeed(5);
+  engine.addSystem(std::make_shared<AutoPlay>(engine, 5));
+  loadMatch();
+  GameObject* camera = engine.scene().findWithTag("MainCamera");
+  ASSERT_NE(camera, nullptr);
+  float worstYaw = 0.0f;
+  float nearest = 0.0f;
+  float furthest = 0.0f;
+  int n = 0;
+  const int frames = runUntil(
+      [&] {
+        const vec3 f = camera->transform().forward();
+        worstYaw = std::max(worstYaw, std::abs(glm::degrees(std::atan2(f.z, f.x))));
+        const float z = camera->transform().position().z;
+        nearest = std::min(nearest, z);
+        furthest = std::max(furthest, z);
+        return ++n % 60 == 0 && !events("result").empty();
+      },
+      320 * 60);
+  ASSERT_GT(frames, 0) << "the match did not end";
+  EXPECT_LE(worstYaw, 12.0f);
+  EXPECT_LT(nearest, -20.0f);
+  EXPECT_GT(furthest, 20.0f);
 }
 
 }  // namespace
