@@ -65,8 +65,13 @@ void Player::_eventPass() {
     const vec3 at = receiver->transform().position();
     if (glm::length(vec3(at.x - pos.x, 0.0f, at.z - pos.z)) > 1e-4f) transform().lookAt({at.x, pos.y, at.z});
     if (auto* mate = receiver->getComponent<Player>()) mate->state = State::WAITING_FOR_PASS;
-    Ball->inputPlayer = receiver;
-    Ball->inputPlayer2 = receiver;
+    // The receiver becomes the steered player of the passer's own side only: a pass never
+    // hands the other person a player of this side.
+    if (gameObject().compareTag("PlayerTeam1")) {
+      Ball->inputPlayer = receiver;
+    } else {
+      Ball->inputPlayer2 = receiver;
+    }
     const vec3 d = at - Ball->transform().position();
     const vec3 n = safeNormalize(d, fwd);
     speed = std::clamp(glm::length(d) * 2.5f, 10.0f, 20.0f);
@@ -129,7 +134,8 @@ void Player::stepPassing() {
   if (smoke) smoke->stop();
   const Animation* a = anim();
   if (!a || !a->isPlaying("pass")) {
-    if (Ball) Ball->owner = nullptr;
+    // A ball that stuck to the passer's foot is let go; one that reached its receiver stays.
+    if (Ball && Ball->owner == &gameObject()) Ball->owner = nullptr;
     state = State::MOVE_AUTOMATIC;
   }
 }
@@ -153,13 +159,10 @@ void Player::stepTackle() {
     restoreCapsule();
     Reposo();
     temporallyUnselectable = false;
-    const bool home = gameObject().compareTag("PlayerTeam1");
-    const bool visiting = gameObject().compareTag("OponentTeam");
-    if (twoPlayers()) {
-      state = visiting ? State::MOVE_AUTOMATIC : State::STOLE_BALL;
-    } else {
-      state = home ? State::MOVE_AUTOMATIC : State::STOLE_BALL;
-    }
+    // Back to the side's own play: a person's side to its shape (the person's selection takes
+    // over from there), the computer's slider to chasing the ball.
+    const bool computer = gameObject().compareTag("OponentTeam") && !twoPlayers();
+    state = computer ? State::STOLE_BALL : State::MOVE_AUTOMATIC;
     return;
   }
   if (zderzenie < 1.0f) {

@@ -49,12 +49,57 @@ TEST_F(PlayerFixture, PassGoesToTheTeamMateInFrontMostInLineWithTheHeading) {
       EXPECT_EQ(r.state, PS::WAITING_FOR_PASS);
       EXPECT_EQ(r.prevState, PS::PREPARE_TO_KICK_OFF);  // written straight, not through SetState
       EXPECT_EQ(ball->inputPlayer, &r.gameObject());
-      EXPECT_EQ(ball->inputPlayer2, &r.gameObject());
       // The ball heads for the receiver and the passer turns to face it.
       const vec3 to = r.transform().position() - ball->transform().position();
       EXPECT_LT(angle(vec3(v.x, 0, v.z), vec3(to.x, 0, to.z)), 0.5f);
       EXPECT_LT(angle(passer.transform().forward(), r.transform().position()), 0.5f);
     }
+  }
+}
+
+// A pass hands its receiver to the person of the passer's side only: the other person keeps
+// the player it steers, whoever passes.
+TEST_F(PlayerFixture, APassSelectsItsReceiverForThePassersOwnSideOnly) {
+  for (const bool visitor : {false, true}) {
+    SCOPED_TRACE(visitor ? "visiting passer" : "home passer");
+    build({{{0, 0, 0}}, {{0, 0, 6}}, {{6, 0, 0}}}, {{{0, 0, 0}, 0}, {{0, 0, 6}}, {{6, 0, 0}}});
+    run(1);
+    std::vector<Player*>& side = visitor ? away : home;
+    std::vector<Player*>& other = visitor ? home : away;
+    GameObject* steered1 = &home[2]->gameObject();
+    GameObject* steered2 = &away[2]->gameObject();
+    ball->inputPlayer = steered1;
+    ball->inputPlayer2 = steered2;
+    ball->owner = &side[0]->gameObject();
+    placeBall({0, 0, 0.8f});
+    side[0]->_eventPass();
+    ASSERT_EQ(ball->passingDest, &side[1]->gameObject());
+    EXPECT_EQ(visitor ? ball->inputPlayer2 : ball->inputPlayer, &side[1]->gameObject());
+    EXPECT_EQ(visitor ? ball->inputPlayer : ball->inputPlayer2, visitor ? steered1 : steered2);
+    EXPECT_NE(other[1]->state, PS::WAITING_FOR_PASS);
+  }
+}
+
+// The end of the passer's clip lets go of a ball that stayed on its foot, and leaves alone a
+// ball that a team-mate or an opponent took meanwhile.
+TEST_F(PlayerFixture, TheEndOfAPassClipKeepsTheBallOnItsNewHolder) {
+  struct Case {
+    const char* what;
+    int holder;  // 0 the passer, 1 its team-mate, 2 an opponent, -1 nobody
+  };
+  for (const Case c : {Case{"still on the passer", 0}, Case{"the receiver has it", 1},
+                       Case{"an opponent cut it out", 2}, Case{"loose", -1}}) {
+    SCOPED_TRACE(c.what);
+    build({{{0, 0, 0}}, {{0, 0, 6}}}, {{{3, 0, 3}}});
+    run(1);
+    Player& passer = *home[0];
+    passer.state = PS::PASSING;  // no clip playing: its end is this frame
+    GameObject* holders[] = {&passer.gameObject(), &home[1]->gameObject(), &away[0]->gameObject()};
+    GameObject* holder = c.holder < 0 ? nullptr : holders[c.holder];
+    ball->owner = holder;
+    run(1);
+    EXPECT_EQ(passer.state, PS::MOVE_AUTOMATIC);
+    EXPECT_EQ(ball->owner, c.holder == 0 ? nullptr : holder);
   }
 }
 
@@ -164,7 +209,7 @@ TEST_F(PlayerFixture, SlideLengthAndWhereATackleEnds) {
   const Case cases[] = {
       {false, false, 0, 1.75f, PS::MOVE_AUTOMATIC},
       {true, false, 0, 1.75f, PS::STOLE_BALL},
-      {false, true, 0, 1.75f, PS::STOLE_BALL},
+      {false, true, 0, 1.75f, PS::MOVE_AUTOMATIC},  // person 1's side: back to its shape
       {true, true, 0, 1.75f, PS::MOVE_AUTOMATIC},
       {false, false, 10, 0.0f, PS::MOVE_AUTOMATIC},  // just ran into a wall: no slide
       {false, false, 1, 0.0f, PS::MOVE_AUTOMATIC},   // one contact end short of sliding
