@@ -125,6 +125,9 @@ class GoalKeeper : public Component {
   void stepGetBall(State s);
   void stepUpWithBall(float dt);
   void catchBall(float height, bool headingIn);
+  // A touch of the ball in open play, first or later: the catch by height, or the hold of a dive.
+  // `heard` says the touch's sound has already played this step.
+  void touchBall(const Collision& collision, bool heard);
   // GoalKeeperThrow.cpp
   void stepPassHand();
   void startThrow(float minWait, float maxWait);

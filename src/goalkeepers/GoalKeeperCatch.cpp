@@ -123,25 +123,34 @@ void GoalKeeper::onCollisionEnter(const Collision& c) {
   }
   if (!other->compareTag("Ball")) return;
   const auto* body = other->getComponent<Rigidbody>();
+  bool heard = false;
   if (body && !body->isKinematic() && state != State::STOLE_BALL && state != State::UP_WITH_BALL &&
       state != State::PASS_HAND && c.relativeSpeed > kKickSoundSpeed) {
     if (auto* audio = getComponent<AudioSource>(); audio && kick) audio->playOneShot(kick);
+    heard = true;
   }
   // A ball on its way in that meets a diving keeper is kept out, held or not.
   if (isDive(state) && !diveSaved_ && ballHeadingIn(-c.relativeVelocity)) {
     diveSaved_ = true;
     engine().events().emit("save", {{"keeper", gameObject().name()}, {"side", side()}, {"how", "dive"}});
   }
+  // A fast shot may touch the keeper for a single step: the first touch decides as well as
+  // the ones that follow.
+  touchBall(c, heard);
 }
 
 void GoalKeeper::onCollisionStay(const Collision& c) {
-  if (!coreGame || coreGame->state != CoreGame::InGameState::PLAYING) return;
   GameObject* other = c.gameObject;
   if (!other || !other->compareTag("Ball")) return;
+  touchBall(c, false);
+}
+
+void GoalKeeper::touchBall(const Collision& c, bool heard) {
+  if (!coreGame || coreGame->state != CoreGame::InGameState::PLAYING) return;
   coreGame->lastTouched = &gameObject();
   if (state == State::RESTING || state == State::GO_ORIGIN_GOALKEEPER || state == State::STOLE_BALL) {
-    if (auto* audio = getComponent<AudioSource>(); audio && kick) audio->playOneShot(kick);
-    const float h = transform().inverseTransformPoint(other->transform().position()).y;
+    if (auto* audio = getComponent<AudioSource>(); audio && kick && !heard) audio->playOneShot(kick);
+    const float h = transform().inverseTransformPoint(c.gameObject->transform().position()).y;
     // The velocity the ball met the keeper with, not the one it bounced off at.
     catchBall(h, ballHeadingIn(-c.relativeVelocity));
   }

@@ -93,6 +93,58 @@ TEST_F(KeeperFixture, ARolledBallIsGatheredLowAndASaveOnlyWhenItWasGoingIn) {
   }
 }
 
+// A touch that lasts a single physics step is reported only as its begin: it decides as a
+// touch that lasts does, a catch by height for a keeper on its feet, the hold of a dive.
+TEST_F(KeeperFixture, ATouchOfASingleStepCatchesOrHoldsAsOneThatLasts) {
+  struct Case {
+    K before;
+    float height;
+    K after;
+    bool held;  // despeje
+  };
+  const Case cases[] = {
+      {K::RESTING, 0.2f, K::GET_BALL_DOWN, false},
+      {K::STOLE_BALL, 1.0f, K::GET_BALL, false},
+      {K::GO_ORIGIN_GOALKEEPER, 1.5f, K::GET_BALL_UP, false},
+      {K::JUMP_LEFT, 1.0f, K::JUMP_LEFT, true},
+      {K::JUMP_RIGHT_RASO, 0.3f, K::JUMP_RIGHT_RASO, true},
+  };
+  build();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(GoalKeeper::stateName(c.before));
+    keeper->state = c.before;
+    keeper->despeje = false;
+    ball->owner = nullptr;
+    body().setKinematic(false);
+    ball->transform().setPosition(KeeperFixture::kSpot + vec3(0.0f, c.height, 0.5f));
+    keeper->onCollisionEnter(touching(*ball));
+    EXPECT_EQ(keeper->state, c.after);
+    EXPECT_EQ(keeper->despeje, c.held);
+    EXPECT_EQ(ball->owner, c.held ? nullptr : &keeper->gameObject());
+  }
+}
+
+// Fast shots straight at a keeper standing in their way: however briefly the ball touches it,
+// it is caught by the height it arrives at, or held by a dive, and never goes in.
+TEST_F(KeeperFixture, AFastShotStraightAtTheKeeperIsCaughtOrHeldNotBouncedIn) {
+  for (const float speed : {15.0f, 20.0f, 25.0f}) {
+    for (const float height : {0.25f, 0.9f}) {
+      SCOPED_TRACE(testing::Message() << speed << " units/s at " << height);
+      build();
+      const vec3 from = KeeperFixture::kSpot + vec3(0.0f, height, 6.0f);
+      ball->transform().setPosition(from);
+      // Lifted just enough to meet the keeper at the height it left from.
+      const float flight = 6.0f / speed;
+      body().setVelocity({0.0f, 0.5f * 9.81f * flight, -speed});
+      ASSERT_GT(runUntil([&] { return !events("catch").empty() || !events("save").empty() || !events("goal").empty(); }, 120), 0)
+          << GoalKeeper::stateName(keeper->state);
+      run(60);
+      EXPECT_TRUE(events("goal").empty());
+      EXPECT_FALSE(events("catch").empty() && events("save").empty());
+    }
+  }
+}
+
 TEST_F(KeeperFixture, ComesOutForALooseBallOrAnAttackerNeverForATeamMate) {
   struct Case {
     const char* ownerTag;  // nullptr: loose
