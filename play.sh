@@ -14,9 +14,33 @@ for a in "$@"; do
   esac
 done
 if [ $headless -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "play.sh: no display found; running a short headless demo instead"
-  length=(--seconds 5)
+  echo "play.sh: no display here (DISPLAY is not set); run ./play.sh on a desktop to play. Meanwhile the bot plays a match headless:"
+  length=(--seconds 300)
   [ $limited -eq 1 ] && length=()
-  exec ./build/release/pitcharcade --headless --events "${length[@]}" "$@"
+  # The whole match takes a second or so; its goals and the final whistle tell how it went.
+  ./build/release/pitcharcade --scene 2 --headless --autoplay --events "${length[@]}" "$@" |
+    python3 -c '
+import json, sys
+names = {"home": "the bot (home)", "visiting": "the computer (visiting)"}
+score, result = "0-0", None
+for line in sys.stdin:
+    try:
+        e = json.loads(line)
+    except ValueError:
+        continue
+    kind, t = e.get("event"), e.get("t", 0)
+    if kind == "goal":
+        score = e.get("score", score)
+        print("  %5.0f s  goal for %s: %s" % (t, names.get(e.get("side"), "?"), score))
+    elif kind == "result":
+        result = e.get("result")
+if result is None:
+    print("  the run stopped before the final whistle, at %s" % score)
+elif result == "draw":
+    print("  final whistle: a draw, %s" % score)
+else:
+    print("  final whistle: %s wins, %s (home first)" % (names.get(result, result), score))
+'
+  exit "${PIPESTATUS[0]}"
 fi
 exec ./build/release/pitcharcade "$@"
