@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     engine.addSystem(std::make_shared<pa::BallTrace>(engine));
     if (!options.autoplay) return;
     auto bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);
+    if (!options.autoplayStyle.empty()) pa::AutoPlay::styleNamed(options.autoplayStyle, bot->style);
     if (!options.recordInput.empty() && !bot->recording()) {
       std::fprintf(stderr, "pitcharcade: cannot write the input record %s\n", pa::quoteValue(options.recordInput).c_str());
     }

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Plays seeded headless one-player matches, the autoplay bot (home) against the computer
-(visiting), on each difficulty, and prints what came of them as a markdown table.
+(visiting), on each difficulty, and prints what came of them as a markdown table. With
+--styles the person's seat is played in other ways too: "beginner" runs at the goal and shoots
+with a full bar, "idle" touches nothing (the game's --autoplay-style).
 
 Every match is its own process with its own settings folder, as many at once as there are
 cores. With --write FILE the table goes into FILE under a heading of its own (--title),
@@ -22,12 +24,13 @@ LEVELS = ("Easy", "Medium", "Hard")
 MATCH_SECONDS = 330  # four minutes of open play, goal pauses and a margin
 
 
-def play(binary, level, seed, scene):
+def play(binary, level, seed, scene, style):
     with tempfile.TemporaryDirectory(prefix="pa-balance-") as data:
         subprocess.run([binary, "--data-dir", data, "--set", f"LevelOfDifficulty={level}"], check=True,
                        stdout=subprocess.DEVNULL)
         run = subprocess.run([binary, "--headless", "--scene", str(scene), "--autoplay", "--events", "--seed",
-                              str(seed), "--seconds", str(MATCH_SECONDS), "--data-dir", data],
+                              str(seed), "--seconds", str(MATCH_SECONDS), "--data-dir", data,
+                              "--autoplay-style", style],
                              check=True, capture_output=True, text=True)
     return summarise([json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")])
 
@@ -75,7 +78,7 @@ def quartiles(values):
     return q[0], q[2]
 
 
-def row(level, matches):
+def row(style, level, matches):
     n = len(matches)
     finished = [m for m in matches if m["result"]]
     goals = sorted(m["goals"]["home"] + m["goals"]["visiting"] for m in finished)
@@ -84,6 +87,7 @@ def row(level, matches):
     draws = sum(m["result"] == "draw" for m in finished)
     losses = sum(m["result"] == "visiting" for m in finished)
     nil = sum(m["goals"]["home"] + m["goals"]["visiting"] == 0 for m in finished)
+    scored = sum(m["goals"]["home"] > 0 for m in finished)
 
     def total(key, side):
         return sum(m[key][side] for m in finished)
@@ -94,7 +98,7 @@ def row(level, matches):
     saves = total("saves", "home") + total("saves", "visiting")
     held = total("held", "home") + total("held", "visiting")
     return {
-        "level": level, "matches": n, "unfinished": n - len(finished),
+        "style": style, "level": level, "matches": n, "scored": percent(scored, len(finished)), "unfinished": n - len(finished),
         "win": percent(wins, len(finished)), "draw": percent(draws, len(finished)),
         "loss": percent(losses, len(finished)),
         "goals_median": statistics.median(goals) if goals else 0, "goals_q1": q1, "goals_q3": q3,
@@ -112,14 +116,15 @@ def row(level, matches):
 
 
 def table(rows):
-    out = ["| difficulty | matches | bot wins / draws / losses | goals a match: median (quartiles; range) "
-           "| bot – computer goals | 0-0 | shots, bot – computer | on target, bot – computer | keeper saves "
-           "| bot possession |",
-           "|---|---|---|---|---|---|---|---|---|---|"]
+    out = ["| person | difficulty | matches | person wins / draws / losses | person scored | goals a match: median "
+           "(quartiles; range) | person – computer goals | 0-0 | shots, person – computer "
+           "| on target, person – computer | keeper saves | person's possession |",
+           "|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for r in rows:
         unfinished = f" ({r['unfinished']} unfinished)" if r["unfinished"] else ""
         out.append(
-            f"| {r['level']} | {r['matches']}{unfinished} | {r['win']:.0f} % / {r['draw']:.0f} % / {r['loss']:.0f} % "
+            f"| {r['style']} | {r['level']} | {r['matches']}{unfinished} "
+            f"| {r['win']:.0f} % / {r['draw']:.0f} % / {r['loss']:.0f} % | {r['scored']:.0f} % "
             f"| {r['goals_median']:g} ({r['goals_q1']:g}–{r['goals_q3']:g}; {r['goals_min']}–{r['goals_max']}) "
             f"| {r['bot_goals']:.2f} – {r['cpu_goals']:.2f} | {r['nil']:.0f} % "
             f"| {r['bot_shots']:.1f} – {r['cpu_shots']:.1f} | {r['bot_on_target']:.1f} – {r['cpu_on_target']:.1f} "
@@ -129,8 +134,23 @@ def table(rows):
 
 def verdict(rows):
     """The aims the tuning works to, each with whether it is met."""
-    by = {r["level"]: r for r in rows}
+    style = {(r["style"], r["level"]): r for r in rows}
     lines = []
+    if ("beginner", "Easy") in style:
+        b = style[("beginner", "Easy")]
+        lines.append(("a beginner on EASY scores in most matches and wins some", b["scored"] > 50 and b["win"] >= 10,
+                      f"scores in {b['scored']:.0f} %, wins {b['win']:.0f} %"))
+    if ("beginner", "Hard") in style:
+        b = style[("beginner", "Hard")]
+        lines.append(("a beginner on HARD wins almost never (at most 5 %)", b["win"] <= 5, f"{b['win']:.0f} %"))
+    idle = [style[("idle", lv)]["cpu_goals"] for lv in LEVELS if ("idle", lv) in style]
+    if len(idle) == len(LEVELS):
+        lines.append(("the computer scores more on each harder level against a person who touches nothing",
+                      idle[0] < idle[1] < idle[2], " / ".join(f"{x:.2f}" for x in idle)))
+    rows = [r for r in rows if r["style"] == "bot"]
+    if not rows:
+        return "\n".join(f"- {'met' if ok else 'NOT met'}: {what} ({got})" for what, ok, got in lines)
+    by = {r["level"]: r for r in rows}
     if all(level in by for level in LEVELS):
         e, m, h = (by[level]["win"] for level in LEVELS)
         lines.append(("bot's win share EASY > MEDIUM > HARD, each at least 15 points apart",
@@ -167,14 +187,17 @@ def main():
     ap.add_argument("--first-seed", type=int, default=1)
     ap.add_argument("--scene", default="2", help="the match scene (default the first stadium)")
     ap.add_argument("--levels", default=",".join(LEVELS))
+    ap.add_argument("--styles", default="bot", help="ways to play the person's seat: bot, beginner, idle")
     ap.add_argument("--write", metavar="FILE", help="put the table into FILE (markdown)")
     ap.add_argument("--title", default="Figures")
     args = ap.parse_args()
     levels = [lv for lv in args.levels.split(",") if lv]
     seeds = range(args.first_seed, args.first_seed + args.matches)
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        futures = {lv: [pool.submit(play, args.binary, lv, s, args.scene) for s in seeds] for lv in levels}
-        rows = [row(lv, [f.result() for f in futures[lv]]) for lv in levels]
+        styles = [st for st in args.styles.split(",") if st]
+        futures = {(st, lv): [pool.submit(play, args.binary, lv, s, args.scene, st) for s in seeds]
+                   for st in styles for lv in levels}
+        rows = [row(st, lv, [f.result() for f in futures[(st, lv)]]) for st in styles for lv in levels]
     body = table(rows) + "\n\n" + verdict(rows)
     print(body)
     if args.write:

@@ -212,15 +212,12 @@ void GoalKeeper::stepGoOrigin(float dt) {
 
 float GoalKeeper::advanceFactor() const {
   if (!coreGame) return 0.0f;
-  switch (coreGame->difficulty) {
-    case CoreGame::LevelOfDifficulty::EASY:
-      return 2.0f;
-    case CoreGame::LevelOfDifficulty::MEDIUM:
-      return 3.0f;
-    case CoreGame::LevelOfDifficulty::HARD:
-      return 4.0f;  // a hard keeper comes out fastest
-  }
-  return 0.0f;
+  const DifficultyTuning& level = coreGame->tuning();
+  return playsForComputer() ? level.computerKeeperAdvance : level.personKeeperAdvance;
+}
+
+bool GoalKeeper::playsForComputer() const {
+  return gameObject().compareTag("GoalKeeper_Opponent") && !(coreGame && coreGame->twoPeople());
 }
 
 void GoalKeeper::stepStoleBall(float dt) {

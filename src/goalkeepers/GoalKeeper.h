@@ -104,6 +104,8 @@ class GoalKeeper : public Component {
   bool diving() const;
   // The side this keeper plays for: "home" or "visiting".
   const char* side() const;
+  // The visiting keeper while the computer plays the visiting side.
+  bool playsForComputer() const;
 
   void awake() override;
   void start() override;

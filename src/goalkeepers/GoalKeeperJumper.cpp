@@ -24,16 +24,9 @@ void GoalKeeperJumper::start() {
 }
 
 float GoalKeeperJumper::reach() const {
-  if (!coreGame) return 0.0f;
-  switch (coreGame->difficulty) {
-    case CoreGame::LevelOfDifficulty::EASY:
-      return 1.0f;
-    case CoreGame::LevelOfDifficulty::MEDIUM:
-      return 3.0f;
-    case CoreGame::LevelOfDifficulty::HARD:
-      return 5.0f;
-  }
-  return 0.0f;
+  if (!coreGame || !goalKeeper) return 0.0f;
+  const DifficultyTuning& level = coreGame->tuning();
+  return goalKeeper->playsForComputer() ? level.computerKeeperReach : level.personKeeperReach;
 }
 
 void GoalKeeperJumper::onTriggerEnter(Collider& other) {

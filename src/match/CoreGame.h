@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "match/Difficulty.h"
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 #include "players/Player.h"
@@ -70,6 +71,10 @@ class CoreGame : public Component {
   bool playedFinalSound = false;
   LevelOfDifficulty difficulty = LevelOfDifficulty::MEDIUM;
   GameObject* zmieniacztrybu = nullptr;
+  // What the difficulty changes, for the level being played (match/Difficulty.h).
+  const DifficultyTuning& tuning() const { return kDifficultyTable.at(static_cast<std::size_t>(difficulty)); }
+  // Whether two people play this match (the mode marker is shown).
+  bool twoPeople() const { return zmieniacztrybu && zmieniacztrybu->activeSelf(); }
   std::int32_t fame = 0;
   GameObject* FameText = nullptr;
 

@@ -55,6 +55,29 @@ AutoPlay::~AutoPlay() {
   if (record_) std::fclose(record_);
 }
 
+bool AutoPlay::styleNamed(const std::string& name, Style& out) {
+  if (name == "bot") {
+    out = Style{};
+  } else if (name == "beginner") {
+    // What a newcomer does: run at the goal and hold shoot until the bar is full.
+    out = Style{};
+    out.shootRange = 14.0f;
+    out.aimCone = 30.0f;
+    out.chargeMin = 1.6f;
+    out.chargeMax = 2.0f;
+    out.tackleReach = 0.0f;
+    out.passWhenPressed = 0.0f;
+    out.reactionSeconds = 0.3f;
+    out.dodges = false;
+  } else if (name == "idle") {
+    out = Style{};
+    out.idle = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void AutoPlay::press(const char* name, bool down) {
   engine_.input().setButton(name, down, Input::Bot);
   auto it = held_.find(name);
@@ -123,6 +146,7 @@ void AutoPlay::beginFrame(float realDt) {
 }
 
 void AutoPlay::play(Seat& seat, float dt) {
+  if (style.idle) return;
   const View& v = view();
   Ball* ball = v.ball;
   if (!ball) return;
@@ -182,7 +206,7 @@ void AutoPlay::play(Seat& seat, float dt) {
       seat.cooldown = kPassCooldown;
     }
     vec3 way = toGoal;
-    if (rival && glm::length(toRival) < kDodgeRange && angle(toGoal, toRival) < 30.0f) {
+    if (style.dodges && rival && glm::length(toRival) < kDodgeRange && angle(toGoal, toRival) < 30.0f) {
       const bool rivalOnLeft = glm::cross(toGoal, toRival).y < 0.0f;
       way = turned(toGoal, rivalOnLeft ? kDodgeAngle : -kDodgeAngle);
     }

@@ -38,11 +38,17 @@ class AutoPlay : public EngineSystem {
     float aimCone = 20.0f;         // degrees off the goal it still shoots
     float chargeMin = 0.27f;       // seconds the shoot button is held (drawn per shot)
     float chargeMax = 0.36f;
-    float tackleReach = 1.6f;      // units to a carrier in front of it
-    float passWhenPressed = 2.5f;  // an opponent this close in front makes it pass
+    float tackleReach = 1.6f;      // units to a carrier in front of it; 0 never tackles
+    float passWhenPressed = 2.5f;  // an opponent this close in front makes it pass; 0 never passes
     float reactionSeconds = 0.1f;  // how long a decision stands before it looks again
+    bool dodges = true;            // runs around an opponent in its way to goal
+    bool idle = false;             // touches nothing at all
   };
   Style style;
+  // The named ways to play of the balance runs: "bot" (the defaults), "beginner" (runs at the
+  // goal and shoots with the bar held full, never passes, tackles or dodges) and "idle"
+  // (touches nothing). False for any other name.
+  static bool styleNamed(const std::string& name, Style& out);
 
  private:
   // One person's seat: the names it presses and what it is doing.

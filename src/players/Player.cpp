@@ -71,20 +71,10 @@ void Player::start() {
   }
   if (GameObject* keeper = scene().findWithTag("GoalKeeper_Opponent")) goalKeeperOponent = keeper->getComponent<GoalKeeper>();
   if (coreGame) {
-    switch (coreGame->difficulty) {
-      case CoreGame::LevelOfDifficulty::EASY:
-        speedOfOponentAttack = 3.0f;
-        speedOfOponent = 3.0f;
-        break;
-      case CoreGame::LevelOfDifficulty::MEDIUM:
-        speedOfOponentAttack = 6.0f;
-        speedOfOponent = 5.5f;
-        break;
-      case CoreGame::LevelOfDifficulty::HARD:
-        speedOfOponentAttack = 7.0f;
-        speedOfOponent = 6.5f;
-        break;
-    }
+    const DifficultyTuning& level = coreGame->tuning();
+    speedOfOponentAttack = level.attackSpeed;
+    speedOfOponent = level.chaseSpeed;
+    periodTimeToWaitStole = level.goForBallAfter;
   }
   randomDistanceToShoot = random().range(7.0f, 10.0f);
   altura = transform().position().y;

@@ -21,6 +21,7 @@ class CapsuleCollider;
 class CoreGame;
 class GoalKeeper;
 class ParticleSystem;
+class Random;
 class ProgressBarBehaviour;
 class ProgressBarBehaviour1;
 struct Collision;
@@ -198,6 +199,8 @@ class Player : public Component {
     vec3* slot;
   };
   Person person(int which);
+  // The speed of a computer's shot, by the difficulty.
+  float computerShot(Random& r) const;
   void controlStep(int which);
   void countPossession();
   void dispatch();

@@ -1,9 +1,11 @@
 // Players nobody steers: the formation spot that follows the own side's ball carrier, the
 // off-ball runs around it, and the computer's ball winner and ball carrier.
 #include <cmath>
+#include <algorithm>
 
 #include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
+#include "match/CoreGame.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -138,8 +140,9 @@ void Player::stepStoleBall() {
     SelectWalkOrPlay(currentAcceleration);
     moveForward(speedOfOponent * dt * stamina * Speed * currentAcceleration);
   }
-  // A one-in-three chance per frame to slide in when the carrier's ball is just in front.
-  if (!two && homeCarrier && owner != &gameObject() && inReach && random().range(0, 3) == 2) {
+  // A chance each frame, by the difficulty, to slide in when the carrier's ball is just in front.
+  const int oneIn = coreGame ? std::max(1, coreGame->tuning().tackleOneIn) : 3;
+  if (!two && homeCarrier && owner != &gameObject() && inReach && random().range(0, oneIn) == oneIn - 1) {
     timeToWaitStole = 0.0f;
     startTackle();
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "match/Ball.h"
+#include "match/CoreGame.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -17,6 +18,10 @@ constexpr float kSpin = 1000.0f;          // each torque component is drawn from
 constexpr float kSkidMarkPause = 0.2f;    // seconds between two skid marks of a slide
 constexpr float kBlindPassSpeed = 10.0f;  // a pass with nobody in front goes straight on
 constexpr float kBlindPassLift = 3.0f;
+constexpr float kShotLiftLow = 4.0f;     // the least a shot rises (units/s)
+// The computer's shot speeds without a match controller to say the difficulty.
+constexpr float kComputerShotLow = 10.0f;
+constexpr float kComputerShotTop = 25.0f;
 
 void playOn(Player& p, const std::shared_ptr<AudioClip>& clip) {
   if (!clip) return;
@@ -90,6 +95,12 @@ void Player::_eventPass() {
   }
 }
 
+float Player::computerShot(Random& r) const {
+  if (!coreGame) return r.range(kComputerShotLow, kComputerShotTop);
+  const DifficultyTuning& level = coreGame->tuning();
+  return r.range(level.computerShotLow, std::max(level.computerShotLow, level.computerShotTop));
+}
+
 void Player::_eventShoot() {
   if (!Ball) return;
   if (!ownsBall()) {
@@ -100,8 +111,12 @@ void Player::_eventShoot() {
   Ball->owner = nullptr;
   Random& r = random();
   const bool person = gameObject().compareTag("PlayerTeam1") || (gameObject().compareTag("OponentTeam") && twoPlayers());
-  const float power = person ? std::clamp(static_cast<float>(barPosition) / 3.0f, 10.0f, 25.0f) : r.range(10.0f, 25.0f);
-  const float lift = r.range(4.0f, power * 0.5f);
+  const float power = person ? std::clamp(static_cast<float>(barPosition) / 3.0f, 10.0f, 25.0f) : computerShot(r);
+  // A person's shot rises no faster than the difficulty lets it, so a full bar can stay under
+  // the bar on the easier levels.
+  const float top = person && coreGame ? std::max(kShotLiftLow, std::min(power * 0.5f, coreGame->tuning().personShotLiftTop))
+                                       : power * 0.5f;
+  const float lift = r.range(kShotLiftLow, top);
   turnYaw(r.range(-5.0f, 5.0f));  // the shot's spread
   const vec3 fwd = transform().forward();
   if (auto* body = Ball->getComponent<Rigidbody>()) body->setVelocity({power * fwd.x, lift, power * fwd.z});

@@ -22,6 +22,8 @@ const std::vector<FlagHelp>& flagHelp() {
       {"--windowed", "a window instead of full screen"},
       {"--screenshot PATH", "save a PNG of the last frame (also headless)"},
       {"--autoplay", "a bot plays person 1 (and person 2 in a two-person match) through the game's input names"},
+      {"--autoplay-style NAME", "with --autoplay: how the bot plays: bot (the usual), beginner (runs at the goal and "
+                                "shoots with a full bar) or idle (touches nothing)"},
       {"--record-input FILE", "with --autoplay: write the bot's presses as an input script that --input-script replays"},
       {"--get KEY", "print one setting and exit (exit 1 when it is not set)"},
       {"--set KEY=VALUE", "store one setting and exit; known keys (below) are checked; other keys take a whole "
@@ -100,6 +102,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       if (!value(o.dataDir)) break;
     } else if (a == "--input-script") {
       if (!value(o.inputScript)) break;
+    } else if (a == "--autoplay-style") {
+      if (!value(o.autoplayStyle)) break;
+      if (o.autoplayStyle != "bot" && o.autoplayStyle != "beginner" && o.autoplayStyle != "idle") {
+        cl.error = "--autoplay-style is bot, beginner or idle, not " + quoteValue(o.autoplayStyle);
+        break;
+      }
     } else if (a == "--record-input") {
       if (!value(o.recordInput)) break;
     } else if (a == "--screenshot") {
@@ -150,6 +158,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   }
   if (cl.error.empty() && framesGiven && secondsGiven) cl.error = "give either --frames or --seconds, not both";
   if (cl.error.empty() && !o.recordInput.empty() && !o.autoplay) cl.error = "--record-input records the bot: give --autoplay too";
+  if (cl.error.empty() && !o.autoplayStyle.empty() && !o.autoplay) cl.error = "--autoplay-style styles the bot: give --autoplay too";
   return cl;
 }
 

@@ -19,6 +19,7 @@ struct AppOptions {
   bool events = false;
   bool windowed = false;
   bool autoplay = false;  // a bot plays person 1 (and person 2 with two players)
+  std::string autoplayStyle;  // with autoplay: how the bot plays, by name (empty: its usual way)
   std::string recordInput;  // with autoplay: the bot's presses are written here as an input script
 };
 
