@@ -18,4 +18,11 @@ inline bool shirtsClash(const vec4& a, const vec4& b) {
   return colourDistance(a, b) < kKitClashDistance;
 }
 
+// Whether visitors change from their first shirt into their second against the home shirt:
+// only when the first shirts clash, and only into a shirt that stands further from it.
+inline bool visitorsChange(const vec4& homeShirt, const vec4& firstShirt, const vec4& secondShirt) {
+  return shirtsClash(homeShirt, firstShirt) &&
+         colourDistance(homeShirt, secondShirt) > colourDistance(homeShirt, firstShirt);
+}
+
 }  // namespace pa

@@ -54,12 +54,11 @@ SideKits sideKits(Scene& scene, const char* key, const vec4& defaultShirt, bool 
 // The visitors change when their shirt is too close to the home shirt, into their second kit
 // if it stands further from it; a team without a second kit keeps its first.
 const FigureKit& visitingKit(const FigureKit& home, const SideKits& visiting) {
-  const vec4& homeShirt = *home.colours[kShirtSlot];
-  const vec4& firstShirt = *visiting.first.colours[kShirtSlot];
-  if (!visiting.second || !shirtsClash(homeShirt, firstShirt)) return visiting.first;
-  const vec4& secondShirt = *visiting.second->colours[kShirtSlot];
-  return colourDistance(homeShirt, secondShirt) > colourDistance(homeShirt, firstShirt) ? *visiting.second
-                                                                                        : visiting.first;
+  if (!visiting.second) return visiting.first;
+  return visitorsChange(*home.colours[kShirtSlot], *visiting.first.colours[kShirtSlot],
+                        *visiting.second->colours[kShirtSlot])
+             ? *visiting.second
+             : visiting.first;
 }
 
 float distance(const vec4& a, const vec4& b) {
