@@ -265,6 +265,10 @@ Routine Menu2::suwaczek() {
 
 Routine Menu2::level(GameObject* instructions, GameObject* instructionsMobile, float mode, int buildIndex) {
   engine().events().emit("countdown", {{"index", buildIndex}});
+  // A run from this menu is no friendly: the teams a friendly left in the store are forgotten,
+  // so the sides wear the run's own kits and no badges.
+  engine().settings().setString("Local", "");
+  engine().settings().setString("Visit", "");
   show(instructions, true);
   show(instructionsMobile, true);
   show(loading, true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frontend/KitColours.h"
 #include "platform/animation/Skeleton.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleSystem.h"
@@ -17,6 +18,7 @@ void SelectTeamManager::start() {
   settings.setString("Visit", "EEUU");
   index = localOrVisiting_PlayerSetting == "Local" ? kLocalStart : kVisitStart;
   settings.setString("CupTeam", "Italy");
+  started_ = true;
   IndexChanged();
 }
 
@@ -35,6 +37,8 @@ void SelectTeamManager::IndexChanged() {
   engine().events().emit("team",
                          {{"side", localOrVisiting_PlayerSetting == "Local" ? "home" : "visiting"}, {"team", name}});
   SetTeamColors(name);
+  // The visitors' figure follows the home shirt: a new home team may make them change kits.
+  if (!visiting() && otherManager && otherManager->started_) otherManager->SetTeamColors(otherManager->team());
 }
 
 void SelectTeamManager::step(int by) {
@@ -64,12 +68,21 @@ void SelectTeamManager::SetTeamColors(const std::string& name) {
   colorsTeam = file.colours;
   for (std::size_t i = 0; i < given_.size(); ++i) given_[i] = given_[i] || file.given[i];
   if (!usable || !meshPlayer) return;
+  // The kit the side will wear: the visitors' second where the match would change them into it.
+  std::array<vec4, kTeamColours> worn = colorsTeam;
+  const SelectTeamManager* home = visiting() ? otherManager : nullptr;
+  if (file.hasSecond && file.secondGiven[0] && home && home->given_[0] &&
+      visitorsChange(home->colorsTeam[0], colorsTeam[0], file.second[0])) {
+    for (std::size_t i = 0; i < worn.size(); ++i) {
+      if (file.secondGiven[i]) worn[i] = file.second[i];
+    }
+  }
   // Materials past the colour table, or whose colour no file has given yet, keep their own.
   const std::size_t n = std::min<std::size_t>(meshPlayer->materials.size(), kTeamColours);
   for (std::size_t j = 0; j < n; ++j) {
     if (!given_[j] || !meshPlayer->materials[j]) continue;
-    meshPlayer->materials[j]->setColor("_Color", colorsTeam[j]);
-    meshPlayer->materials[j]->setColor("_UnlitColor", colorsTeam[j]);
+    meshPlayer->materials[j]->setColor("_Color", worn[j]);
+    meshPlayer->materials[j]->setColor("_UnlitColor", worn[j]);
   }
 }
 

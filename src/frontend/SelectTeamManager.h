@@ -2,8 +2,9 @@
 // One side's team chooser on the team-selection screen: its arrows step through the eight
 // national teams (wrapping at both ends), and each change shows the team's shield, plays a
 // burst of sparks, stores the team under the side's settings key ("Local" or "Visit") for the
-// match and dyes the preview figure from the team file. In a friendly match a side steps over
-// the team the other side holds.
+// match and dyes the preview figure from the team file, in the kit the side will wear: the
+// visitors' figure shows their second kit when their shirt is too close to the home one. In a
+// friendly match a side steps over the team the other side holds.
 #include <array>
 #include <memory>
 #include <string>
@@ -48,6 +49,8 @@ class SelectTeamManager : public Component {
 
  private:
   void step(int by);
+  bool visiting() const { return localOrVisiting_PlayerSetting == "Visit"; }
+  bool started_ = false;
   // Which entries of colorsTeam some team file has given: the others never dye a material.
   std::array<bool, kTeamColours> given_{};
 };

@@ -23,9 +23,27 @@ std::optional<float> channel(const XmlElement& colour, const char* name) {
   return static_cast<float>(std::clamp(v, 0.0, 255.0));
 }
 
+// Reads each child of `colors` as one colour into `out`, at most the table's worth; a colour
+// with a channel missing or not a number is skipped and keeps what `out` held.
+void readColours(const XmlElement& colors, std::array<vec4, kTeamColours>& out, std::array<bool, kTeamColours>& given) {
+  const std::size_t n = std::min<std::size_t>(colors.children.size(), kTeamColours);
+  for (std::size_t i = 0; i < n; ++i) {
+    const XmlElement& c = colors.children[i];
+    const auto r = channel(c, "red");
+    const auto g = channel(c, "green");
+    const auto b = channel(c, "blue");
+    if (!r || !g || !b) continue;
+    out[i] = {*r / 255.0f, *g / 255.0f, *b / 255.0f, 1.0f};
+    given[i] = true;
+  }
+}
+
 }  // namespace
 
 bool readTeamFile(std::string_view xml, TeamFile& into, std::string& error) {
+  into.second = {};
+  into.secondGiven = {};
+  into.hasSecond = false;
   const std::optional<XmlElement> root = parseXmlDocument(xml, error);
   if (!root) return false;
   const XmlElement* colors = root->child("colors");
@@ -37,18 +55,10 @@ bool readTeamFile(std::string_view xml, TeamFile& into, std::string& error) {
     error = !colors ? "no colors element" : "no players element";
     return false;
   }
-  const std::size_t n = std::min<std::size_t>(colors->children.size(), kTeamColours);
-  for (std::size_t i = 0; i < n; ++i) {
-    const XmlElement& c = colors->children[i];
-    const auto r = channel(c, "red");
-    const auto g = channel(c, "green");
-    const auto b = channel(c, "blue");
-    if (!r || !g || !b) continue;
-    into.colours[i] = {*r / 255.0f, *g / 255.0f, *b / 255.0f, 1.0f};
-    into.given[i] = true;
-  }
+  readColours(*colors, into.colours, into.given);
+  if (const XmlElement* second = root->child("colors2")) readColours(*second, into.second, into.secondGiven);
+  into.hasSecond = std::find(into.secondGiven.begin(), into.secondGiven.end(), true) != into.secondGiven.end();
   return true;
 }
-
 
 }  // namespace pa

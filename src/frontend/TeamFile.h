@@ -1,7 +1,8 @@
 #pragma once
 // A team file ("Teams/<name>"): the kit colours, one per material of the figure in the
-// figure's order (kit, skin, shorts, socks, boots), and the team's players. Both the team
-// chooser's preview figure and the match's figures are dyed from it.
+// figure's order (kit, skin, shorts, socks, boots), an optional second kit in the same order
+// ("colors2") and the team's players. Both the team chooser's preview figure and the match's
+// figures are dyed from it.
 #include <array>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@ struct TeamFile {
   int players = 0;
   bool hasColours = false;  // the file has a "colors" element
   bool hasPlayers = false;  // the file has a "players" element
+  // The second kit, worn by visitors whose first kit is too close to the home side's. Read
+  // fresh from each file (never over an earlier one): an entry it does not give is worn from
+  // the first kit. Files from before the second kit have none and still load.
+  std::array<vec4, kTeamColours> second{};
+  std::array<bool, kTeamColours> secondGiven{};
+  bool hasSecond = false;  // the file gives at least one colour of a second kit
 
   // Whether a figure may be dyed from it: colours and at least one player.
   bool usable() const { return hasColours && players > 0; }
@@ -30,7 +37,8 @@ struct TeamFile {
 // Reads `xml` over `into`, so entries it does not give keep their values. Each child of
 // "colors" is one colour with "red", "green" and "blue" from 0 to 255 (clamped); a colour with
 // a channel missing or not a number keeps its previous value; children past the table are
-// ignored. False, with `error` set, when the text is not XML or has no "colors" or "players".
+// ignored. "colors2", when present, is read the same way into the second kit. False, with
+// `error` set, when the text is not XML or has no "colors" or "players".
 bool readTeamFile(std::string_view xml, TeamFile& into, std::string& error);
 
 // The file "Teams/<team>" of the scene's resources read over `into`. A missing or unusable

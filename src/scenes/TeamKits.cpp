@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "frontend/KitColours.h"
 #include "platform/animation/Skeleton.h"
 #include "platform/core/Engine.h"
 
@@ -20,20 +21,44 @@ const vec4 kKeeperShirts[] = {{0.95f, 0.80f, 0.10f, 1.0f}, {0.15f, 0.75f, 0.30f,
 constexpr int kShirtSlot = 0;
 constexpr int kSocksSlot = 3;
 
-FigureKit sideKit(Scene& scene, const char* key, const vec4& defaultShirt, bool online) {
-  FigureKit kit;
+// A side's first kit and, when its team file has one, its second.
+struct SideKits {
+  FigureKit first;
+  std::optional<FigureKit> second;
+};
+
+SideKits sideKits(Scene& scene, const char* key, const vec4& defaultShirt, bool online) {
+  SideKits kits;
+  FigureKit& kit = kits.first;
   TeamFile file;
   // An online match renames the sides to its players, who have no team file; a side nobody
-  // has picked a team for yet (a first start) simply wears the default kit.
+  // has picked a team for (a first start, or a run from the mode menu) wears the default kit.
   const std::string team = scene.engine().settings().getString(key);
   if (!online && !team.empty() && loadTeamFile(scene, team, file)) {
-    for (int i = 0; i < kTeamColours; ++i) {
-      if (file.given[static_cast<std::size_t>(i)])
-        kit.colours[static_cast<std::size_t>(i)] = file.colours[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < kTeamColours; ++i) {
+      if (file.given[i]) kit.colours[i] = file.colours[i];
     }
   }
   if (!kit.colours[kShirtSlot]) kit.colours[kShirtSlot] = defaultShirt;
-  return kit;
+  if (file.usable() && file.hasSecond) {
+    // What the second kit does not give is worn from the first.
+    FigureKit second = kit;
+    for (std::size_t i = 0; i < kTeamColours; ++i) {
+      if (file.secondGiven[i]) second.colours[i] = file.second[i];
+    }
+    kits.second = second;
+  }
+  return kits;
+}
+
+// The visitors change when their shirt is too close to the home shirt, into their second kit
+// if it stands further from it; a team without a second kit keeps its first.
+const FigureKit& visitingKit(const FigureKit& home, const SideKits& visiting) {
+  if (!visiting.second) return visiting.first;
+  return visitorsChange(*home.colours[kShirtSlot], *visiting.first.colours[kShirtSlot],
+                        *visiting.second->colours[kShirtSlot])
+             ? *visiting.second
+             : visiting.first;
 }
 
 float distance(const vec4& a, const vec4& b) {
@@ -62,8 +87,9 @@ FigureKit keeperKit(const FigureKit& team, const vec4& avoidA, const vec4& avoid
 MatchKits matchKits(Scene& scene) {
   const bool online = scene.engine().settings().getString("KindCompetition") == "Online";
   MatchKits k;
-  k.home = sideKit(scene, "Local", kDefaultHomeShirt, online);
-  k.visiting = sideKit(scene, "Visit", kDefaultVisitingShirt, online);
+  k.home = sideKits(scene, "Local", kDefaultHomeShirt, online).first;
+  const SideKits visiting = sideKits(scene, "Visit", kDefaultVisitingShirt, online);
+  k.visiting = visitingKit(k.home, visiting);
   const vec4 homeShirt = *k.home.colours[kShirtSlot];
   const vec4 visitingShirt = *k.visiting.colours[kShirtSlot];
   k.homeKeeper = keeperKit(k.home, homeShirt, visitingShirt, nullptr);

@@ -1,8 +1,9 @@
 #pragma once
 // The kits a match's figures wear: each side's team file, read from the team stored under
-// "Local" or "Visit", dyes that side's figures material by material; each keeper wears a shirt
-// and socks that stand apart from both sides and from the other keeper. A side without a
-// usable team file wears the default kit.
+// "Local" or "Visit", dyes that side's figures material by material; visitors whose shirt is
+// too close to the home shirt wear their second kit; each keeper wears a shirt and socks that
+// stand apart from both sides and from the other keeper. A side without a usable team file
+// wears the default kit.
 #include <array>
 #include <optional>
 

@@ -121,6 +121,37 @@ TEST_F(SelectTeamsFixture, AChangeDyesThePreviewFigureFromTheTeamFileAndSparks) 
   EXPECT_FALSE(visiting->ps->particles().empty());
 }
 
+// The visitors' figure wears what the visitors will wear on the pitch: their second kit
+// against a home shirt too close to their first, and their first again once the home side
+// picks another team.
+TEST_F(SelectTeamsFixture, TheVisitorsFigureShowsTheKitTheyWillWear) {
+  const auto rgb = [](int r, int g, int b) { return vec4(r, g, b, 255) / 255.0f; };
+  struct Case {
+    bool moveHome;
+    int to;
+    vec4 homeShirt, visitingShirt, visitingShorts;
+  };
+  const Case cases[] = {
+      // Italy v EEUU as the screen opens: EEUU change into white.
+      {true, 5, rgb(0, 80, 170), rgb(245, 245, 245), rgb(25, 40, 95)},
+      {true, 3, rgb(250, 210, 0), rgb(25, 40, 95), rgb(245, 245, 245)},    // Brazil at home: EEUU's own navy
+      {true, 0, rgb(20, 40, 120), rgb(245, 245, 245), rgb(25, 40, 95)},    // France at home: white again
+      {false, 7, rgb(20, 40, 120), rgb(240, 240, 240), rgb(20, 20, 20)},   // Germany away: their own white
+      {true, 1, rgb(245, 245, 245), rgb(0, 110, 70), rgb(245, 245, 245)},  // England at home: Germany in green
+  };
+  load();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(home->team()) + " v " + visiting->team() + ", then " + (c.moveHome ? "home " : "away ") +
+                 std::to_string(c.to));
+    put(c.moveHome ? *home : *visiting, c.to);
+    EXPECT_NEAR(glm::length(material(*home, 0) - c.homeShirt), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(material(*visiting, 0) - c.visitingShirt), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(material(*visiting, 2) - c.visitingShorts), 0.0f, 1e-4f);
+    // The chooser's own colour table stays the team file's first kit.
+    EXPECT_NE(visiting->colorsTeam[0], vec4(245, 245, 245, 255) / 255.0f);
+  }
+}
+
 TEST_F(SelectTeamsFixture, ShortAndDamagedTeamFilesKeepWhatTheyDoNotGive) {
   writeTeam("Spain",
             "<team><colors><color red=\"255\" green=\"0\" blue=\"0\"/><color red=\"0\" green=\"255\" blue=\"0\"/>"

@@ -93,6 +93,69 @@ TEST(TeamFile, GoodAndDamagedFilesReadOverThePreviousColours) {
   }
 }
 
+TEST(TeamFile, TheSecondKitIsOptionalBoundedAndReadFreshFromEachFile) {
+  const vec4 none(-1.0f);  // the entry is not given by the second kit
+  struct Case {
+    const char* what;
+    std::string xml;
+    bool hasSecond;
+    vec4 first, second;  // the second kit's first two entries
+  };
+  const std::string first = colour("20", "40", "120");
+  const std::string many = [] {
+    std::string s;
+    for (int i = 0; i < 12; ++i) s += colour("0", "255", "0");
+    return s;
+  }();
+  const auto withSecond = [&](const std::string& second) {
+    return "<?xml version=\"1.0\"?><team><colors>" + first + "</colors><colors2>" + second + "</colors2>" + kPlayers +
+           "</team>";
+  };
+  const Case cases[] = {
+      {"a file from before the second kit", team(first), false, none, none},
+      {"two colours",
+       withSecond(colour("255", "255", "255") + colour("0", "0", "255")),
+       true,
+       {1, 1, 1, 1},
+       {0, 0, 1, 1}},
+      {"a damaged colour is not given",
+       withSecond(colour("x", "0", "0") + colour("255", "0", "0")),
+       true,
+       none,
+       {1, 0, 0, 1}},
+      {"out of range is clamped", withSecond(colour("-5", "999", "0")), true, {0, 1, 0, 1}, none},
+      {"more colours than the table: extras ignored", withSecond(many), true, {0, 1, 0, 1}, {0, 1, 0, 1}},
+      {"an empty second kit is none", withSecond(""), false, none, none},
+      {"only damaged colours is none", withSecond("<color red=\"1\"/>"), false, none, none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TeamFile f;
+    std::string error;
+    // Read over a file with a full second kit: nothing of it may linger.
+    ASSERT_TRUE(readTeamFile(withSecond(colour("9", "9", "9") + colour("9", "9", "9")), f, error));
+    ASSERT_TRUE(readTeamFile(c.xml, f, error)) << error;
+    EXPECT_TRUE(f.usable());
+    EXPECT_NEAR(glm::length(f.colours[0] - vec4(20, 40, 120, 255) / 255.0f), 0.0f, 1e-4f);
+    EXPECT_EQ(f.hasSecond, c.hasSecond);
+    for (int i = 0; i < 2; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      const vec4 want = i == 0 ? c.first : c.second;
+      EXPECT_EQ(f.secondGiven[k], want != none) << "entry " << i;
+      if (f.secondGiven[k]) {
+        EXPECT_NEAR(glm::length(f.second[k] - want), 0.0f, 1e-4f) << "entry " << i;
+      }
+    }
+    for (std::size_t k = 2; k < kTeamColours; ++k) EXPECT_EQ(f.secondGiven[k], c.xml == withSecond(many)) << k;
+  }
+  // A file that does not parse leaves no second kit behind either.
+  TeamFile f;
+  std::string error;
+  ASSERT_TRUE(readTeamFile(withSecond(colour("9", "9", "9")), f, error));
+  EXPECT_FALSE(readTeamFile("<team><colors>", f, error));
+  EXPECT_FALSE(f.hasSecond);
+}
+
 TEST(TeamFile, TheShippedTeamsAreUsableWithOneColourPerFigureMaterial) {
   for (const char* name : {"France", "England", "Spain", "Brazil", "Argentina", "Italy", "EEUU", "Germany"}) {
     SCOPED_TRACE(name);
@@ -107,14 +170,19 @@ TEST(TeamFile, TheShippedTeamsAreUsableWithOneColourPerFigureMaterial) {
     ASSERT_TRUE(readTeamFile(text, t, error)) << error;
     EXPECT_TRUE(t.usable());
     // kit, skin, shorts, socks, boots
-    for (int i = 0; i < kTeamColours; ++i) EXPECT_EQ(t.given[static_cast<std::size_t>(i)], i < 5) << i;
+    for (int i = 0; i < kTeamColours; ++i) {
+      EXPECT_EQ(t.given[static_cast<std::size_t>(i)], i < 5) << i;
+      EXPECT_EQ(t.secondGiven[static_cast<std::size_t>(i)], i < 5) << "second kit " << i;
+    }
   }
 }
 
 // Damaged files, cut, spliced and sprinkled with bytes, never read out of range, never leave
 // a colour outside 0..1 and never crash.
 TEST(TeamFile, FuzzedFilesStayInRange) {
-  const std::string seed = team(colour("10", "20", "30") + colour("40", "50", "60") + colour("70", "80", "90"));
+  const std::string seed = "<team><colors>" + colour("10", "20", "30") + colour("40", "50", "60") +
+                           "</colors><colors2>" + colour("70", "80", "90") + colour("100", "110", "120") +
+                           "</colors2>" + kPlayers + "</team>";
   const char alphabet[] = "<>/=\" \x00\xff&;!?-abcdefgrnlu0123456789.e+";
   Random rng(7);
   for (int round = 0; round < 3000; ++round) {
@@ -139,8 +207,10 @@ TEST(TeamFile, FuzzedFilesStayInRange) {
     TeamFile t;
     std::string error;
     readTeamFile(s, t, error);
-    for (const vec4& c : t.colours) {
-      for (int k = 0; k < 4; ++k) ASSERT_TRUE(c[k] >= 0.0f && c[k] <= 1.0f) << s;
+    for (const auto* kit : {&t.colours, &t.second}) {
+      for (const vec4& c : *kit) {
+        for (int k = 0; k < 4; ++k) ASSERT_TRUE(c[k] >= 0.0f && c[k] <= 1.0f) << s;
+      }
     }
   }
   // Deep nesting is cut off, not followed down the stack.
