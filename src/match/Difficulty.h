@@ -22,14 +22,14 @@ struct DifficultyTuning {
 };
 
 // Easy, Medium, Hard. On Easy the computer walks the ball (2.5) and shoots softly (14 to 20),
-// its keeper barely dives, the person's keeper dives far but stays home (a keeper that rushes
+// its keeper dives short, the person's keeper dives far but stays home (a keeper that rushes
 // out is lobbed), and a full bar's shot stays under the crossbar. Hard chases and attacks
-// fastest, slides in one frame in two, goes for the ball after 1.5 s of shadowing and keeps
-// its full keeper. Medium sits between them.
+// fastest, slides in one frame in two, goes for the ball after 1.5 s of shadowing, its keeper
+// dives furthest and the person's keeper least. Medium sits between them.
 inline constexpr std::array<DifficultyTuning, 3> kDifficultyTable{{
-    {3.0f, 2.5f, 3, 3.0f, 1.0f, 2.0f, 5.0f, 2.0f, 7.0f, 14.0f, 20.0f},
+    {3.0f, 2.5f, 3, 3.0f, 2.0f, 2.5f, 5.0f, 2.0f, 7.0f, 14.0f, 20.0f},
     {5.5f, 6.0f, 3, 3.0f, 3.0f, 3.0f, 3.0f, 3.0f, 8.5f, 10.0f, 25.0f},
-    {7.0f, 8.0f, 2, 1.5f, 5.0f, 4.0f, 3.0f, 3.0f, 10.5f, 12.0f, 25.0f},
+    {7.5f, 8.0f, 2, 1.5f, 6.0f, 4.0f, 2.0f, 3.0f, 10.5f, 12.0f, 25.0f},
 }};
 
 }  // namespace pa

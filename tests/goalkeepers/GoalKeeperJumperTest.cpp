@@ -64,20 +64,24 @@ TEST_F(JumperFixture, DivesToTheSideAndHeightOfTheBallsAim) {
 TEST_F(JumperFixture, TheDiveSpeedIsTwiceTheAimsOffsetUpToTheDifficultysReach) {
   struct Case {
     L level;
+    bool computer;  // the computer's keeper; otherwise a person's
     float aimX;
     float expected;
   };
   // The aim point lies one unit short of the keeper's distance, so an aim 2 units to the side
-  // from 8 units out is at (-1.70, 0.5, 1.19) in the keeper's frame: 2|L| = 4.28.
+  // from 8 units out is at (-1.70, 0.5, 1.19) in the keeper's frame: 2|L| = 4.28. The
+  // computer's keeper reaches further with the level; a person's reaches furthest on Easy.
   const Case cases[] = {
-      {L::EASY, -2.0f, 1.0f},
-      {L::MEDIUM, -2.0f, 3.0f},
-      {L::HARD, -2.0f, 4.276f},
-      {L::HARD, -6.0f, 5.0f},
+      {L::EASY, true, -2.0f, 2.0f},    {L::MEDIUM, true, -2.0f, 3.0f},  {L::HARD, true, -2.0f, 4.276f},
+      {L::HARD, true, -6.0f, 6.0f},    {L::EASY, false, -2.0f, 4.276f}, {L::EASY, false, -6.0f, 5.0f},
+      {L::MEDIUM, false, -2.0f, 3.0f}, {L::HARD, false, -2.0f, 2.0f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << static_cast<int>(c.level) << " " << c.aimX);
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.level) << (c.computer ? " computer " : " person ") << c.aimX);
     build();
+    // The same keeper at the same goal, played by the computer or by a person.
+    if (c.computer) keeper->gameObject().setTag("GoalKeeper_Opponent");
+    ASSERT_EQ(keeper->playsForComputer(), c.computer);
     core->difficulty = c.level;
     shoot(c.aimX, 0.5f);
     ASSERT_TRUE(enter());

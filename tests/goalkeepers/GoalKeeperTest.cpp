@@ -171,17 +171,19 @@ TEST_F(KeeperFixture, ComesOutForALooseBallOrAnAttackerNeverForATeamMate) {
 }
 
 TEST_F(KeeperFixture, ComesOutFasterWithTheDifficulty) {
+  using L = CoreGame::LevelOfDifficulty;
   struct Case {
-    CoreGame::LevelOfDifficulty level;
+    L level;
+    bool computer;  // the computer's keeper; otherwise a person's, which stays nearer home on Easy
     float factor;
   };
-  const Case cases[] = {{CoreGame::LevelOfDifficulty::EASY, 2.0f},
-                        {CoreGame::LevelOfDifficulty::MEDIUM, 3.0f},
-                        {CoreGame::LevelOfDifficulty::HARD, 4.0f}};
+  const Case cases[] = {{L::EASY, true, 2.5f},   {L::MEDIUM, true, 3.0f},  {L::HARD, true, 4.0f},
+                        {L::EASY, false, 2.0f},  {L::MEDIUM, false, 3.0f}, {L::HARD, false, 3.0f}};
   float perUnit = -1.0f;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.factor);
+    SCOPED_TRACE(testing::Message() << static_cast<int>(c.level) << (c.computer ? " computer" : " person"));
     build();
+    if (c.computer) keeper->gameObject().setTag("GoalKeeper_Opponent");
     core->difficulty = c.level;
     body().setKinematic(true);
     ball->transform().setPosition(KeeperFixture::kSpot + vec3(0.0f, 0.25f, 20.0f));  // dead ahead

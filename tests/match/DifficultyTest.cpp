@@ -1,0 +1,110 @@
+// What each difficulty changes, level by level: the computer's paces and reaction, its tackle
+// chance, a person's shot lift and the computer's shot speed. The keepers' reach and advance
+// are pinned with the keepers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "players/PlayerFixture.h"
+
+namespace pa::test {
+namespace {
+
+using L = CoreGame::LevelOfDifficulty;
+using PS = Player::State;
+
+const char* levelName(L l) { return l == L::EASY ? "Easy" : l == L::MEDIUM ? "Medium" : "Hard"; }
+
+struct DifficultyFixture : PlayerFixture {
+  void buildAt(L level, const std::vector<Spot>& homeSpots, const std::vector<Spot>& awaySpots) {
+    engine.settings().setString("LevelOfDifficulty", levelName(level));
+    build(homeSpots, awaySpots);
+    run(1);
+    ASSERT_EQ(core->difficulty, level);
+  }
+};
+
+TEST_F(DifficultyFixture, TheComputersPaceAndPatienceGrowWithTheLevel) {
+  struct Case {
+    L level;
+    float chase, attack, wait;
+  };
+  const Case cases[] = {{L::EASY, 3.0f, 2.5f, 3.0f}, {L::MEDIUM, 5.5f, 6.0f, 3.0f}, {L::HARD, 7.5f, 8.0f, 1.5f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(levelName(c.level));
+    buildAt(c.level, {{{0, 0, -10}}}, {{{0, 0, 10}, 180}});
+    EXPECT_FLOAT_EQ(away[0]->speedOfOponent, c.chase);
+    EXPECT_FLOAT_EQ(away[0]->speedOfOponentAttack, c.attack);
+    EXPECT_FLOAT_EQ(away[0]->periodTimeToWaitStole, c.wait);
+  }
+}
+
+// A chaser with the carrier's ball just in front of it slides in on a share of the frames.
+TEST_F(DifficultyFixture, TheComputerSlidesInMoreOftenOnHard) {
+  struct Case {
+    L level;
+    float share;
+  };
+  for (const Case c : {Case{L::EASY, 1.0f / 3.0f}, Case{L::MEDIUM, 1.0f / 3.0f}, Case{L::HARD, 0.5f}}) {
+    SCOPED_TRACE(levelName(c.level));
+    buildAt(c.level, {{{0, 0, 0.8f}, 180}}, {{{0, 0, 0}}});
+    engine.prefabs().add("slizg", [](GameObject&) {});
+    Player& chaser = *away[0];
+    ball->owner = &home[0]->gameObject();
+    int slides = 0;
+    constexpr int kTries = 600;
+    for (int i = 0; i < kTries; ++i) {
+      chaser.state = PS::STOLE_BALL;
+      chaser.transform().setPosition({0, 0, 0});
+      chaser.transform().setEulerAngles({0, 0, 0});
+      home[0]->transform().setPosition({0, 0, 1.4f});
+      ball->transform().setPosition({0, 0.25f, 0.6f});
+      ball->owner = &home[0]->gameObject();
+      run(1);
+      slides += chaser.state == PS::TACKLE;
+    }
+    EXPECT_NEAR(static_cast<float>(slides) / kTries, c.share, 0.06f);
+  }
+}
+
+// A person's full bar rises no faster than the level allows, so it stays under the bar on the
+// easier levels; the computer's shots are softer on Easy.
+TEST_F(DifficultyFixture, ShotLiftAndTheComputersShotSpeedFollowTheLevel) {
+  struct Case {
+    L level;
+    float liftTop;              // a person's full-bar shot
+    float shotLow, shotTop;     // the computer's ground speed
+  };
+  const Case cases[] = {{L::EASY, 7.0f, 14.0f, 20.0f}, {L::MEDIUM, 8.5f, 10.0f, 25.0f}, {L::HARD, 10.5f, 12.0f, 25.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(levelName(c.level));
+    buildAt(c.level, {{{0, 0, -20}}}, {{{0, 0, 20}}});
+    float liftHi = 0.0f, lowest = 100.0f, highest = 0.0f;
+    for (int i = 0; i < 200; ++i) {
+      for (Player* p : {home[0], away[0]}) {
+        p->transform().setEulerAngles({0, 0, 0});
+        p->barPosition = 63;
+        ball->owner = &p->gameObject();
+        p->_eventShoot();
+        const vec3 v = body().velocity();
+        if (p == home[0]) {
+          liftHi = std::max(liftHi, v.y);
+          EXPECT_GE(v.y, 4.0f);
+        } else {
+          const float g = glm::length(vec2(v.x, v.z));
+          lowest = std::min(lowest, g);
+          highest = std::max(highest, g);
+        }
+      }
+    }
+    EXPECT_LE(liftHi, c.liftTop + 1e-4f);
+    EXPECT_GT(liftHi, c.liftTop - 0.3f);
+    EXPECT_GE(lowest, c.shotLow - 1e-3f);
+    EXPECT_LT(lowest, c.shotLow + 0.5f);
+    EXPECT_LE(highest, c.shotTop + 1e-3f);
+    EXPECT_GT(highest, c.shotTop - 0.5f);
+  }
+}
+
+}  // namespace
+}  // namespace pa::test
