@@ -80,7 +80,7 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
       .gameObject()
       .addComponent<ScoreHUD>();
   {
-    widget(scene, "Pause Plate", "Pause", canvas, Anchor::TopRight, {-16.0f, -16.0f}, {64.0f, 64.0f})
+    widget(scene, "Pause Plate", canvas, Anchor::TopRight, {-16.0f, -16.0f}, {64.0f, 64.0f})
         .gameObject()
         .addComponent<Image>()
         .color = {1.0f, 1.0f, 1.0f, 0.6f};
