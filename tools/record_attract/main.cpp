@@ -25,7 +25,7 @@ constexpr int kFps = 30;
 constexpr int kFramesPerPicture = 2;  // the game steps at 60 Hz
 // The first seconds of a match are the kick-off walk: skipped.
 constexpr int kWarmUpFrames = 60 * 4;
-constexpr int kCrf = 30;
+constexpr int kCrf = 34;
 const char* const kStadiums[] = {"Stadium1", "Stadium3", "Stadium5"};
 
 }  // namespace
