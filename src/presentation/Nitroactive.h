@@ -1,6 +1,7 @@
 #pragma once
 // The turbo flash: when the watched turbo effect shows, `itself` flashes for 3 s, once per
-// showing, even if the turbo ends sooner.
+// showing, even if the turbo ends sooner. Only the picture changes: a run without pictures
+// leaves it out.
 #include "platform/core/Component.h"
 
 namespace pa {
@@ -12,6 +13,8 @@ class Nitroactive : public Component {
   GameObject* nitroactive = nullptr;
   GameObject* itself = nullptr;
   float wstrzymacz = 0.0f;  // frames for which `nitroactive` has been shown
+
+  Nitroactive() { markPictureOnly(); }
 
   void start() override;
   void update() override;

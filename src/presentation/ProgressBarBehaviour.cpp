@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "match/CoreGame.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -94,6 +95,7 @@ void PossessionBar::onEnable() {
 }
 
 void PossessionBar::update() {
+  if (coreGame && coreGame->gwizdeklicznik >= 1.0f) return;  // the final whistle has blown
   SetFillerSizeAsPercentage(count() / kCountsPerPercent);
   const float goal = target().m_Value;
   if (TransitoryValue == goal) return;

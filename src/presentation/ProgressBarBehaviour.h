@@ -3,7 +3,7 @@
 // side's possession count, which the field players write here every frame; 700 counts fill the
 // bar (the turbo's charge). The shown width follows the count at `ProgressSpeed` and an
 // attached text reads the percentage. Both sides' bars behave alike; only the name of the
-// count differs.
+// count differs. Once the match's final whistle has blown a bar holds what it shows.
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -14,6 +14,7 @@
 
 namespace pa {
 
+class CoreGame;
 class Player;
 class RectTransform;
 class Text;
@@ -46,6 +47,10 @@ class PossessionBar : public Component {
   bool TriggerOnComplete = false;
   std::vector<std::function<void()>> OnCompleteMethods;
   float m_XOffset = std::numeric_limits<float>::quiet_NaN();
+  // The match whose final whistle stops the bar (none: it follows the count all along). The
+  // counts go on after the whistle while the teams pose, and a bar filling then reads as a
+  // turbo still to come.
+  CoreGame* coreGame = nullptr;
 
   FillerProperty& FillerInfo();
   // The target as a whole percentage (halves to even); 0 while the fill has no width yet.

@@ -7,6 +7,7 @@
 #include "frontend/RotateSelector.h"
 #include "frontend/ScreenCapturing.h"
 #include "frontend/globalnyzmieniacz.h"
+#include "frontend/test.h"
 #include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
 #include "match/CoreGame.h"
@@ -96,9 +97,21 @@ constexpr float kCameraFieldOfView = 40.0f;
 // frames that ball (half the picture's width is 33 degrees), so holding right always attacks.
 constexpr float kCameraMaxZ = pitch::kHalfLength - 4.0f;
 constexpr float kCameraMaxYaw = 10.0f;
-// The goal view: an inset at the top right while a goal banner is up.
-const vec4 kGoalViewRect{0.725f, 0.60f, 0.26f, 0.26f};
+// The goal view: an inset at the bottom middle while a goal banner is up, between the touch
+// sticks and buttons and under the banner, clear of the clock, the bars and the turbo signs
+// along the top.
+const vec4 kGoalViewRect{0.37f, 0.04f, 0.26f, 0.26f};
 constexpr float kGoalViewFieldOfView = 60.0f;
+
+// The badges lie on the grass where the match camera always looks, between the centre circle
+// (radius 4.5) and the penalty boxes (from 22 out): 4 units across, 8 from the halfway line,
+// both in the kick-off picture. Over the stripes, under the white lines; a little of the grass
+// shows through the paint. Over the far terraces they sat behind the top of the screen.
+constexpr float kBadgeSize = 4.0f;
+constexpr float kBadgeFromCentre = 8.0f;
+constexpr float kBadgeLift = 0.015f;  // under the blob shadows (0.02) too
+const vec4 kBadgePaint{1.0f, 1.0f, 1.0f, 0.7f};
+constexpr float kBadgePixels = 128.0f;  // tools/make_textures.py draws them 128 px square
 
 // The marker under a steered player: a ring with a pointer toward the stick. Its pointer
 // turns the whole marker; the model below it undoes the pointer's fixed turn so it lies flat.
@@ -224,6 +237,8 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   }
   homeKeeper.Ball = &ball;
   visitingKeeper.Ball = &ball;
+  // The stadium's tilt followers (the corner flags) lean with person 1's stick through the ball.
+  for (test* t : scene.findObjectsOfType<test>()) t->Ball = &ball;
 
   // The camera carries the controller and its sounds; it follows play from the near side.
   GameObject& camera = scene.createObject("Main Camera");
@@ -354,12 +369,14 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   }
   ballReturn({0.0f, -8.0f, 0.0f}, {200.0f, 4.0f, 200.0f});
 
-  // The teams' badges over the far terraces, facing the camera.
+  // The teams' badges painted on the grass, each in its own side's half, reading upright from
+  // the near side.
   for (bool visiting : {false, true}) {
     GameObject& s = scene.createObject(visiting ? "Visit Shield" : "Local Shield");
-    s.transform().setPosition({kHalfWidth + 3.0f, 3.5f, visiting ? 8.0f : -8.0f});
-    s.transform().setEulerAngles({0.0f, 90.0f, 0.0f});
-    s.addComponent<SpriteRenderer>();
+    s.transform().setPosition({0.0f, kBadgeLift, visiting ? kBadgeFromCentre : -kBadgeFromCentre});
+    s.transform().setEulerAngles({90.0f, 90.0f, 0.0f});
+    s.transform().setLocalScale(vec3(kBadgeSize * SpriteRenderer::kPixelsPerUnit / kBadgePixels));
+    s.addComponent<SpriteRenderer>().color = kBadgePaint;
     TeamShield& shield = visiting ? static_cast<TeamShield&>(s.addComponent<AskVisitShield>())
                                   : static_cast<TeamShield&>(s.addComponent<AskLocalShield>());
     shield.shields.clear();

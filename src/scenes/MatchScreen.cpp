@@ -10,6 +10,7 @@
 #include "match/ScorerTimeHUD.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/Button.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OnScreenJoystick.h"
@@ -19,6 +20,7 @@
 #include "presentation/ControlWidgets.h"
 #include "platform/resources/Resources.h"
 #include "presentation/Gol.h"
+#include "presentation/Nitroactive.h"
 #include "presentation/PauseSign.h"
 #include "presentation/ProgressBarBehaviour.h"
 #include "scenes/MatchKit.h"
@@ -34,6 +36,29 @@ constexpr float kBarInset = 4.0f;
 constexpr int kBarFontSize = 20;
 // Width units a second: an emptied bar drains in about a second.
 constexpr std::int32_t kBarSpeed = 300;
+// The turbo sign: white capitals on a plate in the side's colour, right under the side's bar,
+// readable over the crowd, the boards and the grass alike.
+const vec2 kTurboSignSize{260.0f, 50.0f};
+constexpr float kTurboSignTop = -60.0f;
+constexpr int kTurboFontSize = 40;
+const vec4 kTurboText{1.0f, 1.0f, 1.0f, 1.0f};
+const vec4 kHomeTurboPlate{0.05f, 0.22f, 0.70f, 0.92f};
+const vec4 kVisitingTurboPlate{0.72f, 0.12f, 0.05f, 0.92f};
+// The turbo's first kick: a spray of sparks off the ball for the 3 s of the flash, where
+// every eye already is.
+constexpr float kNitroRate = 140.0f;
+constexpr float kNitroSpeed = 6.0f;
+constexpr float kNitroSparkSize = 0.5f;
+// The widgets a player reads at the top corners and the middle: the recorder of the attract
+// clip takes them off the picture.
+const char* const kHudWidgets[] = {"Clock", "Score", "Pause Plate", "Pause", "Home Possession", "Visiting Possession", "Home"};
+
+void hideGraphics(GameObject& o) {
+  for (const auto& c : o.components()) {
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) g->setEnabled(false);
+  }
+  for (GameObject* child : o.children()) hideGraphics(*child);
+}
 
 // A steered player's marker, shown or not (person 2's is hidden outside two-person matches).
 GameObject& markerTagged(Scene& scene, const char* tag) {
@@ -90,6 +115,7 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
       b->m_FillRect = &fill;
       b->m_AttachedText = &text;
       b->ProgressSpeed = kBarSpeed;
+      b->coreGame = &core;
       return b;
     };
     auto* home = static_cast<ProgressBarBehaviour*>(bar("Home Possession", Anchor::TopLeft, 100.0f, {0.25f, 0.55f, 1.0f, 0.95f}));
@@ -124,13 +150,31 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
     call.gol3 = matchSound(scene, "goal_call3");
   }
 
-  // The turbo of each side: a word on the screen and flames around the steered player's marker.
-  GameObject& turboHome = label(scene, "Home Turbo", canvas, Anchor::TopLeft, {100.0f, -60.0f}, {260.0f, 50.0f}, "TURBO!", 40).gameObject();
-  turboHome.getComponent<Text>()->color = {0.4f, 0.7f, 1.0f, 1.0f};
-  GameObject& turboAway = label(scene, "Visiting Turbo", canvas, Anchor::TopRight, {-100.0f, -60.0f}, {260.0f, 50.0f}, "TURBO!", 40).gameObject();
-  turboAway.getComponent<Text>()->color = {1.0f, 0.45f, 0.35f, 1.0f};
+  // The turbo of each side: a sign on the screen and flames around the steered player's marker.
+  auto turboSign = [&](const char* name, Anchor anchor, float x, const vec4& plate) -> GameObject& {
+    RectTransform& sign = widget(scene, name, canvas, anchor, {x, kTurboSignTop}, kTurboSignSize);
+    sign.gameObject().addComponent<Image>().color = plate;
+    label(scene, (std::string(name) + " Word").c_str(), sign.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f},
+          "TURBO!", kTurboFontSize)
+        .color = kTurboText;
+    return sign.gameObject();
+  };
+  GameObject& turboHome = turboSign("Home Turbo", Anchor::TopLeft, 100.0f, kHomeTurboPlate);
+  GameObject& turboAway = turboSign("Visiting Turbo", Anchor::TopRight, -100.0f, kVisitingTurboPlate);
   GameObject& flamesHome = particleEffect(scene, "Home Turbo Flames", markerTagged(scene, "PlayerSelected"), {0.3f, 0.6f, 1.0f, 0.9f}, {0.9f, 0.9f, 1.0f, 0.0f}, 50.0f, 2.0f);
   GameObject& flamesAway = particleEffect(scene, "Visiting Turbo Flames", markerTagged(scene, "PlayerSelected2"), {1.0f, 0.4f, 0.2f, 0.9f}, {1.0f, 0.9f, 0.3f, 0.0f}, 50.0f, 2.0f);
+  // Each side's turbo, when it shows, flashes its sparks off the ball.
+  auto nitro = [&](const char* name, GameObject& turbo, const vec4& from, const vec4& to) {
+    GameObject& sparks = particleEffect(scene, (std::string(name) + " Sparks").c_str(), ball.gameObject(), from, to, kNitroRate, kNitroSpeed);
+    auto* ps = sparks.getComponent<ParticleSystem>();
+    ps->spreadAngle = 80.0f;
+    ps->startSize = kNitroSparkSize;
+    auto& n = scene.createObject(name).addComponent<Nitroactive>();
+    n.nitroactive = &turbo;
+    n.itself = &sparks;
+  };
+  nitro("Home Nitro", turboHome, {0.85f, 0.95f, 1.0f, 1.0f}, {0.2f, 0.45f, 1.0f, 0.0f});
+  nitro("Visiting Nitro", turboAway, {1.0f, 0.95f, 0.6f, 1.0f}, {1.0f, 0.3f, 0.1f, 0.0f});
   const auto powerBar = barTexture({1.0f, 0.85f, 0.1f}, {0.95f, 0.15f, 0.05f});
   const auto staminaBar = barTexture({1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f});
   for (Player* p : scene.findObjectsOfType<Player>()) {
@@ -178,6 +222,16 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
   widget(scene, "Controls", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}).gameObject().addComponent<PlatformsWithoutDPad>();
 
   return {&gol1, &gol2};
+}
+
+void hideMatchHud(Scene& scene) {
+  for (Canvas* c : scene.findObjectsOfType<Canvas>()) {
+    for (GameObject* w : c->gameObject().children()) {
+      for (const char* name : kHudWidgets) {
+        if (w->name() == name) hideGraphics(*w);
+      }
+    }
+  }
 }
 
 }  // namespace pa

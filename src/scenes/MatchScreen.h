@@ -15,5 +15,8 @@ struct MatchScreen {
 
 // Needs the players and the steered-player markers built already.
 MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core);
+// Takes the clock, the score, the possession bars and the pause and home buttons off the
+// picture; they go on working (the clock still runs the match). For recording clips of play.
+void hideMatchHud(Scene& scene);
 
 }  // namespace pa

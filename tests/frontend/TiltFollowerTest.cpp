@@ -3,6 +3,7 @@
 #include "frontend/test.h"
 #include "match/Ball.h"
 #include "platform/core/Engine.h"
+#include "scenes/MatchScene.h"
 
 namespace pa {
 namespace {
@@ -48,6 +49,23 @@ TEST(TiltFollowerTest, LeansWithTheSticks) {
     const quat want = eulerToQuat(c.lean);
     EXPECT_LT(glm::length(hinge->transform().forward() - want * vec3(0, 0, 1)), 0.01f);
     EXPECT_LT(glm::length(hinge->transform().up() - want * vec3(0, 1, 0)), 0.01f);
+  }
+}
+
+// In the match scene the corner flags are tilt followers: they lean forward with person 1's
+// stick pushed up, through the match ball, as well as sideways.
+TEST(TiltFollowerTest, TheMatchScenesCornerFlagsLeanWithBothSticks) {
+  Engine engine;
+  engine.log().setEcho(false);
+  engine.loadSceneNow([](Scene& s) { buildMatchScene(s); });
+  const std::vector<test*> flags = engine.scene().findObjectsOfType<test>();
+  ASSERT_EQ(flags.size(), 4u);
+  engine.input().setButton("joystick button 5", true);  // person 1's stick up
+  engine.input().setAxis("Horizontal", 1.0f);
+  for (int i = 0; i < 180; ++i) engine.tick(1.0f / 60.0f);
+  const quat want = eulerToQuat({30.0f, 0.0f, 30.0f});
+  for (const test* f : flags) {
+    EXPECT_LT(glm::length(f->transform().up() - want * vec3(0, 1, 0)), 0.02f);
   }
 }
 

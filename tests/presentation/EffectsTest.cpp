@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,50 @@ TEST(SkidMarkTest, ASlidersMarkLiesFlatAlongTheSlideAndGoesAfterItsPersistTime) 
   EXPECT_TRUE(present);
   engine.tick(kFrame);
   for (const auto& o : engine.scene().objects()) EXPECT_NE(o.get(), mark);
+}
+
+// A mark on the grass, not a board: a picture clear at every edge with paint in its middle,
+// full for a while after the slide, then thinning to nothing by the time it goes.
+TEST(SkidMarkTest, TheMarkIsASoftEdgedPictureThatFadesBeforeItGoes) {
+  Engine engine;
+  engine.log().setEcho(false);
+  registerMatchPrefabs(engine);
+  engine.loadSceneNow([](Scene& s) { s.createObject("pitch"); });
+  engine.tick(kFrame);
+  GameObject* mark = engine.scene().instantiate("slizg", {0.0f, 0.5f, 0.0f}, quat(1.0f, 0.0f, 0.0f, 0.0f));
+  ASSERT_NE(mark, nullptr);
+  const auto* look = mark->children().front()->getComponent<MeshRenderer>();
+  ASSERT_TRUE(look && look->material && look->material->mainTexture);
+  EXPECT_TRUE(look->material->transparent());
+  const Texture& pic = *look->material->mainTexture;
+  auto alpha = [&](int x, int y) { return pic.rgba[static_cast<std::size_t>((y * pic.width + x) * 4 + 3)]; };
+  int edge = 0, middle = 0;
+  for (int y = 0; y < pic.height; ++y) {
+    for (int x = 0; x < pic.width; ++x) {
+      const bool border = x == 0 || y == 0 || x == pic.width - 1 || y == pic.height - 1;
+      if (border) edge = std::max<int>(edge, alpha(x, y));
+      if (!border) middle = std::max<int>(middle, alpha(x, y));
+    }
+  }
+  EXPECT_LT(edge, 8);
+  EXPECT_GT(middle, 160);
+
+  struct Case {
+    float share;  // of the mark's life
+    float low, high;  // the paint's alpha
+  };
+  const Case cases[] = {{0.1f, 0.85f, 1.0f}, {0.35f, 0.85f, 1.0f}, {0.7f, 0.3f, 0.6f}, {0.97f, 0.0f, 0.06f}};
+  int frame = 0;
+  float last = 1.0f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.share);
+    for (; frame < static_cast<int>(c.share * kSkidMarkSeconds * 60.0f); ++frame) engine.tick(kFrame);
+    const float a = look->material->getColor().w;
+    EXPECT_GE(a, c.low);
+    EXPECT_LE(a, c.high);
+    EXPECT_LE(a, last);
+    last = a;
+  }
 }
 
 }  // namespace

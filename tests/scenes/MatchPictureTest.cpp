@@ -14,6 +14,8 @@
 #include "platform/ui/RectTransform.h"
 #include "players/AutoPlay.h"
 #include "presentation/ProgressBarBehaviour.h"
+#include "platform/ui/Canvas.h"
+#include "scenes/MatchScreen.h"
 #include "scenes/SceneTable.h"
 
 namespace pa::test {
@@ -131,6 +133,28 @@ TEST_F(MatchPicture, TheSteeredPlayersMarkerTheBarsAndTheHudAreWhereTheyBelong) 
   EXPECT_GT(pic.count(480, 18, 620, 64, white), 150);
   EXPECT_GT(pic.count(660, 18, 800, 64, white), 80);
   EXPECT_GT(pic.count(1218, 34, 1246, 62, dark), 150);
+}
+
+// The attract clip is recorded with the match's HUD taken off: along the top, where the clock,
+// the score, the bars and the home and pause buttons sit, the picture is the one with no canvas
+// drawn at all.
+TEST_F(MatchPicture, RecordedForTheAttractClipThePictureShowsNoHud) {
+  const Picture with = shoot();
+  hideMatchHud(engine.scene());
+  const Picture hidden = shoot();
+  for (Canvas* c : engine.scene().findObjectsOfType<Canvas>()) c->setEnabled(false);
+  const Picture bare = shoot();
+  int hudPixels = 0, left = 0;
+  for (int y = 0; y < 82; ++y) {
+    for (int x = 0; x < with.w; ++x) {
+      // Under the bars the turbo signs may show; the buttons in the corners reach lower.
+      if (y >= 58 && x >= 96 && x < 1184) continue;
+      hudPixels += glm::length(with.at(x, y) - bare.at(x, y)) > 0.1f;
+      left += glm::length(hidden.at(x, y) - bare.at(x, y)) > 0.02f;
+    }
+  }
+  EXPECT_GT(hudPixels, 5000);
+  EXPECT_EQ(left, 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Records the title's attract clip: seeded matches of our own engine, drawn offscreen, the
 // bot in person 1's seat against the computer, a few seconds from each of three stadiums,
-// encoded with FFmpeg. Usage: record_attract OUT.mp4 [--seed N] [--seconds-per-stadium S]
+// without the match's HUD (the title's buttons go over the clip), encoded with FFmpeg. Usage: record_attract OUT.mp4 [--seed N] [--seconds-per-stadium S]
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,18 +13,19 @@
 #include "platform/render/Screen.h"
 #include "platform/video/VideoEncoder.h"
 #include "players/AutoPlay.h"
+#include "scenes/MatchScreen.h"
 #include "scenes/SceneTable.h"
 
 namespace {
 
-// Small enough to keep the committed clip at a few MB; the title stretches it over the screen.
-constexpr int kWidth = 640;
-constexpr int kHeight = 360;
+// The title's own size, so the clip is shown pixel for pixel and never stretched soft.
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
 constexpr int kFps = 30;
 constexpr int kFramesPerPicture = 2;  // the game steps at 60 Hz
 // The first seconds of a match are the kick-off walk: skipped.
 constexpr int kWarmUpFrames = 60 * 4;
-constexpr int kCrf = 30;
+constexpr int kCrf = 34;
 const char* const kStadiums[] = {"Stadium1", "Stadium3", "Stadium5"};
 
 }  // namespace
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
   constexpr float kDt = 1.0f / 60.0f;
   for (const char* stadium : kStadiums) {
     engine.loadSceneNow(stadium);
+    pa::hideMatchHud(engine.scene());
     for (int i = 0; i < kWarmUpFrames; ++i) engine.tick(kDt);
     for (int picture = 0; picture < seconds * kFps; ++picture) {
       for (int i = 0; i < kFramesPerPicture; ++i) engine.tick(kDt);
