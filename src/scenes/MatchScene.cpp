@@ -94,7 +94,7 @@ const vec3 kCameraOffset{-17.0f, 10.0f, 0.0f};
 constexpr float kCameraFieldOfView = 40.0f;
 // The camera travels along the touchline to 4 units short of either goal line, where a ball on
 // the line is 13 degrees off straight across; the view turns at most 10 degrees, which still
-// frames that ball (half the picture's width is 33 degrees), so holding right always attacks.
+// frames that ball (half the picture's width is 33 degrees), so left on the stick always attacks.
 constexpr float kCameraMaxZ = pitch::kHalfLength - 4.0f;
 constexpr float kCameraMaxYaw = 10.0f;
 // The goal view: an inset at the bottom middle while a goal banner is up, between the touch

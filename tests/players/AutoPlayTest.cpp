@@ -95,7 +95,7 @@ TEST_F(MatchFixture, EachAttackedGoalSpotFacesIntoThePitch) {
 }
 
 // A whole seeded match seen through the match camera: it goes along the touchline toward
-// either goal, and its view never turns far from straight across the pitch, so that right on
+// either goal, and its view never turns far from straight across the pitch, so that left on
 // the stick always means toward the visitors' goal.
 TEST_F(MatchFixture, TheCameraTravelsAlongTheTouchlineAndLooksStraightAcrossAllMatch) {
   engine.random().setSeed(5);

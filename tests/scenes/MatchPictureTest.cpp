@@ -60,6 +60,16 @@ struct MatchPicture : testing::Test {
     engine.addSystem(window);
     ASSERT_TRUE(engine.loadSceneNow("Stadium1"));
     for (int i = 0; i < 600; ++i) engine.tick(1.0f / 60.0f);
+    // Then on to a moment when person 1's marker is well inside the picture (after a long
+    // ball the steered player may still be running into view).
+    const GameObject* marker = engine.scene().findWithTag("PlayerSelected");
+    const Camera* cam = Camera::main(engine.scene());
+    ASSERT_TRUE(marker && cam);
+    for (int i = 0; i < 1200; ++i) {
+      const vec3 s = cam->worldToScreenPoint(marker->transform().position());
+      if (s.x > 200.0f && s.x < 1080.0f && s.y > 100.0f && s.y < 620.0f) break;
+      engine.tick(1.0f / 60.0f);
+    }
   }
   Picture shoot() {
     Picture p;
