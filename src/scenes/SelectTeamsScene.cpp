@@ -134,6 +134,10 @@ SelectTeamManager& chooser(Scene& scene, GameObject& canvas, bool visiting) {
   return m;
 }
 
+// Both friendlies are person 1's home side against the computer.
+constexpr const char* kHint =
+    "Home: W / S    Visitors: D / A    Play: E    Advert: Q    (you play the home side against the computer)";
+
 template <class Play>
 void build(Scene& scene, const vec4& backdrop, const char* hint) {
   GameObject& camera = scene.createObject("Main Camera");
@@ -205,13 +209,12 @@ void build(Scene& scene, const vec4& backdrop, const char* hint) {
 }  // namespace
 
 void buildSelectTeamsScene(Scene& scene) {
-  build<PlayMatchHUD>(scene, {0.10f, 0.18f, 0.30f, 1.0f},
-                      "Home: W / S    Visitors: D / A    Play: E    Advert: Q    (you play the home side)");
+  build<PlayMatchHUD>(scene, {0.10f, 0.18f, 0.30f, 1.0f}, kHint);
 }
 
 void buildSelectTeamsScene1(Scene& scene) {
-  build<PlayMatchHUD1>(scene, {0.20f, 0.12f, 0.28f, 1.0f},
-                       "Home: W / S    Visitors: I / K    Play: E    Advert: Q    (two players)");
+  // Its match is played against the computer as well (the second stadium).
+  build<PlayMatchHUD1>(scene, {0.20f, 0.12f, 0.28f, 1.0f}, kHint);
 }
 
 }  // namespace pa
