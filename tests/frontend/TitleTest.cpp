@@ -79,12 +79,12 @@ TEST_F(TitleFixture, BackFromTheMenuKeepsTheCreditsUntilAPressOrACoinAsksForAGam
     EXPECT_TRUE(back->invoke("OnClick"));
     run(1.1f);
     ASSERT_EQ(currentIndex(), 0);
-    title = engine.scene().findObjectOfType<MenuStart>();
     // The title stays, with the credit, also through the attract sequence's reload.
     run(105.0f);
     EXPECT_EQ(currentIndex(), 0);
     EXPECT_EQ(global().licznik, 1.0f);
     title = engine.scene().findObjectOfType<MenuStart>();
+    ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->creditsText->text, "KREDYTY 1");
     sounds().clear();
     if (c.coin) {
