@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/AdsManagerMoj.h"
+#include "platform/ads/AdsService.h"
 #include "frontend/MenuPlayerFadeControl.h"
 #include "frontend/OnClickUp.h"
 #include "frontend/NavigationButtons.h"
@@ -134,9 +135,12 @@ SelectTeamManager& chooser(Scene& scene, GameObject& canvas, bool visiting) {
   return m;
 }
 
-// Both friendlies are person 1's home side against the computer.
+// Both friendlies are person 1's home side against the computer. With adverts switched off
+// there is no advert to offer.
 constexpr const char* kHint =
     "Home: W / S    Visitors: D / A    Play: E    Advert: Q    (you play the home side against the computer)";
+constexpr const char* kHintNoAdverts =
+    "Home: W / S    Visitors: D / A    Play: E    (you play the home side against the computer)";
 
 template <class Play>
 void build(Scene& scene, const vec4& backdrop, const char* hint) {
@@ -181,7 +185,8 @@ void build(Scene& scene, const vec4& backdrop, const char* hint) {
   GameObject& play = button(scene, "Play", canvas, Anchor::Bottom, {0.0f, 40.0f}, {260.0f, 80.0f}, "PLAY", 40);
   Play& playButton = play.addComponent<Play>();
   play.getComponent<Button>()->bindPress(playButton, "OnClick");
-  label(scene, "Hint", canvas, Anchor::Bottom, {0.0f, 130.0f}, {1200.0f, 36.0f}, hint, 22);
+  label(scene, "Hint", canvas, Anchor::Bottom, {0.0f, 130.0f}, {1200.0f, 36.0f},
+        adsService(scene.engine()).switchedOff() ? kHintNoAdverts : hint, 22);
 
   // Fame and the rewarded advertisement.
   GameObject& adsObject = scene.createObject("Ads");
