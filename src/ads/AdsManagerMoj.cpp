@@ -23,6 +23,11 @@ void AdsManagerMoj::start() {
   ads.configure(configuration);
   ads.initialize();
   SetDelegates();
+  // An operator who switched advertisements off gets no offer of one either.
+  if (ads.switchedOff()) {
+    if (ButtonRewarding) ButtonRewarding->setActive(false);
+    if (ButtonRewarding2) ButtonRewarding2->setActive(false);
+  }
 }
 
 void AdsManagerMoj::SetDelegates() {

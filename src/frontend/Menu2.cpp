@@ -1,5 +1,7 @@
 #include "frontend/Menu2.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "frontend/Credits.h"
@@ -59,7 +61,7 @@ void Menu2::start() {
       zmieniacztrybu = g->zmieniacztrybu;
     }
   }
-  for (GameObject* o : {nakladka2, loading, instrukcja2, instrukcja1, jeden1, dwoch1}) show(o, false);
+  for (GameObject* o : {nakladka2, loading, instrukcja2, instrukcja1, jeden1, dwoch1, getreadyText}) show(o, false);
 }
 
 void Menu2::readFame() {
@@ -148,6 +150,10 @@ void Menu2::update() {
     const StadiumChoice* s = stadiumForCode(poziomyzmieniacz);
     if (s && s->stadium <= 3) startStadium(*s);
   }
+  if (countdownLeft_ > 0.0f) {
+    countdownLeft_ = std::max(0.0f, countdownLeft_ - time().deltaTime());
+    if (countdownText) countdownText->text = "KICK-OFF IN " + std::to_string(static_cast<int>(std::ceil(countdownLeft_)));
+  }
   // 11.
   SavePlayer();
 }
@@ -161,7 +167,8 @@ void Menu2::showStadium(float code) {
   GameObject* label = nullptr;
   switch (s->stadium) {
     case 2:
-      hidden = {e2tlo, e4tlo};
+      // Every other picture goes, or stadium 3's or 5's would stay drawn over this one.
+      hidden = {e1tlo, e2tlo, e4tlo, e5tlo};
       shownBackground = e3tlo;
       selected = e2;
       label = e1naz;
@@ -273,8 +280,10 @@ Routine Menu2::level(GameObject* instructions, GameObject* instructionsMobile, f
   show(instructionsMobile, true);
   show(loading, true);
   zmieniacztrybu = mode;
+  countdownLeft_ = kInstructionTime + kGetReadyTime;
   co_await wait(kInstructionTime);
   if (audio && getready) audio->playOneShot(getready, kMenuSoundVolume);
+  show(getreadyText, true);
   co_await wait(kGetReadyTime);
   engine().scenes().loadScene(buildIndex);
 }

@@ -2,8 +2,9 @@
 // The mode and stadium menu: one player (always stadium 1) or two players on one of five
 // stadiums, the last two unlocked by fame. Driven by touch buttons and controller buttons at
 // once; counts coins like the title; a countdown shows the instructions and the loading
-// screen, plays the get-ready sound and loads the stadium's match scene. The mode reaches the
-// match through GlobalControl.zmieniacztrybu (1 one player, -1 two players).
+// screen with the seconds to kick-off, plays the get-ready sound (and shows it as text) and
+// loads the stadium's match scene. The mode reaches the match through
+// GlobalControl.zmieniacztrybu (1 one player, -1 two players).
 #include <array>
 #include <memory>
 #include <vector>
@@ -94,6 +95,10 @@ class Menu2 : public Component {
   GameObject* GlobalObj = nullptr;
   int fame = 0;
   Text* FameText = nullptr;
+  // The countdown's words on screen, for a cabinet without sound: "GET READY!" from the
+  // get-ready sound on, and the seconds left to kick-off.
+  GameObject* getreadyText = nullptr;
+  Text* countdownText = nullptr;
 
   void JedenGracz();
   void DwochGraczy();
@@ -123,6 +128,7 @@ class Menu2 : public Component {
   AudioSource* audio = nullptr;
   int toldPlayers_ = 0;
   int toldStadium_ = 0;
+  float countdownLeft_ = 0.0f;
 };
 
 }  // namespace pa

@@ -29,14 +29,16 @@ void MenuStart::start() {
   if (FameText) FameText->text = std::to_string(fame);
   show(tapeta, false);
   show(film, false);
+  show(wrzucText, false);
   licznik = GlobalControl::Instance(engine())->licznik;
   audio = getComponent<AudioSource>();
 }
 
 void MenuStart::update() {
   Input& in = input();
-  // 1. A credit goes to the menu: one per game (the mend of taking every stored credit).
-  if (licznik > 0.0f && !leaving) {
+  // 1. A credit goes to the menu: one per game (the mend of taking every stored credit), and
+  // not while the home button's credits wait for a press.
+  if (licznik > 0.0f && !leaving && !creditsHeld()) {
     leaving = true;
     startRoutine("przejdz", przejdz());
   }
@@ -44,6 +46,7 @@ void MenuStart::update() {
   if (coinSignal(in) && blokadarzutnika < 1.0f) {
     blokadarzutnika = 1.0f;
     licznik += 1.0f;
+    releaseCredits();
     startRoutine("wrzutnik", wrzutnik());
   }
   // 3. The attract sequence.
@@ -54,12 +57,18 @@ void MenuStart::update() {
   // 4. A button without credit: the prompt, and the attract sequence from its beginning.
   bool pressed = false;
   for (int b = 0; b <= 12 && !pressed; ++b) pressed = in.getKeyDown("joystick button " + std::to_string(b));
+  // With kept credits a press asks for the game: the next frame takes one.
+  if (pressed && licznik >= 1.0f) releaseCredits();
   if (pressed && licznik < 1.0f && blokadawrzucmonete < 1.0f) {
     startRoutine("wrzucmonete", wrzucmonete());
     show(tapeta, false);
     show(film, false);
     stopRoutine("tapetator");
     aktywator = 0.0f;
+  }
+  if (promptTextLeft_ > 0.0f) {
+    promptTextLeft_ -= time().deltaTime();
+    if (promptTextLeft_ <= 0.0f) show(wrzucText, false);
   }
   // 5. The counter.
   credits = "KREDYTY " + std::to_string(static_cast<long>(std::lround(licznik)));
@@ -69,7 +78,17 @@ void MenuStart::update() {
 }
 
 void MenuStart::StartGameMobile() {
+  releaseCredits();
   engine().scenes().loadScene(1);
+}
+
+bool MenuStart::creditsHeld() const {
+  const GlobalControl* g = GlobalControl::Instance(engine());
+  return g && g->creditsHeld;
+}
+
+void MenuStart::releaseCredits() {
+  if (GlobalControl* g = GlobalControl::Instance(engine())) g->creditsHeld = false;
 }
 
 void MenuStart::Morewebside() {
@@ -117,6 +136,8 @@ Routine MenuStart::wrzutnik() {
 
 Routine MenuStart::wrzucmonete() {
   if (audio && wrzuc) audio->playOneShot(wrzuc, 1.0f);
+  show(wrzucText, true);
+  promptTextLeft_ = kPromptTextTime;
   blokadawrzucmonete = 2.0f;
   co_await wait(kPromptDeadTime);
   blokadawrzucmonete = 0.0f;

@@ -1,5 +1,6 @@
 #include "frontend/NavigationButtons.h"
 
+#include "match/GlobalControl.h"
 #include "platform/core/Engine.h"
 
 namespace pa {
@@ -19,6 +20,8 @@ void SceneButton::writeFriendly() {
 
 void HomeButtonHUD::before() {
   engine().time().setTimeScale(1.0f);
+  // Going home is not buying the next game: the title keeps the credits for a press.
+  if (GlobalControl* g = GlobalControl::Instance(engine())) g->creditsHeld = true;
 }
 
 Routine SceneButton::LoadScene(std::string _name) {

@@ -1,6 +1,7 @@
 #pragma once
 // The buttons that move between scenes by name: the four friendly-match buttons write the
-// kind of match first; the home button also ends a pause, or its own wait would never end.
+// kind of match first; the home button also ends a pause, or its own wait would never end, and
+// tells the title to keep the stored credits until someone asks for a game.
 // LevelOfDifficulty is the difficulty widget, which changes nothing.
 #include <string>
 

@@ -109,7 +109,8 @@ void CoreGame::stepPlaying(float dt) {
     playedFinalSound = true;
     startRoutine("PlayFinalSound", PlayFinalSound());
   }
-  if (minutes >= 4 && bFirstHalf == 0 &&
+  // Once the way out is taken no further end-of-match routine starts under the advert.
+  if (minutes >= 4 && bFirstHalf == 0 && !leaving_ &&
       (kindCompetition == eKindCompetition::FRIENDLY || kindCompetition == eKindCompetition::ONLINE)) {
     engine().settings().setInt("ScoreLocal", score_local);
     engine().settings().setInt("ScoreVisit", score_visiting);
@@ -245,12 +246,12 @@ Routine CoreGame::LoadScene(std::string /*name*/) {
       playOnce(remisowa);
       engine().events().emit("result", {{"result", "draw"}});
     }
-    ShowDefaultAd();
     konieclicznik = 2.0f;
   }
   co_await wait(6.1f);
 
-  // Step 2: the way out.
+  // Step 2: the way out (a routine that comes after it was taken has nothing left to do).
+  if (leaving_) co_return;
   konieclicznik = 1.0f;
   for (GameObject* banner : {player1win, player2win, remis}) {
     if (banner) banner->setActive(false);
@@ -258,15 +259,24 @@ Routine CoreGame::LoadScene(std::string /*name*/) {
   const bool twoPlayers = zmieniacztrybu && zmieniacztrybu->activeSelf();
   if (lokalni > vizytowi && !twoPlayers) {
     if (player1win) player1win->setActive(true);
-    SceneManager& scenes = engine().scenes();
-    // The last stadium has no next scene: the run is over, back to the title.
-    if (!scenes.loadScene(scenes.currentIndex() + 1)) scenes.loadScene(0);
+    leaveFor(engine().scenes().currentIndex() + 1);
     co_return;
   }
   if (gameover) gameover->setActive(true);
   playOnce(koniecgry);
   co_await wait(6.1f);
-  engine().scenes().loadScene(0);
+  leaveFor(0);
+}
+
+void CoreGame::leaveFor(int buildIndex) {
+  if (leaving_) return;
+  leaving_ = true;
+  // The advert comes after the result and GAME OVER have been seen, as the match is left; the
+  // next scene waits until it is closed, so it never stands over a match that has started.
+  ShowDefaultAd();
+  SceneManager& scenes = engine().scenes();
+  // The last stadium has no next scene: the run is over, back to the title.
+  if (!scenes.loadScene(buildIndex) && buildIndex != 0) scenes.loadScene(0);
 }
 
 }  // namespace pa

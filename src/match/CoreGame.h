@@ -125,8 +125,11 @@ class CoreGame : public Component {
   void poseTeams(bool homeCelebrates, bool visitorsCelebrate);
   void playOnce(const std::shared_ptr<AudioClip>& clip);
   void noteState();
+  void leaveFor(int buildIndex);
 
   float timeToChangeTimeMatch_ = 1.0f;
+  // The way out has been taken: the advert (if any) is up and the next scene waits for it.
+  bool leaving_ = false;
   InGameState reportedState_ = InGameState::PLAYING;
 };
 

@@ -9,6 +9,9 @@ class GlobalControl : public Component {
  public:
   float licznik = 0.0f;
   float zmieniacztrybu = 0.0f;
+  // Set by the home button: the title keeps the stored credits until someone presses a button
+  // or inserts a coin, so going back to the title costs nothing.
+  bool creditsHeld = false;
   // The surviving instance. Kept per engine (not a process global) so tests can run several.
   static GlobalControl* Instance(Engine& engine);
 

@@ -27,6 +27,11 @@ const vec4 kButton{0.15f, 0.45f, 0.85f, 1.0f};
 constexpr int kPictureW = 256;
 constexpr int kPictureH = 128;
 const vec2 kPictureSize{640.0f, 300.0f};
+// Low in the camera's view (it looks level at y 1 from 6 back): under the mode panel's hint.
+const vec3 kBallAt{0.0f, -0.78f, 0.0f};
+constexpr float kBallSize = 0.4f;
+// A locked tile is opaque: its stadium's number must not show through behind "LOCKED".
+const vec4 kLockColour{0.06f, 0.07f, 0.10f, 1.0f};
 
 std::shared_ptr<Texture> stadiumPicture(int stadium) {
   const StadiumLook& look = stadiumDescription(stadium).look;
@@ -75,10 +80,10 @@ void buildMenuScene(Scene& scene) {
   m.monety = matchSound(scene, "coin");
   m.getready = matchSound(scene, "get_ready");
 
-  // The ball that decorates the mode choice.
+  // The ball that decorates the mode choice, below the hint line.
   GameObject& ball = scene.createObject("Menu Ball");
-  ball.transform().setPosition({0.0f, -0.55f, 0.0f});
-  ball.transform().setLocalScale(vec3(0.5f));
+  ball.transform().setPosition(kBallAt);
+  ball.transform().setLocalScale(vec3(kBallSize));
   auto& br = ball.addComponent<MeshRenderer>();
   br.primitive = PrimitiveType::Sphere;
   br.material = colourMaterial({0.97f, 0.97f, 0.97f, 1.0f});
@@ -184,7 +189,7 @@ void buildMenuScene(Scene& scene) {
   for (int s : {4, 5}) {
     const int needed = s == 4 ? 200 : 100;
     RectTransform& lock = panel(scene, ("Stadium " + std::to_string(s) + " Lock").c_str(), buttons[s - 1]->gameObject(),
-                                Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.75f});
+                                Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kLockColour);
     label(scene, "Lock Text", lock.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f},
           ("LOCKED\n" + std::to_string(needed) + " FAME").c_str(), 26);
     (s == 4 ? m.e4mobileBlok : m.e5mobileBlok) = &lock.gameObject();
@@ -210,6 +215,13 @@ void buildMenuScene(Scene& scene) {
   label(scene, "Loading Text", loading.gameObject(), Anchor::Bottom, {0.0f, 40.0f}, {800.0f, 60.0f}, "LOADING...", 44)
       .color = kGold;
   m.loading = &loading.gameObject();
+  // The countdown in words as well as sound.
+  m.countdownText = &label(scene, "Countdown Text", loading.gameObject(), Anchor::Top, {0.0f, -30.0f}, {800.0f, 60.0f},
+                           "KICK-OFF IN 7", 40);
+  m.getreadyText = &label(scene, "Get Ready Text", loading.gameObject(), Anchor::Top, {0.0f, -95.0f},
+                          {800.0f, 70.0f}, "GET READY!", 60)
+                        .gameObject();
+  m.getreadyText->getComponent<Text>()->color = kGold;
   const char* one =
       "ONE PLAYER vs THE COMPUTER\n\nMOVE: W A S D    PASS / TACKLE: Q    SHOOT (HOLD): E\n\nWIN TO GO ON TO THE NEXT "
       "STADIUM";

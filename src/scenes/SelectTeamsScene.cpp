@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/AdsManagerMoj.h"
+#include "platform/ads/AdsService.h"
 #include "frontend/MenuPlayerFadeControl.h"
 #include "frontend/OnClickUp.h"
 #include "frontend/NavigationButtons.h"
@@ -134,6 +135,13 @@ SelectTeamManager& chooser(Scene& scene, GameObject& canvas, bool visiting) {
   return m;
 }
 
+// Both friendlies are person 1's home side against the computer. With adverts switched off
+// there is no advert to offer.
+constexpr const char* kHint =
+    "Home: W / S    Visitors: D / A    Play: E    Advert: Q    (you play the home side against the computer)";
+constexpr const char* kHintNoAdverts =
+    "Home: W / S    Visitors: D / A    Play: E    (you play the home side against the computer)";
+
 template <class Play>
 void build(Scene& scene, const vec4& backdrop, const char* hint) {
   GameObject& camera = scene.createObject("Main Camera");
@@ -177,7 +185,8 @@ void build(Scene& scene, const vec4& backdrop, const char* hint) {
   GameObject& play = button(scene, "Play", canvas, Anchor::Bottom, {0.0f, 40.0f}, {260.0f, 80.0f}, "PLAY", 40);
   Play& playButton = play.addComponent<Play>();
   play.getComponent<Button>()->bindPress(playButton, "OnClick");
-  label(scene, "Hint", canvas, Anchor::Bottom, {0.0f, 130.0f}, {1200.0f, 36.0f}, hint, 22);
+  label(scene, "Hint", canvas, Anchor::Bottom, {0.0f, 130.0f}, {1200.0f, 36.0f},
+        adsService(scene.engine()).switchedOff() ? kHintNoAdverts : hint, 22);
 
   // Fame and the rewarded advertisement.
   GameObject& adsObject = scene.createObject("Ads");
@@ -205,13 +214,12 @@ void build(Scene& scene, const vec4& backdrop, const char* hint) {
 }  // namespace
 
 void buildSelectTeamsScene(Scene& scene) {
-  build<PlayMatchHUD>(scene, {0.10f, 0.18f, 0.30f, 1.0f},
-                      "Home: W / S    Visitors: D / A    Play: E    Advert: Q    (you play the home side)");
+  build<PlayMatchHUD>(scene, {0.10f, 0.18f, 0.30f, 1.0f}, kHint);
 }
 
 void buildSelectTeamsScene1(Scene& scene) {
-  build<PlayMatchHUD1>(scene, {0.20f, 0.12f, 0.28f, 1.0f},
-                       "Home: W / S    Visitors: I / K    Play: E    Advert: Q    (two players)");
+  // Its match is played against the computer as well (the second stadium).
+  build<PlayMatchHUD1>(scene, {0.20f, 0.12f, 0.28f, 1.0f}, kHint);
 }
 
 }  // namespace pa

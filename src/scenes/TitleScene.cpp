@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ads/AdsManagerMoj.h"
 #include "frontend/MenuStart.h"
 #include "frontend/Menustart.h"
 #include "frontend/NavigationButtons.h"
@@ -23,9 +24,14 @@ namespace pa {
 namespace {
 
 // The camera looks at two figures on a patch of pitch; the video surface hangs just in front
-// of the camera and fills its view (vertical field of view 40 degrees, 16:9).
-const vec3 kCameraAt{0.0f, 1.6f, -6.5f};
-const vec3 kLookAt{0.0f, 1.1f, 0.0f};
+// of the camera and fills its view (vertical field of view 40 degrees, 16:9). Far enough back
+// and aimed low enough that the figures and the ball stand between the logo and START.
+const vec3 kCameraAt{0.0f, 1.5f, -8.5f};
+const vec3 kLookAt{0.0f, 0.7f, 0.0f};
+// START and the coin line keep to the bottom edge, clear of the figures at any window shape.
+const vec2 kStartAt{0.0f, 175.0f};
+const vec2 kStartSize{300.0f, 80.0f};
+const vec2 kCoinLineAt{0.0f, 105.0f};
 constexpr float kFilmDistance = 0.5f;
 constexpr float kFieldOfView = 40.0f;
 const vec4 kNight{0.04f, 0.07f, 0.16f, 1.0f};
@@ -94,8 +100,13 @@ void buildTitleScene(Scene& scene) {
   label(scene, "Wallpaper Line", tapeta.gameObject(), Anchor::Center, {0.0f, -70.0f}, {1100.0f, 60.0f},
         "FIVE STADIUMS  -  ONE OR TWO PLAYERS", 40);
   GameObject& top = canvasRoot(scene, "Counters", 2);
-  label(scene, "Insert Coin", top, Anchor::Bottom, {0.0f, 110.0f}, {900.0f, 60.0f}, "INSERT COIN  (F)  -  PRESS SHOOT",
-        36);
+  label(scene, "Insert Coin", top, Anchor::Bottom, kCoinLineAt, {700.0f, 56.0f}, "INSERT COIN  (F)  -  PRESS SHOOT", 34);
+  // The insert-coin prompt as words, for a cabinet without sound.
+  RectTransform& prompt =
+      panel(scene, "Insert Coin Prompt", top, Anchor::Center, {0.0f, 60.0f}, {720.0f, 120.0f}, {0.05f, 0.05f, 0.10f, 0.85f});
+  label(scene, "Insert Coin Prompt Text", prompt.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f},
+        "INSERT COIN!", 80)
+      .color = kGold;
   label(scene, "Fame Label", top, Anchor::BottomLeft, {30.0f, 70.0f}, {260.0f, 40.0f}, "FAME", 28).alignment =
       TextAnchor::MiddleLeft;
   Text& fameText = label(scene, "Fame", top, Anchor::BottomLeft, {30.0f, 24.0f}, {260.0f, 50.0f}, "0", 44);
@@ -114,10 +125,11 @@ void buildTitleScene(Scene& scene) {
   menu.monety = matchSound(scene, "coin");
   menu.creditsText = &creditsText;
   menu.FameText = &fameText;
+  menu.wrzucText = &prompt.gameObject();
   menu.storeAddress = scene.engine().settings().getString("StoreURL", kDefaultStoreAddress);
 
   // Touch: start at once, the store page, and the friendly path.
-  captionButton(scene, "Start Button", canvas, Anchor::Center, {0.0f, -150.0f}, {300.0f, 90.0f}, "START", 48,
+  captionButton(scene, "Start Button", canvas, Anchor::Bottom, kStartAt, kStartSize, "START", 48,
                 {0.10f, 0.55f, 0.20f, 0.9f}, menu, "StartGameMobile");
   captionButton(scene, "More Games Button", canvas, Anchor::TopRight, {-24.0f, -24.0f}, {220.0f, 60.0f}, "MORE GAMES",
                 26, {0.20f, 0.25f, 0.55f, 0.9f}, menu, "Morewebside");
@@ -126,6 +138,9 @@ void buildTitleScene(Scene& scene) {
   captionButton(scene, "Friendly Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {220.0f, 60.0f}, "FRIENDLY", 26,
                 {0.45f, 0.25f, 0.10f, 0.9f}, fm, "OnClick");
   addQuitPrompt(scene, top, false);
+
+  // The first start asks whether adverts may be shown (once; an operator's Ads=off asks nothing).
+  scene.createObject("Ads").addComponent<AdsManagerMoj>();
 }
 
 }  // namespace pa

@@ -4,9 +4,11 @@
 
 #include "EngineTicks.h"
 #include "ads/AdsManagerMoj.h"
+#include "match/GlobalControl.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/Text.h"
+#include "scenes/SceneTable.h"
 #include "scenes/SelectTeamsScene.h"
 
 namespace pa::test {
@@ -92,12 +94,13 @@ TEST(Ads, WithNoAdvertLoadedFameStaysAndTheButtonsStay) {
     const char* consent;  // nullptr: the null service
     const char* adsSetting;
     int waitFrames;
+    bool buttonsShown;  // switched off, there is no offer of an advert at all
   };
   const Case cases[] = {
-      {"the null service", nullptr, "", 3 * kSecond},
-      {"our service before its first card loads", "yes", "", 10},
-      {"the person said no", "no", "", 3 * kSecond},
-      {"switched off by the operator", "yes", "off", 3 * kSecond},
+      {"the null service", nullptr, "", 3 * kSecond, true},
+      {"our service before its first card loads", "yes", "", 10, true},
+      {"the person said no", "no", "", 3 * kSecond, true},
+      {"switched off by the operator", "yes", "off", 3 * kSecond, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -106,11 +109,14 @@ TEST(Ads, WithNoAdvertLoadedFameStaysAndTheButtonsStay) {
     if (c.consent) r.install(c.consent);
     r.load();
     r.run(c.waitFrames);
+    EXPECT_EQ(r.manager->ButtonRewarding->activeSelf(), c.buttonsShown);
+    EXPECT_EQ(r.manager->ButtonRewarding2->activeSelf(), c.buttonsShown);
     r.tap(*r.manager->ButtonRewarding);
+    r.manager->ShowRewardedAd();  // the Q key's way in: nothing is offered either
     r.manager->ShowDefaultAd();
     EXPECT_EQ(r.fame(), 0);
-    EXPECT_TRUE(r.manager->ButtonRewarding->activeSelf());
-    EXPECT_EQ(r.count(R"("kind":"rewarded","result":"not_loaded")"), 1);
+    EXPECT_EQ(r.manager->ButtonRewarding->activeSelf(), c.buttonsShown);
+    EXPECT_EQ(r.count(R"("kind":"rewarded","result":"not_loaded")"), c.buttonsShown ? 2 : 1);
     EXPECT_EQ(r.count(R"("kind":"interstitial","result":"not_loaded")"), 1);
     if (r.ads) {
       EXPECT_EQ(r.ads->showing(), HouseAds::Showing::Nothing);
@@ -155,7 +161,7 @@ TEST_F(AdsFixture, TheNoKeyAnswersAndAnOperatorsOffAsksNothing) {
   EXPECT_FALSE(other.engine.settings().hasKey(HouseAds::kConsentKey));
 }
 
-TEST_F(AdsFixture, AnInterstitialOnLeavingStaysUpOverTheNextSceneUntilClosed) {
+TEST_F(AdsFixture, AnInterstitialOnLeavingHoldsTheNextSceneUntilClosed) {
   install("yes");
   load();
   run(3 * kSecond);
@@ -163,7 +169,7 @@ TEST_F(AdsFixture, AnInterstitialOnLeavingStaysUpOverTheNextSceneUntilClosed) {
   const auto first = ads->currentCard();
   engine.scenes().loadScene("MenuStart");
   run(1);
-  EXPECT_EQ(engine.scene().name(), "MenuStart");
+  EXPECT_EQ(engine.scene().name(), "SelectTeams") << "nothing of the next scene starts under the card";
   EXPECT_EQ(ads->showing(), HouseAds::Showing::Interstitial);
   ASSERT_NE(ads->button(HouseAds::Which::Close), nullptr);
   // Backspace closes it once the delay is over, not before.
@@ -178,12 +184,80 @@ TEST_F(AdsFixture, AnInterstitialOnLeavingStaysUpOverTheNextSceneUntilClosed) {
   run(static_cast<int>(HouseAds::kInterstitialCloseDelay * kSecond));
   press(HouseAds::kCloseKey);
   EXPECT_EQ(ads->showing(), HouseAds::Showing::Nothing);
+  EXPECT_EQ(engine.scene().name(), "MenuStart") << "closed, the next scene comes";
   EXPECT_EQ(count(R"("kind":"interstitial","result":"closed")"), 1);
   // The next card is another one, and it takes a moment to load.
   EXPECT_NE(ads->currentCard(), first);
   EXPECT_FALSE(ads->isInterstitialLoaded());
   run(static_cast<int>(HouseAds::kLoadSeconds * kSecond) + 2);
   EXPECT_TRUE(ads->isInterstitialLoaded());
+}
+
+// The game's own title with our service, a fresh store unless told.
+struct TitleAdsFixture : testing::Test, EngineTicks {
+  std::shared_ptr<HouseAds> ads;
+  void SetUp() override {
+    engine.log().setEcho(false);
+    engine.events().setRecord(true);
+    registerScenes(engine);
+  }
+  void start(const char* consent) {
+    if (consent) engine.settings().setString(HouseAds::kConsentKey, consent);
+    ads = installHouseAds(engine);
+    ASSERT_TRUE(engine.loadSceneNow("MenuStart"));
+    run(1);
+  }
+  void press(const char* name) {
+    engine.input().setButton(name, true);
+    run(1);
+    engine.input().setButton(name, false);
+    run(1);
+  }
+  // F and E as a cabinet player would press them: a coin, then shoot.
+  void coinAndShoot() {
+    engine.input().setAxis("Horizontal", 1.0f);
+    run(1);
+    engine.input().setAxis("Horizontal", 0.0f);
+    press("joystick button 10");
+  }
+  float credits() { return GlobalControl::Instance(engine)->licznik; }
+};
+
+TEST_F(TitleAdsFixture, TheFirstStartAsksOnTheTitleAndTheQuestionTakesEveryKeyUntilAnswered) {
+  start(nullptr);
+  ASSERT_EQ(ads->showing(), HouseAds::Showing::Question);
+  EXPECT_EQ(events("ad").size(), 1u);
+  coinAndShoot();
+  run(2 * kSecond);
+  EXPECT_EQ(credits(), 0.0f) << "a coin under the question is not counted";
+  EXPECT_EQ(engine.scenes().currentIndex(), 0);
+  press("y");
+  EXPECT_EQ(engine.settings().getString(HouseAds::kConsentKey), "yes");
+  // Answered: the title is the title again, and the next start asks nothing.
+  coinAndShoot();
+  run(kSecond + 10);
+  EXPECT_EQ(engine.scenes().currentIndex(), 1);
+  ASSERT_TRUE(engine.loadSceneNow("MenuStart"));
+  run(1);
+  EXPECT_EQ(ads->showing(), HouseAds::Showing::Nothing);
+}
+
+TEST_F(TitleAdsFixture, AnAdvertTakesEveryKeyUntilClosedAndThenTheTitleAnswersAgain) {
+  start("yes");
+  run(3 * kSecond);
+  showInterstitialIfLoaded(engine);
+  ASSERT_EQ(ads->showing(), HouseAds::Showing::Interstitial);
+  coinAndShoot();
+  run(2 * kSecond);
+  EXPECT_EQ(credits(), 0.0f) << "F behind the advert spent nothing";
+  EXPECT_TRUE(events("credits").empty());
+  EXPECT_EQ(engine.scenes().currentIndex(), 0) << "E behind the advert opened nothing";
+  run(2 * kSecond);
+  press(HouseAds::kCloseKey);
+  ASSERT_EQ(ads->showing(), HouseAds::Showing::Nothing);
+  coinAndShoot();
+  run(kSecond + 10);
+  EXPECT_EQ(engine.scenes().currentIndex(), 1);
 }
 
 }  // namespace

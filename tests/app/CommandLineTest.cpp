@@ -114,13 +114,16 @@ TEST(CommandLineTest, HeadlessRunWithEventsAndSeconds) {
 TEST(CommandLineTest, AScriptedCoinOnTheTitleLeadsThroughTheMenuToStadiumOne) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  // A coin, then one player and confirm in the menu: the 7 s countdown, then the match.
-  std::ofstream(dir + "/script.txt") << "0.5 axis Horizontal 1\n0.6 axis Horizontal 0\n"
+  // The first start's question about adverts answered no, a coin, then one player and confirm
+  // in the menu: the 7 s countdown, then the match.
+  std::ofstream(dir + "/script.txt") << "0.2 down n\n0.3 up n\n0.5 axis Horizontal 1\n0.6 axis Horizontal 0\n"
                                         "2.5 down joystick button 4\n2.6 up joystick button 4\n"
                                         "3.0 down joystick button 10\n3.1 up joystick button 10\n";
   const GameRun r = runGame("--headless --seconds 10.5 --events --data-dir " + dir + " --input-script " + dir + "/script.txt");
   EXPECT_EQ(r.code, 0);
-  for (const char* step : {R"("event":"credits","credits":1)", R"("event":"scene","index":1)",
+  for (const char* step : {R"("event":"ad","kind":"question","result":"shown")",
+                           R"("event":"settings","key":"AdsConsent","value":"no")", R"("event":"credits","credits":1)",
+                           R"("event":"scene","index":1)",
                            R"("event":"menu","players":1,"stadium":1)", R"("event":"countdown","index":2)",
                            R"("event":"scene","index":2,"name":"Stadium1")"}) {
     EXPECT_NE(r.out.find(step), std::string::npos) << step << "\n" << r.out;

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace pa::test {
 namespace {
@@ -141,14 +142,42 @@ TEST_F(MenuFixture, TheOnePlayerCountdownShowsTheInstructionsThenGetReadyThenSta
   EXPECT_TRUE(menu->loading->activeSelf());
   EXPECT_EQ(lastCountdown(), "\"index\":2}");
   EXPECT_EQ(global().zmieniacztrybu, 1.0f);
+  // Without sound the screen still tells the time to kick-off, and "Get ready!" as words.
+  ASSERT_NE(menu->countdownText, nullptr);
+  ASSERT_NE(menu->getreadyText, nullptr);
+  EXPECT_TRUE(menu->countdownText->gameObject().activeInHierarchy());
+  EXPECT_EQ(menu->countdownText->text, "KICK-OFF IN 7");
   run(4.9f);
   EXPECT_EQ(sounds().count("get_ready"), 0);
+  EXPECT_FALSE(menu->getreadyText->activeInHierarchy());
+  EXPECT_EQ(menu->countdownText->text, "KICK-OFF IN 3");
   run(0.2f);
   EXPECT_EQ(sounds().count("get_ready"), 1);
+  EXPECT_TRUE(menu->getreadyText->activeInHierarchy());
+  EXPECT_EQ(menu->countdownText->text, "KICK-OFF IN 2");
   run(1.7f);
   EXPECT_EQ(currentIndex(), 1);
   run(0.2f);
   EXPECT_EQ(currentIndex(), 2);
+}
+
+TEST_F(MenuFixture, ATappedStadiumShowsItsOwnPictureAloneWhateverWasShownBefore) {
+  open(200);
+  EXPECT_TRUE(menu->invoke("DwochGraczy"));
+  run(1.1f);
+  // The pictures in stadium order, as the scene pairs them with the display table.
+  GameObject* Menu2::*pictures[] = {&Menu2::e2tlo, &Menu2::e3tlo, &Menu2::e1tlo, &Menu2::e4tlo, &Menu2::e5tlo};
+  const int taps[][2] = {{3, 2}, {5, 2}, {4, 2}, {2, 5}, {1, 3}, {2, 1}};
+  for (const auto& t : taps) {
+    SCOPED_TRACE(std::to_string(t[0]) + " then " + std::to_string(t[1]));
+    for (int s : t) {
+      EXPECT_TRUE(menu->invoke("Boisko" + std::to_string(s)));
+      engine.tick(kFrame);
+    }
+    for (int s = 1; s <= 5; ++s) {
+      EXPECT_EQ((menu->*pictures[s - 1])->activeSelf(), s == t[1]) << "picture of stadium " << s;
+    }
+  }
 }
 
 TEST_F(MenuFixture, TheConfirmThatOpensTheStadiumPanelCannotStartAStadium) {

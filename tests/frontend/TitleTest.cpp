@@ -2,6 +2,7 @@
 
 #include "frontend/FrontFixture.h"
 #include "frontend/MenuStart.h"
+#include "frontend/NavigationButtons.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
@@ -58,6 +59,49 @@ TEST_F(TitleFixture, StoredCreditsBuyOneGameEach) {
   EXPECT_EQ(menus, 1);
 }
 
+TEST_F(TitleFixture, BackFromTheMenuKeepsTheCreditsUntilAPressOrACoinAsksForAGame) {
+  struct Case {
+    const char* what;
+    bool coin;
+    float creditsAfter;  // a coin adds one before one is taken
+  };
+  const Case cases[] = {{"a press of shoot", false, 0.0f}, {"a coin", true, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    open();
+    global().licznik = 2.0f;
+    load("MenuStart");
+    run(1.2f);
+    ASSERT_EQ(currentIndex(), 1);
+    ASSERT_EQ(global().licznik, 1.0f);
+    auto* back = engine.scene().findObjectOfType<HomeButtonHUD>();
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->invoke("OnClick"));
+    run(1.1f);
+    ASSERT_EQ(currentIndex(), 0);
+    // The title stays, with the credit, also through the attract sequence's reload.
+    run(105.0f);
+    EXPECT_EQ(currentIndex(), 0);
+    EXPECT_EQ(global().licznik, 1.0f);
+    title = engine.scene().findObjectOfType<MenuStart>();
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->creditsText->text, "KREDYTY 1");
+    sounds().clear();
+    if (c.coin) {
+      coin(true);
+      engine.tick(kFrame);
+      coin(false);
+    } else {
+      press("joystick button 10");
+    }
+    run(1.2f);
+    EXPECT_EQ(currentIndex(), 1) << "the next game starts";
+    EXPECT_EQ(global().licznik, c.creditsAfter);
+    EXPECT_EQ(sounds().count("insert_coin"), 0);
+    global().licznik = 0.0f;
+  }
+}
+
 TEST_F(TitleFixture, TheAttractSequenceShowsTheWallpaperThenTheVideoAndReloadsTheTitle) {
   open();
   struct Step {
@@ -88,13 +132,20 @@ TEST_F(TitleFixture, AButtonWithoutCreditPromptsOnceASecondAndRestartsTheSequenc
   open();
   run(25.0f);  // the video is on
   ASSERT_TRUE(title->film->activeSelf());
+  ASSERT_NE(title->wrzucText, nullptr);
+  EXPECT_FALSE(title->wrzucText->activeInHierarchy());
   press("joystick button 2");
+  EXPECT_TRUE(title->wrzucText->activeInHierarchy()) << "the prompt shows as words too";
   run(0.3f);
   press("joystick button 7");  // within the prompt's dead time
   EXPECT_EQ(sounds().count("insert_coin"), 1);
   EXPECT_FALSE(title->film->activeSelf());
+  run(1.6f);
+  EXPECT_TRUE(title->wrzucText->activeInHierarchy());
+  run(0.2f);
+  EXPECT_FALSE(title->wrzucText->activeInHierarchy()) << "and goes after two seconds";
   // The wallpaper comes 7 s after the press, not at its old time.
-  run(6.5f);
+  run(4.7f);
   EXPECT_FALSE(title->tapeta->activeSelf());
   run(0.6f);
   EXPECT_TRUE(title->tapeta->activeSelf());

@@ -4,6 +4,7 @@
 
 #include "match/MatchFixture.h"
 #include "match/TeamShield.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
@@ -149,6 +150,40 @@ TEST_F(MatchFixture, EndOfMatchTimelines) {
         EXPECT_FLOAT_EQ(p.volume, 0.7f) << p.clip;
       }
     }
+  }
+}
+
+TEST_F(MatchFixture, TheEndOfMatchAdvertComesAsTheMatchIsLeftAndTheNextSceneWaitsForIt) {
+  engine.settings().setString(HouseAds::kConsentKey, "yes");
+  auto ads = installHouseAds(engine);
+  struct Case {
+    const char* name;
+    int home, visiting;
+    int nextIndex;
+    double leaveAt;  // the one routine's way out: after GAME OVER, or straight after a win
+  };
+  const Case cases[] = {{"defeat", 0, 3, 0, 14.3}, {"one-player home win", 2, 1, 3, 8.2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    endMatch(*this, c.home, c.visiting, false);
+    auto& sounds = dynamic_cast<NullAudioBackend&>(audioBackend(engine));
+    sounds.clear();
+    // The result, and GAME OVER, are seen with nothing over them.
+    const int frames = runUntil([&] { return ads->showing() != HouseAds::Showing::Nothing; }, 20 * 60);
+    ASSERT_GT(frames, 0);
+    EXPECT_NEAR(frames / 60.0, c.leaveAt, 0.1);
+    ASSERT_EQ(events("result").size(), 1u);
+    EXPECT_EQ(core->gameover->activeSelf(), c.nextIndex == 0);
+    // Under the card the match is not left, and no repeated routine asks again or calls game over.
+    const int gameOvers = sounds.count("game_over");
+    run(10 * 60);
+    EXPECT_EQ(engine.scenes().currentIndex(), 2);
+    EXPECT_EQ(events("ad").size(), 1u);
+    EXPECT_EQ(sounds.count("game_over"), gameOvers);
+    ASSERT_TRUE(ads->closable());
+    ads->close();
+    run(1);
+    EXPECT_EQ(engine.scenes().currentIndex(), c.nextIndex);
   }
 }
 

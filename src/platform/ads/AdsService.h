@@ -24,6 +24,8 @@ class AdsService {
   virtual void showInterstitial() = 0;
   virtual bool isRewardedLoaded() const = 0;
   virtual void showRewarded() = 0;
+  // The operator has switched advertisements off: offer none, not even for a reward.
+  virtual bool switchedOff() const { return false; }
   // Called with a short description of each interstitial and rewarded event ("opened",
   // "closed", "reward").
   std::function<void(const std::string&)> onInterstitialEvent;

@@ -29,8 +29,8 @@ constexpr const char* kQuestion =
     "rewarded advert earns 10 fame. They come with the game: nothing is sent anywhere and "
     "nothing about you is collected.\n\nShow adverts? (Y / N)";
 
-// The invisible canvas that catches every pointer while something is shown; it survives
-// scene loads, so a card opened as a match ends stays up over the next scene.
+// The invisible canvas that catches every pointer while something is shown. Scene loads wait
+// while a card is up; the shield survives loads all the same, for a scene loaded at once.
 class HouseAdShield : public Component {
  public:
   GameObject* closeButton = nullptr;
@@ -83,6 +83,7 @@ void HouseAds::initialize() {
   const bool unanswered = !engine_.settings().hasKey(kConsentKey);
   if (askWanted_ && unanswered && !off() && !cards_.empty() && showing_ == Showing::Nothing) {
     showing_ = Showing::Question;
+    engine_.events().emit("ad", {{"kind", "question"}, {"result", "shown"}});
     syncShield();
   }
 }
@@ -128,6 +129,7 @@ void HouseAds::answer(bool yes) {
   if (showing_ != Showing::Question) return;
   engine_.settings().setString(kConsentKey, yes ? "yes" : "no");
   showing_ = Showing::Nothing;
+  engine_.events().emit("ad", {{"kind", "question"}, {"result", "closed"}});
   syncShield();
 }
 
@@ -143,16 +145,19 @@ void HouseAds::beginFrame(float realDt) {
 void HouseAds::endFrame() {
   // The keys as this frame saw them (they are fed and edged after beginFrame).
   if (showing_ == Showing::Nothing) return;
-  Input& in = engine_.input();
+  // The game reads no keys meanwhile; these are the card's own.
+  const Input& in = engine_.input();
   if (showing_ == Showing::Question) {
-    if (in.getKeyDown(kYesKey)) answer(true);
-    if (in.getKeyDown(kNoKey)) answer(false);
-  } else if (in.getKeyDown(kCloseKey)) {
+    if (in.getKeyDownWhileBlocked(kYesKey)) answer(true);
+    if (in.getKeyDownWhileBlocked(kNoKey)) answer(false);
+  } else if (in.getKeyDownWhileBlocked(kCloseKey)) {
     close();
   }
 }
 
 void HouseAds::syncShield() {
+  // Whatever is up takes every key, button and axis until it is closed or answered.
+  engine_.input().setBlocked(showing_ != Showing::Nothing);
   if (showing_ == Showing::Nothing && !engine_.scene().findObjectOfType<HouseAdShield>(true)) return;
   HouseAdShield& s = shield(engine_.scene(), *this);
   s.gameObject().setActive(showing_ != Showing::Nothing);

@@ -4,7 +4,8 @@
 // short delay. Nothing is sent anywhere and nothing identifies the person. Before the first
 // advertisement it asks, once, whether advertisements may be shown, and keeps the answer as a
 // setting; an operator turns advertisements off with another setting. It is both the
-// advertising service and the engine system that draws the card and takes its presses.
+// advertising service and the engine system that draws the card and takes its presses: while
+// a card or the question is up the game reads no input and a scene load waits.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -44,10 +45,12 @@ class HouseAds : public AdsService, public EngineSystem {
   void showInterstitial() override { open(Showing::Interstitial); }
   bool isRewardedLoaded() const override { return loaded(); }
   void showRewarded() override { open(Showing::Rewarded); }
+  bool switchedOff() const override { return off(); }
 
   void beginFrame(float realDt) override;
   void endFrame() override;
   void overlayGui(Scene& scene) override;
+  bool holdsSceneLoad() const override { return showing_ != Showing::Nothing; }
 
   Showing showing() const { return showing_; }
   bool closable() const;

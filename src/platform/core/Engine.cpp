@@ -125,7 +125,8 @@ void Engine::tick(float realDt) {
   // 6. Destroys and a pending scene load.
   scene_->processDestroys();
   ticking_ = false;
-  if (scenes_.pending_) applyLoad(*scenes_.pending_);
+  const bool held = std::any_of(systems_.begin(), systems_.end(), [](const auto& s) { return s->holdsSceneLoad(); });
+  if (scenes_.pending_ && !held) applyLoad(*scenes_.pending_);
   for (auto& s : systems_) s->endFrame();
 }
 

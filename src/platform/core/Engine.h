@@ -34,6 +34,9 @@ class EngineSystem {
   virtual void endGui(Scene&) {}
   virtual void endFrame() {}
   virtual void sceneLoaded(Scene&) {}
+  // A system that owns the whole screen (an advert) keeps a requested scene load waiting until
+  // it lets go, so nothing of the next scene starts under it.
+  virtual bool holdsSceneLoad() const { return false; }
 };
 
 class Engine {

@@ -45,35 +45,43 @@ Input::Key Input::key(std::string_view name) {
   return Key(&it->second);  // map entries stay where they are; none is ever erased
 }
 
-bool Input::getKey(Key key) const { return key.button_ && key.button_->holders != 0; }
+bool Input::getKey(Key key) const { return !blocked_ && key.button_ && key.button_->holders != 0; }
 
-bool Input::getKeyUp(Key key) const { return key.button_ && key.button_->up; }
+bool Input::getKeyUp(Key key) const { return !blocked_ && key.button_ && key.button_->up; }
 
 bool Input::getKey(std::string_view name) const {
+  if (blocked_) return false;
   auto it = buttons_.find(name);
   return it != buttons_.end() && it->second.holders != 0;
 }
 
 bool Input::getKeyDown(std::string_view name) const {
+  return !blocked_ && getKeyDownWhileBlocked(name);
+}
+
+bool Input::getKeyDownWhileBlocked(std::string_view name) const {
   auto it = buttons_.find(name);
   return it != buttons_.end() && it->second.down;
 }
 
 bool Input::getKeyUp(std::string_view name) const {
+  if (blocked_) return false;
   auto it = buttons_.find(name);
   return it != buttons_.end() && it->second.up;
 }
 
 bool Input::anyKeyDown() const {
-  return std::any_of(buttons_.begin(), buttons_.end(), [](const auto& b) { return b.second.down; });
+  return !blocked_ && std::any_of(buttons_.begin(), buttons_.end(), [](const auto& b) { return b.second.down; });
 }
 
 float Input::getAxis(std::string_view name) const {
+  if (blocked_) return 0.0f;
   auto it = axes_.find(name);
   return it == axes_.end() ? 0.0f : it->second.smooth;
 }
 
 float Input::getAxisRaw(std::string_view name) const {
+  if (blocked_) return 0.0f;
   auto it = axes_.find(name);
   return it == axes_.end() ? 0.0f : it->second.raw;
 }

@@ -51,6 +51,12 @@ class Input {
   float getAxis(std::string_view name) const;
   float getAxisRaw(std::string_view name) const;
   bool anyKeyDown() const;
+  // While something owns the whole screen (an advert, a question), the game reads nothing: no
+  // key held, pressed or released and every axis at 0. The owner reads its own keys with
+  // getKeyDownWhileBlocked. Feeding and edges go on, so nothing is stuck when it lets go.
+  void setBlocked(bool blocked) { blocked_ = blocked; }
+  bool blocked() const { return blocked_; }
+  bool getKeyDownWhileBlocked(std::string_view name) const;
   // A finger has touched the screen during this run: touch controls are worth showing.
   void noteTouch() { touchSeen_ = true; }
   bool touchSeen() const { return touchSeen_; }
@@ -83,6 +89,7 @@ class Input {
   std::unordered_map<std::string, Button, NameHash, std::equal_to<>> buttons_;
   std::unordered_map<std::string, Axis, NameHash, std::equal_to<>> axes_;
   bool touchSeen_ = false;
+  bool blocked_ = false;
 };
 
 }  // namespace pa
