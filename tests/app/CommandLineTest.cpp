@@ -151,6 +151,23 @@ TEST(CommandLineTest, AMatchRunRepeatsExactlyWithTheSameSeed) {
   EXPECT_EQ(first.out, second.out);
 }
 
+// A window runs the ticks of a headless run: the same script in a real window (the offscreen
+// video driver here, Xvfb for a person) tells the same events, whatever the display does.
+TEST(CommandLineTest, AMatchPlayedInAWindowTellsTheEventsOfTheHeadlessRun) {
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  std::ofstream(dir + "/in.txt") << "0.5 down a\n3.0 up a\n3.2 down e\n3.6 up e\n5.0 down w\n6.5 up w\n";
+  // Each run on a store of its own, both starting fresh.
+  const std::string run = "--scene 2 --frames 480 --seed 7 --events --input-script " + dir + "/in.txt --data-dir " + dir;
+  const GameRun headless = runGame(run + "/headless --headless");
+  const GameRun windowed = runGame(run + "/windowed --windowed");
+  std::filesystem::remove_all(dir);
+  ASSERT_EQ(headless.code, 0) << headless.out;
+  ASSERT_EQ(windowed.code, 0) << windowed.out;
+  ASSERT_NE(headless.out.find(R"("event":"possession")"), std::string::npos) << headless.out;
+  EXPECT_EQ(windowed.out, headless.out);
+}
+
 // The bot's presses, written as an input script, replay the same match without the bot: a
 // person's script that takes the ball, passes to a team-mate, charges a shot and scores.
 TEST(CommandLineTest, ARecordedBotGameReplaysFromItsInputScript) {

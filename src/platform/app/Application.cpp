@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/app/Browser.h"
+#include "platform/app/FramePacer.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Quote.h"
@@ -268,14 +270,20 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     }
     return saveScreenshot();
   }
+  // A window runs the same ticks as a headless run, paced to the wall clock; --frames counts
+  // ticks here too.
   using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  for (std::int64_t i = 0; !engine.quitRequested() && (!o.frames || i < *o.frames); ++i) {
-    const auto now = Clock::now();
-    const float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    engine.tick(i == 0 ? kHeadlessFrameDt : dt);
-    retryStore(i);
+  const auto start = Clock::now();
+  auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+  FramePacer pacer;
+  std::int64_t ticks = 0;
+  while (!engine.quitRequested() && (!o.frames || ticks < *o.frames)) {
+    const std::int64_t left = o.frames ? *o.frames - ticks : std::numeric_limits<std::int64_t>::max();
+    const int ran = runDisplayedFrame(engine, pacer, seconds(), left);
+    for (int k = 0; k < ran; ++k) retryStore(ticks + k);
+    ticks += ran;
+    // Nothing due yet (a display faster than the ticks, or no vsync): wait for the next one.
+    if (ran == 0) std::this_thread::sleep_for(std::chrono::duration<double>(pacer.untilNext(seconds())));
   }
   return saveScreenshot();
 }

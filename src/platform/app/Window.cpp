@@ -103,7 +103,7 @@ class SdlWindow : public WindowSystem {
   }
 
   void render(Scene& scene) override {
-    if (!presenting_) return;
+    if (!presenting_ || !engine_.drawing()) return;
     SDL_GL_MakeCurrent(window_, context_);
     renderer_->renderScene(scene, width_, height_);
   }
@@ -113,7 +113,7 @@ class SdlWindow : public WindowSystem {
   void endGui(Scene&) override {
     Gui& gui = Gui::of(engine_);
     gui.end();
-    if (presenting_) renderer_->renderGui(gui, width_, height_);
+    if (presenting_ && engine_.drawing()) renderer_->renderGui(gui, width_, height_);
   }
 
   void endFrame() override {
@@ -121,7 +121,7 @@ class SdlWindow : public WindowSystem {
       std::string error;
       if (!saveScreenshot(shot->path, shot->superSize, error)) engine_.log().debug("screenshot: " + error);
     }
-    if (!presenting_) return;
+    if (!presenting_ || !engine_.drawing()) return;
     SDL_GL_SwapWindow(window_);
     if (framePeriod_ > 0.0) pace();
   }

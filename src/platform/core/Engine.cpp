@@ -85,8 +85,9 @@ void Engine::load(const std::function<void(Scene&)>& builder, const std::string&
   for (auto& s : systems_) s->sceneLoaded(*scene_);
 }
 
-void Engine::tick(float realDt) {
+void Engine::tick(float realDt, bool draw) {
   const float dt = std::clamp(realDt, 0.0f, Time::kMaxFrameDt);
+  drawing_ = draw;
   ticking_ = true;
   ++time_.frameCount_;
   time_.unscaledDeltaTime_ = dt;
@@ -128,6 +129,7 @@ void Engine::tick(float realDt) {
   const bool held = std::any_of(systems_.begin(), systems_.end(), [](const auto& s) { return s->holdsSceneLoad(); });
   if (scenes_.pending_ && !held) applyLoad(*scenes_.pending_);
   for (auto& s : systems_) s->endFrame();
+  drawing_ = true;
 }
 
 }  // namespace pa

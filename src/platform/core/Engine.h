@@ -82,8 +82,11 @@ class Engine {
   // Builds an ad-hoc scene at once (tests).
   void loadSceneNow(const std::function<void(Scene&)>& builder, std::string name = "Test", int buildIndex = -1);
 
-  // One frame; `realDt` is clamped to [0, 0.1].
-  void tick(float realDt);
+  // One frame; `realDt` is clamped to [0, 0.1]. A tick with `draw` false does everything but
+  // put a picture on the screen (systems ask drawing()): a window that shows one picture for
+  // several ticks draws only the last of them.
+  void tick(float realDt, bool draw = true);
+  bool drawing() const { return drawing_; }
   // Runs before each component's onGUI(), so what one component leaves open in the GUI pass
   // (a group) cannot spill into the next. Set by the GUI facility.
   void setGuiComponentHook(std::function<void()> hook) { guiComponentHook_ = std::move(hook); }
@@ -100,6 +103,7 @@ class Engine {
   Random random_;
   Random effectsRandom_;
   bool picturesDrawn_ = true;
+  bool drawing_ = true;
   Input input_;
   Log log_;
   EventLog events_;

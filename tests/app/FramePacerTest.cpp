@@ -1,0 +1,115 @@
+// The one clock: a window at any refresh rate runs the same ticks of 1/60 s as a headless run.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/FramePacer.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputScript.h"
+#include "players/AutoPlay.h"
+#include "scenes/MatchScene.h"
+
+namespace pa::test {
+namespace {
+
+// Ticks a pacer gives a display of `hz` over `seconds`, with a stall of `stall` seconds in the
+// middle; and how many displayed frames ran none.
+struct Paced {
+  std::int64_t ticks = 0;
+  int idle = 0;
+  int most = 0;
+};
+Paced pace(double hz, double seconds, double stall = 0.0) {
+  FramePacer pacer;
+  Paced p;
+  double t = 0.0;
+  const auto frames = static_cast<int>(seconds * hz);
+  for (int i = 0; i <= frames; ++i) {
+    if (i == frames / 2) t += stall;
+    const int n = pacer.due(t);
+    p.ticks += n;
+    p.idle += n == 0;
+    p.most = std::max(p.most, n);
+    t += 1.0 / hz;
+  }
+  return p;
+}
+
+TEST(FramePacerTest, EveryDisplayGetsSixtyTicksASecondAndAStallCatchesUpOnlyAFew) {
+  struct Case {
+    double hz;
+    int most;       // ticks run before one picture at most
+    bool idle;      // some pictures come with no tick
+  };
+  for (const Case c : {Case{30, 2, false}, Case{60, 1, false}, Case{144, 1, true}, Case{50, 2, false}}) {
+    SCOPED_TRACE(c.hz);
+    const Paced p = pace(c.hz, 10.0);
+    EXPECT_NEAR(static_cast<double>(p.ticks), 601.0, 1.0);  // the first picture's tick, then 60 a second
+    EXPECT_EQ(p.most, c.most);
+    EXPECT_EQ(p.idle > 0, c.idle);
+  }
+  // A two-second stall: a few ticks to catch up, the rest dropped, so the game slows down.
+  FramePacer pacer;
+  pacer.due(0.0);
+  EXPECT_EQ(pacer.due(2.0), FramePacer::kMaxCatchUp);
+  EXPECT_EQ(pacer.dropped(), 120 - FramePacer::kMaxCatchUp);
+  EXPECT_EQ(pacer.due(2.0 + 1.0 / 60.0), 1);
+  EXPECT_NEAR(pacer.untilNext(2.0 + 1.0 / 60.0), 1.0 / 60.0, 1e-6);
+}
+
+// Counts the ticks a window would draw.
+struct DrawCounter : EngineSystem {
+  Engine& engine;
+  int drawn = 0;
+  explicit DrawCounter(Engine& e) : engine(e) {}
+  void render(Scene&) override { drawn += engine.drawing(); }
+};
+
+// A seeded match with the same script, the bot on person 1's seat as well, played by a window
+// loop at 30, 60 and 144 pictures a second, tells the same events as the headless run.
+TEST(FramePacerTest, AMatchInAWindowAtAnyRefreshRateTellsTheHeadlessEvents) {
+  std::string error;
+  const auto script = parseInputScript(
+      "1.0 down joystick button 4\n4.0 up joystick button 4\n5.0 down joystick button 10\n5.4 up joystick button 10\n"
+      "9.0 down joystick button 11\n9.1 up joystick button 11\n",
+      error);
+  ASSERT_TRUE(script) << error;
+  constexpr int kTicks = 25 * 60;
+  auto play = [&](double hz, int* drawn) {
+    Engine engine(9);
+    engine.log().setEcho(false);
+    engine.events().setRecord(true);
+    engine.scenes().add(2, "Match", [](Scene& s) { buildMatchScene(s); });
+    engine.addSystem(std::make_shared<ScriptedInput>(engine, *script));
+    engine.addSystem(std::make_shared<AutoPlay>(engine, 9));
+    auto counter = std::make_shared<DrawCounter>(engine);
+    engine.addSystem(counter);
+    EXPECT_TRUE(engine.loadSceneNow(2));
+    if (hz <= 0.0) {
+      for (int i = 0; i < kTicks; ++i) engine.tick(1.0f / 60.0f);
+    } else {
+      FramePacer pacer;
+      std::int64_t ticks = 0;
+      for (int frame = 0; ticks < kTicks; ++frame) ticks += runDisplayedFrame(engine, pacer, frame / hz, kTicks - ticks);
+    }
+    if (drawn) *drawn = counter->drawn;
+    return engine.events().lines();
+  };
+  const std::vector<std::string> headless = play(0.0, nullptr);
+  ASSERT_GT(headless.size(), 50u);
+  struct Case {
+    double hz;
+    int drawn;  // pictures drawn over the run
+  };
+  for (const Case c : {Case{30, kTicks / 2}, Case{60, kTicks}, Case{144, kTicks}}) {
+    SCOPED_TRACE(c.hz);
+    int drawn = 0;
+    EXPECT_EQ(play(c.hz, &drawn), headless);
+    EXPECT_NEAR(drawn, c.drawn, 2);
+  }
+}
+
+}  // namespace
+}  // namespace pa::test
