@@ -111,5 +111,57 @@ TEST(FramePacerTest, AMatchInAWindowAtAnyRefreshRateTellsTheHeadlessEvents) {
   }
 }
 
+// Steps of a component and the devices read, to watch a held or sped-up run.
+struct Stepper : Component {
+  int updates = 0;
+  void update() override { ++updates; }
+};
+struct Reader : EngineSystem {
+  int reads = 0;
+  void beginFrame(float) override { ++reads; }
+};
+
+TEST(FramePacerTest, AHeldRunShowsItsMomentAgainAndASpedUpOneRunsMoreTicksAPicture) {
+  Engine engine(1);
+  engine.log().setEcho(false);
+  Stepper* stepper = nullptr;
+  engine.loadSceneNow([&](Scene& s) { stepper = &s.createObject("stepper").addComponent<Stepper>(); });
+  auto reader = std::make_shared<Reader>();
+  auto counter = std::make_shared<DrawCounter>(engine);
+  engine.addSystem(reader);
+  engine.addSystem(counter);
+  FramePacer pacer;
+  double t = 0.0;
+  auto second = [&] {
+    int ticks = 0;
+    for (int i = 0; i < 60; ++i, t += 1.0 / 60.0) ticks += runDisplayedFrame(engine, pacer, t, 1 << 20);
+    return ticks;
+  };
+  EXPECT_NEAR(second(), 60, 1);
+  struct Case {
+    bool held;
+    int speed;
+    int ticks;  // game ticks in a second of wall time
+  };
+  for (const Case c : {Case{true, 1, 0}, Case{false, 2, 120}, Case{false, 4, 240}, Case{true, 4, 0}, Case{false, 1, 60}}) {
+    SCOPED_TRACE(testing::Message() << c.held << " x" << c.speed);
+    engine.setHeld(c.held);
+    engine.setWatchSpeed(c.speed);
+    const int updates = stepper->updates;
+    const std::int64_t frames = engine.time().frameCount();
+    const double time = engine.time().time();
+    const int reads = reader->reads;
+    const int drawn = counter->drawn;
+    EXPECT_NEAR(second(), c.ticks, c.speed);
+    EXPECT_NEAR(stepper->updates - updates, c.ticks, c.speed);
+    EXPECT_NEAR(static_cast<double>(engine.time().frameCount() - frames), c.ticks, c.speed);
+    if (c.held) {
+      EXPECT_EQ(engine.time().time(), time);
+    }
+    EXPECT_NEAR(counter->drawn - drawn, 60, 1);  // a picture a tick of the clock, held or not
+    EXPECT_GE(reader->reads - reads, 59);        // the devices are read all the while
+  }
+}
+
 }  // namespace
 }  // namespace pa::test

@@ -35,7 +35,14 @@ double FramePacer::untilNext(double now) const {
 }
 
 int runDisplayedFrame(Engine& engine, FramePacer& pacer, double now, std::int64_t tickLimit) {
-  const int n = static_cast<int>(std::min<std::int64_t>(pacer.due(now), std::max<std::int64_t>(tickLimit, 0)));
+  const int due = pacer.due(now);
+  if (engine.held()) {
+    // Held: the same moment again, once a tick at most; no game tick is spent.
+    if (due > 0) engine.tick(static_cast<float>(FramePacer::kTick), true);
+    return 0;
+  }
+  const std::int64_t wanted = static_cast<std::int64_t>(due) * engine.watchSpeed();
+  const int n = static_cast<int>(std::min<std::int64_t>(wanted, std::max<std::int64_t>(tickLimit, 0)));
   for (int i = 0; i < n && !engine.quitRequested(); ++i) {
     engine.tick(static_cast<float>(FramePacer::kTick), i == n - 1);
   }

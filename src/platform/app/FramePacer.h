@@ -30,8 +30,9 @@ class FramePacer {
   std::int64_t dropped_ = 0;
 };
 
-// One displayed frame: runs the ticks due at `now` (at most `tickLimit`), drawing only after the
-// last. Returns how many ran.
+// One displayed frame: runs the ticks due at `now` times the engine's watch speed (at most
+// `tickLimit`), drawing only after the last; a held engine shows its moment again instead.
+// Returns how many game ticks ran.
 int runDisplayedFrame(Engine& engine, FramePacer& pacer, double now, std::int64_t tickLimit);
 
 }  // namespace pa

@@ -85,9 +85,28 @@ void Engine::load(const std::function<void(Scene&)>& builder, const std::string&
   for (auto& s : systems_) s->sceneLoaded(*scene_);
 }
 
+void Engine::heldTick() {
+  // The devices are read (so the watcher can let go) and the same moment is shown again.
+  ticking_ = true;
+  for (auto& s : systems_) s->beginFrame(0.0f);
+  input_.update(0.0f);
+  for (auto& s : systems_) s->render(*scene_);
+  for (auto& s : systems_) s->beginGui(*scene_);
+  scene_->runGui();
+  for (auto& s : systems_) s->overlayGui(*scene_);
+  for (auto& s : systems_) s->endGui(*scene_);
+  ticking_ = false;
+  for (auto& s : systems_) s->endFrame();
+  drawing_ = true;
+}
+
 void Engine::tick(float realDt, bool draw) {
   const float dt = std::clamp(realDt, 0.0f, Time::kMaxFrameDt);
   drawing_ = draw;
+  if (held_) {
+    heldTick();
+    return;
+  }
   ticking_ = true;
   ++time_.frameCount_;
   time_.unscaledDeltaTime_ = dt;

@@ -3,6 +3,7 @@
 // services and the loaded scene, and runs one frame per tick() in the documented order:
 // fixed steps (fixedUpdate, physics, contacts), update, routines, lateUpdate, render and GUI,
 // then destroys and a pending scene load.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -87,6 +88,14 @@ class Engine {
   // several ticks draws only the last of them.
   void tick(float realDt, bool draw = true);
   bool drawing() const { return drawing_; }
+  // Watching a run (a replay): held, a tick only reads the devices and shows the picture again
+  // (no game time passes, no component steps, no routine resumes); the watch speed is how many
+  // ticks run for each tick the clock gives (1, 2, 4, ...), drawing after the last.
+  void setHeld(bool held) { held_ = held; }
+  bool held() const { return held_; }
+  void setWatchSpeed(int ticksPerTick) { watchSpeed_ = std::clamp(ticksPerTick, 1, kMaxWatchSpeed); }
+  int watchSpeed() const { return watchSpeed_; }
+  static constexpr int kMaxWatchSpeed = 16;
   // Runs before each component's onGUI(), so what one component leaves open in the GUI pass
   // (a group) cannot spill into the next. Set by the GUI facility.
   void setGuiComponentHook(std::function<void()> hook) { guiComponentHook_ = std::move(hook); }
@@ -97,6 +106,7 @@ class Engine {
 
  private:
   void applyLoad(const SceneEntry& entry);
+  void heldTick();
   void load(const std::function<void(Scene&)>& builder, const std::string& name, int buildIndex);
 
   Time time_;
@@ -104,6 +114,8 @@ class Engine {
   Random effectsRandom_;
   bool picturesDrawn_ = true;
   bool drawing_ = true;
+  bool held_ = false;
+  int watchSpeed_ = 1;
   Input input_;
   Log log_;
   EventLog events_;
