@@ -112,7 +112,8 @@ const std::string kMatch = "--headless --scene 2 --autoplay --seed 5 --events --
 TEST(RecordVideoTest, AHeadlessMatchBecomesASixtyFrameASecondVideoOfThePitch) {
   test::TempDir dir("pa-video");
   const std::string video = (dir.path / "goal.mp4").string();
-  const GameRun recorded = runGame(dir, kMatch + " --data-dir " + (dir.path / "a").string() + " --record-video " + video);
+  const GameRun recorded =
+      runGame(dir, kMatch + " --data-dir " + (dir.path / "a").string() + " --record-video " + video);
   ASSERT_EQ(recorded.code, 0) << recorded.err;
   // One progress line, rewritten in place, ending with the whole count.
   const std::string total = std::to_string(kSeconds * 60);
@@ -167,7 +168,7 @@ TEST(RecordVideoTest, AFullDiskEndsTheRunWithOneLineAndNoFile) {
   const std::string video = (dir.path / "full.mp4").string();
   // A file-size limit stands in for a full disk: writes past it fail as they would there.
   const GameRun r = runGame(dir, kMatch + " --data-dir " + (dir.path / "a").string() + " --record-video " + video,
-                        "trap '' XFSZ; ulimit -f 256; ");
+                            "trap '' XFSZ; ulimit -f 256; ");
   EXPECT_EQ(r.code, 1) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_NE(r.err.find("video not saved"), std::string::npos) << r.err;

@@ -30,7 +30,12 @@ std::string checkVideoPath(const std::string& path) {
 
 VideoRecorder::VideoRecorder(Engine& engine, WindowSystem& window, std::string path, std::optional<std::int64_t> total,
                              std::string label, std::FILE* progress)
-    : engine_(engine), window_(window), path_(std::move(path)), total_(total), label_(std::move(label)), progress_(progress) {}
+    : engine_(engine),
+      window_(window),
+      path_(std::move(path)),
+      total_(total),
+      label_(std::move(label)),
+      progress_(progress) {}
 
 bool VideoRecorder::open(std::string& error) {
   VideoEncoderOptions o;
