@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
   hooks.setup = [](pa::Engine& engine, const pa::AppOptions& options) {
     // With no picture to draw, figures pose only the bones the game reads and pictures are
     // not decoded.
-    if (options.headless && options.screenshot.empty()) engine.setPicturesDrawn(false);
+    if (options.headless && options.screenshot.empty() && options.recordVideo.empty()) engine.setPicturesDrawn(false);
     // Our own offline advertisements (README, "Advertisements").
     pa::installHouseAds(engine);
     engine.addSystem(std::make_shared<pa::BallTrace>(engine));

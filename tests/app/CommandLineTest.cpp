@@ -36,6 +36,7 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
   const std::string dir = mkdtemp(tmpl);
   ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
   std::ofstream(dir + "/typo.txt") << "0 down nosuchbutton\n";
+  std::filesystem::create_directory(dir + "/folder.mp4");
   const std::string store = " --data-dir " + dir + "/store";
   const std::string cases[] = {"--bogus", "--frames", "--frames -3", "--seconds abc", "--seed x",
                                "--set novalue", "--frames 5 --seconds 1", "--headless --scene NoSuchScene --frames 1" + store,
@@ -45,6 +46,11 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
                                "--headless --frames 1 --input-script " + dir + "/typo.txt" + store, "--data-dir --events",
                                "--get fame --set fame=3", "--list-settings --get fame", "--headless --record-input /tmp/x.txt",
                                "--set LevelOfDifficulty=Banana" + store, "--set LevelOfDifficulty=hard" + store,
+                               // A video that could not be written is refused before the run.
+                               "--headless --frames 1 --record-video /nonexistent/dir/x.mp4" + store,
+                               "--headless --frames 1 --record-video " + dir + "/folder.mp4" + store,
+                               "--headless --frames 1 --record-video " + dir + "/typo.txt/x.mp4" + store,
+                               "--record-video goal.avi", "--frames 0 --record-video goal.mp4",
                                "--set TimeMatch=0" + store, "--set fame=-1" + store, "--set fame=12abc" + store,
                                // A value with a newline and a terminal escape is quoted, not echoed raw.
                                "--scene $'bad\\nscene\\e[2J'" + store};

@@ -19,7 +19,10 @@ for f in usr/bin/pitcharcade usr/share/pitch-arcade/assets/rigs/figure.xml \
 done
 dpkg-deb --field "$deb" Depends | grep -q libsdl2 || { echo "the package does not depend on SDL"; exit 1; }
 game="$work/root/usr/bin/pitcharcade"
-"$game" --help | grep -q "$work/root/usr/share/pitch-arcade/assets" || { echo "the installed game looks elsewhere for its assets"; exit 1; }
+# Read whole: grep -q stops reading at its match, and a help longer than one pipe write would
+# then end in SIGPIPE, which pipefail takes for a failure.
+help=$("$game" --help)
+grep -q "$work/root/usr/share/pitch-arcade/assets" <<<"$help" || { echo "the installed game looks elsewhere for its assets"; exit 1; }
 out=$(ASAN_OPTIONS=detect_leaks=0 "$game" --headless --scene Stadium1 --seconds 3 --events --data-dir "$work/data")
 echo "$out" | grep -q '"event":"scene","index":2' || { echo "no match scene"; echo "$out" | head; exit 1; }
 echo "$out" | grep -q '"event":"ball"' || { echo "no ball in the match"; exit 1; }

@@ -12,6 +12,7 @@
 
 #include "platform/app/Browser.h"
 #include "platform/app/FramePacer.h"
+#include "platform/app/VideoRecorder.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/Quote.h"
@@ -160,7 +161,7 @@ std::string helpText(const SceneManager& scenes, const GameHooks& hooks) {
                                  ", if present (docs/controls.md)");
   h += helpEntry("input script", "the file given with --input-script");
   h += helpEntry("assets", assetDirectory() + " (team files, textures, sounds, animation)");
-  h += "\nExit codes: 0 done; 1 a setting or screenshot was not saved, or --get found no setting;\n"
+  h += "\nExit codes: 0 done; 1 a setting, screenshot or video was not saved, or --get found no setting;\n"
        "2 a bad command line (one line on stderr says why).\n";
   return h;
 }
@@ -212,6 +213,12 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
       return 2;
     }
   }
+  if (!o.recordVideo.empty()) {
+    if (const std::string why = checkVideoPath(o.recordVideo); !why.empty()) {
+      fail(why);
+      return 2;
+    }
+  }
 
   Engine engine(o.seed, openStore(o));
   engine.events().setPrint(o.events);
@@ -232,7 +239,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
       enableBrowser(engine);
     }
   }
-  if (o.headless && !o.screenshot.empty() && !window) {
+  if (o.headless && (!o.screenshot.empty() || !o.recordVideo.empty()) && !window) {
     // A headless run still makes its picture: an invisible offscreen surface that draws once.
     AppOptions offscreen = o;
     offscreen.headless = true;
@@ -243,6 +250,20 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     } else {
       fail("no offscreen surface for the screenshot (" + error + ")");
     }
+  }
+  // After the window, so each frame is taken once the window's GUI pass has ended.
+  std::shared_ptr<VideoRecorder> recorder;
+  if (!o.recordVideo.empty()) {
+    std::string error;
+    if (window) {
+      const auto total = o.headless ? std::optional<std::int64_t>(o.frames.value_or(kHeadlessDefaultFrames)) : o.frames;
+      recorder = std::make_shared<VideoRecorder>(engine, *window, o.recordVideo, total, std::string(kProgram) + ": ");
+    }
+    if (!recorder || !recorder->open(error)) {
+      fail("video not saved: " + (recorder ? error : std::string("no renderer")));
+      return 1;
+    }
+    engine.addSystem(recorder);
   }
   // Real sound in a window; the recording null backend for headless runs.
   installAudio(engine, o.headless);
@@ -258,6 +279,15 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     }
     return 0;
   };
+  auto endRun = [&] {
+    const int shot = saveScreenshot();
+    std::string error;
+    if (recorder && !recorder->finish(error)) {
+      fail(error);
+      return 1;
+    }
+    return shot;
+  };
   // Values kept while another program locked the store are written once it lets go.
   auto retryStore = [&](std::int64_t frame) {
     if (frame % kStoreRetryFrames == 0 && engine.settings().hasPending()) engine.settings().flushPending();
@@ -268,7 +298,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
       engine.tick(kHeadlessFrameDt);
       retryStore(i);
     }
-    return saveScreenshot();
+    return endRun();
   }
   // A window runs the same ticks as a headless run, paced to the wall clock; --frames counts
   // ticks here too.
@@ -285,7 +315,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     // Nothing due yet (a display faster than the ticks, or no vsync): wait for the next one.
     if (ran == 0) std::this_thread::sleep_for(std::chrono::duration<double>(pacer.untilNext(seconds())));
   }
-  return saveScreenshot();
+  return endRun();
 }
 
 }  // namespace pa

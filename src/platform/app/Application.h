@@ -1,8 +1,8 @@
 #pragma once
 // Runs the executable: --help and --version, operator commands (--get, --set,
 // --list-settings), or the game loop, headless at a fixed 1/60 s per frame or in a window at
-// real time. Every argument is checked (the scene, the input script, a --set value) before
-// anything is created on disk.
+// real time. Every argument is checked (the scene, the input script, the video's folder, a --set
+// value) before anything is created on disk.
 #include <cstdint>
 #include <functional>
 #include <memory>

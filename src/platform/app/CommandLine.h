@@ -21,6 +21,7 @@ struct AppOptions {
   bool autoplay = false;  // a bot plays person 1 (and person 2 with two players)
   std::string autoplayStyle;  // with autoplay: how the bot plays, by name (empty: its usual way)
   std::string recordInput;  // with autoplay: the bot's presses are written here as an input script
+  std::string recordVideo;  // every frame of the run is encoded into this MP4 file
 };
 
 struct CommandLine {

@@ -17,6 +17,8 @@ struct VideoEncoder::Impl {
   AVCodecContext* codec = nullptr;
   AVStream* stream = nullptr;
   SwsContext* sws = nullptr;
+  int swsWidth = 0;  // the size of the pictures `sws` scales from
+  int swsHeight = 0;
   AVFrame* frame = nullptr;
   AVPacket* packet = nullptr;
   std::int64_t nextPts = 0;
@@ -102,7 +104,7 @@ bool VideoEncoder::open(const std::string& path, const VideoEncoderOptions& o, s
   c->pix_fmt = AV_PIX_FMT_YUV420P;
   c->gop_size = o.fps * 2;
   if (impl->codecName == "libx264") {
-    av_opt_set(c->priv_data, "preset", "slow", 0);
+    av_opt_set(c->priv_data, "preset", o.preset.c_str(), 0);
     av_opt_set_int(c->priv_data, "crf", o.crf, 0);
   } else {
     c->bit_rate = o.bitRate;
@@ -118,7 +120,11 @@ bool VideoEncoder::open(const std::string& path, const VideoEncoderOptions& o, s
     error = "cannot write '" + path + "': " + avError(rc);
     return false;
   }
-  if ((rc = avformat_write_header(impl->format, nullptr)) < 0) {
+  AVDictionary* muxerOptions = nullptr;
+  if (o.fastStart) av_dict_set(&muxerOptions, "movflags", "+faststart", 0);
+  rc = avformat_write_header(impl->format, &muxerOptions);
+  av_dict_free(&muxerOptions);
+  if (rc < 0) {
     error = "cannot write the header of '" + path + "': " + avError(rc);
     return false;
   }
@@ -129,29 +135,42 @@ bool VideoEncoder::open(const std::string& path, const VideoEncoderOptions& o, s
   impl->frame->height = c->height;
   av_frame_get_buffer(impl->frame, 0);
   impl->packet = av_packet_alloc();
-  impl->sws = sws_getContext(c->width, c->height, AV_PIX_FMT_RGBA, c->width, c->height, c->pix_fmt, SWS_BICUBIC,
-                             nullptr, nullptr, nullptr);
   impl_ = std::move(impl);
   return true;
 }
 
 bool VideoEncoder::add(const std::vector<std::uint8_t>& rgba, std::string& error) {
+  if (!impl_) {
+    error = "the video is not open";
+    return false;
+  }
+  return add(rgba, impl_->codec->width, impl_->codec->height, error);
+}
+
+bool VideoEncoder::add(const std::vector<std::uint8_t>& rgba, int width, int height, std::string& error) {
   if (!impl_ || impl_->finished) {
     error = "the video is not open";
     return false;
   }
   Impl& e = *impl_;
-  if (rgba.size() != static_cast<std::size_t>(e.codec->width) * static_cast<std::size_t>(e.codec->height) * 4) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     error = "a picture of the wrong size for the video";
     return false;
   }
-  if (av_frame_make_writable(e.frame) < 0) {
+  if (!e.sws || width != e.swsWidth || height != e.swsHeight) {
+    sws_freeContext(e.sws);
+    e.sws = sws_getContext(width, height, AV_PIX_FMT_RGBA, e.codec->width, e.codec->height, e.codec->pix_fmt,
+                           SWS_BICUBIC, nullptr, nullptr, nullptr);
+    e.swsWidth = width;
+    e.swsHeight = height;
+  }
+  if (!e.sws || av_frame_make_writable(e.frame) < 0) {
     error = "no frame buffer";
     return false;
   }
   const std::uint8_t* src[4] = {rgba.data(), nullptr, nullptr, nullptr};
-  const int stride[4] = {e.codec->width * 4, 0, 0, 0};
-  sws_scale(e.sws, src, stride, 0, e.codec->height, e.frame->data, e.frame->linesize);
+  const int stride[4] = {width * 4, 0, 0, 0};
+  sws_scale(e.sws, src, stride, 0, height, e.frame->data, e.frame->linesize);
   e.frame->pts = e.nextPts++;
   return e.drain(e.frame, error);
 }
@@ -161,7 +180,10 @@ bool VideoEncoder::finish(std::string& error) {
   Impl& e = *impl_;
   if (!e.drain(nullptr, error)) return false;
   e.finished = true;
-  const int rc = av_write_trailer(e.format);
+  int rc = av_write_trailer(e.format);
+  // Closing flushes what is still buffered; its failure is the last chance to hear of a full disk.
+  const int closed = avio_closep(&e.format->pb);
+  if (rc >= 0) rc = closed;
   if (rc < 0) {
     error = "cannot finish the video: " + avError(rc);
     return false;

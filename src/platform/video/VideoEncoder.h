@@ -17,6 +17,10 @@ struct VideoEncoderOptions {
   int crf = 28;
   std::int64_t bitRate = 1'000'000;
   bool preferH264 = true;
+  // x264's speed for its quality: slower packs the same picture into fewer bytes.
+  std::string preset = "slow";
+  // The index goes to the front of the file, so a player can start before it has it all.
+  bool fastStart = false;
 };
 
 class VideoEncoder {
@@ -29,7 +33,9 @@ class VideoEncoder {
   bool open(const std::string& path, const VideoEncoderOptions& options, std::string& error);
   // One picture of exactly width * height * 4 bytes.
   bool add(const std::vector<std::uint8_t>& rgba, std::string& error);
-  // Flushes the encoder and closes the file.
+  // One picture of another size, scaled to the video's.
+  bool add(const std::vector<std::uint8_t>& rgba, int width, int height, std::string& error);
+  // Flushes the encoder and closes the file; false when any of it did not reach the file.
   bool finish(std::string& error);
   const std::string& codecName() const;
 
