@@ -16,6 +16,9 @@
 #include "platform/input/Bindings.h"
 #include "platform/input/InputScript.h"
 #include "platform/resources/Resources.h"
+#include "platform/session/ReplayLibrary.h"
+#include "platform/session/ReplayPlayer.h"
+#include "platform/session/ReplayRecorder.h"
 
 namespace pa {
 
@@ -192,6 +195,19 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
   if (cl.action != CommandLine::Action::Run) return runOperatorCommand(cl, hooks);
   AppOptions o = cl.options;
 
+  // A replay brings its own scene and settings, and writes nothing.
+  std::optional<replay::Replay> replayFile;
+  if (!o.replay.empty()) {
+    std::string error;
+    replayFile = replay::loadReplay(o.replay, PA_VERSION, isReplayInputName, error);
+    if (!replayFile) {
+      fail("replay " + quoteValue(o.replay) + " " + error);
+      return 2;
+    }
+    o.scene = replayFile->header.sceneName;
+    if (!o.frames && o.headless) o.frames = replayFile->lastTick + 1;
+  }
+
   // Every argument is checked before the store (and its folder) is created.
   {
     Engine probe(1, SettingsStore::inMemory());
@@ -211,7 +227,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     }
   }
 
-  Engine engine(o.seed, openStore(o));
+  Engine engine(o.seed, replayFile ? ReplayPlayer::settingsFor(replayFile->header) : openStore(o));
   engine.events().setPrint(o.events);
   if (hooks.registerScenes) hooks.registerScenes(engine);
   const SceneEntry* first = engine.scenes().resolve(o.scene);
@@ -245,9 +261,25 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
   // Real sound in a window; the recording null backend for headless runs.
   installAudio(engine, o.headless);
   if (hooks.setup) hooks.setup(engine, o);
+  std::shared_ptr<ReplayPlayer> player;
+  std::shared_ptr<ReplayRecorder> recorder;
+  if (replayFile) {
+    player = std::make_shared<ReplayPlayer>(engine, hooks.replay, std::move(*replayFile), o.replay);
+    engine.addSystem(player);
+    player->prepare();
+  } else if (hooks.replay.records) {
+    const std::string data = o.dataDir.empty() ? SettingsStore::defaultDirectory() : o.dataDir;
+    recorder = std::make_shared<ReplayRecorder>(engine, hooks.replay, data + "/" + ReplayLibrary::kFolderName, PA_VERSION);
+    engine.addSystem(recorder);
+  }
   engine.loadSceneNow(std::string(first->name));
 
   auto saveScreenshot = [&] {
+    if (recorder) recorder->finish();
+    if (player && player->outcome() != ReplayPlayer::Outcome::Ok) {
+      fail(player->message().empty() ? "replay " + quoteValue(o.replay) + " stopped before its end" : player->message());
+      return 1;
+    }
     if (o.screenshot.empty()) return 0;
     std::string error;
     if (!window || !window->saveScreenshot(o.screenshot, 1, error)) {

@@ -25,6 +25,8 @@ const std::vector<FlagHelp>& flagHelp() {
       {"--autoplay-style NAME", "with --autoplay: how the bot plays: bot (the usual), beginner (runs at the goal and "
                                 "shoots with a full bar) or idle (touches nothing)"},
       {"--record-input FILE", "with --autoplay: write the bot's presses as an input script that --input-script replays"},
+      {"--replay FILE", "play a recorded match back (the data folder's replays/), checking it second by second; "
+                        "with --headless --events its event log is the match's"},
       {"--get KEY", "print one setting and exit (exit 1 when it is not set)"},
       {"--set KEY=VALUE", "store one setting and exit; known keys (below) are checked; other keys take a whole "
                           "number as an integer and anything else as a string"},
@@ -110,6 +112,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       }
     } else if (a == "--record-input") {
       if (!value(o.recordInput)) break;
+    } else if (a == "--replay") {
+      if (!value(o.replay)) break;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
     } else if (a == "--frames") {
@@ -158,6 +162,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   }
   if (cl.error.empty() && framesGiven && secondsGiven) cl.error = "give either --frames or --seconds, not both";
   if (cl.error.empty() && !o.recordInput.empty() && !o.autoplay) cl.error = "--record-input records the bot: give --autoplay too";
+  if (cl.error.empty() && !o.replay.empty() && (o.autoplay || !o.inputScript.empty())) {
+    cl.error = "--replay plays the recorded input: give no --autoplay or --input-script with it";
+  }
   if (cl.error.empty() && !o.autoplayStyle.empty() && !o.autoplay) cl.error = "--autoplay-style styles the bot: give --autoplay too";
   return cl;
 }

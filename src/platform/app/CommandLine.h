@@ -21,6 +21,7 @@ struct AppOptions {
   bool autoplay = false;  // a bot plays person 1 (and person 2 with two players)
   std::string autoplayStyle;  // with autoplay: how the bot plays, by name (empty: its usual way)
   std::string recordInput;  // with autoplay: the bot's presses are written here as an input script
+  std::string replay;       // --replay FILE: play a recorded match back
 };
 
 struct CommandLine {

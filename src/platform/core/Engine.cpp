@@ -76,7 +76,9 @@ void Engine::applyLoad(const SceneEntry& entry) {
 
 void Engine::load(const std::function<void(Scene&)>& builder, const std::string& name, int buildIndex) {
   scenes_.pending_.reset();
+  for (auto& s : systems_) s->sceneUnloading(*scene_);
   scene_->unload();
+  for (auto& s : systems_) s->sceneBuilding(buildIndex, name);
   scene_->setIdentity(name, buildIndex, time_.time_);
   scenes_.currentIndex_ = buildIndex;
   scenes_.currentName_ = name;
@@ -93,6 +95,7 @@ void Engine::tick(float realDt) {
   time_.unscaledTime_ += dt;
   for (auto& s : systems_) s->beginFrame(dt);
   input_.update(dt);
+  for (auto& s : systems_) s->afterInput();
 
   time_.deltaTime_ = dt * time_.timeScale_;
   time_.time_ += time_.deltaTime_;

@@ -27,6 +27,9 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual void beginFrame(float /*realDt*/) {}  // feed input for this frame
+  // After every source has fed the input and Input::update() has run: what the game will read
+  // this frame is settled (replays record it here).
+  virtual void afterInput() {}
   virtual void render(Scene&) {}
   virtual void beginGui(Scene&) {}
   // After every component's onGUI(), before the pass ends: what is drawn here lies on top.
@@ -34,6 +37,10 @@ class EngineSystem {
   virtual void endGui(Scene&) {}
   virtual void endFrame() {}
   virtual void sceneLoaded(Scene&) {}
+  // A load is about to tear down the scene that ran until now (still whole here).
+  virtual void sceneUnloading(Scene&) {}
+  // The old scene is gone and the new one is about to be built (nothing of it exists yet).
+  virtual void sceneBuilding(int /*buildIndex*/, const std::string& /*name*/) {}
   // A system that owns the whole screen (an advert) keeps a requested scene load waiting until
   // it lets go, so nothing of the next scene starts under it.
   virtual bool holdsSceneLoad() const { return false; }
