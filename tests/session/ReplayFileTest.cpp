@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kHeader =
-    "pitcharcade-replay 1\ngame-version 1.0\nseed 42\nscene 2 Stadium1\nsetting Local text Italy\n"
+    "pitcharcade-replay 1\ngame-version 1.0\nseed 000000000000002a 0000000000000000 0000000000000001 ffffffffffffffff\nscene 2 Stadium1\nsetting Local text Italy\n"
     "setting TimeMatch int 3\nsetting Visit absent\nstate mode -1\nheld joystick button 5\n"
     "axis-start 0.5 0.25 Horizontal\nstart\n";
 
@@ -27,7 +27,7 @@ std::optional<replay::Replay> parse(const std::string& text, std::string& error)
 TEST(ReplayFileTest, WrittenLinesReadBackAsWritten) {
   replay::Header h;
   h.gameVersion = "1.0";
-  h.seed = 18446744073709551615ull;
+  h.seed = {18446744073709551615ull, 0, 7, 0x0123456789abcdefull};
   h.sceneIndex = 92;
   h.sceneName = "TwoPlayerMatch";
   h.settings = {{"Local", replay::Setting::Kind::Text, "EEUU", 0}, {"fame", replay::Setting::Kind::Number, "", -7},

@@ -173,6 +173,8 @@ TEST_F(ReplayRunTest, AFileThatCannotBePlayedIsRefusedInOneLine) {
     t.replace(t.find(a), a.size(), b);
     return t;
   };
+  const std::size_t seedAt = text.find("seed ");
+  const std::string seedLine = text.substr(seedAt, text.find('\n', seedAt) - seedAt);
   struct Case {
     std::string content;
     std::string says;
@@ -183,6 +185,7 @@ TEST_F(ReplayRunTest, AFileThatCannotBePlayedIsRefusedInOneLine) {
       {"hello\n", "is no replay"},
       {text.substr(0, text.find("start\n")), "is cut short in its header"},
       {swap("seed ", "seed -"), "is damaged (line 3)"},
+      {swap(seedLine, "seed 0000000000000000 0000000000000000 0000000000000000 0000000000000000"), "is damaged (line 3)"},
   };
   for (const auto& c : cases) {
     const fs::path copy = dir_->path / "bad.replay";

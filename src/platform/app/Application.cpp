@@ -160,8 +160,11 @@ std::string helpText(const SceneManager& scenes, const GameHooks& hooks) {
   h += helpEntry("bindings", (bindings.empty() ? std::string("$XDG_CONFIG_HOME/pitch-arcade/bindings.txt") : bindings) +
                                  ", if present (docs/controls.md)");
   h += helpEntry("input script", "the file given with --input-script");
+  h += helpEntry("replays", "written to replays/ beside the settings store, one a match (the newest 50 stay); "
+                            "--replay FILE plays one back");
   h += helpEntry("assets", assetDirectory() + " (team files, textures, sounds, animation)");
-  h += "\nExit codes: 0 done; 1 a setting or screenshot was not saved, or --get found no setting;\n"
+  h += "\nExit codes: 0 done; 1 a setting or screenshot was not saved, --get found no setting, or a replay\n"
+       "stopped before its end;\n"
        "2 a bad command line (one line on stderr says why).\n";
   return h;
 }

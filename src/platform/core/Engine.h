@@ -66,6 +66,9 @@ class Engine {
   void setPicturesDrawn(bool drawn);
   Input& input() { return input_; }
   SettingsStore& settings() { return *settings_; }
+  // Puts another store in place (a replay played inside a running game uses its own) and hands
+  // back the one that was there.
+  std::unique_ptr<SettingsStore> replaceSettings(std::unique_ptr<SettingsStore> store);
   SceneManager& scenes() { return scenes_; }
   EventLog& events() { return events_; }
   Log& log() { return log_; }
@@ -101,6 +104,7 @@ class Engine {
 
  private:
   void applyLoad(const SceneEntry& entry);
+  void observeSettings();
   void load(const std::function<void(Scene&)>& builder, const std::string& name, int buildIndex);
 
   Time time_;

@@ -91,7 +91,13 @@ std::string floatText(float v) {
 std::string headerText(const Header& h) {
   std::string t = std::string(kMagic) + " " + std::to_string(kFormatVersion) + "\n";
   t += "game-version " + h.gameVersion + "\n";
-  t += "seed " + std::to_string(h.seed) + "\n";
+  t += "seed";
+  for (const std::uint64_t w : h.seed) {
+    char buf[24];
+    std::snprintf(buf, sizeof buf, " %016" PRIx64, w);
+    t += buf;
+  }
+  t += "\n";
   t += "scene " + std::to_string(h.sceneIndex) + " " + h.sceneName + "\n";
   for (const auto& s : h.settings) {
     t += "setting " + s.key;
@@ -184,7 +190,13 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& game
           return std::nullopt;
         }
       } else if (w == "seed") {
-        ok = unsignedNumber(rest, 10, h.seed);
+        std::uint64_t any = 0;
+        for (auto& w : h.seed) {
+          const std::string_view hex = word(rest);
+          ok = ok && hex.size() == 16 && unsignedNumber(hex, 16, w);
+          any |= w;
+        }
+        ok = ok && rest.empty() && any != 0;
         sawSeed = ok;
       } else if (w == "scene") {
         const std::string_view idx = word(rest);

@@ -3,7 +3,7 @@
 // leaves a readable file of the match so far (a torn last line is ignored on reading).
 //   pitcharcade-replay 1            format version
 //   game-version 0.9.0              the game that wrote it (PA_VERSION)
-//   seed 123456789                  the random numbers' seed at the scene's load
+//   seed <4 x 16 hex digits>        the random numbers' state at the scene's load
 //   scene 2 Stadium1                build index and name
 //   setting Local text France       a store key as it stood at the load ("int N", "absent")
 //   state mode -1                   a value the game keeps outside the store
@@ -17,6 +17,7 @@
 //   end <tick>                      the match is over after that tick
 // Everything read back is outside input: sizes are capped, names must be input names, numbers
 // finite, ticks in order.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -60,7 +61,7 @@ struct AxisStart {
 struct Header {
   int formatVersion = kFormatVersion;
   std::string gameVersion;
-  std::uint64_t seed = 0;
+  std::array<std::uint64_t, 4> seed{};  // the engine's random numbers, as Random::state()
   int sceneIndex = 0;
   std::string sceneName;
   std::vector<Setting> settings;

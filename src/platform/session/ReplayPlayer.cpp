@@ -24,7 +24,7 @@ void ReplayPlayer::sceneBuilding(int buildIndex, const std::string& name) {
   const replay::Header& h = replay_.header;
   if (started_ || buildIndex != h.sceneIndex || name != h.sceneName) return;
   started_ = true;
-  engine_.random().setSeed(h.seed);
+  engine_.random().setState(h.seed);
   Input& input = engine_.input();
   input.setSourceFilter(Input::Replay);
   input.resetState();

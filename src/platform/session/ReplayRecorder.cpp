@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -83,16 +82,11 @@ void ReplayRecorder::flush(bool sync) {
 }
 
 void ReplayRecorder::sceneBuilding(int buildIndex, const std::string& name) {
-  if (!hooks_.records || !hooks_.records(buildIndex, name)) return;
-  // The scenes before this one drew numbers of their own: each match starts from its own seed.
-  Random& random = engine_.random();
-  const auto seed = (static_cast<std::uint64_t>(random.range(0, INT_MAX)) << 31) ^
-                    static_cast<std::uint64_t>(random.range(0, INT_MAX));
-  random.setSeed(seed);
-
+  if (!enabled_ || !hooks_.records || !hooks_.records(buildIndex, name)) return;
   replay::Header h;
   h.gameVersion = gameVersion_;
-  h.seed = seed;
+  // The scenes before this one drew numbers of their own: the match starts from where they left it.
+  h.seed = engine_.random().state();
   h.sceneIndex = buildIndex;
   h.sceneName = name;
   for (const auto& key : hooks_.settingKeys) {

@@ -29,6 +29,8 @@ class ReplayRecorder : public EngineSystem {
   // Ends the replay being written (the run ends): its last lines, its final name.
   void finish();
 
+  // Off: scenes built from now on are not recorded (a replay played inside the game).
+  void setEnabled(bool enabled) { enabled_ = enabled; }
   bool recording() const { return fd_ >= 0; }
   // The file being written, or the last one finished.
   const std::string& path() const { return path_; }
@@ -45,6 +47,7 @@ class ReplayRecorder : public EngineSystem {
   std::string path_;
   std::string stem_;
   int fd_ = -1;
+  bool enabled_ = true;
   std::string pending_;
   std::int64_t tick_ = 0;
   std::map<std::string, float, std::less<>> axes_;
