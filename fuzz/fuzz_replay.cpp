@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::string error;
   // Any short name stands for an input name: the reader's own checks are what is fuzzed.
-  const auto r = pa::replay::parseReplay(text, "0.9.0", [](std::string_view n) { return n.size() < 40; }, error);
+  const auto r = pa::replay::parseReplay(
+      text, "0.9.0", [](std::string_view n) { return n.size() < 40; }, error);
   if (!r) {
     if (error.empty() || error.find('\n') != std::string::npos) std::abort();
     return 0;

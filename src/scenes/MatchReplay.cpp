@@ -80,7 +80,9 @@ ReplayHooks matchReplayHooks() {
     if (core->scorerTime) h.add(core->scorerTime->timeMatch);
     return h.value();
   };
-  r.sides = [](Engine& engine) { return valueOr(engine, "Local", "Home") + "-" + valueOr(engine, "Visit", "Visiting"); };
+  r.sides = [](Engine& engine) {
+    return valueOr(engine, "Local", "Home") + "-" + valueOr(engine, "Visit", "Visiting");
+  };
   r.result = [](Engine& engine) -> std::string {
     const CoreGame* core = engine.scene().findObjectOfType<CoreGame>();
     // Only a match that reached its whistle has a result worth a name.

@@ -16,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kHeader =
-    "pitcharcade-replay 1\ngame-version 1.0\nseed 000000000000002a 0000000000000000 0000000000000001 ffffffffffffffff\nscene 2 Stadium1\nsetting Local text Italy\n"
+    "pitcharcade-replay 1\ngame-version 1.0\nseed 000000000000002a 0000000000000000 0000000000000001 "
+    "ffffffffffffffff\nscene 2 Stadium1\nsetting Local text Italy\n"
     "setting TimeMatch int 3\nsetting Visit absent\nstate mode -1\nheld joystick button 5\n"
     "axis-start 0.5 0.25 Horizontal\nstart\n";
 
@@ -30,14 +31,16 @@ TEST(ReplayFileTest, WrittenLinesReadBackAsWritten) {
   h.seed = {18446744073709551615ull, 0, 7, 0x0123456789abcdefull};
   h.sceneIndex = 92;
   h.sceneName = "TwoPlayerMatch";
-  h.settings = {{"Local", replay::Setting::Kind::Text, "EEUU", 0}, {"fame", replay::Setting::Kind::Number, "", -7},
+  h.settings = {{"Local", replay::Setting::Kind::Text, "EEUU", 0},
+                {"fame", replay::Setting::Kind::Number, "", -7},
                 {"Ads", replay::Setting::Kind::Absent, "", 0}};
   h.held = {"left shift"};
   h.axes = {{"Vertical", -0.1f, 0.3333333f}};
   using K = replay::Change::Kind;
   std::string text = replay::headerText(h) + replay::changeLine({1, K::Tap, "joystick button 12", 0.0f}) +
-                     replay::changeLine({1, K::Axis, "Horizontal", 0.1f}) + replay::hashLine({1, 0xfedcba9876543210ull}) +
-                     replay::changeLine({61, K::Retap, "space", 0.0f}) + replay::endLine(70);
+                     replay::changeLine({1, K::Axis, "Horizontal", 0.1f}) +
+                     replay::hashLine({1, 0xfedcba9876543210ull}) + replay::changeLine({61, K::Retap, "space", 0.0f}) +
+                     replay::endLine(70);
   std::string error;
   const auto r = parse(text, error);
   ASSERT_TRUE(r) << error;

@@ -68,7 +68,9 @@ std::string readAll(const fs::path& p) {
   return {std::istreambuf_iterator<char>(f), {}};
 }
 
-void writeAll(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void writeAll(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
 
 std::string replayEvent(const GameRun& r) {
   for (const auto& l : r.lines) {
@@ -84,7 +86,8 @@ class ReplayRunTest : public ::testing::Test {
     dir_ = new test::TempDir("pa-replay");
     const std::string data = " --data-dir " + (dir_->path / "data").string();
     ASSERT_EQ(runGame("--set TimeMatch=1" + data, dir_->path).code, 0);
-    original_ = new GameRun(runGame("--headless --scene 2 --autoplay --seed 11 --events --seconds 80" + data, dir_->path));
+    original_ =
+        new GameRun(runGame("--headless --scene 2 --autoplay --seed 11 --events --seconds 80" + data, dir_->path));
     ASSERT_EQ(original_->code, 0) << original_->err;
     for (const auto& e : fs::directory_iterator(dir_->path / "data" / "replays")) file_ = e.path();
   }
@@ -185,7 +188,8 @@ TEST_F(ReplayRunTest, AFileThatCannotBePlayedIsRefusedInOneLine) {
       {"hello\n", "is no replay"},
       {text.substr(0, text.find("start\n")), "is cut short in its header"},
       {swap("seed ", "seed -"), "is damaged (line 3)"},
-      {swap(seedLine, "seed 0000000000000000 0000000000000000 0000000000000000 0000000000000000"), "is damaged (line 3)"},
+      {swap(seedLine, "seed 0000000000000000 0000000000000000 0000000000000000 0000000000000000"),
+       "is damaged (line 3)"},
   };
   for (const auto& c : cases) {
     const fs::path copy = dir_->path / "bad.replay";

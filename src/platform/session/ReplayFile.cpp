@@ -15,11 +15,16 @@ namespace {
 
 const char* kindWord(Change::Kind k) {
   switch (k) {
-    case Change::Kind::Down: return "down";
-    case Change::Kind::Up: return "up";
-    case Change::Kind::Tap: return "tap";
-    case Change::Kind::Retap: return "retap";
-    case Change::Kind::Axis: return "axis";
+    case Change::Kind::Down:
+      return "down";
+    case Change::Kind::Up:
+      return "up";
+    case Change::Kind::Tap:
+      return "tap";
+    case Change::Kind::Retap:
+      return "retap";
+    case Change::Kind::Axis:
+      return "axis";
   }
   return "down";
 }
@@ -123,7 +128,9 @@ std::string hashLine(const Hash& h) {
   return buf;
 }
 
-std::string endLine(std::int64_t tick) { return "end " + std::to_string(tick) + "\n"; }
+std::string endLine(std::int64_t tick) {
+  return "end " + std::to_string(tick) + "\n";
+}
 
 std::optional<Replay> parseReplay(std::string_view text, const std::string& gameVersion, const NameCheck& isName,
                                   std::string& error) {
@@ -178,8 +185,8 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& game
           return std::nullopt;
         }
         if (n != kFormatVersion) {
-          error = "is in replay format " + std::to_string(n) + "; this game plays format " +
-                  std::to_string(kFormatVersion);
+          error =
+              "is in replay format " + std::to_string(n) + "; this game plays format " + std::to_string(kFormatVersion);
           return std::nullopt;
         }
       } else if (w == "game-version") {
@@ -274,12 +281,18 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& game
       Change c;
       c.tick = n;
       const std::string_view kind = word(rest);
-      if (kind == "down") c.kind = Change::Kind::Down;
-      else if (kind == "up") c.kind = Change::Kind::Up;
-      else if (kind == "tap") c.kind = Change::Kind::Tap;
-      else if (kind == "retap") c.kind = Change::Kind::Retap;
-      else if (kind == "axis") c.kind = Change::Kind::Axis;
-      else ok = false;
+      if (kind == "down")
+        c.kind = Change::Kind::Down;
+      else if (kind == "up")
+        c.kind = Change::Kind::Up;
+      else if (kind == "tap")
+        c.kind = Change::Kind::Tap;
+      else if (kind == "retap")
+        c.kind = Change::Kind::Retap;
+      else if (kind == "axis")
+        c.kind = Change::Kind::Axis;
+      else
+        ok = false;
       if (ok && c.kind == Change::Kind::Axis) ok = finiteFloat(word(rest), -1.0f, 1.0f, c.value);
       ok = ok && nameOk(rest);
       if (ok) {

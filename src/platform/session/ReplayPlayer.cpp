@@ -50,8 +50,12 @@ void ReplayPlayer::beginFrame(float) {
     auto it = held_.find(c.name);
     const bool was = it != held_.end() && it->second;
     switch (c.kind) {
-      case Kind::Down: press(c.name, true); break;
-      case Kind::Up: press(c.name, false); break;
+      case Kind::Down:
+        press(c.name, true);
+        break;
+      case Kind::Up:
+        press(c.name, false);
+        break;
       case Kind::Tap:
         if (was) press(c.name, false);
         press(c.name, true);
@@ -62,7 +66,9 @@ void ReplayPlayer::beginFrame(float) {
         press(c.name, false);
         press(c.name, true);
         break;
-      case Kind::Axis: engine_.input().setAxis(c.name, c.value, Input::Replay); break;
+      case Kind::Axis:
+        engine_.input().setAxis(c.name, c.value, Input::Replay);
+        break;
     }
   }
 }

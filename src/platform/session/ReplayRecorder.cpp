@@ -33,7 +33,9 @@ bool printableText(const std::string& t) {
   return t.size() <= 200;
 }
 
-char hexDigit(std::uint64_t v) { return "0123456789abcdef"[v & 15u]; }
+char hexDigit(std::uint64_t v) {
+  return "0123456789abcdef"[v & 15u];
+}
 }  // namespace
 
 bool isReplayInputName(std::string_view name) {
