@@ -132,6 +132,7 @@ void ReplayRecorder::sceneBuilding(int buildIndex, const std::string& name) {
     return;
   }
   tick_ = 0;
+  lastSync_ = std::chrono::steady_clock::now();
   add(replay::headerText(h));
   flush(true);
   syncFolder(folder_);
@@ -150,7 +151,10 @@ void ReplayRecorder::afterInput() {
       for (int i = 0; i < 16; ++i) hex[static_cast<std::size_t>(15 - i)] = hexDigit(h.value >> (4 * i));
       engine_.events().emit("tick_hash", {{"second", h.second}, {"hash", hex}});
     }
-    flush(true);
+    const auto now = std::chrono::steady_clock::now();
+    const bool sync = now - lastSync_ >= std::chrono::seconds(1);
+    if (sync) lastSync_ = now;
+    flush(sync);
   }
   using Kind = replay::Change::Kind;
   for (const auto& b : engine_.input().buttonStates()) {

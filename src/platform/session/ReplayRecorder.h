@@ -2,7 +2,9 @@
 // Records every scene the game names (its matches) into the replays folder as it is played:
 // the header at the scene's load (a fresh seed for the scene, its settings, the input state),
 // then each tick's input changes and the state hash once a second. Each frame's lines are
-// written at its end and the file is synced once a second, so a kill loses at most that.
+// written at its end and the file is synced about once a second of real time (a headless run
+// plays many seconds in one), so a crash loses at most that.
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -50,6 +52,7 @@ class ReplayRecorder : public EngineSystem {
   bool enabled_ = true;
   std::string pending_;
   std::int64_t tick_ = 0;
+  std::chrono::steady_clock::time_point lastSync_{};
   std::map<std::string, float, std::less<>> axes_;
 };
 
