@@ -9,6 +9,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Quote.h"
 #include "players/AutoPlay.h"
+#include "scenes/MatchReplay.h"
 #include "scenes/SceneTable.h"
 
 namespace {
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   hooks.about = "Pitch Arcade: arcade football for one person against the computer or two on one keyboard.";
   hooks.settingKeys = operatorSettings();
   hooks.registerScenes = pa::registerScenes;
+  hooks.replay = pa::matchReplayHooks();
   hooks.setup = [](pa::Engine& engine, const pa::AppOptions& options) {
     // With no picture to draw, figures pose only the bones the game reads and pictures are
     // not decoded.

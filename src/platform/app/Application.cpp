@@ -19,6 +19,9 @@
 #include "platform/input/Bindings.h"
 #include "platform/input/InputScript.h"
 #include "platform/resources/Resources.h"
+#include "platform/session/ReplayLibrary.h"
+#include "platform/session/ReplayPlayer.h"
+#include "platform/session/ReplayRecorder.h"
 
 namespace pa {
 
@@ -160,8 +163,11 @@ std::string helpText(const SceneManager& scenes, const GameHooks& hooks) {
   h += helpEntry("bindings", (bindings.empty() ? std::string("$XDG_CONFIG_HOME/pitch-arcade/bindings.txt") : bindings) +
                                  ", if present (docs/controls.md)");
   h += helpEntry("input script", "the file given with --input-script");
+  h += helpEntry("replays", "written to replays/ beside the settings store, one a match (the newest 50 stay); "
+                            "--replay FILE plays one back");
   h += helpEntry("assets", assetDirectory() + " (team files, textures, sounds, animation)");
-  h += "\nExit codes: 0 done; 1 a setting, screenshot or video was not saved, or --get found no setting;\n"
+  h += "\nExit codes: 0 done; 1 a setting, screenshot or video was not saved, --get found no setting, or a\n"
+       "replay stopped before its end;\n"
        "2 a bad command line (one line on stderr says why).\n";
   return h;
 }
@@ -195,6 +201,19 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
   if (cl.action != CommandLine::Action::Run) return runOperatorCommand(cl, hooks);
   AppOptions o = cl.options;
 
+  // A replay brings its own scene and settings, and writes nothing.
+  std::optional<replay::Replay> replayFile;
+  if (!o.replay.empty()) {
+    std::string error;
+    replayFile = replay::loadReplay(o.replay, PA_VERSION, isReplayInputName, error);
+    if (!replayFile) {
+      fail("replay " + quoteValue(o.replay) + " " + error);
+      return 2;
+    }
+    o.scene = replayFile->header.sceneName;
+    if (!o.frames && o.headless) o.frames = replayFile->lastTick + 1;
+  }
+
   // Every argument is checked before the store (and its folder) is created.
   {
     Engine probe(1, SettingsStore::inMemory());
@@ -220,7 +239,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     }
   }
 
-  Engine engine(o.seed, openStore(o));
+  Engine engine(o.seed, replayFile ? ReplayPlayer::settingsFor(replayFile->header) : openStore(o));
   engine.events().setPrint(o.events);
   if (hooks.registerScenes) hooks.registerScenes(engine);
   const SceneEntry* first = engine.scenes().resolve(o.scene);
@@ -252,25 +271,41 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     }
   }
   // After the window, so each frame is taken once the window's GUI pass has ended.
-  std::shared_ptr<VideoRecorder> recorder;
+  std::shared_ptr<VideoRecorder> video;
   if (!o.recordVideo.empty()) {
     std::string error;
     if (window) {
       const auto total = o.headless ? std::optional<std::int64_t>(o.frames.value_or(kHeadlessDefaultFrames)) : o.frames;
-      recorder = std::make_shared<VideoRecorder>(engine, *window, o.recordVideo, total, std::string(kProgram) + ": ");
+      video = std::make_shared<VideoRecorder>(engine, *window, o.recordVideo, total, std::string(kProgram) + ": ");
     }
-    if (!recorder || !recorder->open(error)) {
-      fail("video not saved: " + (recorder ? error : std::string("no renderer")));
+    if (!video || !video->open(error)) {
+      fail("video not saved: " + (video ? error : std::string("no renderer")));
       return 1;
     }
-    engine.addSystem(recorder);
+    engine.addSystem(video);
   }
   // Real sound in a window; the recording null backend for headless runs.
   installAudio(engine, o.headless);
   if (hooks.setup) hooks.setup(engine, o);
+  std::shared_ptr<ReplayPlayer> player;
+  std::shared_ptr<ReplayRecorder> recorder;
+  if (replayFile) {
+    player = std::make_shared<ReplayPlayer>(engine, hooks.replay, std::move(*replayFile), o.replay);
+    engine.addSystem(player);
+    player->prepare();
+  } else if (hooks.replay.records) {
+    const std::string data = o.dataDir.empty() ? SettingsStore::defaultDirectory() : o.dataDir;
+    recorder = std::make_shared<ReplayRecorder>(engine, hooks.replay, data + "/" + ReplayLibrary::kFolderName, PA_VERSION);
+    engine.addSystem(recorder);
+  }
   engine.loadSceneNow(std::string(first->name));
 
   auto saveScreenshot = [&] {
+    if (recorder) recorder->finish();
+    if (player && player->outcome() != ReplayPlayer::Outcome::Ok) {
+      fail(player->message().empty() ? "replay " + quoteValue(o.replay) + " stopped before its end" : player->message());
+      return 1;
+    }
     if (o.screenshot.empty()) return 0;
     std::string error;
     if (!window || !window->saveScreenshot(o.screenshot, 1, error)) {
@@ -282,7 +317,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
   auto endRun = [&] {
     const int shot = saveScreenshot();
     std::string error;
-    if (recorder && !recorder->finish(error)) {
+    if (video && !video->finish(error)) {
       fail(error);
       return 1;
     }

@@ -11,6 +11,7 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
+#include "platform/session/ReplayHooks.h"
 
 namespace pa {
 
@@ -33,6 +34,8 @@ struct GameHooks {
   std::function<void(Engine&)> registerScenes;
   // Runs after the engine and its services exist, before the first scene loads.
   std::function<void(Engine&, const AppOptions&)> setup;
+  // What the game records of its matches into the data folder's replays (and --replay plays).
+  ReplayHooks replay;
 };
 
 inline constexpr float kHeadlessFrameDt = 1.0f / 60.0f;

@@ -27,6 +27,8 @@ const std::vector<FlagHelp>& flagHelp() {
       {"--record-input FILE", "with --autoplay: write the bot's presses as an input script that --input-script replays"},
       {"--record-video OUT.mp4", "draw every frame of the run (also headless) into an MP4 video, 1280x720 at 60 "
                                  "frames a second (H.264 where FFmpeg has it); progress on stderr"},
+      {"--replay FILE", "play a recorded match back (the data folder's replays/), checking it second by second; "
+                        "with --headless --events its event log is the match's"},
       {"--get KEY", "print one setting and exit (exit 1 when it is not set)"},
       {"--set KEY=VALUE", "store one setting and exit; known keys (below) are checked; other keys take a whole "
                           "number as an integer and anything else as a string"},
@@ -119,6 +121,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         cl.error = "--record-video writes an MP4 file: give a name ending in .mp4, not " + quoteValue(o.recordVideo);
         break;
       }
+    } else if (a == "--replay") {
+      if (!value(o.replay)) break;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) break;
     } else if (a == "--frames") {
@@ -168,6 +172,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (cl.error.empty() && framesGiven && secondsGiven) cl.error = "give either --frames or --seconds, not both";
   if (cl.error.empty() && !o.recordInput.empty() && !o.autoplay) cl.error = "--record-input records the bot: give --autoplay too";
   if (cl.error.empty() && !o.recordVideo.empty() && o.frames == 0) cl.error = "--record-video needs a run of at least one frame";
+  if (cl.error.empty() && !o.replay.empty() && (o.autoplay || !o.inputScript.empty())) {
+    cl.error = "--replay plays the recorded input: give no --autoplay or --input-script with it";
+  }
   if (cl.error.empty() && !o.autoplayStyle.empty() && !o.autoplay) cl.error = "--autoplay-style styles the bot: give --autoplay too";
   return cl;
 }

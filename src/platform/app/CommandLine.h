@@ -22,6 +22,7 @@ struct AppOptions {
   std::string autoplayStyle;  // with autoplay: how the bot plays, by name (empty: its usual way)
   std::string recordInput;  // with autoplay: the bot's presses are written here as an input script
   std::string recordVideo;  // every frame of the run is encoded into this MP4 file
+  std::string replay;       // --replay FILE: play a recorded match back
 };
 
 struct CommandLine {

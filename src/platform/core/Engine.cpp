@@ -13,6 +13,10 @@ Engine::Engine(std::uint64_t seed, std::unique_ptr<SettingsStore> settings)
     log_.debug("no scene '" + what + "' in the scene table: nothing loaded");
     events_.emit("scene_error", {{"name", what}});
   });
+  observeSettings();
+}
+
+void Engine::observeSettings() {
   settings_->setObserver([this](const std::string& key, const SettingsStore::Value& value) {
     if (const auto* i = std::get_if<std::int32_t>(&value)) {
       events_.emit("settings", {{"key", key}, {"value", *i}});
@@ -20,6 +24,14 @@ Engine::Engine(std::uint64_t seed, std::unique_ptr<SettingsStore> settings)
       events_.emit("settings", {{"key", key}, {"value", std::get<std::string>(value)}});
     }
   });
+}
+
+std::unique_ptr<SettingsStore> Engine::replaceSettings(std::unique_ptr<SettingsStore> store) {
+  std::swap(store, settings_);
+  if (!settings_) settings_ = SettingsStore::inMemory();
+  observeSettings();
+  if (store) store->setObserver({});
+  return store;
 }
 
 Engine::~Engine() {
@@ -76,7 +88,9 @@ void Engine::applyLoad(const SceneEntry& entry) {
 
 void Engine::load(const std::function<void(Scene&)>& builder, const std::string& name, int buildIndex) {
   scenes_.pending_.reset();
+  for (auto& s : systems_) s->sceneUnloading(*scene_);
   scene_->unload();
+  for (auto& s : systems_) s->sceneBuilding(buildIndex, name);
   scene_->setIdentity(name, buildIndex, time_.time_);
   scenes_.currentIndex_ = buildIndex;
   scenes_.currentName_ = name;
@@ -113,6 +127,7 @@ void Engine::tick(float realDt, bool draw) {
   time_.unscaledTime_ += dt;
   for (auto& s : systems_) s->beginFrame(dt);
   input_.update(dt);
+  for (auto& s : systems_) s->afterInput();
 
   time_.deltaTime_ = dt * time_.timeScale_;
   time_.time_ += time_.deltaTime_;

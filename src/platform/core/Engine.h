@@ -28,6 +28,9 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual void beginFrame(float /*realDt*/) {}  // feed input for this frame
+  // After every source has fed the input and Input::update() has run: what the game will read
+  // this frame is settled (replays record it here).
+  virtual void afterInput() {}
   virtual void render(Scene&) {}
   virtual void beginGui(Scene&) {}
   // After every component's onGUI(), before the pass ends: what is drawn here lies on top.
@@ -35,6 +38,10 @@ class EngineSystem {
   virtual void endGui(Scene&) {}
   virtual void endFrame() {}
   virtual void sceneLoaded(Scene&) {}
+  // A load is about to tear down the scene that ran until now (still whole here).
+  virtual void sceneUnloading(Scene&) {}
+  // The old scene is gone and the new one is about to be built (nothing of it exists yet).
+  virtual void sceneBuilding(int /*buildIndex*/, const std::string& /*name*/) {}
   // A system that owns the whole screen (an advert) keeps a requested scene load waiting until
   // it lets go, so nothing of the next scene starts under it.
   virtual bool holdsSceneLoad() const { return false; }
@@ -60,6 +67,9 @@ class Engine {
   void setPicturesDrawn(bool drawn);
   Input& input() { return input_; }
   SettingsStore& settings() { return *settings_; }
+  // Puts another store in place (a replay played inside a running game uses its own) and hands
+  // back the one that was there.
+  std::unique_ptr<SettingsStore> replaceSettings(std::unique_ptr<SettingsStore> store);
   SceneManager& scenes() { return scenes_; }
   EventLog& events() { return events_; }
   Log& log() { return log_; }
@@ -107,6 +117,7 @@ class Engine {
  private:
   void applyLoad(const SceneEntry& entry);
   void heldTick();
+  void observeSettings();
   void load(const std::function<void(Scene&)>& builder, const std::string& name, int buildIndex);
 
   Time time_;

@@ -6,6 +6,7 @@
 namespace pa {
 
 void Input::setButton(std::string_view name, bool held, std::uint32_t source) {
+  if ((source & allowed_) == 0) return;
   auto it = buttons_.find(name);
   if (it == buttons_.end()) {
     if (!held) return;
@@ -20,6 +21,7 @@ void Input::setButton(std::string_view name, bool held, std::uint32_t source) {
 }
 
 void Input::setAxis(std::string_view name, float raw, std::uint32_t source) {
+  if ((source & allowed_) == 0) return;
   auto it = axes_.find(name);
   if (it == axes_.end()) it = axes_.emplace(std::string(name), Axis{}).first;
   const float v = std::clamp(raw, -1.0f, 1.0f);
@@ -37,6 +39,43 @@ void Input::clearSource(std::uint32_t source) {
     a.sources.erase(source);
     a.peaks.erase(source);
   }
+}
+
+std::vector<Input::ButtonView> Input::buttonStates() const {
+  std::vector<ButtonView> out;
+  out.reserve(buttons_.size());
+  for (const auto& [name, b] : buttons_) out.push_back({name, b.holders != 0, b.down, b.up});
+  std::sort(out.begin(), out.end(), [](const ButtonView& a, const ButtonView& b) { return a.name < b.name; });
+  return out;
+}
+
+std::vector<Input::AxisView> Input::axisStates() const {
+  std::vector<AxisView> out;
+  out.reserve(axes_.size());
+  for (const auto& [name, a] : axes_) out.push_back({name, a.raw, a.smooth});
+  std::sort(out.begin(), out.end(), [](const AxisView& a, const AxisView& b) { return a.name < b.name; });
+  return out;
+}
+
+void Input::resetState() {
+  // Entries stay (Keys point at them); only their state goes.
+  for (auto& [name, b] : buttons_) b = Button{};
+  for (auto& [name, a] : axes_) a = Axis{};
+}
+
+void Input::restoreButton(std::string_view name, bool held, std::uint32_t source) {
+  auto it = buttons_.find(name);
+  if (it == buttons_.end()) it = buttons_.emplace(std::string(name), Button{}).first;
+  it->second.holders = held ? (it->second.holders | source) : (it->second.holders & ~source);
+}
+
+void Input::restoreAxis(std::string_view name, float raw, float smooth, std::uint32_t source) {
+  auto it = axes_.find(name);
+  if (it == axes_.end()) it = axes_.emplace(std::string(name), Axis{}).first;
+  Axis& a = it->second;
+  a.sources[source] = std::clamp(raw, -1.0f, 1.0f);
+  a.raw = a.sources[source];
+  a.smooth = std::clamp(smooth, -1.0f, 1.0f);
 }
 
 Input::Key Input::key(std::string_view name) {

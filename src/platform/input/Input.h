@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace pa {
 
@@ -30,7 +31,8 @@ class Input {
   // Feeding. A name is held while any source holds it; each source has its own bit.
   enum Source : std::uint32_t {
     Script = 1u << 0, Keyboard = 1u << 1, Joystick = 1u << 2, Touch = 1u << 3, Bot = 1u << 4,
-    ScriptKeys = 1u << 5  // the keys a script presses, apart from the names it sets directly
+    ScriptKeys = 1u << 5,  // the keys a script presses, apart from the names it sets directly
+    Replay = 1u << 6       // a replay being played back
   };
   void setButton(std::string_view name, bool held, std::uint32_t source = Script);
   // The raw axis is the source value of largest magnitude, clamped to [-1, 1]; a value set and
@@ -38,6 +40,27 @@ class Input {
   void setAxis(std::string_view name, float raw, std::uint32_t source = Script);
   // Releases every button and zeroes every axis of a source (a controller unplugged).
   void clearSource(std::uint32_t source);
+
+  // Only these sources feed the state; the others' calls are dropped (a replay playing back
+  // ignores the real devices). All sources feed by default.
+  void setSourceFilter(std::uint32_t allowed) { allowed_ = allowed; }
+
+  // The state as the game reads it after update(), name by name in name order (replays).
+  struct ButtonView {
+    std::string name;
+    bool held = false, down = false, up = false;
+  };
+  struct AxisView {
+    std::string name;
+    float raw = 0.0f, smooth = 0.0f;
+  };
+  std::vector<ButtonView> buttonStates() const;
+  std::vector<AxisView> axisStates() const;
+  // Every button released and every axis at 0, with no edge to show for it.
+  void resetState();
+  // Puts a name in a state at once with no edge (a replay's starting state).
+  void restoreButton(std::string_view name, bool held, std::uint32_t source);
+  void restoreAxis(std::string_view name, float raw, float smooth, std::uint32_t source);
 
   // Reading. Keys and buttons share one set of names.
   bool getKey(std::string_view name) const;
@@ -90,6 +113,7 @@ class Input {
   std::unordered_map<std::string, Axis, NameHash, std::equal_to<>> axes_;
   bool touchSeen_ = false;
   bool blocked_ = false;
+  std::uint32_t allowed_ = ~0u;
 };
 
 }  // namespace pa

@@ -1,0 +1,62 @@
+#pragma once
+// Plays a replay back: when the recorded scene is built it reseeds the random numbers, puts
+// the input in its recorded state and from then on feeds each tick's recorded changes, with
+// every other input source ignored. Once a second it compares the game's state hash with the
+// file's; it stops at the first difference, at the file's end or where a cut or damaged file
+// stops, and reports once (the "replay" event, and one line on stderr when something is wrong).
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/persist/SettingsStore.h"
+#include "platform/session/ReplayFile.h"
+#include "platform/session/ReplayHooks.h"
+
+namespace pa {
+
+class ReplayPlayer : public EngineSystem {
+ public:
+  enum class Outcome : std::int32_t { Playing, Ok, Diverged, Cut };
+
+  ReplayPlayer(Engine& engine, ReplayHooks hooks, replay::Replay replay, std::string file);
+
+  // An in-memory store holding the replay's settings as they stood: a replay never writes to
+  // the player's own store.
+  static std::unique_ptr<SettingsStore> settingsFor(const replay::Header& header);
+  // Puts back the values the game keeps outside the store; call before the scene is loaded.
+  void prepare();
+  // Quit the run once the replay has been played (a command-line playback).
+  void setQuitWhenDone(bool quit) { quitWhenDone_ = quit; }
+
+  void sceneBuilding(int buildIndex, const std::string& name) override;
+  void sceneUnloading(Scene&) override;
+  void beginFrame(float realDt) override;
+  void afterInput() override;
+  void endFrame() override;
+
+  Outcome outcome() const { return outcome_; }
+  // The one line for the person, empty while playing or when all went well.
+  const std::string& message() const { return message_; }
+  const replay::Replay& replay() const { return replay_; }
+
+ private:
+  void report(Outcome outcome, std::int64_t divergedSecond, std::string message);
+  void press(const std::string& name, bool held);
+
+  Engine& engine_;
+  ReplayHooks hooks_;
+  replay::Replay replay_;
+  std::string file_;
+  bool started_ = false;
+  bool quitWhenDone_ = true;
+  Outcome outcome_ = Outcome::Playing;
+  std::string message_;
+  std::int64_t tick_ = 0;
+  std::size_t nextChange_ = 0;
+  std::size_t nextHash_ = 0;
+  std::map<std::string, bool, std::less<>> held_;
+};
+
+}  // namespace pa

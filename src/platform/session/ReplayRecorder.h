@@ -1,0 +1,59 @@
+#pragma once
+// Records every scene the game names (its matches) into the replays folder as it is played:
+// the header at the scene's load (a fresh seed for the scene, its settings, the input state),
+// then each tick's input changes and the state hash once a second. Each frame's lines are
+// written at its end and the file is synced about once a second of real time (a headless run
+// plays many seconds in one), so a crash loses at most that.
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/session/ReplayFile.h"
+#include "platform/session/ReplayHooks.h"
+
+namespace pa {
+
+// Whether a name the input layer holds can be recorded (and read back): the game's buttons and
+// axes, mouse buttons and keyboard keys.
+bool isReplayInputName(std::string_view name);
+
+class ReplayRecorder : public EngineSystem {
+ public:
+  ReplayRecorder(Engine& engine, ReplayHooks hooks, std::string folder, std::string gameVersion);
+  ~ReplayRecorder() override;
+
+  void sceneUnloading(Scene&) override { finish(); }
+  void sceneBuilding(int buildIndex, const std::string& name) override;
+  void afterInput() override;
+  void endFrame() override { flush(false); }
+  // Ends the replay being written (the run ends): its last lines, its final name.
+  void finish();
+
+  // Off: scenes built from now on are not recorded (a replay played inside the game).
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+  bool recording() const { return fd_ >= 0; }
+  // The file being written, or the last one finished.
+  const std::string& path() const { return path_; }
+
+ private:
+  void add(const std::string& line) { pending_ += line; }
+  void flush(bool sync);
+  void stop(const std::string& why);
+
+  Engine& engine_;
+  ReplayHooks hooks_;
+  std::string folder_;
+  std::string gameVersion_;
+  std::string path_;
+  std::string stem_;
+  int fd_ = -1;
+  bool enabled_ = true;
+  std::string pending_;
+  std::int64_t tick_ = 0;
+  std::chrono::steady_clock::time_point lastSync_{};
+  std::map<std::string, float, std::less<>> axes_;
+};
+
+}  // namespace pa

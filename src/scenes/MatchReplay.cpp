@@ -1,0 +1,95 @@
+#include "scenes/MatchReplay.h"
+
+#include <cstdlib>
+
+#include "goalkeepers/GoalKeeper.h"
+#include "match/Ball.h"
+#include "match/CoreGame.h"
+#include "match/GlobalControl.h"
+#include "match/ScorerTimeHUD.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/session/StateHash.h"
+#include "players/Player.h"
+
+namespace pa {
+
+namespace {
+
+// Build indexes of the match scenes: the five stadiums and the two-person test match.
+constexpr int kMatchScenes[] = {2, 3, 4, 6, 7, 92};
+
+void hashFigure(StateHash& h, const GameObject* o) {
+  if (!o) return;
+  h.add(o->name());
+  h.add(o->transform().position());
+  if (const auto* body = o->getComponent<Rigidbody>()) h.add(body->velocity());
+  if (const auto* p = o->getComponent<Player>()) h.add(p->actualVelocityPlayer);
+}
+
+std::string valueOr(Engine& engine, const char* key, const char* fallback) {
+  const std::string v = engine.settings().getString(key);
+  return v.empty() ? fallback : v;
+}
+
+}  // namespace
+
+ReplayHooks matchReplayHooks() {
+  ReplayHooks r;
+  r.records = [](int buildIndex, const std::string&) {
+    for (int i : kMatchScenes) {
+      if (i == buildIndex) return true;
+    }
+    return false;
+  };
+  // What a match reads from the store, and what its end and its adverts do with it: the fame
+  // total is shown after a win, and the advert consent decides whether an advert holds the
+  // next scene back.
+  r.settingKeys = {"LevelOfDifficulty", "TimeMatch", "Local", "Visit", "KindCompetition", "fame", "Ads", "AdsConsent"};
+  r.state = [](Engine& engine) {
+    std::vector<replay::StateValue> v;
+    const GlobalControl* g = GlobalControl::Instance(engine);
+    v.push_back({"mode", replay::floatText(g ? g->zmieniacztrybu : 0.0f)});
+    v.push_back({"credits", replay::floatText(g ? g->licznik : 0.0f)});
+    return v;
+  };
+  r.restoreState = [](Engine& engine, const std::vector<replay::StateValue>& values) {
+    GlobalControl* g = GlobalControl::Instance(engine);
+    // Played back first thing, the match finds the surviving object as if a menu had made it.
+    if (!g) g = &engine.scene().createObject("GlobalObject").addComponent<GlobalControl>();
+    for (const auto& [key, text] : values) {
+      char* end = nullptr;
+      const float f = std::strtof(text.c_str(), &end);
+      if (end == text.c_str() || *end != '\0' || !(f >= -1e6f && f <= 1e6f)) continue;
+      if (key == "mode") g->zmieniacztrybu = f;
+      if (key == "credits") g->licznik = f;
+    }
+  };
+  r.stateHash = [](Engine& engine) -> std::uint64_t {
+    StateHash h;
+    const CoreGame* core = engine.scene().findObjectOfType<CoreGame>();
+    if (!core) return h.value();
+    for (const GameObject* o : core->players) hashFigure(h, o);
+    for (const GameObject* o : core->oponents) hashFigure(h, o);
+    hashFigure(h, core->goalkeeper);
+    hashFigure(h, core->GoalKeeper_Opponent);
+    if (core->Ball) hashFigure(h, &core->Ball->gameObject());
+    h.add(core->score_local);
+    h.add(core->score_visiting);
+    h.add(static_cast<std::int32_t>(core->state));
+    if (core->scorerTime) h.add(core->scorerTime->timeMatch);
+    return h.value();
+  };
+  r.sides = [](Engine& engine) {
+    return valueOr(engine, "Local", "Home") + "-" + valueOr(engine, "Visit", "Visiting");
+  };
+  r.result = [](Engine& engine) -> std::string {
+    const CoreGame* core = engine.scene().findObjectOfType<CoreGame>();
+    // Only a match that reached its whistle has a result worth a name.
+    if (!core || core->gwizdeklicznik < 1.0f) return {};
+    return std::to_string(core->score_local) + "-" + std::to_string(core->score_visiting);
+  };
+  return r;
+}
+
+}  // namespace pa

@@ -1,0 +1,206 @@
+// A whole bot match through the executable: the replay it leaves plays back to the same event
+// log; cut, changed and foreign copies say what is wrong with them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+
+namespace pa {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+  int code = -1;
+  std::vector<std::string> lines;  // stdout
+  std::string err;
+};
+
+GameRun runGame(const std::string& args, const fs::path& dir) {
+  const fs::path err = dir / "stderr.txt";
+  const std::string cmd = std::string(PA_BINARY) + " " + args + " 2>" + err.string();
+  GameRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string out;
+  char buf[4096];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  const int status = p ? pclose(p) : -1;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream s(out);
+  for (std::string line; std::getline(s, line);) r.lines.push_back(line);
+  std::ifstream e(err);
+  r.err.assign(std::istreambuf_iterator<char>(e), {});
+  return r;
+}
+
+bool isEvent(const std::string& line, const char* name) {
+  return line.find(std::string("\"event\":\"") + name + "\"") != std::string::npos;
+}
+
+// The events of the first scene of the run (the match), without the playback's own report.
+std::vector<std::string> matchEvents(const GameRun& r) {
+  std::vector<std::string> out;
+  int scenes = 0;
+  for (const auto& l : r.lines) {
+    if (isEvent(l, "scene") && ++scenes > 1) break;
+    if (!isEvent(l, "replay")) out.push_back(l);
+  }
+  return out;
+}
+
+std::vector<std::string> tickHashes(const std::vector<std::string>& events) {
+  std::vector<std::string> out;
+  for (const auto& l : events) {
+    if (isEvent(l, "tick_hash")) out.push_back(l);
+  }
+  return out;
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+void writeAll(const fs::path& p, const std::string& text) {
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string replayEvent(const GameRun& r) {
+  for (const auto& l : r.lines) {
+    if (isEvent(l, "replay")) return l;
+  }
+  return {};
+}
+
+// One recorded match shared by every case: recording it is the costly part.
+class ReplayRunTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new test::TempDir("pa-replay");
+    const std::string data = " --data-dir " + (dir_->path / "data").string();
+    ASSERT_EQ(runGame("--set TimeMatch=1" + data, dir_->path).code, 0);
+    original_ =
+        new GameRun(runGame("--headless --scene 2 --autoplay --seed 11 --events --seconds 80" + data, dir_->path));
+    ASSERT_EQ(original_->code, 0) << original_->err;
+    for (const auto& e : fs::directory_iterator(dir_->path / "data" / "replays")) file_ = e.path();
+  }
+  static void TearDownTestSuite() {
+    delete original_;
+    delete dir_;
+  }
+  static GameRun play(const fs::path& file) {
+    return runGame("--headless --events --replay " + file.string() + " --data-dir " + (dir_->path / "nothing").string(),
+                   dir_->path);
+  }
+
+  static test::TempDir* dir_;
+  static GameRun* original_;
+  static fs::path file_;
+};
+
+test::TempDir* ReplayRunTest::dir_ = nullptr;
+GameRun* ReplayRunTest::original_ = nullptr;
+fs::path ReplayRunTest::file_;
+
+TEST_F(ReplayRunTest, AWholeMatchPlaysBackToTheSameEventLog) {
+  // Named by date, sides and the final score.
+  ASSERT_FALSE(file_.empty());
+  EXPECT_NE(file_.filename().string().find("_Home-Visiting_"), std::string::npos) << file_;
+  const GameRun back = play(file_);
+  EXPECT_EQ(back.code, 0) << back.err;
+  EXPECT_NE(replayEvent(back).find("\"second\":\"ok\",\"result\":\"ok\""), std::string::npos) << replayEvent(back);
+  const auto a = matchEvents(*original_), b = matchEvents(back);
+  EXPECT_GT(tickHashes(a).size(), 60u);
+  EXPECT_EQ(a, b);
+  // The player's store was never opened: nothing of the playback is kept.
+  EXPECT_FALSE(fs::exists(dir_->path / "nothing"));
+}
+
+TEST_F(ReplayRunTest, ACutCopyPlaysToTheCutAndSaysSo) {
+  const std::string text = readAll(file_);
+  const std::size_t body = text.find("start\n") + 6;
+  for (const double at : {0.13, 0.5, 0.91}) {
+    const std::size_t cut = body + static_cast<std::size_t>(at * static_cast<double>(text.size() - body));
+    const fs::path copy = dir_->path / "cut.replay";
+    writeAll(copy, text.substr(0, cut));
+    const GameRun back = play(copy);
+    EXPECT_EQ(back.code, 1) << cut;
+    EXPECT_NE(back.err.find("is cut short: played to second"), std::string::npos) << back.err;
+    EXPECT_NE(replayEvent(back).find("\"result\":\"cut\""), std::string::npos) << replayEvent(back);
+    // What it played is the match as it went, as far as the file goes.
+    const auto a = matchEvents(*original_), b = matchEvents(back);
+    ASSERT_LE(b.size(), a.size());
+    EXPECT_GT(b.size(), 10u);
+    EXPECT_TRUE(std::equal(b.begin(), b.end(), a.begin())) << "cut at byte " << cut;
+  }
+}
+
+TEST_F(ReplayRunTest, OneChangedInputReportsTheFirstSecondWhoseHashDiffers) {
+  std::string text = readAll(file_);
+  // A "forward" press some way into the match becomes a "back" press.
+  const std::string from = " down joystick button 5\n";
+  const std::size_t at = text.find(from, text.size() / 3);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t lineStart = text.rfind('\n', at) + 1;
+  const long tick = std::stol(text.substr(lineStart, at - lineStart));
+  text.replace(at, from.size(), " down joystick button 6\n");
+  const fs::path copy = dir_->path / "changed.replay";
+  writeAll(copy, text);
+  const GameRun back = play(copy);
+  EXPECT_EQ(back.code, 1);
+  const auto a = tickHashes(matchEvents(*original_)), b = tickHashes(matchEvents(back));
+  ASSERT_FALSE(b.empty());
+  // Every second before the change matched; the last one played is the first that differs.
+  ASSERT_LE(b.size(), a.size());
+  EXPECT_TRUE(std::equal(b.begin(), b.end() - 1, a.begin()));
+  EXPECT_NE(b.back(), a[b.size() - 1]);
+  const long second = static_cast<long>(b.size());
+  EXPECT_GE(second * 60, tick);
+  EXPECT_NE(back.err.find("diverged at second " + std::to_string(second)), std::string::npos) << back.err;
+  EXPECT_NE(replayEvent(back).find("\"second\":" + std::to_string(second) + ",\"result\":\"diverged\""),
+            std::string::npos)
+      << replayEvent(back);
+}
+
+TEST_F(ReplayRunTest, AFileThatCannotBePlayedIsRefusedInOneLine) {
+  const std::string text = readAll(file_);
+  auto swap = [&](const std::string& a, const std::string& b) {
+    std::string t = text;
+    t.replace(t.find(a), a.size(), b);
+    return t;
+  };
+  const std::size_t seedAt = text.find("seed ");
+  const std::string seedLine = text.substr(seedAt, text.find('\n', seedAt) - seedAt);
+  struct Case {
+    std::string content;
+    std::string says;
+  };
+  const Case cases[] = {
+      {swap("game-version " PA_VERSION, "game-version 0.0.1"), "was recorded by version '0.0.1'"},
+      {swap("pitcharcade-replay 1", "pitcharcade-replay 2"), "is in replay format 2"},
+      {"hello\n", "is no replay"},
+      {text.substr(0, text.find("start\n")), "is cut short in its header"},
+      {swap("seed ", "seed -"), "is damaged (line 3)"},
+      {swap(seedLine, "seed 0000000000000000 0000000000000000 0000000000000000 0000000000000000"),
+       "is damaged (line 3)"},
+  };
+  for (const auto& c : cases) {
+    const fs::path copy = dir_->path / "bad.replay";
+    writeAll(copy, c.content);
+    const GameRun back = play(copy);
+    EXPECT_EQ(back.code, 2) << c.says;
+    EXPECT_NE(back.err.find(c.says), std::string::npos) << back.err;
+    EXPECT_EQ(std::count(back.err.begin(), back.err.end(), '\n'), 1) << back.err;
+    EXPECT_TRUE(back.lines.empty());
+  }
+}
+
+}  // namespace
+}  // namespace pa
