@@ -11,7 +11,9 @@ void BallTrace::endFrame() {
   if (!engine_.events().printing()) return;
   Scene& scene = engine_.scene();
   const double t = scene.timeSinceLoad();
-  if (!(t >= static_cast<double>(nextSecond_))) return;
+  // Not in the frame that loaded the scene: a scene loaded at start and one loaded during a run
+  // (a replay's match and the match it recorded) tell their first place at the same time.
+  if (!(t > 0.0) || !(t >= static_cast<double>(nextSecond_))) return;
   nextSecond_ = static_cast<long long>(std::floor(t)) + 1;
   const GameObject* ball = scene.findWithTag("Ball");
   if (!ball) return;

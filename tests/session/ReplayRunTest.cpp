@@ -123,6 +123,41 @@ TEST_F(ReplayRunTest, AWholeMatchPlaysBackToTheSameEventLog) {
   EXPECT_FALSE(fs::exists(dir_->path / "nothing"));
 }
 
+// A match reached the way a person gets there (the title, a coin, one player, the countdown)
+// plays back alike too: the replay starts with the match's own load, not the run's first frame.
+TEST(ReplayThroughTheMenus, AMatchReachedFromTheTitlePlaysBackToItsEvents) {
+  test::TempDir dir("pa-replay-menus");
+  writeAll(dir.path / "start.txt",
+           "0.2 down n\n0.3 up n\n0.5 axis Horizontal 1\n0.6 axis Horizontal 0\n2.5 down joystick button 4\n"
+           "2.6 up joystick button 4\n3.0 down joystick button 10\n3.1 up joystick button 10\n"
+           "14 down joystick button 4\n17 up joystick button 4\n17.5 down joystick button 10\n18 up joystick button 10\n");
+  const std::string data = " --data-dir " + (dir.path / "data").string();
+  const GameRun run = runGame("--headless --events --seconds 24 --input-script " + (dir.path / "start.txt").string() + data,
+                              dir.path);
+  ASSERT_EQ(run.code, 0) << run.err;
+  fs::path file;
+  for (const auto& e : fs::directory_iterator(dir.path / "data" / "replays")) file = e.path();
+  ASSERT_FALSE(file.empty());
+  // The original's events from the match's load on; the playback's, which start there.
+  std::vector<std::string> match;
+  bool in = false;
+  for (const auto& l : run.lines) {
+    in = in || (isEvent(l, "scene") && l.find("\"name\":\"Stadium1\"") != std::string::npos);
+    if (in) match.push_back(l);
+  }
+  ASSERT_GT(match.size(), 20u);
+  const GameRun back = runGame("--headless --events --replay " + file.string(), dir.path);
+  EXPECT_EQ(back.code, 0) << back.err;  // the run ended mid-match: the file ends there
+  std::vector<std::string> played;
+  for (const auto& l : back.lines) {
+    if (!isEvent(l, "replay")) played.push_back(l);
+  }
+  ASSERT_GT(played.size(), 20u);
+  ASSERT_LE(played.size(), match.size());
+  match.resize(played.size());
+  EXPECT_EQ(played, match);
+}
+
 TEST_F(ReplayRunTest, ACutCopyPlaysToTheCutAndSaysSo) {
   const std::string text = readAll(file_);
   const std::size_t body = text.find("start\n") + 6;
