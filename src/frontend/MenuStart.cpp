@@ -49,6 +49,8 @@ void MenuStart::update() {
     releaseCredits();
     startRoutine("wrzutnik", wrzutnik());
   }
+  // R: the saved replays (the REPLAYS button does the same by touch or mouse).
+  if (in.getKeyDown("r") && !leaving) engine().scenes().loadScene("Replays");
   // 3. The attract sequence.
   if (aktywator < 1.0f) {
     aktywator = 2.0f;

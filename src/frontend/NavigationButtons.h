@@ -31,6 +31,12 @@ class FriendlyMatch : public SceneButton {
   FriendlyMatch() : SceneButton("SelectTeams", 0.1f) {}
   void before() override { writeFriendly(); }
 };
+// The title's way to the saved replays.
+class ReplaysButton : public SceneButton {
+ public:
+  ReplaysButton() : SceneButton("Replays", 0.1f) {}
+  void before() override {}
+};
 class FriendlyMatch1 : public SceneButton {
  public:
   FriendlyMatch1() : SceneButton("SelectTeams 1", 0.1f) {}

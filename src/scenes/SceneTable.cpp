@@ -6,6 +6,7 @@
 #include "scenes/MatchScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/PracticeScene.h"
+#include "scenes/ReplaysScene.h"
 #include "scenes/SandboxScene.h"
 #include "scenes/SelectTeamsScene.h"
 #include "scenes/Stadiums.h"
@@ -32,6 +33,7 @@ void registerScenes(Engine& engine) {
   // Team selection, for person 1's side and for person 2's, before a friendly match.
   s.add(10, "SelectTeams", buildSelectTeamsScene);
   s.add(11, "SelectTeams 1", buildSelectTeamsScene1);
+  s.add(12, "Replays", buildReplaysScene);
   s.add(kStadiumIndex[0], "Football_Match", [](Scene& scene) { buildStadiumScene(scene, 1); });
   s.add(kStadiumIndex[1], "Football_Match 2", [](Scene& scene) { buildStadiumScene(scene, 2); });
   // Developer scenes.

@@ -137,6 +137,9 @@ void buildTitleScene(Scene& scene) {
   auto& fm = friendly.addComponent<FriendlyMatch>();
   captionButton(scene, "Friendly Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {220.0f, 60.0f}, "FRIENDLY", 26,
                 {0.45f, 0.25f, 0.10f, 0.9f}, fm, "OnClick");
+  GameObject& replays = scene.createObject("Replays Path");
+  captionButton(scene, "Replays Button", canvas, Anchor::TopLeft, {24.0f, -96.0f}, {220.0f, 60.0f}, "REPLAYS (R)", 26,
+                {0.20f, 0.40f, 0.35f, 0.9f}, replays.addComponent<ReplaysButton>(), "OnClick");
   addQuitPrompt(scene, top, false);
 
   // The first start asks whether adverts may be shown (once; an operator's Ads=off asks nothing).

@@ -22,6 +22,7 @@
 #include "platform/session/ReplayLibrary.h"
 #include "platform/session/ReplayPlayer.h"
 #include "platform/session/ReplayRecorder.h"
+#include "platform/session/ReplayShelf.h"
 
 namespace pa {
 
@@ -295,8 +296,11 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     player->prepare();
   } else if (hooks.replay.records) {
     const std::string data = o.dataDir.empty() ? SettingsStore::defaultDirectory() : o.dataDir;
-    recorder = std::make_shared<ReplayRecorder>(engine, hooks.replay, data + "/" + ReplayLibrary::kFolderName, PA_VERSION);
+    const std::string folder = data + "/" + ReplayLibrary::kFolderName;
+    recorder = std::make_shared<ReplayRecorder>(engine, hooks.replay, folder, PA_VERSION);
     engine.addSystem(recorder);
+    // The REPLAYS screen lists this folder and plays from it.
+    engine.services().set(std::make_shared<ReplayShelf>(ReplayShelf{folder, hooks.replay}));
   }
   engine.loadSceneNow(std::string(first->name));
 
@@ -328,9 +332,12 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     if (frame % kStoreRetryFrames == 0 && engine.settings().hasPending()) engine.settings().flushPending();
   };
   if (o.headless) {
+    // As fast as it goes, a picture's worth of clock a pass: one tick each, or more while a
+    // replay is watched faster, none while it is held.
     const std::int64_t frames = o.frames.value_or(kHeadlessDefaultFrames);
+    FramePacer pacer;
     for (std::int64_t i = 0; i < frames && !engine.quitRequested(); ++i) {
-      engine.tick(kHeadlessFrameDt);
+      runDisplayedFrame(engine, pacer, static_cast<double>(i) * FramePacer::kTick, std::numeric_limits<std::int64_t>::max());
       retryStore(i);
     }
     return endRun();

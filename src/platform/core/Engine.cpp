@@ -48,6 +48,18 @@ void Engine::setPicturesDrawn(bool drawn) {
 
 void Engine::addSystem(std::shared_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
 
+void Engine::removeSystem(const EngineSystem* system) {
+  retired_.push_back(system);
+  if (!inTick_) retireSystems();
+}
+
+void Engine::retireSystems() {
+  for (const EngineSystem* gone : retired_) {
+    std::erase_if(systems_, [gone](const auto& s) { return s.get() == gone; });
+  }
+  retired_.clear();
+}
+
 // Inside a frame the scene that is running cannot be torn down under its own feet: a load asked
 // for then waits for the end of the frame, as SceneManager::loadScene does.
 bool Engine::loadSceneNow(int buildIndex) {
@@ -99,10 +111,14 @@ void Engine::load(const std::function<void(Scene&)>& builder, const std::string&
   for (auto& s : systems_) s->sceneLoaded(*scene_);
 }
 
-void Engine::heldTick() {
-  // The devices are read (so the watcher can let go) and the same moment is shown again.
+void Engine::heldTick(float dt) {
+  inTick_ = true;
+  // The devices are read (so the watcher can let go) and the same moment is shown again; real
+  // time goes on (a script's presses keep their times), game time does not.
   ticking_ = true;
-  for (auto& s : systems_) s->beginFrame(0.0f);
+  time_.unscaledDeltaTime_ = dt;
+  time_.unscaledTime_ += dt;
+  for (auto& s : systems_) s->beginFrame(dt);
   input_.update(0.0f);
   for (auto& s : systems_) s->render(*scene_);
   for (auto& s : systems_) s->beginGui(*scene_);
@@ -112,13 +128,16 @@ void Engine::heldTick() {
   ticking_ = false;
   for (auto& s : systems_) s->endFrame();
   drawing_ = true;
+  inTick_ = false;
+  retireSystems();
 }
 
 void Engine::tick(float realDt, bool draw) {
   const float dt = std::clamp(realDt, 0.0f, Time::kMaxFrameDt);
   drawing_ = draw;
+  inTick_ = true;
   if (held_) {
-    heldTick();
+    heldTick(dt);
     return;
   }
   ticking_ = true;
@@ -164,6 +183,8 @@ void Engine::tick(float realDt, bool draw) {
   if (scenes_.pending_ && !held) applyLoad(*scenes_.pending_);
   for (auto& s : systems_) s->endFrame();
   drawing_ = true;
+  inTick_ = false;
+  retireSystems();
 }
 
 }  // namespace pa

@@ -78,6 +78,8 @@ class Engine {
   Scene& scene() { return *scene_; }
 
   void addSystem(std::shared_ptr<EngineSystem> system);
+  // Takes a system out; asked for during a frame, at the end of that frame.
+  void removeSystem(const EngineSystem* system);
   template <class T>
   T* findSystem() const {
     for (const auto& s : systems_) {
@@ -99,7 +101,7 @@ class Engine {
   void tick(float realDt, bool draw = true);
   bool drawing() const { return drawing_; }
   // Watching a run (a replay): held, a tick only reads the devices and shows the picture again
-  // (no game time passes, no component steps, no routine resumes); the watch speed is how many
+  // (real time passes, game time does not: no component steps, no routine resumes); the watch speed is how many
   // ticks run for each tick the clock gives (1, 2, 4, ...), drawing after the last.
   void setHeld(bool held) { held_ = held; }
   bool held() const { return held_; }
@@ -116,7 +118,7 @@ class Engine {
 
  private:
   void applyLoad(const SceneEntry& entry);
-  void heldTick();
+  void heldTick(float dt);
   void observeSettings();
   void load(const std::function<void(Scene&)>& builder, const std::string& name, int buildIndex);
 
@@ -126,6 +128,9 @@ class Engine {
   bool picturesDrawn_ = true;
   bool drawing_ = true;
   bool held_ = false;
+  std::vector<const EngineSystem*> retired_;
+  bool inTick_ = false;  // from a tick's first system call to its last
+  void retireSystems();
   int watchSpeed_ = 1;
   Input input_;
   Log log_;

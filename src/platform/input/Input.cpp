@@ -6,7 +6,11 @@
 namespace pa {
 
 void Input::setButton(std::string_view name, bool held, std::uint32_t source) {
-  if ((source & allowed_) == 0) return;
+  if ((source & allowed_) == 0) {
+    // Kept aside for whoever watches the run (a replay's viewer), never for the game.
+    if (held) watchPressed_.emplace(name);
+    return;
+  }
   auto it = buttons_.find(name);
   if (it == buttons_.end()) {
     if (!held) return;
@@ -126,6 +130,8 @@ float Input::getAxisRaw(std::string_view name) const {
 }
 
 void Input::update(float dt) {
+  watchDown_.swap(watchPressed_);
+  watchPressed_.clear();
   for (auto& [name, b] : buttons_) {
     b.down = b.pressedSinceUpdate;
     b.up = b.releasedSinceUpdate;
@@ -154,5 +160,7 @@ void Input::update(float dt) {
     a.smooth = std::abs(d) <= step ? raw : a.smooth + std::copysign(step, d);
   }
 }
+
+bool Input::watcherKeyDown(std::string_view name) const { return watchDown_.find(name) != watchDown_.end(); }
 
 }  // namespace pa

@@ -4,6 +4,7 @@
 // engine then calls update() once so went-down and went-up hold for exactly one frame.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,6 +45,9 @@ class Input {
   // Only these sources feed the state; the others' calls are dropped (a replay playing back
   // ignores the real devices). All sources feed by default.
   void setSourceFilter(std::uint32_t allowed) { allowed_ = allowed; }
+  // A press the filter kept from the game went down since the last update (a replay's viewer
+  // reads its own keys and buttons this way).
+  bool watcherKeyDown(std::string_view name) const;
 
   // The state as the game reads it after update(), name by name in name order (replays).
   struct ButtonView {
@@ -114,6 +118,8 @@ class Input {
   bool touchSeen_ = false;
   bool blocked_ = false;
   std::uint32_t allowed_ = ~0u;
+  std::set<std::string, std::less<>> watchPressed_;
+  std::set<std::string, std::less<>> watchDown_;
 };
 
 }  // namespace pa

@@ -41,7 +41,8 @@ void ReplayPlayer::press(const std::string& name, bool held) {
 }
 
 void ReplayPlayer::beginFrame(float) {
-  if (!started_ || outcome_ != Outcome::Playing) return;
+  // A held run spends no tick: the next one is fed when the run goes on.
+  if (!started_ || outcome_ != Outcome::Playing || engine_.held()) return;
   ++tick_;
   using Kind = replay::Change::Kind;
   const auto& changes = replay_.changes;
@@ -102,7 +103,7 @@ void ReplayPlayer::sceneUnloading(Scene&) {
 }
 
 void ReplayPlayer::endFrame() {
-  if (!started_ || outcome_ != Outcome::Playing || tick_ < replay_.lastTick) return;
+  if (!started_ || outcome_ != Outcome::Playing || tick_ < replay_.lastTick || engine_.held()) return;
   if (replay_.problem.empty()) {
     report(Outcome::Ok, -1, "");
   } else {

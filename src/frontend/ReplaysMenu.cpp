@@ -1,0 +1,158 @@
+#include "frontend/ReplaysMenu.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/session/ReplayFile.h"
+#include "platform/session/ReplayLibrary.h"
+#include "platform/session/ReplayRecorder.h"
+#include "platform/session/ReplayShelf.h"
+#include "platform/session/ReplayWatch.h"
+#include "platform/ui/Text.h"
+
+namespace pa {
+
+namespace {
+constexpr std::array<const char*, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool digits(const std::string& s, std::size_t from, std::size_t n) {
+  if (from + n > s.size()) return false;
+  return std::all_of(s.begin() + static_cast<long>(from), s.begin() + static_cast<long>(from + n),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+}  // namespace
+
+ReplaysMenu::Entry ReplaysMenu::describe(const std::string& path, const std::string& fileName) {
+  Entry e;
+  e.path = path;
+  e.kept = ReplayLibrary::isKept(fileName);
+  std::string stem = fileName;
+  for (std::string_view tail : {ReplayLibrary::kExtension, ReplayLibrary::kKeepMark}) {
+    if (stem.size() >= tail.size() && stem.compare(stem.size() - tail.size(), tail.size(), tail) == 0) {
+      stem.resize(stem.size() - tail.size());
+    }
+  }
+  // YYYYMMDD-HHMMSS_Sides[_score][-n]
+  if (digits(stem, 0, 8) && stem.size() > 15 && stem[8] == '-' && digits(stem, 9, 6)) {
+    const int month = std::stoi(stem.substr(4, 2));
+    const std::string name = month >= 1 && month <= 12 ? kMonths[static_cast<std::size_t>(month - 1)] : "?";
+    e.when = std::to_string(std::stoi(stem.substr(6, 2))) + " " + name + " " + stem.substr(0, 4) + " " +
+             stem.substr(9, 2) + ":" + stem.substr(11, 2);
+  }
+  const std::size_t sidesAt = stem.find('_');
+  if (sidesAt != std::string::npos) {
+    std::string rest = stem.substr(sidesAt + 1);
+    const std::size_t scoreAt = rest.find('_');
+    std::string sides = rest.substr(0, scoreAt);
+    if (scoreAt != std::string::npos) e.score = rest.substr(scoreAt + 1);
+    // A name taken twice got "-2", "-3": that is no part of the score.
+    const std::size_t dash = e.score.find('-');
+    if (dash != std::string::npos) {
+      const std::size_t again = e.score.find('-', dash + 1);
+      if (again != std::string::npos) e.score.resize(again);
+    }
+    const std::size_t between = sides.find('-');
+    e.sides = between == std::string::npos ? sides : sides.substr(0, between) + " - " + sides.substr(between + 1);
+  }
+  return e;
+}
+
+void ReplaysMenu::awake() {
+  registerReceiver("Up", [this] { Up(); });
+  registerReceiver("Down", [this] { Down(); });
+  registerReceiver("Play", [this] { Play(); });
+  registerReceiver("Keep", [this] { Keep(); });
+  registerReceiver("Back", [this] { Back(); });
+}
+
+void ReplaysMenu::start() {
+  list();
+  show();
+}
+
+void ReplaysMenu::list() {
+  entries.clear();
+  const auto* shelf = engine().services().get<ReplayShelf>();
+  if (!shelf) return;
+  for (const auto& f : ReplayLibrary(shelf->folder).list()) {
+    Entry e = describe(f.path, f.name);
+    std::string error;
+    if (auto r = replay::loadReplay(f.path, PA_VERSION, isReplayInputName, error)) {
+      e.stadium = stadiumName ? stadiumName(r->header.sceneName) : r->header.sceneName;
+    } else {
+      e.stadium = "(cannot be played)";
+    }
+    entries.push_back(std::move(e));
+  }
+  selected = std::clamp(selected, 0, std::max(0, static_cast<int>(entries.size()) - 1));
+}
+
+void ReplaysMenu::show() {
+  // The chosen line stays in view: the list scrolls a page at a time.
+  const int first = selected / kRows * kRows;
+  for (int i = 0; i < kRows && i < static_cast<int>(rows.size()); ++i) {
+    const int at = first + i;
+    const bool has = at < static_cast<int>(entries.size());
+    std::string line;
+    if (has) {
+      const Entry& e = entries[static_cast<std::size_t>(at)];
+      line = e.when + "     " + e.sides + "     " + (e.score.empty() ? "not finished" : e.score) + "     " + e.stadium;
+      if (e.kept) line += "     KEPT";
+    }
+    if (rows[static_cast<std::size_t>(i)]) rows[static_cast<std::size_t>(i)]->text = line;
+    if (i < static_cast<int>(marks.size()) && marks[static_cast<std::size_t>(i)]) {
+      marks[static_cast<std::size_t>(i)]->setActive(has && at == selected);
+    }
+  }
+  if (status && entries.empty()) status->text = "NO REPLAYS YET: EVERY MATCH YOU PLAY IS SAVED HERE";
+}
+
+void ReplaysMenu::update() {
+  Input& in = input();
+  if (in.getKeyDown("joystick button 5")) Up();
+  if (in.getKeyDown("joystick button 6")) Down();
+  if (in.getKeyDown("joystick button 10")) Play();
+  if (in.getKeyDown("joystick button 11")) Keep();
+  if (in.getKeyDown("escape") || in.getKeyDown("backspace")) Back();
+}
+
+void ReplaysMenu::Up() {
+  if (selected > 0) --selected;
+  show();
+}
+
+void ReplaysMenu::Down() {
+  if (selected + 1 < static_cast<int>(entries.size())) ++selected;
+  show();
+}
+
+void ReplaysMenu::Play() {
+  if (entries.empty()) return;
+  const Entry& e = entries[static_cast<std::size_t>(selected)];
+  std::string error;
+  if (ReplayWatch::start(engine(), e.path, "Replays", error)) {
+    engine().events().emit("replay_watch", {{"file", e.path}});
+  } else if (status) {
+    status->text = "CANNOT PLAY IT: " + error;
+  }
+}
+
+void ReplaysMenu::Keep() {
+  if (entries.empty()) return;
+  const Entry& e = entries[static_cast<std::size_t>(selected)];
+  const bool keep = !e.kept;
+  if (ReplayLibrary::setKept(e.path, keep).empty()) {
+    if (status) status->text = "COULD NOT CHANGE THE MARK";
+    return;
+  }
+  list();
+  show();
+  if (status) status->text = keep ? "KEPT: IT WILL NOT BE REMOVED" : "NO LONGER KEPT";
+}
+
+void ReplaysMenu::Back() { engine().scenes().loadScene("MenuStart"); }
+
+}  // namespace pa

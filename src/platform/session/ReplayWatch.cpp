@@ -1,0 +1,165 @@
+#include "platform/session/ReplayWatch.h"
+
+#include <cmath>
+
+#include "platform/input/Input.h"
+#include "platform/render/Screen.h"
+#include "platform/session/ReplayPlayer.h"
+#include "platform/session/ReplayRecorder.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Gui.h"
+
+namespace pa {
+
+namespace {
+// Running on to the next goal: this many ticks a picture, still drawn now and then.
+constexpr int kSeekSpeed = 16;
+// How long the end's line stays up before the screen comes back.
+constexpr double kEndShown = 2.5;
+const vec4 kStrip{0.02f, 0.04f, 0.10f, 0.78f};
+const vec4 kStripText{1.0f, 0.86f, 0.30f, 1.0f};
+}  // namespace
+
+bool ReplayWatch::start(Engine& engine, const std::string& path, std::string returnScene, std::string& error) {
+  const auto* shelf = engine.services().get<ReplayShelf>();
+  if (!shelf) {
+    error = "replays are not kept in this run";
+    return false;
+  }
+  if (current(engine)) {
+    error = "a replay is already being watched";
+    return false;
+  }
+  auto file = replay::loadReplay(path, PA_VERSION, isReplayInputName, error);
+  if (!file) return false;
+  if (!engine.scenes().resolve(file->header.sceneName)) {
+    error = "its scene " + file->header.sceneName + " is not in this game";
+    return false;
+  }
+  auto watch = std::make_shared<ReplayWatch>(engine, *shelf, std::move(returnScene));
+  watch->scene_ = file->header.sceneName;
+  // What the player has now is put aside until the watch ends.
+  if (shelf->hooks.state) watch->ownState_ = shelf->hooks.state(engine);
+  const std::string scene = file->header.sceneName;
+  auto store = ReplayPlayer::settingsFor(file->header);
+  // A replay shows no advert: one would wait for a key the watcher cannot give it.
+  store->setString("Ads", "off");
+  watch->ownStore_ = engine.replaceSettings(std::move(store));
+  if (auto* recorder = engine.findSystem<ReplayRecorder>()) recorder->setEnabled(false);
+  watch->player_ = std::make_shared<ReplayPlayer>(engine, shelf->hooks, std::move(*file), path);
+  watch->player_->setQuitWhenDone(false);
+  engine.addSystem(watch->player_);
+  engine.addSystem(watch);
+  watch->player_->prepare();
+  engine.scenes().loadScene(scene);
+  return true;
+}
+
+ReplayWatch::ReplayWatch(Engine& engine, ReplayShelf shelf, std::string returnScene)
+    : engine_(engine), shelf_(std::move(shelf)), returnScene_(std::move(returnScene)) {}
+
+ReplayWatch::~ReplayWatch() = default;
+
+bool ReplayWatch::pressed(const char* name) const {
+  const Input& in = engine_.input();
+  // While the file plays, what the game reads is the file's own presses; the watcher's are
+  // the ones the filter kept from it. Once it has stopped, the devices are the game's again.
+  return player_->outcome() == ReplayPlayer::Outcome::Playing ? in.watcherKeyDown(name) : in.getKeyDown(name);
+}
+
+void ReplayWatch::toggleHold() { engine_.setHeld(!engine_.held()); }
+
+void ReplayWatch::setSpeed(int ticksPerTick) {
+  speed_ = ticksPerTick;
+  seeking_ = false;
+  engine_.setWatchSpeed(speed_);
+}
+
+void ReplayWatch::nextGoal() {
+  if (!shelf_.hooks.result) return;
+  seeking_ = true;
+  resultAtSeek_ = shelf_.hooks.result(engine_);
+  engine_.setHeld(false);
+  engine_.setWatchSpeed(kSeekSpeed);
+}
+
+void ReplayWatch::leave() { leaving_ = true; }
+
+void ReplayWatch::sceneBuilding(int, const std::string& name) {
+  // From the recorded scene's build on, the match's own way out waits: the watch ends it.
+  if (name == scene_) released_ = false;
+}
+
+void ReplayWatch::beginFrame(float realDt) {
+  if (leaving_) return;
+  if (player_->outcome() != ReplayPlayer::Outcome::Playing) {
+    // The end, a cut or a difference: the line stays up a moment over the last picture.
+    if (endShownFor_ < 0.0) {
+      endShownFor_ = 0.0;
+      endMessage_ = player_->message().empty() ? "END OF THE REPLAY" : player_->message();
+      engine_.setHeld(true);
+    }
+    endShownFor_ += realDt > 0.0f ? realDt : 1.0 / 60.0;
+    if (endShownFor_ >= kEndShown || pressed("escape") || pressed("backspace")) leaving_ = true;
+    return;
+  }
+  if (pressed("p") || pressed("joystick button 10")) toggleHold();
+  if (pressed("1")) setSpeed(1);
+  if (pressed("2")) setSpeed(2);
+  if (pressed("4")) setSpeed(4);
+  if (pressed("joystick button 11")) setSpeed(speed_ >= 4 ? 1 : speed_ * 2);
+  if (pressed("n") || pressed("joystick button 3")) nextGoal();
+  if (pressed("escape") || pressed("backspace") || pressed("joystick button 4")) leave();
+  if (seeking_ && shelf_.hooks.result && shelf_.hooks.result(engine_) != resultAtSeek_) {
+    // There: back to the speed it was watched at, held on the goal.
+    seeking_ = false;
+    engine_.setWatchSpeed(speed_);
+  }
+}
+
+void ReplayWatch::overlayGui(Scene&) {
+  Gui& gui = Gui::of(engine_);
+  if (!gui.active()) return;
+  const Screen& screen = Screen::of(engine_);
+  const float w = static_cast<float>(screen.width());
+  const float h = static_cast<float>(screen.height());
+  const float scale = Canvas::scaleFactor(screen.width(), screen.height());
+  GuiStyle style;
+  style.backgroundColor = kStrip;
+  style.textColor = kStripText;
+  style.fontSize = static_cast<int>(std::lround(24.0f * scale));
+  style.alignment = TextAnchor::MiddleCenter;
+  std::string text;
+  if (endShownFor_ >= 0.0) {
+    text = endMessage_;
+  } else {
+    text = "REPLAY  ";
+    text += seeking_ ? ">> NEXT GOAL" : engine_.held() ? "HELD" : "x" + std::to_string(speed_);
+    text += "     P hold   1 2 4 speed   N next goal   Esc leave";
+  }
+  const vec4 tint = gui.color;
+  gui.color = vec4(1.0f);
+  // Along the bottom edge, clear of the clock, score and bars at the top.
+  gui.label({0.0f, h - 52.0f * scale, w, 44.0f * scale}, text, style);
+  gui.color = tint;
+}
+
+void ReplayWatch::endFrame() {
+  if (leaving_) finish();
+}
+
+void ReplayWatch::finish() {
+  leaving_ = false;
+  released_ = true;
+  engine_.setHeld(false);
+  engine_.setWatchSpeed(1);
+  engine_.input().setSourceFilter(~0u);
+  engine_.removeSystem(player_.get());
+  if (ownStore_) engine_.replaceSettings(std::move(ownStore_));
+  if (shelf_.hooks.restoreState) shelf_.hooks.restoreState(engine_, ownState_);
+  if (auto* recorder = engine_.findSystem<ReplayRecorder>()) recorder->setEnabled(true);
+  engine_.scenes().loadScene(returnScene_);
+  engine_.removeSystem(this);
+}
+
+}  // namespace pa

@@ -1,0 +1,67 @@
+#pragma once
+// Watching a saved replay inside a running game: the player's own store, values and recording
+// are put aside, the recorded scene plays from the file, and the watcher holds it, speeds it up
+// (x2, x4), runs on to the next goal or leaves; at the end, or on leaving, everything is put
+// back and `returnScene` is loaded. The watcher's keys and buttons reach it alone: the game
+// reads only the file's input meanwhile.
+//   P or shoot (joystick button 10): hold / go on     1, 2, 4 or pass (button 11): speed
+//   N or joystick button 3 (right): on to the next goal   Escape, Backspace or button 4 (left): leave
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/persist/SettingsStore.h"
+#include "platform/session/ReplayFile.h"
+#include "platform/session/ReplayShelf.h"
+
+namespace pa {
+
+class ReplayPlayer;
+
+class ReplayWatch : public EngineSystem {
+ public:
+  // Starts watching `path`; false (with `error` one line) when it cannot be played.
+  static bool start(Engine& engine, const std::string& path, std::string returnScene, std::string& error);
+  // The watch under way, if any.
+  static ReplayWatch* current(Engine& engine) { return engine.findSystem<ReplayWatch>(); }
+
+  ReplayWatch(Engine& engine, ReplayShelf shelf, std::string returnScene);
+  ~ReplayWatch() override;
+
+  void beginFrame(float realDt) override;
+  void sceneBuilding(int buildIndex, const std::string& name) override;
+  bool holdsSceneLoad() const override { return !released_; }
+  void overlayGui(Scene&) override;
+  void endFrame() override;
+
+  // The watcher's controls (also for buttons on a screen).
+  void toggleHold();
+  void setSpeed(int ticksPerTick);
+  void nextGoal();
+  void leave();
+  int speed() const { return speed_; }
+  bool seekingGoal() const { return seeking_; }
+
+ private:
+  bool pressed(const char* name) const;
+  void finish();
+
+  Engine& engine_;
+  ReplayShelf shelf_;
+  std::string returnScene_;
+  std::shared_ptr<ReplayPlayer> player_;
+  std::unique_ptr<SettingsStore> ownStore_;
+  std::vector<replay::StateValue> ownState_;
+  int speed_ = 1;
+  bool seeking_ = false;
+  std::string resultAtSeek_;
+  bool leaving_ = false;
+  std::string scene_;     // the recorded scene
+  bool released_ = true;  // scene loads go ahead (false while the recorded scene plays)
+  double endShownFor_ = -1.0;  // seconds the end's message has been up
+  std::string endMessage_;
+};
+
+}  // namespace pa

@@ -1,0 +1,78 @@
+#include "scenes/ReplaysScene.h"
+
+#include <string>
+
+#include "frontend/ReplaysMenu.h"
+#include "platform/ui/Text.h"
+#include "scenes/FrontKit.h"
+#include "scenes/MatchKit.h"
+#include "scenes/Stadiums.h"
+
+namespace pa {
+
+namespace {
+const vec4 kBackground{0.05f, 0.10f, 0.20f, 1.0f};
+const vec4 kPanel{0.08f, 0.14f, 0.28f, 0.85f};
+const vec4 kRowMark{0.95f, 0.78f, 0.15f, 0.35f};
+const vec4 kGold{1.0f, 0.82f, 0.15f, 1.0f};
+const vec4 kButton{0.15f, 0.45f, 0.85f, 0.9f};
+// Eight lines of 52 units under the title, each wide enough for a date, two sides, a score
+// and a stadium's name at 26 points.
+constexpr float kRowHeight = 52.0f;
+constexpr float kRowWidth = 1160.0f;
+
+// The stadium a recorded scene is played in, by the name the menus give it.
+std::string stadiumOfScene(const std::string& sceneName) {
+  for (int n = 1; n <= kStadiumCount; ++n) {
+    if (sceneName == "Stadium" + std::to_string(n)) return stadiumDescription(n).name;
+  }
+  if (sceneName == "Football_Match") return stadiumDescription(1).name;
+  if (sceneName == "Football_Match 2") return stadiumDescription(2).name;
+  if (sceneName == "TwoPlayerMatch") return "TWO PLAYERS";
+  return sceneName;
+}
+}  // namespace
+
+void buildReplaysScene(Scene& scene) {
+  menuStage(scene, kBackground, {0.0f, 1.0f, -6.0f}, {0.0f, 1.0f, 0.0f});
+  GameObject& holder = scene.createObject("Replays");
+  ReplaysMenu& menu = holder.addComponent<ReplaysMenu>();
+  menu.stadiumName = stadiumOfScene;
+
+  GameObject& canvas = canvasRoot(scene, "Canvas", 0);
+  label(scene, "Replays Title", canvas, Anchor::Top, {0.0f, -24.0f}, {900.0f, 70.0f}, "REPLAYS", 52).color = kGold;
+  RectTransform& list = panel(scene, "Replay List", canvas, Anchor::Top, {0.0f, -110.0f},
+                              {kRowWidth + 40.0f, kRowHeight * ReplaysMenu::kRows + 40.0f}, kPanel);
+  for (int i = 0; i < ReplaysMenu::kRows; ++i) {
+    const std::string name = "Replay Row " + std::to_string(i + 1);
+    RectTransform& mark = panel(scene, (name + " Mark").c_str(), list.gameObject(), Anchor::Top,
+                                {0.0f, -20.0f - kRowHeight * static_cast<float>(i)}, {kRowWidth, kRowHeight - 6.0f}, kRowMark);
+    mark.gameObject().setActive(false);
+    menu.marks.push_back(&mark.gameObject());
+    Text& row = label(scene, name.c_str(), list.gameObject(), Anchor::Top, {0.0f, -20.0f - kRowHeight * static_cast<float>(i)},
+                      {kRowWidth - 20.0f, kRowHeight - 6.0f}, "", 26);
+    row.alignment = TextAnchor::MiddleLeft;
+    menu.rows.push_back(&row);
+  }
+  Text& status = label(scene, "Replay Status", canvas, Anchor::Bottom, {0.0f, 130.0f}, {1100.0f, 44.0f}, "", 26);
+  status.color = kGold;
+  menu.status = &status;
+  label(scene, "Replay Hint", canvas, Anchor::Bottom, {0.0f, 16.0f}, {1200.0f, 40.0f},
+        "UP / DOWN CHOOSE - SHOOT WATCHES - PASS KEEPS - ESC BACK", 24);
+
+  captionButton(scene, "Back Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {160.0f, 56.0f}, "BACK", 28,
+                {0.45f, 0.20f, 0.15f, 0.9f}, menu, "Back");
+  struct Pad {
+    const char* name;
+    const char* caption;
+    const char* operation;
+    float x;
+  };
+  for (const Pad p : {Pad{"Up Button", "UP", "Up", -390.0f}, Pad{"Down Button", "DOWN", "Down", -200.0f},
+                      Pad{"Watch Button", "WATCH", "Play", 10.0f}, Pad{"Keep Button", "KEEP", "Keep", 220.0f}}) {
+    captionButton(scene, p.name, canvas, Anchor::Bottom, {p.x + 80.0f, 66.0f}, {170.0f, 50.0f}, p.caption, 26, kButton, menu,
+                  p.operation);
+  }
+}
+
+}  // namespace pa

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/core/Scene.h"
+
+namespace pa {
+
+// The REPLAYS screen: the saved matches, newest first, to watch again or keep.
+void buildReplaysScene(Scene& scene);
+
+}  // namespace pa
