@@ -11,6 +11,11 @@
 
 namespace pa {
 
+// The menus' own colours: a night-blue screen, panels a shade lighter, gold titles, blue buttons.
+inline const vec4 kMenuBackground{0.05f, 0.10f, 0.20f, 1.0f};
+inline const vec4 kMenuPanel{0.08f, 0.14f, 0.28f, 0.85f};
+inline const vec4 kMenuGold{1.0f, 0.82f, 0.15f, 1.0f};
+
 class Button;
 class Component;
 class Text;

@@ -19,9 +19,9 @@ namespace pa {
 
 namespace {
 
-const vec4 kBackground{0.05f, 0.10f, 0.20f, 1.0f};
-const vec4 kPanel{0.08f, 0.14f, 0.28f, 0.85f};
-const vec4 kGold{1.0f, 0.82f, 0.15f, 1.0f};
+const vec4 kBackground = kMenuBackground;
+const vec4 kPanel = kMenuPanel;
+const vec4 kGold = kMenuGold;
 const vec4 kButton{0.15f, 0.45f, 0.85f, 1.0f};
 // The stadium pictures: the sky above, the mown pitch below, as the description has them.
 constexpr int kPictureW = 256;

@@ -11,10 +11,10 @@
 namespace pa {
 
 namespace {
-const vec4 kBackground{0.05f, 0.10f, 0.20f, 1.0f};
-const vec4 kPanel{0.08f, 0.14f, 0.28f, 0.85f};
+const vec4 kBackground = kMenuBackground;
+const vec4 kPanel = kMenuPanel;
 const vec4 kRowMark{0.95f, 0.78f, 0.15f, 0.35f};
-const vec4 kGold{1.0f, 0.82f, 0.15f, 1.0f};
+const vec4 kGold = kMenuGold;
 const vec4 kButton{0.15f, 0.45f, 0.85f, 0.9f};
 // Eight lines of 52 units under the title, each wide enough for a date, two sides, a score
 // and a stadium's name at 26 points.
