@@ -121,6 +121,34 @@ struct Reader : EngineSystem {
   void beginFrame(float) override { ++reads; }
 };
 
+// Fixed steps of a component, frame by frame.
+struct FixedStepper : Component {
+  std::vector<int> perFrame{0};
+  void fixedUpdate() override { ++perFrame.back(); }
+  void update() override { perFrame.push_back(0); }
+};
+
+// A scene loaded during a run steps exactly as the same scene loaded first: its fixed steps
+// start afresh, whatever the last scene left over between two of them (a replay of a match
+// reached from the title depends on it).
+TEST(FramePacerTest, AScenesFixedStepsStartAfreshHoweverItWasReached) {
+  auto firstFrames = [](int framesBefore) {
+    Engine engine(1);
+    engine.log().setEcho(false);
+    engine.loadSceneNow([](Scene& s) { s.createObject("menu"); });
+    for (int i = 0; i < framesBefore; ++i) engine.tick(1.0f / 60.0f);
+    FixedStepper* stepper = nullptr;
+    engine.loadSceneNow([&](Scene& s) { stepper = &s.createObject("match").addComponent<FixedStepper>(); });
+    for (int i = 0; i < 12; ++i) engine.tick(1.0f / 60.0f);
+    return stepper->perFrame;
+  };
+  const std::vector<int> fresh = firstFrames(0);
+  for (const int before : {1, 2, 5, 7}) {
+    SCOPED_TRACE(before);
+    EXPECT_EQ(firstFrames(before), fresh);
+  }
+}
+
 TEST(FramePacerTest, AHeldRunShowsItsMomentAgainAndASpedUpOneRunsMoreTicksAPicture) {
   Engine engine(1);
   engine.log().setEcho(false);

@@ -104,6 +104,10 @@ void Engine::load(const std::function<void(Scene&)>& builder, const std::string&
   scene_->unload();
   for (auto& s : systems_) s->sceneBuilding(buildIndex, name);
   scene_->setIdentity(name, buildIndex, time_.time_);
+  // Every scene starts its fixed steps afresh: what the last scene left in the accumulator
+  // would shift them against the frames, and a scene loaded during a run would then step
+  // differently from the same scene loaded first (a replay of a match reached from the title).
+  time_.accumulator_ = 0.0;
   scenes_.currentIndex_ = buildIndex;
   scenes_.currentName_ = name;
   events_.emit("scene", {{"index", buildIndex}, {"name", name}});
