@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/session/StateHash.h"
+#include "scenes/ReplaysScene.h"
 #include "players/Player.h"
 
 namespace pa {
@@ -89,6 +90,7 @@ ReplayHooks matchReplayHooks() {
     if (!core || core->gwizdeklicznik < 1.0f) return {};
     return std::to_string(core->score_local) + "-" + std::to_string(core->score_visiting);
   };
+  r.dressWatch = dressReplayWatch;
   return r;
 }
 

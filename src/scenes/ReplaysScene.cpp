@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/ReplayWatchButtons.h"
 #include "frontend/ReplaysMenu.h"
 #include "platform/ui/Text.h"
 #include "scenes/FrontKit.h"
@@ -72,6 +73,27 @@ void buildReplaysScene(Scene& scene) {
                       Pad{"Watch Button", "WATCH", "Play", 10.0f}, Pad{"Keep Button", "KEEP", "Keep", 220.0f}}) {
     captionButton(scene, p.name, canvas, Anchor::Bottom, {p.x + 80.0f, 66.0f}, {170.0f, 50.0f}, p.caption, 26, kButton, menu,
                   p.operation);
+  }
+}
+
+void dressReplayWatch(Scene& scene) {
+  // Over the match's own canvas, along the bottom edge above the watch's line.
+  GameObject& canvas = canvasRoot(scene, "Replay Watch Canvas", 50);
+  auto& buttons = scene.createObject("Replay Watch Buttons").addComponent<ReplayWatchButtons>();
+  struct Pad {
+    const char* name;
+    const char* caption;
+    const char* operation;
+  };
+  constexpr float kWide = 150.0f;
+  constexpr float kGap = 14.0f;
+  const Pad pads[] = {{"Hold", "HOLD", "Hold"},   {"x1", "x1", "Speed1"},           {"x2", "x2", "Speed2"},
+                      {"x4", "x4", "Speed4"},     {"Next Goal", "NEXT GOAL", "NextGoal"}, {"Leave", "LEAVE", "Leave"}};
+  const float span = 6.0f * kWide + 5.0f * kGap;
+  for (int i = 0; i < 6; ++i) {
+    const float x = -span * 0.5f + kWide * 0.5f + static_cast<float>(i) * (kWide + kGap);
+    captionButton(scene, (std::string("Replay ") + pads[i].name).c_str(), canvas, Anchor::Bottom, {x, 64.0f}, {kWide, 46.0f},
+                  pads[i].caption, 24, kButton, buttons, pads[i].operation);
   }
 }
 

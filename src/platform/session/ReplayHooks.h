@@ -11,6 +11,7 @@
 namespace pa {
 
 class Engine;
+class Scene;
 
 struct ReplayHooks {
   // A scene about to be built is recorded (a match).
@@ -27,6 +28,8 @@ struct ReplayHooks {
   // the scene goes.
   std::function<std::string(Engine&)> sides;
   std::function<std::string(Engine&)> result;
+  // Watching from a screen: puts the watcher's on-screen buttons into the recorded scene.
+  std::function<void(Scene&)> dressWatch;
 };
 
 }  // namespace pa

@@ -85,6 +85,10 @@ void ReplayWatch::nextGoal() {
 
 void ReplayWatch::leave() { leaving_ = true; }
 
+void ReplayWatch::sceneLoaded(Scene& scene) {
+  if (!released_ && shelf_.hooks.dressWatch) shelf_.hooks.dressWatch(scene);
+}
+
 void ReplayWatch::sceneBuilding(int, const std::string& name) {
   // From the recorded scene's build on, the match's own way out waits: the watch ends it.
   if (name == scene_) released_ = false;
@@ -139,7 +143,7 @@ void ReplayWatch::overlayGui(Scene&) {
   }
   const vec4 tint = gui.color;
   gui.color = vec4(1.0f);
-  // Along the bottom edge, clear of the clock, score and bars at the top.
+  // Along the bottom edge, under the watcher's buttons, clear of the clock, score and bars.
   gui.label({0.0f, h - 52.0f * scale, w, 44.0f * scale}, text, style);
   gui.color = tint;
 }

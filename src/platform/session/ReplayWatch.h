@@ -6,6 +6,7 @@
 // reads only the file's input meanwhile.
 //   P or shoot (joystick button 10): hold / go on     1, 2, 4 or pass (button 11): speed
 //   N or joystick button 3 (right): on to the next goal   Escape, Backspace or button 4 (left): leave
+// The game may put buttons for the same into the watched scene (ReplayHooks::dressWatch).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@ class ReplayWatch : public EngineSystem {
 
   void beginFrame(float realDt) override;
   void sceneBuilding(int buildIndex, const std::string& name) override;
+  void sceneLoaded(Scene& scene) override;
   bool holdsSceneLoad() const override { return !released_; }
   void overlayGui(Scene&) override;
   void endFrame() override;

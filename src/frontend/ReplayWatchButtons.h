@@ -1,0 +1,19 @@
+#pragma once
+// The buttons a watched replay shows along the bottom of the match (touch and mouse): hold,
+// the three speeds, on to the next goal and leave, each doing what its key does.
+#include "platform/core/Component.h"
+
+namespace pa {
+
+class ReplayWatchButtons : public Component {
+ public:
+  void awake() override;
+  void Hold();
+  void Speed1();
+  void Speed2();
+  void Speed4();
+  void NextGoal();
+  void Leave();
+};
+
+}  // namespace pa
