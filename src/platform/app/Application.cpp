@@ -212,7 +212,8 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
       return 2;
     }
     o.scene = replayFile->header.sceneName;
-    if (!o.frames && o.headless) o.frames = replayFile->lastTick + 1;
+    // The playback ends at its last tick (tick 1 is the scene's first).
+    if (!o.frames && o.headless) o.frames = std::max<std::int64_t>(replayFile->lastTick, 1);
   }
 
   // Every argument is checked before the store (and its folder) is created.
