@@ -6,7 +6,7 @@ PACKAGES=(
   cmake g++ ninja-build pkg-config python3
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libepoxy-dev libgl-dev libgl1-mesa-dri libglm-dev libbullet-dev libpugixml-dev libsqlite3-dev
-  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libsndfile1-dev
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libsndfile1-dev libenet-dev
   fonts-dejavu-core xvfb xauth libgtest-dev libbenchmark-dev
 )
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/OnlineMenu.h"
 #include "match/BallTrace.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/app/Application.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   hooks.settingKeys = operatorSettings();
   hooks.registerScenes = pa::registerScenes;
   hooks.replay = pa::matchReplayHooks();
+  hooks.onlineScene = "Online";
   hooks.setup = [](pa::Engine& engine, const pa::AppOptions& options) {
     // With no picture to draw, figures pose only the bones the game reads and pictures are
     // not decoded.
@@ -44,6 +46,18 @@ int main(int argc, char** argv) {
     // Our own offline advertisements (README, "Advertisements").
     pa::installHouseAds(engine);
     engine.addSystem(std::make_shared<pa::BallTrace>(engine));
+    if (options.hostPort || !options.join.empty()) {
+      // The ONLINE screen starts on what the command line asked for.
+      pa::OnlineRequest request;
+      request.host = options.hostPort.has_value();
+      request.join = !options.join.empty();
+      request.port = options.hostPort ? *options.hostPort : options.joinPort;
+      request.address = options.join;
+      request.autoReady = options.autoplay || !options.inputScript.empty();
+      request.blocking = options.headless && !options.realtime;
+      request.quitWhenOver = options.headless;
+      engine.services().set(std::make_shared<pa::OnlineRequest>(request));
+    }
     if (!options.autoplay) return;
     auto bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);
     if (!options.autoplayStyle.empty()) pa::AutoPlay::styleNamed(options.autoplayStyle, bot->style);

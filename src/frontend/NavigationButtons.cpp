@@ -1,5 +1,7 @@
 #include "frontend/NavigationButtons.h"
 
+#include "platform/input/Input.h"
+
 #include "match/GlobalControl.h"
 #include "platform/core/Engine.h"
 
@@ -27,6 +29,10 @@ void HomeButtonHUD::before() {
 Routine SceneButton::LoadScene(std::string _name) {
   co_await wait(wait_);
   engine().scenes().loadScene(_name);
+}
+
+void OnlineButton::update() {
+  if (input().getKeyDown("n")) OnClick();
 }
 
 }  // namespace pa

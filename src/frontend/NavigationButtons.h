@@ -37,6 +37,13 @@ class ReplaysButton : public SceneButton {
   ReplaysButton() : SceneButton("Replays", 0.1f) {}
   void before() override {}
 };
+// The mode menu's way to a match against someone on another machine (also the N key).
+class OnlineButton : public SceneButton {
+ public:
+  OnlineButton() : SceneButton("Online", 0.1f) {}
+  void before() override {}
+  void update() override;
+};
 class FriendlyMatch1 : public SceneButton {
  public:
   FriendlyMatch1() : SceneButton("SelectTeams 1", 0.1f) {}

@@ -54,10 +54,8 @@ void CoreGame::awake() {
   oponents = scene().findGameObjectsWithTag("OponentTeam");
   goalkeeper = scene().findWithTag("GoalKeeper");
   GoalKeeper_Opponent = scene().findWithTag("GoalKeeper_Opponent");
-  if (store.getString("KindCompetition") == "Online") {
-    store.setString("Local", "Player_1");
-    store.setString("Visit", "Player_2");
-  }
+  // An online match keeps the teams both players chose: writing placeholder names over the
+  // stored picks would lose them and leave both sides without a team.
   timeToChangeTimeMatch_ = 1.0f;
   reportedState_ = state;  // the events report changes from here on
 }

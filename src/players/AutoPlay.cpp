@@ -139,6 +139,10 @@ void AutoPlay::steer(const Seat& seat, const vec3& direction) {
 }
 
 void AutoPlay::beginFrame(float realDt) {
+  if (onlySeat_ == 0 || onlySeat_ == 1) {
+    play(seats_[onlySeat_], realDt);
+    return;
+  }
   play(seats_[0], realDt);
   // The second seat plays only while two people play; otherwise its names stay free.
   const GameObject* marker = view().twoPlayersMarker;

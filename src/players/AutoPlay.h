@@ -31,6 +31,9 @@ class AutoPlay : public EngineSystem {
   void sceneLoaded(Scene&) override { view_ = {}; }
   // False when a record was asked for and could not be written.
   bool recording() const { return record_ != nullptr; }
+  // Plays only this seat (0 the home side, 1 the visiting side) whatever the mode: one
+  // machine of an online match plays its own side. -1 goes back to the usual seats.
+  void onlySeat(int seat) { onlySeat_ = seat; }
 
   // How the bot plays; the defaults play like a competent casual player.
   struct Style {
@@ -88,6 +91,7 @@ class AutoPlay : public EngineSystem {
   Seat seats_[2];
   std::map<std::string, bool, std::less<>> held_;
   View view_;
+  int onlySeat_ = -1;
   std::FILE* record_ = nullptr;
 };
 

@@ -52,6 +52,7 @@ ReplayHooks matchReplayHooks() {
     const GlobalControl* g = GlobalControl::Instance(engine);
     v.push_back({"mode", replay::floatText(g ? g->zmieniacztrybu : 0.0f)});
     v.push_back({"credits", replay::floatText(g ? g->licznik : 0.0f)});
+    v.push_back({"online", g && g->online ? "1" : "0"});
     return v;
   };
   r.restoreState = [](Engine& engine, const std::vector<replay::StateValue>& values) {
@@ -64,6 +65,7 @@ ReplayHooks matchReplayHooks() {
       if (end == text.c_str() || *end != '\0' || !(f >= -1e6f && f <= 1e6f)) continue;
       if (key == "mode") g->zmieniacztrybu = f;
       if (key == "credits") g->licznik = f;
+      if (key == "online") g->online = f != 0.0f;
     }
   };
   r.stateHash = [](Engine& engine) -> std::uint64_t {

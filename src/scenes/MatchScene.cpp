@@ -13,6 +13,7 @@
 #include "match/CoreGame.h"
 #include "match/GlobalControl.h"
 #include "match/Goal.h"
+#include "match/OnlineMatchHUD.h"
 #include "match/PitchMarkers.h"
 #include "match/TeamShield.h"
 #include "platform/audio/AudioSource.h"
@@ -37,6 +38,7 @@
 #include "scenes/PitchGeometry.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Stadium.h"
+#include "scenes/Teams.h"
 
 namespace pa {
 
@@ -261,6 +263,12 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   // Every match opens with the kick-off step, as after a goal, so that every field player is
   // sent from its spot into play (the ball stays on the centre spot: no keeper's throw).
   core.state = CoreGame::InGameState::KICK_OFF;
+  // Both machines of an online match play its own variant (kick-off and goal pause).
+  const GlobalControl* control = GlobalControl::Instance(scene.engine());
+  if (control && control->online) {
+    core.kindCompetition = CoreGame::eKindCompetition::ONLINE;
+    camera.addComponent<OnlineMatchHUD>();
+  }
   homeKeeper.coreGame = &core;
   visitingKeeper.coreGame = &core;
   core.Ball = &ball;
@@ -380,7 +388,7 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
     TeamShield& shield = visiting ? static_cast<TeamShield&>(s.addComponent<AskVisitShield>())
                                   : static_cast<TeamShield&>(s.addComponent<AskLocalShield>());
     shield.shields.clear();
-    for (const char* team : {"France", "England", "Spain", "Brazil", "Argentina", "Italy", "EEUU", "Germany"}) {
+    for (const char* team : kTeamNames) {
       if (auto badge = resources(scene).sprite(std::string("Textures/shield_") + team)) {
         auto named = std::make_shared<Sprite>(*badge);
         named->name = team;

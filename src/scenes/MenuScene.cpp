@@ -116,6 +116,9 @@ void buildMenuScene(Scene& scene) {
                             "1 PLAYER", 48, kButton, m, "JedenGracz");
   m.multiple = &captionButton(scene, "Two Players", mode.gameObject(), Anchor::Center, {220.0f, -10.0f},
                               {360.0f, 190.0f}, "2 PLAYERS", 48, kButton, m, "DwochGraczy");
+  GameObject& online = scene.createObject("Online Path");
+  captionButton(scene, "Online Button", mode.gameObject(), Anchor::TopRight, {-20.0f, -20.0f}, {200.0f, 56.0f},
+                "ONLINE (N)", 26, kButton, online.addComponent<OnlineButton>(), "OnClick");
   m.startSign = &label(scene, "Start Sign", mode.gameObject(), Anchor::Bottom, {0.0f, 20.0f}, {900.0f, 50.0f},
                        "PRESS SHOOT TO START", 36)
                      .gameObject();

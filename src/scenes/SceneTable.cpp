@@ -6,6 +6,7 @@
 #include "scenes/MatchScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/PracticeScene.h"
+#include "scenes/OnlineScene.h"
 #include "scenes/ReplaysScene.h"
 #include "scenes/SandboxScene.h"
 #include "scenes/SelectTeamsScene.h"
@@ -15,8 +16,7 @@
 namespace pa {
 
 namespace {
-// Stadium n's build index: stadiums 4 and 5 sit after the end screen, as the menu loads them.
-constexpr int kStadiumIndex[] = {2, 3, 4, 7, 6};
+constexpr const auto& kStadiumIndex = scene_index::kStadium;
 }  // namespace
 
 void registerScenes(Engine& engine) {
@@ -34,6 +34,7 @@ void registerScenes(Engine& engine) {
   s.add(10, "SelectTeams", buildSelectTeamsScene);
   s.add(11, "SelectTeams 1", buildSelectTeamsScene1);
   s.add(12, "Replays", buildReplaysScene);
+  s.add(scene_index::kOnline, "Online", buildOnlineScene);
   s.add(kStadiumIndex[0], "Football_Match", [](Scene& scene) { buildStadiumScene(scene, 1); });
   s.add(kStadiumIndex[1], "Football_Match 2", [](Scene& scene) { buildStadiumScene(scene, 2); });
   // Developer scenes.

@@ -25,6 +25,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/MatchKit.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Teams.h"
 
 namespace pa {
 
@@ -47,7 +48,7 @@ constexpr float kArrowSize = 70.0f;
 // Sparks on a change of team: one burst around the figure's chest.
 constexpr int kSparkBurst = 40;
 constexpr float kSparkSeconds = 0.6f;
-const char* const kTeams[] = {"France", "England", "Spain", "Brazil", "Argentina", "Italy", "EEUU", "Germany"};
+const auto& kTeams = kTeamNames;
 const vec4 kButtonColour{0.95f, 0.78f, 0.15f, 1.0f};
 const vec4 kButtonText{0.08f, 0.08f, 0.08f, 1.0f};
 

@@ -27,14 +27,14 @@ struct SideKits {
   std::optional<FigureKit> second;
 };
 
-SideKits sideKits(Scene& scene, const char* key, const vec4& defaultShirt, bool online) {
+SideKits sideKits(Scene& scene, const char* key, const vec4& defaultShirt) {
   SideKits kits;
   FigureKit& kit = kits.first;
   TeamFile file;
-  // An online match renames the sides to its players, who have no team file; a side nobody
-  // has picked a team for (a first start, or a run from the mode menu) wears the default kit.
+  // A side nobody has picked a team for (a first start, or a run from the mode menu) wears
+  // the default kit.
   const std::string team = scene.engine().settings().getString(key);
-  if (!online && !team.empty() && loadTeamFile(scene, team, file)) {
+  if (!team.empty() && loadTeamFile(scene, team, file)) {
     for (std::size_t i = 0; i < kTeamColours; ++i) {
       if (file.given[i]) kit.colours[i] = file.colours[i];
     }
@@ -85,10 +85,9 @@ FigureKit keeperKit(const FigureKit& team, const vec4& avoidA, const vec4& avoid
 }  // namespace
 
 MatchKits matchKits(Scene& scene) {
-  const bool online = scene.engine().settings().getString("KindCompetition") == "Online";
   MatchKits k;
-  k.home = sideKits(scene, "Local", kDefaultHomeShirt, online).first;
-  const SideKits visiting = sideKits(scene, "Visit", kDefaultVisitingShirt, online);
+  k.home = sideKits(scene, "Local", kDefaultHomeShirt).first;
+  const SideKits visiting = sideKits(scene, "Visit", kDefaultVisitingShirt);
   k.visiting = visitingKit(k.home, visiting);
   const vec4 homeShirt = *k.home.colours[kShirtSlot];
   const vec4 visitingShirt = *k.visiting.colours[kShirtSlot];

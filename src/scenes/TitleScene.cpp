@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ads/AdsManagerMoj.h"
+#include "frontend/OnlineMenu.h"
 #include "frontend/MenuStart.h"
 #include "frontend/Menustart.h"
 #include "frontend/NavigationButtons.h"
@@ -141,6 +142,16 @@ void buildTitleScene(Scene& scene) {
   captionButton(scene, "Replays Button", canvas, Anchor::TopLeft, {24.0f, -96.0f}, {220.0f, 60.0f}, "REPLAYS (R)", 26,
                 {0.20f, 0.40f, 0.35f, 0.9f}, replays.addComponent<ReplaysButton>(), "OnClick");
   addQuitPrompt(scene, top, false);
+  // Back from an online match that ended early: say why, once.
+  if (OnlineSession* online = OnlineMenu::session(scene.engine()); online && online->phase() == OnlineSession::Phase::Over) {
+    std::string why = online->message();
+    for (char& c : why) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (!why.empty()) {
+      label(scene, "Online Notice", canvas, Anchor::Center, {0.0f, 120.0f}, {1200.0f, 60.0f}, why.c_str(), 32).color =
+          {1.0f, 0.82f, 0.15f, 1.0f};
+    }
+    OnlineMenu::dropSession(scene.engine());
+  }
 
   // The first start asks whether adverts may be shown (once; an operator's Ads=off asks nothing).
   scene.createObject("Ads").addComponent<AdsManagerMoj>();

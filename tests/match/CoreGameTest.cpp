@@ -32,7 +32,7 @@ TEST_F(MatchFixture, DifficultyComesFromTheStoreByExactName) {
   }
 }
 
-TEST_F(MatchFixture, OnlineKindRenamesBothTeams) {
+TEST_F(MatchFixture, AnOnlineMatchKeepsBothTeamPicks) {
   engine.settings().setString("Local", "Spain");
   engine.settings().setString("Visit", "Brazil");
   engine.settings().setString("KindCompetition", "Friendly");
@@ -40,8 +40,8 @@ TEST_F(MatchFixture, OnlineKindRenamesBothTeams) {
   EXPECT_EQ(engine.settings().getString("Local"), "Spain");
   engine.settings().setString("KindCompetition", "Online");
   loadMatch();
-  EXPECT_EQ(engine.settings().getString("Local"), "Player_1");
-  EXPECT_EQ(engine.settings().getString("Visit"), "Player_2");
+  EXPECT_EQ(engine.settings().getString("Local"), "Spain");
+  EXPECT_EQ(engine.settings().getString("Visit"), "Brazil");
   EXPECT_EQ(core->players.size(), 5u);
   EXPECT_EQ(core->oponents.size(), 5u);
   ASSERT_NE(core->goalkeeper, nullptr);

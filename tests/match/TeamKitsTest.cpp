@@ -42,8 +42,8 @@ TEST_F(TeamKitsFixture, EachSideWearsTheKitOfTheTeamStoredForItAndKeepersStandAp
       {"Italy", "Italy", "", rgb(0, 80, 170), rgb(245, 245, 245), rgb(245, 245, 245), rgb(0, 80, 170)},
       // No team file for these names: the default shirts, the rig's shorts.
       {"Player_1", "", "", {0.10f, 0.30f, 0.85f, 1.0f}, keep, {0.85f, 0.12f, 0.12f, 1.0f}, keep},
-      // An online match renames both sides to its players before play.
-      {"Germany", "Brazil", "Online", {0.10f, 0.30f, 0.85f, 1.0f}, keep, {0.85f, 0.12f, 0.12f, 1.0f}, keep},
+      // An online match wears the teams both players chose.
+      {"Germany", "Brazil", "Online", rgb(240, 240, 240), rgb(20, 20, 20), rgb(250, 210, 0), rgb(0, 70, 170)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.local) + " v " + c.visit + " " + c.kind);

@@ -216,6 +216,8 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     if (!o.frames && o.headless) o.frames = std::max<std::int64_t>(replayFile->lastTick, 1);
   }
 
+  if ((o.hostPort || !o.join.empty()) && o.scene == "0" && !hooks.onlineScene.empty()) o.scene = hooks.onlineScene;
+
   // Every argument is checked before the store (and its folder) is created.
   {
     Engine probe(1, SettingsStore::inMemory());
@@ -332,26 +334,31 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
   auto retryStore = [&](std::int64_t frame) {
     if (frame % kStoreRetryFrames == 0 && engine.settings().hasPending()) engine.settings().flushPending();
   };
-  if (o.headless) {
+  if (o.headless && !o.realtime) {
     // As fast as it goes, a picture's worth of clock a pass: one tick each, or more while a
-    // replay is watched faster, none while it is held.
+    // replay is watched faster, none while it is held (an online match waiting for the other
+    // side waits inside the network). --frames counts the passes.
     const std::int64_t frames = o.frames.value_or(kHeadlessDefaultFrames);
     FramePacer pacer;
+    std::int64_t ticks = 0;
     for (std::int64_t i = 0; i < frames && !engine.quitRequested(); ++i) {
-      runDisplayedFrame(engine, pacer, static_cast<double>(i) * FramePacer::kTick, std::numeric_limits<std::int64_t>::max());
-      retryStore(i);
+      const int ran = runDisplayedFrame(engine, pacer, static_cast<double>(i) * FramePacer::kTick,
+                                        std::numeric_limits<std::int64_t>::max());
+      for (int k = 0; k < ran; ++k) retryStore(ticks + k);
+      ticks += ran;
     }
     return endRun();
   }
-  // A window runs the same ticks as a headless run, paced to the wall clock; --frames counts
-  // ticks here too.
+  // A window (or a --realtime headless run) runs the same ticks as a headless run, paced to
+  // the wall clock; --frames counts ticks here too.
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
   FramePacer pacer;
   std::int64_t ticks = 0;
-  while (!engine.quitRequested() && (!o.frames || ticks < *o.frames)) {
-    const std::int64_t left = o.frames ? *o.frames - ticks : std::numeric_limits<std::int64_t>::max();
+  const std::optional<std::int64_t> limit = o.headless ? std::optional<std::int64_t>(o.frames.value_or(kHeadlessDefaultFrames)) : o.frames;
+  while (!engine.quitRequested() && (!limit || ticks < *limit)) {
+    const std::int64_t left = limit ? *limit - ticks : std::numeric_limits<std::int64_t>::max();
     const int ran = runDisplayedFrame(engine, pacer, seconds(), left);
     for (int k = 0; k < ran; ++k) retryStore(ticks + k);
     ticks += ran;

@@ -36,6 +36,8 @@ struct GameHooks {
   std::function<void(Engine&, const AppOptions&)> setup;
   // What the game records of its matches into the data folder's replays (and --replay plays).
   ReplayHooks replay;
+  // The scene --host and --join start in (the game's online screen).
+  std::string onlineScene;
 };
 
 inline constexpr float kHeadlessFrameDt = 1.0f / 60.0f;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/Quote.h"
+#include "platform/net/NetLink.h"
 
 namespace pa {
 
@@ -29,6 +30,11 @@ const std::vector<FlagHelp>& flagHelp() {
                                  "frames a second (H.264 where FFmpeg has it); progress on stderr"},
       {"--replay FILE", "play a recorded match back (the data folder's replays/), checking it second by second; "
                         "with --headless --events its event log is the match's"},
+      {"--host [PORT]", "host an online match: wait for the other side on PORT (default 47110, UDP); in a window "
+                        "the ONLINE screen opens"},
+      {"--join ADDRESS[:PORT]", "join the online match hosted at ADDRESS (a name or an IPv4 address; port 47110 "
+                                "unless given)"},
+      {"--realtime", "with --headless: run at the wall clock's pace (60 frames a second) instead of as fast as it goes"},
       {"--get KEY", "print one setting and exit (exit 1 when it is not set)"},
       {"--set KEY=VALUE", "store one setting and exit; known keys (below) are checked; other keys take a whole "
                           "number as an integer and anything else as a string"},
@@ -121,6 +127,31 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         cl.error = "--record-video writes an MP4 file: give a name ending in .mp4, not " + quoteValue(o.recordVideo);
         break;
       }
+    } else if (a == "--realtime") {
+      o.realtime = true;
+    } else if (a == "--host") {
+      std::uint16_t port = net::kDefaultPort;
+      // The port is optional: a next word of digits is it.
+      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1].find_first_not_of("0123456789") == std::string::npos) {
+        std::int64_t n = 0;
+        if (!parseInt(args[i + 1], n) || n < 1 || n > 65535) {
+          cl.error = "--host takes a port from 1 to 65535, not " + quoteValue(args[i + 1]);
+          break;
+        }
+        port = static_cast<std::uint16_t>(n);
+        ++i;
+      }
+      o.hostPort = port;
+    } else if (a == "--join") {
+      if (!value(v)) break;
+      std::string address;
+      std::uint16_t port = net::kDefaultPort;
+      if (!net::splitAddress(v, address, port) || address.size() > 253) {
+        cl.error = "--join needs ADDRESS or ADDRESS:PORT (a port from 1 to 65535), not " + quoteValue(v);
+        break;
+      }
+      o.join = address;
+      o.joinPort = port;
     } else if (a == "--replay") {
       if (!value(o.replay)) break;
     } else if (a == "--screenshot") {
@@ -175,6 +206,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (cl.error.empty() && !o.replay.empty() && (o.autoplay || !o.inputScript.empty())) {
     cl.error = "--replay plays the recorded input: give no --autoplay or --input-script with it";
   }
+  if (cl.error.empty() && o.hostPort && !o.join.empty()) cl.error = "give either --host or --join, not both";
+  if (cl.error.empty() && (o.hostPort || !o.join.empty()) && !o.replay.empty()) {
+    cl.error = "--replay plays a recorded match: give no --host or --join with it";
+  }
+  if (cl.error.empty() && o.realtime && !o.headless) cl.error = "--realtime paces a headless run: give --headless too";
   if (cl.error.empty() && !o.autoplayStyle.empty() && !o.autoplay) cl.error = "--autoplay-style styles the bot: give --autoplay too";
   return cl;
 }

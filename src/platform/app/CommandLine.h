@@ -23,6 +23,10 @@ struct AppOptions {
   std::string recordInput;  // with autoplay: the bot's presses are written here as an input script
   std::string recordVideo;  // every frame of the run is encoded into this MP4 file
   std::string replay;       // --replay FILE: play a recorded match back
+  std::optional<std::uint16_t> hostPort;  // --host [PORT]: wait for the other side of an online match
+  std::string join;                       // --join ADDRESS[:PORT]: the host's address
+  std::uint16_t joinPort = 0;             // the port of --join (the default when it gives none)
+  bool realtime = false;                  // a headless run paced to the wall clock
 };
 
 struct CommandLine {

@@ -43,10 +43,12 @@ int runDisplayedFrame(Engine& engine, FramePacer& pacer, double now, std::int64_
   }
   const std::int64_t wanted = static_cast<std::int64_t>(due) * engine.watchSpeed();
   const int n = static_cast<int>(std::min<std::int64_t>(wanted, std::max<std::int64_t>(tickLimit, 0)));
-  for (int i = 0; i < n && !engine.quitRequested(); ++i) {
-    engine.tick(static_cast<float>(FramePacer::kTick), i == n - 1);
+  int ran = 0;
+  // A tick may hold the engine (an online match waiting for the other side): the rest wait too.
+  for (; ran < n && !engine.quitRequested() && !engine.held(); ++ran) {
+    engine.tick(static_cast<float>(FramePacer::kTick), ran == n - 1);
   }
-  return n;
+  return ran;
 }
 
 }  // namespace pa

@@ -102,6 +102,7 @@ void Engine::load(const std::function<void(Scene&)>& builder, const std::string&
   scenes_.pending_.reset();
   for (auto& s : systems_) s->sceneUnloading(*scene_);
   scene_->unload();
+  for (auto& s : systems_) s->scenePreparing(buildIndex, name);
   for (auto& s : systems_) s->sceneBuilding(buildIndex, name);
   scene_->setIdentity(name, buildIndex, time_.time_);
   // Every scene starts its fixed steps afresh: what the last scene left in the accumulator

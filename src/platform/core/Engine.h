@@ -42,6 +42,9 @@ class EngineSystem {
   virtual void sceneUnloading(Scene&) {}
   // The old scene is gone and the new one is about to be built (nothing of it exists yet).
   virtual void sceneBuilding(int /*buildIndex*/, const std::string& /*name*/) {}
+  // Before any system's sceneBuilding: what decides how the scene will play (an online match's
+  // agreed seed and settings) is in place before anyone records it.
+  virtual void scenePreparing(int /*buildIndex*/, const std::string& /*name*/) {}
   // A system that owns the whole screen (an advert) keeps a requested scene load waiting until
   // it lets go, so nothing of the next scene starts under it.
   virtual bool holdsSceneLoad() const { return false; }

@@ -7,8 +7,15 @@ namespace pa {
 
 void Input::setButton(std::string_view name, bool held, std::uint32_t source) {
   if ((source & allowed_) == 0) {
-    // Kept aside for whoever watches the run (a replay's viewer), never for the game.
+    // Kept aside for whoever watches the run (a replay's viewer, an online session that sends
+    // the person's presses to both machines), never for the game.
     if (held) watchPressed_.emplace(name);
+    auto aside = aside_.find(name);
+    if (aside == aside_.end()) {
+      if (!held) return;
+      aside = aside_.emplace(std::string(name), 0u).first;
+    }
+    aside->second = held ? (aside->second | source) : (aside->second & ~source);
     return;
   }
   auto it = buttons_.find(name);
@@ -36,6 +43,7 @@ void Input::setAxis(std::string_view name, float raw, std::uint32_t source) {
 }
 
 void Input::clearSource(std::uint32_t source) {
+  for (auto& [name, holders] : aside_) holders &= ~source;
   for (auto& [name, b] : buttons_) {
     if (b.holders & source) setButton(name, false, source);
   }
@@ -162,5 +170,10 @@ void Input::update(float dt) {
 }
 
 bool Input::watcherKeyDown(std::string_view name) const { return watchDown_.find(name) != watchDown_.end(); }
+
+bool Input::heldAside(std::string_view name) const {
+  auto it = aside_.find(name);
+  return it != aside_.end() && it->second != 0;
+}
 
 }  // namespace pa

@@ -33,7 +33,8 @@ class Input {
   enum Source : std::uint32_t {
     Script = 1u << 0, Keyboard = 1u << 1, Joystick = 1u << 2, Touch = 1u << 3, Bot = 1u << 4,
     ScriptKeys = 1u << 5,  // the keys a script presses, apart from the names it sets directly
-    Replay = 1u << 6       // a replay being played back
+    Replay = 1u << 6,      // a replay being played back
+    Net = 1u << 7          // an online match: both sides' presses as both machines agreed them
   };
   void setButton(std::string_view name, bool held, std::uint32_t source = Script);
   // The raw axis is the source value of largest magnitude, clamped to [-1, 1]; a value set and
@@ -48,6 +49,9 @@ class Input {
   // A press the filter kept from the game went down since the last update (a replay's viewer
   // reads its own keys and buttons this way).
   bool watcherKeyDown(std::string_view name) const;
+  // Whether a source the filter keeps from the game holds a name now (an online session reads
+  // the person's own devices this way and plays the presses on both machines at once).
+  bool heldAside(std::string_view name) const;
 
   // The state as the game reads it after update(), name by name in name order (replays).
   struct ButtonView {
@@ -120,6 +124,7 @@ class Input {
   std::uint32_t allowed_ = ~0u;
   std::set<std::string, std::less<>> watchPressed_;
   std::set<std::string, std::less<>> watchDown_;
+  std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> aside_;  // holders kept from the game
 };
 
 }  // namespace pa

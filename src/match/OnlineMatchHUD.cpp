@@ -1,0 +1,55 @@
+#include "match/OnlineMatchHUD.h"
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Screen.h"
+#include "platform/session/OnlineSession.h"
+#include "platform/ui/Gui.h"
+
+namespace pa {
+
+namespace {
+const vec4 kPlate{0.05f, 0.05f, 0.10f, 0.88f};
+const vec4 kGold{1.0f, 0.82f, 0.15f, 1.0f};
+}  // namespace
+
+void OnlineMatchHUD::onGUI() {
+  OnlineSession* s = engine().findSystem<OnlineSession>();
+  if (!s || s->phase() != OnlineSession::Phase::Playing) return;
+  const Input& in = input();
+  if (!asking_ && in.watcherKeyDown("escape")) {
+    asking_ = true;
+    engine().events().emit("quit_prompt", {{"open", true}});
+  } else if (asking_ && (in.watcherKeyDown("y") || in.watcherKeyDown("return"))) {
+    asking_ = false;
+    s->leave();
+    return;
+  } else if (asking_ && (in.watcherKeyDown("n") || in.watcherKeyDown("escape"))) {
+    asking_ = false;
+    engine().events().emit("quit_prompt", {{"open", false}});
+  }
+  Gui& gui = Gui::of(engine());
+  const Screen& screen = Screen::of(engine());
+  const float w = static_cast<float>(screen.width());
+  const float h = static_cast<float>(screen.height());
+  const float unit = h / 720.0f;
+  GuiStyle text;
+  text.alignment = TextAnchor::MiddleCenter;
+  text.fontSize = static_cast<int>(30 * unit);
+  text.textColor = kGold;
+  text.backgroundColor = kPlate;
+  if (asking_) {
+    gui.label(Rect{w * 0.5f - 360 * unit, h * 0.5f - 90 * unit, 720 * unit, 90 * unit}, "LEAVE THE MATCH?", text);
+    gui.label(Rect{w * 0.5f - 360 * unit, h * 0.5f, 720 * unit, 70 * unit}, "RETURN / Y: LEAVE     ESC / N: PLAY ON", text);
+  } else if (s->waiting()) {
+    gui.label(Rect{w * 0.5f - 330 * unit, h * 0.5f - 40 * unit, 660 * unit, 80 * unit}, "WAITING FOR THE OTHER SIDE", text);
+  }
+  GuiStyle corner;
+  corner.fontSize = static_cast<int>(18 * unit);
+  corner.alignment = TextAnchor::LowerLeft;
+  gui.label(Rect{12 * unit, h - 40 * unit, 400 * unit, 30 * unit},
+            "ONLINE - DELAY " + std::to_string(s->delay()) + " TICKS", corner);
+}
+
+}  // namespace pa

@@ -1,0 +1,247 @@
+#include "platform/net/NetLink.h"
+
+#include <arpa/inet.h>
+#include <enet/enet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+
+namespace pa::net {
+
+namespace {
+
+constexpr std::size_t kChannels = 2;
+
+bool initialised() {
+  static std::once_flag once;
+  static bool ok = false;
+  std::call_once(once, [] {
+    ok = enet_initialize() == 0;
+    if (ok) std::atexit(enet_deinitialize);
+  });
+  return ok;
+}
+
+std::uint64_t nowMs() {
+  using namespace std::chrono;
+  return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void harden(ENetHost* host) {
+  host->checksum = enet_crc32;
+  host->maximumPacketSize = NetLink::kMaxPacketBytes;
+  host->maximumWaitingData = 4 * NetLink::kMaxPacketBytes;
+}
+
+}  // namespace
+
+std::unique_ptr<NetLink> NetLink::listen(std::uint16_t port, std::string& error) {
+  if (!initialised()) {
+    error = "the network could not be started";
+    return nullptr;
+  }
+  ENetAddress address{};
+  address.host = ENET_HOST_ANY;
+  address.port = port;
+  ENetHost* host = enet_host_create(&address, 1, kChannels, 0, 0);
+  if (!host) {
+    error = "port " + std::to_string(port) + " is in use or not allowed";
+    return nullptr;
+  }
+  harden(host);
+  std::unique_ptr<NetLink> link(new NetLink);
+  link->host_ = host;
+  link->state_ = State::Waiting;
+  link->server_ = true;
+  link->port_ = port;
+  return link;
+}
+
+std::unique_ptr<NetLink> NetLink::connect(const std::string& address, std::uint16_t port, std::string& error) {
+  if (!initialised()) {
+    error = "the network could not be started";
+    return nullptr;
+  }
+  ENetAddress to{};
+  if (address.empty() || enet_address_set_host(&to, address.c_str()) != 0) {
+    error = "no such address: " + address;
+    return nullptr;
+  }
+  to.port = port;
+  ENetHost* host = enet_host_create(nullptr, 1, kChannels, 0, 0);
+  if (!host) {
+    error = "no network socket";
+    return nullptr;
+  }
+  harden(host);
+  ENetPeer* peer = enet_host_connect(host, &to, kChannels, 0);
+  if (!peer) {
+    enet_host_destroy(host);
+    error = "no network peer";
+    return nullptr;
+  }
+  enet_peer_timeout(peer, 0, kPeerTimeoutMs, kPeerTimeoutMs);
+  std::unique_ptr<NetLink> link(new NetLink);
+  link->host_ = host;
+  link->peer_ = peer;
+  link->state_ = State::Connecting;
+  link->port_ = port;
+  return link;
+}
+
+NetLink::~NetLink() {
+  if (host_) {
+    if (peer_) enet_peer_reset(peer_);
+    enet_host_destroy(host_);
+  }
+}
+
+bool NetLink::admit() {
+  const std::uint64_t now = nowMs();
+  if (now - windowStartMs_ >= 1000) {
+    windowStartMs_ = now;
+    windowCount_ = 0;
+  }
+  return ++windowCount_ <= kMaxPacketsPerSecond;
+}
+
+void NetLink::service(int waitMs) {
+  if (!host_) return;
+  ENetEvent event;
+  int wait = waitMs < 0 ? 0 : waitMs;
+  while (enet_host_service(host_, &event, static_cast<enet_uint32>(wait)) > 0) {
+    wait = 0;
+    switch (event.type) {
+      case ENET_EVENT_TYPE_CONNECT:
+        if (state_ == State::Waiting && !peer_) {
+          peer_ = event.peer;
+          enet_peer_timeout(peer_, 0, kPeerTimeoutMs, kPeerTimeoutMs);
+          state_ = State::Connected;
+        } else if (event.peer == peer_) {
+          state_ = State::Connected;
+        } else {
+          enet_peer_reset(event.peer);
+        }
+        break;
+      case ENET_EVENT_TYPE_RECEIVE: {
+        ENetPacket* p = event.packet;
+        const bool ours = event.peer == peer_ && state_ == State::Connected;
+        if (ours && event.channelID < kChannels && p->dataLength <= kMaxPacketBytes && admit()) {
+          Packet packet;
+          packet.channel = static_cast<Channel>(event.channelID);
+          packet.bytes.assign(p->data, p->data + p->dataLength);
+          received_.push_back(std::move(packet));
+        } else {
+          ++dropped_;
+        }
+        enet_packet_destroy(p);
+        break;
+      }
+      case ENET_EVENT_TYPE_DISCONNECT:
+        if (event.peer == peer_) {
+          peer_ = nullptr;
+          state_ = State::Closed;
+        }
+        break;
+      case ENET_EVENT_TYPE_NONE:
+        break;
+    }
+  }
+}
+
+bool NetLink::send(Channel channel, const std::vector<std::uint8_t>& bytes) {
+  if (!peer_ || state_ != State::Connected || bytes.size() > kMaxPacketBytes) return false;
+  const enet_uint32 flags = channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+  ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), flags);
+  if (!p) return false;
+  if (enet_peer_send(peer_, static_cast<enet_uint8>(channel), p) != 0) {
+    enet_packet_destroy(p);
+    return false;
+  }
+  return true;
+}
+
+std::vector<Packet> NetLink::takeReceived() {
+  std::vector<Packet> out;
+  out.swap(received_);
+  return out;
+}
+
+std::string NetLink::peerAddress() const {
+  if (!peer_) return {};
+  char text[64] = {};
+  if (enet_address_get_host_ip(&peer_->address, text, sizeof text) != 0) return {};
+  return std::string(text) + ":" + std::to_string(peer_->address.port);
+}
+
+std::uint32_t NetLink::roundTripMs() const { return peer_ ? peer_->roundTripTime : 0; }
+std::uint32_t NetLink::roundTripVarianceMs() const { return peer_ ? peer_->roundTripTimeVariance : 0; }
+
+void NetLink::close(int waitMs) {
+  if (!host_) return;
+  if (peer_ && state_ == State::Connected) {
+    enet_peer_disconnect_later(peer_, 0);
+    const std::uint64_t until = nowMs() + static_cast<std::uint64_t>(waitMs > 0 ? waitMs : 0);
+    ENetEvent event;
+    while (nowMs() < until && enet_host_service(host_, &event, 5) >= 0) {
+      if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+      if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == peer_) {
+        peer_ = nullptr;
+        break;
+      }
+    }
+  }
+  if (peer_) enet_peer_reset(peer_);
+  peer_ = nullptr;
+  state_ = State::Closed;
+  enet_host_flush(host_);
+}
+
+void NetLink::waitAgain() {
+  if (!server_ || !host_) return;
+  if (peer_) enet_peer_reset(peer_);
+  peer_ = nullptr;
+  received_.clear();
+  state_ = State::Waiting;
+}
+
+std::vector<std::string> localAddresses() {
+  std::vector<std::string> out;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) == 0) {
+    for (const ifaddrs* a = list; a; a = a->ifa_next) {
+      if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+      const auto* in = reinterpret_cast<const sockaddr_in*>(a->ifa_addr);
+      if ((ntohl(in->sin_addr.s_addr) >> 24) == 127) continue;
+      char text[INET_ADDRSTRLEN] = {};
+      if (inet_ntop(AF_INET, &in->sin_addr, text, sizeof text)) out.emplace_back(text);
+    }
+    freeifaddrs(list);
+  }
+  if (out.empty()) out.emplace_back("127.0.0.1");
+  return out;
+}
+
+bool splitAddress(const std::string& text, std::string& host, std::uint16_t& port) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos) {
+    host = text;
+    return !host.empty();
+  }
+  host = text.substr(0, colon);
+  const std::string digits = text.substr(colon + 1);
+  if (host.empty() || digits.empty() || digits.size() > 5) return false;
+  long value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > 65535) return false;
+  port = static_cast<std::uint16_t>(value);
+  return true;
+}
+
+}  // namespace pa::net

@@ -1,0 +1,73 @@
+#pragma once
+// The messages two game processes exchange in an online match, and their bytes. Decoding takes
+// anything (the peer is not trusted): every size is capped, every string printable, every
+// count bounded, and a message with a byte too many or too few is no message at all.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace pa::netmsg {
+
+// "PAN" and the protocol's version: a peer speaking another one is refused at once.
+inline constexpr std::uint32_t kProtocol = 0x50414e01u;
+inline constexpr std::size_t kMaxText = 200;         // a version, a refusal, a field's value
+inline constexpr std::size_t kMaxFields = 16;        // a side's choices before a match
+inline constexpr std::size_t kMaxHeaderBytes = 12 * 1024;  // a match's starting header
+inline constexpr std::size_t kMaxFrames = 64;        // tick inputs in one packet
+
+struct Hello {
+  std::uint32_t protocol = kProtocol;
+  std::string gameVersion;
+  std::uint64_t dataHash = 0;  // the game's data files (team files), so both play the same teams
+};
+struct Refuse {
+  std::string reason;
+};
+// A side's choices before a match ("team" = "Italy"), sent whole each time they change.
+struct Setup {
+  std::vector<std::pair<std::string, std::string>> fields;
+};
+struct Ready {
+  bool ready = false;
+};
+// The host starts the match: the starting header both machines build the scene from.
+struct Start {
+  std::string header;
+};
+// A side's inputs for ticks first .. first + frames.size() - 1, and the last tick of the
+// other side's that arrived in order (what need not be sent again).
+struct Inputs {
+  std::uint32_t first = 0;
+  std::uint32_t ack = 0;
+  std::vector<std::uint16_t> frames;
+};
+struct Hash {
+  std::uint32_t second = 0;
+  std::uint64_t value = 0;
+};
+// The host's new input delay from tick `at` on.
+struct Delay {
+  std::uint32_t at = 0;
+  std::uint8_t ticks = 0;
+};
+struct Leave {};
+struct Alive {};
+// The match is over for the sender after tick `tick`.
+struct Done {
+  std::uint32_t tick = 0;
+};
+
+using Message = std::variant<Hello, Refuse, Setup, Ready, Start, Inputs, Hash, Delay, Leave, Alive, Done>;
+
+std::vector<std::uint8_t> encode(const Message& m);
+std::optional<Message> decode(std::span<const std::uint8_t> bytes);
+
+// Printable ASCII without control characters, at most `max` bytes.
+bool plainText(const std::string& s, std::size_t max);
+
+}  // namespace pa::netmsg

@@ -1,0 +1,163 @@
+#pragma once
+// An online match between two machines: the connection (host waits, guest joins), the
+// handshake (same game version and data, or a refusal with one line on both sides), the
+// choices both make before the match, the agreed start, and the match itself in lockstep:
+// each tick's inputs of both sides are exchanged and a tick runs only when both are known
+// (the engine is held meanwhile, so both clocks stop). Once a second both compare the game's
+// state hash. A quiet line shows as waiting after kWaitNotice and ends the match after
+// kLostAfter; a desync ends it on both with both replays kept. The match plays from an
+// in-memory copy of the settings, so it changes nothing the player keeps.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/net/NetLink.h"
+#include "platform/session/Lockstep.h"
+#include "platform/session/ReplayFile.h"
+#include "platform/session/ReplayHooks.h"
+
+namespace pa {
+
+struct OnlineHooks {
+  std::string gameVersion;
+  // Both machines must play the same data (the team files).
+  std::uint64_t dataHash = 0;
+  // The input names each side presses in a match, in the same order for both (at most 16):
+  // side 0 is the host's (home), side 1 the guest's. A machine's person plays with side 0's
+  // names (person 1's keys, pad and touch controls) or its own side's.
+  std::vector<std::string> sideNames[2];
+  // Where both go when a match ends early (lost, left, desync).
+  std::string titleScene;
+  // The settings, the state kept outside the store and the state hash of a match.
+  ReplayHooks replay;
+};
+
+class OnlineSession : public EngineSystem {
+ public:
+  enum class Role : std::int32_t { Host, Guest };
+  enum class Phase : std::int32_t { Waiting, Connecting, Lobby, Starting, Playing, Over };
+  enum class End : std::int32_t { None, Refused, Failed, Lost, Left, PeerLeft, Desync, Finished };
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+
+  static constexpr double kWaitNotice = 0.5;  // seconds of waiting before the person is told
+  static constexpr double kLostAfter = 10.0;  // seconds without a word from the other side
+  static constexpr double kAliveEvery = 0.25; // a word while nothing else is said
+  static constexpr std::int64_t kDelayReview = 300;  // ticks between the host's delay reviews
+  static constexpr std::int64_t kDelayLead = 60;     // a new delay starts this many ticks later
+
+  // Null with `error` set when the port cannot be had or the address is unknown.
+  static std::shared_ptr<OnlineSession> host(Engine& engine, OnlineHooks hooks, std::uint16_t port, std::string& error);
+  static std::shared_ptr<OnlineSession> join(Engine& engine, OnlineHooks hooks, const std::string& address,
+                                             std::uint16_t port, std::string& error);
+  ~OnlineSession() override;
+
+  Role role() const { return role_; }
+  Phase phase() const { return phase_; }
+  End end() const { return end_; }
+  // One line on how it ended (empty while it goes on).
+  const std::string& message() const { return message_; }
+  std::uint16_t port() const { return port_; }
+  std::string peerAddress() const { return link_ ? link_->peerAddress() : std::string(); }
+
+  // Before the match: this side's choices (sent whenever they change), the other side's, and
+  // whether each side is ready.
+  void setLocalFields(const Fields& fields);
+  const Fields& remoteFields() const { return remoteFields_; }
+  bool remoteFieldsKnown() const { return remoteFieldsKnown_; }
+  void setReady(bool ready);
+  bool localReady() const { return localReady_; }
+  bool remoteReady() const { return remoteReady_; }
+  // The host starts the match once both are ready: both machines load the header's scene and
+  // build it from its seed, settings and state. False when it cannot start now.
+  bool start(const replay::Header& header);
+  const std::optional<replay::Header>& agreed() const { return agreed_; }
+  // The input delay the match plays with (ticks).
+  int delay() const { return lockstep_ ? lockstep_->delay() : delay_; }
+  static int delayFor(std::uint32_t roundTripMs, std::uint32_t varianceMs);
+
+  // The match waits for the other side (and has for kWaitNotice).
+  bool waiting() const;
+  // This side leaves (the other is told).
+  void leave();
+  // A headless run waits inside the network while the match is held instead of spinning.
+  void setBlocking(bool blocking) { blocking_ = blocking; }
+  // Quit the run once the session is over (a command-line match).
+  void setQuitWhenOver(bool quit) { quitWhenOver_ = quit; }
+
+  // Counters for the player's view and the network lab.
+  struct Stats {
+    std::int64_t ticks = 0;        // match ticks run
+    std::int64_t waitedTicks = 0;  // ticks that had to wait for the other side
+    std::uint64_t badPackets = 0;      // packets dropped as malformed or out of place
+    std::uint64_t droppedPackets = 0;  // too large, or beyond the flood limit
+    std::uint64_t conflicts = 0;       // a tick's frame that differed from the one known
+    std::uint32_t roundTripMs = 0;
+  };
+  Stats stats() const;
+
+  void beginFrame(float realDt) override;
+  void afterInput() override;
+  void endFrame() override;
+  void scenePreparing(int buildIndex, const std::string& name) override;
+  void sceneUnloading(Scene&) override;
+
+ private:
+  OnlineSession(Engine& engine, OnlineHooks hooks, Role role, std::unique_ptr<net::NetLink> link, std::uint16_t port);
+  double now() const;
+  void pump(int waitMs);
+  void handle(const net::Packet& packet);
+  void send(const netmsg::Message& m, net::Channel channel = net::Channel::Reliable);
+  void finish(End end, std::string message);
+  void refused(const std::string& line);
+  void afterMatch();
+  void applyFrames();
+  void sendInputs(net::Channel channel = net::Channel::Sequenced);
+  std::uint16_t localFrame() const;
+  std::uint16_t validBits() const;
+  void reviewDelay();
+
+  Engine& engine_;
+  OnlineHooks hooks_;
+  Role role_;
+  std::unique_ptr<net::NetLink> link_;
+  std::uint16_t port_;
+  Phase phase_;
+  End end_ = End::None;
+  std::string message_;
+  bool helloSent_ = false;
+  bool helloOk_ = false;
+  Fields localFields_;
+  Fields remoteFields_;
+  bool remoteFieldsKnown_ = false;
+  bool localReady_ = false;
+  bool remoteReady_ = false;
+  std::optional<replay::Header> agreed_;
+  int delay_ = Lockstep::kMinDelay;
+  std::optional<Lockstep> lockstep_;
+  std::unique_ptr<SettingsStore> savedStore_;
+  std::vector<replay::StateValue> savedState_;
+  std::vector<std::pair<std::int64_t, std::uint64_t>> localHashes_;
+  std::vector<std::pair<std::int64_t, std::uint64_t>> remoteHashes_;
+  std::chrono::steady_clock::time_point start_;
+  double lastHeard_ = 0.0;
+  double lastSaid_ = 0.0;
+  double waitingSince_ = -1.0;
+  double lastInputsSent_ = -1.0;
+  std::int64_t lastSentFrame_ = -1;
+  bool ranTick_ = false;
+  bool blocking_ = false;
+  bool quitWhenOver_ = false;
+  bool peerDone_ = false;
+  std::int64_t peerDoneTick_ = 0;
+  std::int64_t ticks_ = 0;
+  std::int64_t waitedTicks_ = 0;
+  std::uint64_t bad_ = 0;
+};
+
+}  // namespace pa

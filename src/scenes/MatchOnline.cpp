@@ -1,0 +1,85 @@
+#include "scenes/MatchOnline.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/resources/FileRead.h"
+#include "platform/resources/Resources.h"
+#include "platform/session/StateHash.h"
+#include "scenes/MatchReplay.h"
+#include "scenes/SceneTable.h"
+#include "scenes/Teams.h"
+
+namespace pa {
+
+namespace {
+// A team file is a few kilobytes.
+constexpr std::size_t kMaxTeamFileBytes = 256 * 1024;
+}  // namespace
+
+std::uint64_t teamDataHash() {
+  StateHash h;
+  for (const char* team : kTeamNames) {
+    std::string bytes, error;
+    h.add(std::string_view(team));
+    if (readRegularFile(assetDirectory() + "/Teams/" + team + ".xml", kMaxTeamFileBytes, bytes, error)) h.add(std::string_view(bytes));
+  }
+  return h.value();
+}
+
+OnlineHooks matchOnlineHooks() {
+  OnlineHooks o;
+  o.gameVersion = PA_VERSION;
+  o.dataHash = teamDataHash();
+  // Forward, back, left, right, pass, shoot: person 1's buttons, then person 2's.
+  o.sideNames[0] = {"joystick button 5", "joystick button 6", "joystick button 4",
+                    "joystick button 3", "joystick button 11", "joystick button 10"};
+  o.sideNames[1] = {"joystick button 7", "joystick button 0", "joystick button 2",
+                    "joystick button 1", "joystick button 9", "joystick button 8"};
+  o.titleScene = "MenuStart";
+  o.replay = matchReplayHooks();
+  return o;
+}
+
+replay::Header onlineMatchHeader(Engine& engine, const OnlineMatchChoice& choice) {
+  const ReplayHooks hooks = matchReplayHooks();
+  replay::Header h;
+  h.gameVersion = PA_VERSION;
+  h.seed = engine.random().state();
+  const int stadium = std::clamp(choice.stadium, 1, 5);
+  h.sceneIndex = scene_index::kStadium[stadium - 1];
+  h.sceneName = "Stadium" + std::to_string(stadium);
+  auto text = [](const std::string& key, const std::string& value) {
+    replay::Setting s;
+    s.key = key;
+    s.kind = replay::Setting::Kind::Text;
+    s.text = value;
+    return s;
+  };
+  const auto& values = engine.settings().values();
+  for (const auto& key : hooks.settingKeys) {
+    replay::Setting s;
+    s.key = key;
+    if (auto it = values.find(key); it != values.end()) {
+      if (const auto* i = std::get_if<std::int32_t>(&it->second)) {
+        s.kind = replay::Setting::Kind::Number;
+        s.number = *i;
+      } else if (const auto& t = std::get<std::string>(it->second); netmsg::plainText(t, 100)) {
+        s.kind = replay::Setting::Kind::Text;
+        s.text = t;
+      }
+    }
+    if (key == "Local") s = text(key, choice.home);
+    if (key == "Visit") s = text(key, choice.visiting);
+    if (key == "KindCompetition") s = text(key, "Online");
+    // No advert between two people who wait for each other.
+    if (key == "Ads") s = text(key, "off");
+    h.settings.push_back(std::move(s));
+  }
+  h.state = {{"mode", "-1"}, {"credits", "0"}, {"online", "1"}};
+  return h;
+}
+
+}  // namespace pa
