@@ -110,7 +110,7 @@ bool OnlineSession::start(const replay::Header& header) {
 }
 
 bool OnlineSession::waiting() const {
-  return phase_ == Phase::Playing && waitingSince_ >= 0.0 && now() - waitingSince_ >= kWaitNotice;
+  return phase_ == Phase::Playing && waitingSince_ >= 0.0 && now() - waitingSince_ >= waitNotice_;
 }
 
 void OnlineSession::leave() {
@@ -145,7 +145,7 @@ void OnlineSession::finish(End end, std::string message) {
     engine_.scenes().loadScene(hooks_.titleScene);
     return;
   }
-  if (end != End::Left) link_->close(0);
+  link_->close(end == End::Lost || end == End::Failed ? 0 : 200);
   if (agreed_ && end != End::Finished) engine_.scenes().loadScene(hooks_.titleScene);
   if (quitWhenOver_) engine_.requestQuit();
 }
@@ -339,11 +339,11 @@ void OnlineSession::beginFrame(float) {
   pump(blocking_ && (held || phase_ != Phase::Playing) ? 1 : 0);
   if (phase_ == Phase::Over) return;
   const double t = now();
-  if (phase_ == Phase::Connecting && t > kLostAfter) {
+  if (phase_ == Phase::Connecting && t > lostAfter_) {
     finish(End::Failed, "no answer from the host");
     return;
   }
-  if (phase_ != Phase::Waiting && phase_ != Phase::Connecting && t - lastHeard_ > kLostAfter) {
+  if (phase_ != Phase::Waiting && phase_ != Phase::Connecting && t - lastHeard_ > lostAfter_) {
     finish(End::Lost, "connection lost");
     return;
   }
@@ -460,7 +460,8 @@ void OnlineSession::sceneUnloading(Scene&) {
       engine_.events().emit("online", {{"what", "kept"}, {"file", kept}});
     }
   }
-  link_->close(end_ == End::Finished || end_ == End::Left ? 200 : 0);
+  // What is still queued (the goodbye, the last hash) reaches the other side first.
+  link_->close(end_ == End::Lost ? 0 : 200);
   if (quitWhenOver_) engine_.requestQuit();
 }
 

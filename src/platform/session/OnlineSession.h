@@ -87,6 +87,11 @@ class OnlineSession : public EngineSystem {
   void leave();
   // A headless run waits inside the network while the match is held instead of spinning.
   void setBlocking(bool blocking) { blocking_ = blocking; }
+  // Shorter notices for tests of a quiet line.
+  void setTimeouts(double waitNotice, double lostAfter) {
+    waitNotice_ = waitNotice;
+    lostAfter_ = lostAfter;
+  }
   // Quit the run once the session is over (a command-line match).
   void setQuitWhenOver(bool quit) { quitWhenOver_ = quit; }
 
@@ -148,6 +153,8 @@ class OnlineSession : public EngineSystem {
   double lastHeard_ = 0.0;
   double lastSaid_ = 0.0;
   double waitingSince_ = -1.0;
+  double waitNotice_ = kWaitNotice;
+  double lostAfter_ = kLostAfter;
   double lastInputsSent_ = -1.0;
   std::int64_t lastSentFrame_ = -1;
   bool ranTick_ = false;

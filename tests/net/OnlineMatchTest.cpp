@@ -1,0 +1,100 @@
+// A whole online match between two processes over loopback, both sides played by the bot:
+// both logs end with the same result and the same hash second by second, and both keep the
+// match's replay. The guest plays as an older CPU would (no AVX2 or FMA variants of glibc's
+// float functions), so a match that depends on the CPU would show here.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+
+namespace pa {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> lines(const fs::path& file, const std::string& what) {
+  std::vector<std::string> out;
+  std::ifstream in(file);
+  for (std::string l; std::getline(in, l);) {
+    // The time stamps are each side's own game clock, which the two share; keep them.
+    if (l.find(what) != std::string::npos) out.push_back(l);
+  }
+  return out;
+}
+
+std::uint16_t freePort() {
+  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t n = sizeof a;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+  ::close(s);
+  return ntohs(a.sin_port);
+}
+
+std::size_t replays(const fs::path& data) {
+  std::size_t n = 0;
+  if (fs::exists(data / "replays")) {
+    for (const auto& e : fs::directory_iterator(data / "replays")) n += e.path().extension() == ".replay";
+  }
+  return n;
+}
+
+TEST(OnlineMatchTest, TwoProcessesPlayOneMatchToTheSameResultAndHashes) {
+  test::TempDir dir("pa-online");
+  const fs::path host = dir.path / "host", guest = dir.path / "guest";
+  const std::string bin = PA_BINARY;
+  for (const fs::path& d : {host, guest}) {
+    // The shortest match: about 75 s of play.
+    ASSERT_EQ(std::system((bin + " --data-dir " + d.string() + " --set TimeMatch=1").c_str()), 0);
+  }
+  const std::string port = std::to_string(freePort());
+  const std::string cmd =
+      "(" + bin + " --headless --events --autoplay --seed 3 --seconds 900 --host " + port + " --data-dir " +
+      host.string() + " > " + (dir.path / "host.log").string() + " 2> " + (dir.path / "host.err").string() +
+      "; echo $? > " + (dir.path / "host.code").string() + ") & sleep 0.3; GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA " +
+      bin + " --headless --events --autoplay --seed 8 --seconds 900 --join 127.0.0.1:" + port + " --data-dir " +
+      guest.string() + " > " + (dir.path / "guest.log").string() + " 2> " + (dir.path / "guest.err").string() +
+      "; echo $? > " + (dir.path / "guest.code").string() + "; wait";
+  ASSERT_EQ(std::system(("timeout 240 sh -c '" + cmd + "'").c_str()), 0);
+  for (const char* side : {"host", "guest"}) {
+    SCOPED_TRACE(side);
+    std::ifstream code(dir.path / (std::string(side) + ".code"));
+    int c = -1;
+    code >> c;
+    EXPECT_EQ(c, 0);
+    const auto end = lines(dir.path / (std::string(side) + ".log"), "\"online_end\"");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_NE(end[0].find("\"end\":\"finished\""), std::string::npos) << end[0];
+    EXPECT_NE(end[0].find("\"conflicts\":0"), std::string::npos) << end[0];
+  }
+  const auto hostResult = lines(dir.path / "host.log", "\"event\":\"result\"");
+  ASSERT_EQ(hostResult.size(), 1u);
+  EXPECT_EQ(lines(dir.path / "guest.log", "\"event\":\"result\""), hostResult);
+  const auto hostHashes = lines(dir.path / "host.log", "\"online_hash\"");
+  EXPECT_GT(hostHashes.size(), 60u);
+  EXPECT_EQ(lines(dir.path / "guest.log", "\"online_hash\""), hostHashes);
+  EXPECT_EQ(lines(dir.path / "guest.log", "\"event\":\"goal\""), lines(dir.path / "host.log", "\"event\":\"goal\""));
+  EXPECT_EQ(replays(host), 1u);
+  EXPECT_EQ(replays(guest), 1u);
+  // Nothing of the match reached either player's store.
+  for (const fs::path& d : {host, guest}) {
+    EXPECT_NE(std::system((bin + " --data-dir " + d.string() + " --get fame > /dev/null 2>&1").c_str()), 0);
+  }
+}
+
+}  // namespace
+}  // namespace pa
