@@ -1,11 +1,12 @@
 # The Debian package (cpack -G DEB in the build folder) as Debian's own checker, lintian, wants
-# it: a maintainer that can be written to, a long description, a changelog and a
+# it: a maintainer with a mail address, a long description, a changelog and a
 # machine-readable copyright file in the package's doc folder, a manual page made from --help,
 # software-centre metadata (AppStream), a stripped game in /usr/games. The version is the
 # project's, so the package, the changelog, the metadata and --version say the same.
 
 # Who answers for the package and where it lives; the software centre's id is the homepage's
-# host reversed.
+# host reversed. The game has no domain of its own yet: example.org, a name reserved for
+# examples, stands in, so no mail or request reaches anyone; a real domain changes these lines.
 set(PA_PACKAGE_CONTACT "Pitch Arcade developers <developers@pitcharcade.example.org>")
 set(PA_HOMEPAGE "https://pitcharcade.example.org/")
 set(PA_APP_ID org.example.pitcharcade)
