@@ -12,6 +12,7 @@
 
 #include "platform/app/Browser.h"
 #include "platform/app/FramePacer.h"
+#include "platform/app/HelpText.h"
 #include "platform/app/VideoRecorder.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioBackend.h"
@@ -50,18 +51,6 @@ bool parseWhole(const std::string& text, long long& out) {
   return !text.empty() && errno == 0 && end == text.c_str() + text.size();
 }
 
-std::string describe(const SettingKey& k) {
-  std::string d;
-  if (!k.choices.empty()) {
-    for (std::size_t i = 0; i < k.choices.size(); ++i) {
-      d += (i == 0 ? "" : i + 1 == k.choices.size() ? " or " : ", ") + k.choices[i];
-    }
-  } else {
-    d = "a whole number from " + std::to_string(k.min) + " to " + std::to_string(k.max);
-  }
-  return d;
-}
-
 std::string valueText(const SettingsStore::Value& v) {
   if (const auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
   return quoteValue(std::get<std::string>(v));
@@ -81,7 +70,7 @@ int runOperatorCommand(const CommandLine& cl, const GameHooks& hooks) {
       auto it = store->values().find(k.key);
       std::printf("%-18s %-14s %s\n", k.key.c_str(),
                   it == store->values().end() ? ("(" + k.fallback + ")").c_str() : valueText(it->second).c_str(),
-                  describe(k).c_str());
+                  describeSetting(k).c_str());
     }
     for (const auto& [key, value] : store->values()) {
       if (!findKey(hooks, key)) std::printf("%-18s %s\n", quoteValue(key).c_str(), valueText(value).c_str());
@@ -114,66 +103,19 @@ int runOperatorCommand(const CommandLine& cl, const GameHooks& hooks) {
   return store->persistent() && store->lastWriteSaved() ? 0 : 1;
 }
 
-// "  <head>  <text>", the text wrapped at 100 columns under its own first column.
-std::string helpEntry(const std::string& head, const std::string& text) {
-  constexpr std::size_t kIndent = 25, kWidth = 100;
-  std::string out = "  " + head;
-  out += out.size() + 1 < kIndent ? std::string(kIndent - out.size(), ' ') : "\n" + std::string(kIndent, ' ');
-  std::size_t column = kIndent;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find(' ', at);
-    if (end == std::string::npos) end = text.size();
-    const std::string word = text.substr(at, end - at);
-    if (column > kIndent && column + 1 + word.size() > kWidth) {
-      out += "\n" + std::string(kIndent, ' ');
-      column = kIndent;
-    } else if (column > kIndent) {
-      out += ' ';
-      ++column;
-    }
-    out += word;
-    column += word.size();
-    at = end + 1;
-  }
-  return out + "\n";
-}
-
-std::string helpText(const SceneManager& scenes, const GameHooks& hooks) {
-  std::string h;
-  if (!hooks.about.empty()) h += hooks.about + "\n\n";
-  h += std::string("usage: ") + kProgram + " [OPTIONS]                  play (full screen; --headless for none)\n";
-  h += std::string("       ") + kProgram + " [--data-dir DIR] --get KEY | --set KEY=VALUE | --list-settings\n";
-  h += std::string("       ") + kProgram + " --help | --version\n\nOptions:\n";
-  for (const auto& f : flagHelp()) h += helpEntry(f.flag, f.meaning);
-  h += "\nScenes (--scene NAME or INDEX):\n";
-  std::vector<const SceneEntry*> table;
-  for (const auto& e : scenes.entries()) table.push_back(&e);
-  std::sort(table.begin(), table.end(), [](const SceneEntry* a, const SceneEntry* b) { return a->buildIndex < b->buildIndex; });
-  for (const SceneEntry* e : table) h += helpEntry(std::to_string(e->buildIndex), e->name);
-  if (!hooks.settingKeys.empty()) {
-    h += "\nSettings a cabinet operator sets (--set KEY=VALUE):\n";
-    for (const auto& k : hooks.settingKeys) {
-      h += helpEntry(k.key, k.meaning + "; " + describe(k) + " (unset: " + k.fallback + ")");
-    }
-  }
-  h += "\nFiles the game reads:\n";
-  h += helpEntry("settings store", SettingsStore::defaultDirectory() + "/" + SettingsStore::kFileName +
-                                      " (--data-dir DIR moves it); a damaged one is moved aside");
-  const std::string bindings = bindingsFilePath();
-  h += helpEntry("bindings", (bindings.empty() ? std::string("$XDG_CONFIG_HOME/pitch-arcade/bindings.txt") : bindings) +
-                                 ", if present (docs/controls.md)");
-  h += helpEntry("input script", "the file given with --input-script");
-  h += helpEntry("replays", "written to replays/ beside the settings store, one a match (the newest 50 stay); "
-                            "--replay FILE plays one back");
-  h += helpEntry("assets", assetDirectory() + " (team files, textures, sounds, animation)");
-  h += "\nExit codes: 0 done; 1 a setting, screenshot or video was not saved, --get found no setting, or a\n"
-       "replay stopped before its end;\n"
-       "2 a bad command line (one line on stderr says why).\n";
-  return h;
-}
-
 }  // namespace
+
+std::string describeSetting(const SettingKey& k) {
+  std::string d;
+  if (!k.choices.empty()) {
+    for (std::size_t i = 0; i < k.choices.size(); ++i) {
+      d += (i == 0 ? "" : i + 1 == k.choices.size() ? " or " : ", ") + k.choices[i];
+    }
+  } else {
+    d = "a whole number from " + std::to_string(k.min) + " to " + std::to_string(k.max);
+  }
+  return d;
+}
 
 std::string checkSetting(const SettingKey& k, const std::string& value) {
   if (!k.choices.empty()) {
@@ -184,7 +126,7 @@ std::string checkSetting(const SettingKey& k, const std::string& value) {
     long long v = 0;
     if (parseWhole(value, v) && v >= k.min && v <= k.max) return {};
   }
-  return "--set " + k.key + " takes " + describe(k) + ", not " + quoteValue(value);
+  return "--set " + k.key + " takes " + describeSetting(k) + ", not " + quoteValue(value);
 }
 
 int runApplication(const CommandLine& cl, const GameHooks& hooks) {
@@ -192,11 +134,14 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     std::printf("%s %s\n", kProgram, PA_VERSION);
     return 0;
   }
-  if (cl.action == CommandLine::Action::Help) {
+  if (cl.action == CommandLine::Action::Help || cl.action == CommandLine::Action::ManualPage) {
     // The scene table is the game's: a store-less engine fills it just to list it.
     Engine probe(1, SettingsStore::inMemory());
     if (hooks.registerScenes) hooks.registerScenes(probe);
-    std::fputs(helpText(probe.scenes(), hooks).c_str(), stdout);
+    const bool manual = cl.action == CommandLine::Action::ManualPage;
+    const HelpPage page =
+        helpPage(kProgram, probe.scenes(), hooks, manual ? HelpPlaces::AsRules : HelpPlaces::ThisMachine);
+    std::fputs((manual ? helpAsManualPage(page, PA_VERSION) : helpAsText(page)).c_str(), stdout);
     return 0;
   }
   if (cl.action != CommandLine::Action::Run) return runOperatorCommand(cl, hooks);

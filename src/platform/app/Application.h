@@ -49,6 +49,9 @@ inline constexpr std::int64_t kStoreRetryFrames = 60;
 
 int runApplication(const CommandLine& commandLine, const GameHooks& hooks);
 
+// What a key takes, as --help and the refusal of a bad --set say it ("Easy, Medium or Hard").
+std::string describeSetting(const SettingKey& key);
+
 // Checks a value for a known key; empty when it is fine, else why not (one line).
 std::string checkSetting(const SettingKey& key, const std::string& value);
 

@@ -41,6 +41,7 @@ const std::vector<FlagHelp>& flagHelp() {
       {"--list-settings", "print every setting the store holds, and the operator's keys with their values, and exit"},
       {"--version", "print the version and exit"},
       {"--help", "print this help and exit"},
+      {"--manual-page", "print this help as a manual page (the installed pitcharcade(6)) and exit"},
   };
   return flags;
 }
@@ -82,8 +83,11 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     };
     std::string v;
     auto only = [&](CommandLine::Action action) {
-      // --help and --version win over everything; the store commands exclude each other.
-      if (cl.action == CommandLine::Action::Help || cl.action == CommandLine::Action::Version) return true;
+      // --help, --version and --manual-page win over everything; the store commands exclude each other.
+      if (cl.action == CommandLine::Action::Help || cl.action == CommandLine::Action::Version ||
+          cl.action == CommandLine::Action::ManualPage) {
+        return true;
+      }
       if (action != CommandLine::Action::Help && action != CommandLine::Action::Version &&
           cl.action != CommandLine::Action::Run && cl.action != action) {
         cl.error = "give one of --get, --set and --list-settings";
@@ -96,6 +100,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       cl.action = CommandLine::Action::Help;
     } else if (a == "--version") {
       if (cl.action != CommandLine::Action::Help) cl.action = CommandLine::Action::Version;
+    } else if (a == "--manual-page") {
+      if (cl.action != CommandLine::Action::Help && cl.action != CommandLine::Action::Version) {
+        cl.action = CommandLine::Action::ManualPage;
+      }
     } else if (a == "--list-settings") {
       if (!only(CommandLine::Action::ListSettings)) break;
     } else if (a == "--headless") {

@@ -30,7 +30,7 @@ struct AppOptions {
 };
 
 struct CommandLine {
-  enum class Action : std::int32_t { Run, Get, Set, ListSettings, Help, Version };
+  enum class Action : std::int32_t { Run, Get, Set, ListSettings, Help, Version, ManualPage };
   Action action = Action::Run;
   AppOptions options;
   std::string key;    // --get KEY, --set KEY=VALUE

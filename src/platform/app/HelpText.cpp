@@ -1,0 +1,150 @@
+#include "platform/app/HelpText.h"
+
+#include <algorithm>
+
+#include "platform/core/SceneManager.h"
+#include "platform/input/Bindings.h"
+#include "platform/persist/SettingsStore.h"
+#include "platform/resources/Resources.h"
+
+namespace pa {
+
+namespace {
+
+// "  <head>  <text>", the text wrapped at 100 columns under its own first column.
+std::string textEntry(const std::string& head, const std::string& text) {
+  constexpr std::size_t kIndent = 25, kWidth = 100;
+  std::string out = "  " + head;
+  out += out.size() + 1 < kIndent ? std::string(kIndent - out.size(), ' ') : "\n" + std::string(kIndent, ' ');
+  std::size_t column = kIndent;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (column > kIndent && column + 1 + word.size() > kWidth) {
+      out += "\n" + std::string(kIndent, ' ');
+      column = kIndent;
+    } else if (column > kIndent) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+    at = end + 1;
+  }
+  return out + "\n";
+}
+
+// Text as roff reads it literally: a backslash is its escape character, '-' would be a hyphen
+// (man pages spell options with minus signs, so they can be copied), and a line that starts
+// with '.' or '\'' would be a request.
+std::string roff(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\\') {
+      out += "\\e";
+    } else if (c == '-') {
+      out += "\\-";
+    } else if (c == '\n') {
+      out += "\n.br\n";
+    } else {
+      out += c;
+    }
+  }
+  if (!out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
+  return out;
+}
+
+}  // namespace
+
+HelpPage helpPage(const std::string& program, const SceneManager& scenes, const GameHooks& hooks, HelpPlaces places) {
+  HelpPage page;
+  page.program = program;
+  page.about = hooks.about;
+  page.usage = {"[OPTIONS]                  play (full screen; --headless for none)",
+                "[--data-dir DIR] --get KEY | --set KEY=VALUE | --list-settings", "--help | --version | --manual-page"};
+
+  HelpSection& options = page.sections.emplace_back(HelpSection{"Options", "OPTIONS", false, {}});
+  for (const auto& f : flagHelp()) options.entries.push_back({f.flag, f.meaning});
+
+  HelpSection& table = page.sections.emplace_back(HelpSection{"Scenes (--scene NAME or INDEX)", "SCENES", true, {}});
+  std::vector<const SceneEntry*> sorted;
+  for (const auto& e : scenes.entries()) sorted.push_back(&e);
+  std::sort(sorted.begin(), sorted.end(),
+            [](const SceneEntry* a, const SceneEntry* b) { return a->buildIndex < b->buildIndex; });
+  for (const SceneEntry* e : sorted) table.entries.push_back({std::to_string(e->buildIndex), e->name});
+
+  if (!hooks.settingKeys.empty()) {
+    HelpSection& keys = page.sections.emplace_back(
+        HelpSection{"Settings a cabinet operator sets (--set KEY=VALUE)", "SETTINGS", true, {}});
+    for (const auto& k : hooks.settingKeys) {
+      keys.entries.push_back({k.key, k.meaning + "; " + describeSetting(k) + " (unset: " + k.fallback + ")"});
+    }
+  }
+
+  const bool here = places == HelpPlaces::ThisMachine;
+  const std::string bindings = here ? bindingsFilePath() : std::string();
+  const std::string file = std::string("/") + SettingsStore::kFileName;
+  const std::string store =
+      here ? SettingsStore::defaultDirectory() + file
+           : "$XDG_DATA_HOME/pitch-arcade" + file + " (usually ~/.local/share/pitch-arcade" + file + ")";
+  const std::string assets = here ? assetDirectory() : std::string("the game's own folder/") + PA_INSTALLED_ASSETS;
+  HelpSection& files = page.sections.emplace_back(HelpSection{"Files the game reads", "FILES", false, {}});
+  files.entries = {
+      {"settings store", store + " (--data-dir DIR moves it); a damaged one is moved aside"},
+      {"bindings", (bindings.empty() ? std::string("$XDG_CONFIG_HOME/pitch-arcade/bindings.txt") : bindings) +
+                       ", if present (docs/controls.md)"},
+      {"input script", "the file given with --input-script"},
+      {"replays",
+       "written to replays/ beside the settings store, one a match (the newest 50 stay); "
+       "--replay FILE plays one back"},
+      {"assets", assets + " (team files, textures, sounds, animation)"},
+  };
+
+  page.sections.push_back(HelpSection{
+      "Exit codes",
+      "EXIT STATUS",
+      false,
+      {{"0", "done"},
+       {"1",
+        "a setting, screenshot or video was not saved, --get found no setting, or a replay stopped before its end"},
+       {"2", "a bad command line (one line on stderr says why)"}}});
+  return page;
+}
+
+std::string helpAsText(const HelpPage& page) {
+  std::string h;
+  if (!page.about.empty()) h += page.about + "\n\n";
+  for (std::size_t i = 0; i < page.usage.size(); ++i) {
+    h += (i == 0 ? "usage: " : "       ") + page.program + " " + page.usage[i] + "\n";
+  }
+  for (const HelpSection& s : page.sections) {
+    h += "\n" + s.title + ":\n";
+    for (const HelpEntry& e : s.entries) h += textEntry(e.head, e.text);
+  }
+  return h;
+}
+
+std::string helpAsManualPage(const HelpPage& page, const std::string& version) {
+  // The name line is what whatis and apropos index: the program and the about line's
+  // description, without the game's name in front of it.
+  std::string summary = page.about;
+  if (const auto colon = summary.find(": "); colon != std::string::npos) summary.erase(0, colon + 2);
+  if (!summary.empty() && summary.back() == '.') summary.pop_back();
+  std::string m;
+  m += ".TH " + page.program + " 6 \"\" \"" + page.program + " " + roff(version) + "\" \"Games\"\n";
+  m += ".SH NAME\n" + page.program + " \\- " + roff(summary) + "\n";
+  m += ".SH SYNOPSIS\n.nf\n";
+  for (const std::string& u : page.usage) m += "\\fB" + page.program + "\\fR " + roff(u) + "\n";
+  m += ".fi\n";
+  m += ".SH DESCRIPTION\n" + roff(page.about) + "\n";
+  for (const HelpSection& s : page.sections) {
+    m += ".SH " + s.manualHeading + "\n";
+    if (s.titleInManual) m += roff(s.title) + ":\n";
+    for (const HelpEntry& e : s.entries) m += ".TP\n.B " + roff(e.head) + "\n" + roff(e.text) + "\n";
+  }
+  return m;
+}
+
+}  // namespace pa
