@@ -134,6 +134,8 @@ void OnlineMenu::Host() {
 void OnlineMenu::Join() {
   if (mode == Mode::Choose) {
     mode = Mode::Typing;
+    // The last address stands until the first key typed replaces it, as in a text field.
+    replaceTyped_ = !address.empty();
     show();
   } else if (mode == Mode::Typing) {
     connect();
@@ -207,7 +209,10 @@ void OnlineMenu::readKeys() {
   Input& in = input();
   if (mode == Mode::Typing) {
     for (const auto& b : in.buttonStates()) {
-      if (b.down && b.name != "return" && b.name != "escape") typeKey(address, b.name);
+      if (!b.down || b.name == "return" || b.name == "escape") continue;
+      if (replaceTyped_ && b.name != "backspace") address.clear();
+      replaceTyped_ = false;
+      typeKey(address, b.name);
     }
     if (in.getKeyDown("return") || in.getKeyDown("keypad enter")) connect();
     if (in.getKeyDown("escape")) Back();
@@ -278,7 +283,8 @@ void OnlineMenu::show() {
     case Mode::Typing:
       h = "JOIN A MATCH";
       b = "HOST'S ADDRESS: " + address + "_";
-      hi = "TYPE THE ADDRESS (:PORT IF NOT 47110) - RETURN CONNECTS - ESC BACK";
+      hi = replaceTyped_ ? "RETURN JOINS THE LAST ONE AGAIN - OR TYPE ANOTHER (:PORT IF NOT 47110) - ESC BACK"
+                         : "TYPE THE ADDRESS (:PORT IF NOT 47110) - RETURN CONNECTS - ESC BACK";
       break;
     case Mode::Hosting: {
       h = "HOSTING ON PORT " + std::to_string(s ? s->port() : 0);

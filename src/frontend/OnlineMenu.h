@@ -92,6 +92,7 @@ class OnlineMenu : public Component {
 
   OnlineRequest request_;
   float lobbySince_ = -1.0f;
+  bool replaceTyped_ = false;
   std::string message_;
 };
 
