@@ -7,6 +7,7 @@
 #include "match/BallTrace.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/app/Application.h"
+#include "platform/audio/AudioLevels.h"
 #include "platform/core/Quote.h"
 #include "players/AutoPlay.h"
 #include "scenes/MatchReplay.h"
@@ -20,6 +21,16 @@ std::vector<pa::SettingKey> operatorSettings() {
       {"LevelOfDifficulty", "how well the computer's side plays", {"Easy", "Medium", "Hard"}, 0, 0, "Medium"},
       {"TimeMatch", "match length: a larger number is a longer match (5: about 4 minutes of play)", {}, 1, 60, "5"},
       {"fame", "fame points: 100 unlock stadium 5, 200 stadium 4", {}, 0, 2147483647, "0"},
+      {"Cabinet", "on: the OPTIONS screen offers only the sound; every other key stays as set here", {"on", "off"}, 0, 0, "off"},
+      {"Language", "the language of every text on screen", {"English", "Polish"}, 0, 0, "English"},
+      {"MusicVolume", "volume of the looping sounds (the crowd's beds), 0 silent", {}, 0, 10, "10"},
+      {"EffectsVolume", "volume of every other sound, 0 silent", {}, 0, 10, "10"},
+      {"Mute", "on: no sound at all", {"on", "off"}, 0, 0, "off"},
+      {"Fullscreen", "off: a window (--windowed also gives one)", {"on", "off"}, 0, 0, "on"},
+      {"WindowWidth", "the window's width, kept from the last time a person resized it", {}, 320, 7680, "1280"},
+      {"WindowHeight", "the window's height, likewise", {}, 240, 4320, "720"},
+      {"PadSides", "swapped: the first gamepad plays side 2 and the second side 1", {"normal", "swapped"}, 0, 0, "normal"},
+      {"AdsConsent", "the player's answer to the advert question; ask: asked again at the next start", {"yes", "no", "ask"}, 0, 0, "ask"},
   };
 }
 
@@ -43,6 +54,11 @@ int main(int argc, char** argv) {
     if (options.headless && options.screenshot.empty() && options.recordVideo.empty()) engine.setPicturesDrawn(false);
     // Our own offline advertisements (README, "Advertisements").
     pa::installHouseAds(engine);
+    // The player's sound levels (OPTIONS), checked at start like every stored value.
+    pa::AudioLevels& levels = pa::AudioLevels::of(engine);
+    levels.music = static_cast<float>(engine.settings().getInt("MusicVolume", 10)) / 10.0f;
+    levels.effects = static_cast<float>(engine.settings().getInt("EffectsVolume", 10)) / 10.0f;
+    levels.mute = engine.settings().getString("Mute", "off") == "on";
     engine.addSystem(std::make_shared<pa::BallTrace>(engine));
     if (!options.autoplay) return;
     auto bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);
