@@ -273,11 +273,14 @@ bool saveBindingsFile(const std::string& path, const Bindings& bindings, std::st
 RebindResult rebindControl(Bindings::Map& map, const std::string& control, const std::string& target,
                            const Rebinding& rules) {
   if (contains(rules.reserved, control)) return {RebindOutcome::Reserved, {}};
-  std::string before;  // another of the person's own targets the control pressed
+  // Another of the person's own targets the control pressed: it takes the target's old controls.
+  // A kept control keeps its own, so nothing is swapped for it.
+  const bool kept = contains(rules.keep, control);
+  std::string before;
   if (const auto* now = lookup(map, control)) {
     for (const auto& t : *now) {
       if (contains(rules.other, t)) return {RebindOutcome::InUse, t};
-      if (t != target && contains(rules.own, t) && before.empty()) before = t;
+      if (!kept && t != target && contains(rules.own, t) && before.empty()) before = t;
     }
   }
   for (auto& [c, targets] : map) {
@@ -290,12 +293,12 @@ RebindResult rebindControl(Bindings::Map& map, const std::string& control, const
       *at = before;
     }
   }
-  if (!contains(rules.keep, control)) {
+  if (!kept) {
     map[control] = {target};
   } else if (auto& list = map[control]; !contains(list, target)) {
-    std::erase(list, before);
     list.push_back(target);
   }
+  std::erase_if(map, [](const auto& entry) { return entry.second.empty(); });
   return {};
 }
 
