@@ -396,6 +396,7 @@ void OptionsMenu::Back() {
   }
   closedFrame_ = time().frameCount();
   gameObject().setActive(false);
+  if (returnTo) returnTo->setActive(true);
 }
 
 }  // namespace pa

@@ -48,8 +48,9 @@ class OptionsMenu : public Component {
   Text* hint = nullptr;
   std::shared_ptr<AudioClip> effectSound;  // played at the effects level after a change
   std::shared_ptr<AudioClip> musicSound;   // played at the music level
-  // Over a match: Back hides the panel instead of going to the title.
+  // Over a match: Back hides the panel instead of going to the title, and shows `returnTo`.
   bool overlay = false;
+  GameObject* returnTo = nullptr;
 
   std::vector<Line> lines;
   int selected = 0;

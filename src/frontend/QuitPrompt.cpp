@@ -24,10 +24,7 @@ void QuitPrompt::update() {
   }
   if (options) {
     // The panel has the keys while it is open, and the frame it closed in.
-    if (options->gameObject().activeSelf() || options->closedFrame() == time().frameCount()) {
-      if (panel) panel->setActive(!options->gameObject().activeSelf());
-      return;
-    }
+    if (options->gameObject().activeSelf() || options->closedFrame() == time().frameCount()) return;
     if (in.getKeyDown("o")) {
       if (panel) panel->setActive(false);
       options->gameObject().setActive(true);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/Animacjamenu.h"
+#include "frontend/OptionsMenu.h"
 #include "frontend/QuitPrompt.h"
 #include "scenes/OptionsScene.h"
 #include "match/GlobalControl.h"
@@ -119,7 +120,10 @@ void addQuitPrompt(Scene& scene, GameObject& canvas, bool pausesGame) {
   auto& q = holder.addComponent<QuitPrompt>();
   q.panel = &box.gameObject();
   q.pausesGame = pausesGame;
-  if (pausesGame) q.options = &buildOptionsPanel(scene, canvas, true);
+  if (pausesGame) {
+    q.options = &buildOptionsPanel(scene, canvas, true);
+    q.options->returnTo = q.panel;
+  }
 }
 
 }  // namespace pa
