@@ -219,15 +219,10 @@ void OptionsMenu::Down() {
 void OptionsMenu::Left() { change(-1); }
 void OptionsMenu::Right() { change(1); }
 
-void OptionsMenu::set(const char* key, const std::string& v) {
-  engine().settings().setString(key, v);
-  engine().events().emit("option", {{"key", key}, {"value", v}});
-}
+// The store's own "settings" event tells each change.
+void OptionsMenu::set(const char* key, const std::string& v) { engine().settings().setString(key, v); }
 
-void OptionsMenu::setInt(const char* key, int v) {
-  engine().settings().setInt(key, v);
-  engine().events().emit("option", {{"key", key}, {"value", v}});
-}
+void OptionsMenu::setInt(const char* key, int v) { engine().settings().setInt(key, v); }
 
 void OptionsMenu::playLevel(bool music) {
   AudioLevels& levels = AudioLevels::of(engine());

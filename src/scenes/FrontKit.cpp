@@ -110,10 +110,12 @@ GameObject& menuFigure(Scene& scene, const char* name, const vec3& at, float tur
 }
 
 void addQuitPrompt(Scene& scene, GameObject& canvas, bool pausesGame) {
-  RectTransform& box = panel(scene, "Quit Question", canvas, Anchor::Center, {0.0f, 0.0f}, {640.0f, 220.0f},
+  // A match's prompt names one key more, for the options.
+  const float wide = pausesGame ? 860.0f : 640.0f;
+  RectTransform& box = panel(scene, "Quit Question", canvas, Anchor::Center, {0.0f, 0.0f}, {wide, 220.0f},
                              {0.05f, 0.05f, 0.10f, 0.92f});
   label(scene, "Quit Text", box.gameObject(), Anchor::Top, {0.0f, -30.0f}, {600.0f, 70.0f}, say(scene, "quit.question"), 48);
-  label(scene, "Quit Keys", box.gameObject(), Anchor::Bottom, {0.0f, 30.0f}, {600.0f, 60.0f},
+  label(scene, "Quit Keys", box.gameObject(), Anchor::Bottom, {0.0f, 30.0f}, {wide - 40.0f, 60.0f},
         say(scene, pausesGame ? "quit.keys_match" : "quit.keys"), 28);
   box.gameObject().setActive(false);
   GameObject& holder = scene.createObject("Quit Prompt");

@@ -13,9 +13,9 @@ namespace pa {
 namespace {
 const vec4 kRowMark{0.95f, 0.78f, 0.15f, 0.35f};
 const vec4 kButton{0.15f, 0.45f, 0.85f, 0.9f};
-// Twelve rows of 40 units under the title: a label on the left, its value on the right, wide
+// Twelve rows of 35 units under the title: a label on the left, its value on the right, wide
 // enough for a person's keys and pad buttons at 24 points.
-constexpr float kRowHeight = 40.0f;
+constexpr float kRowHeight = 35.0f;
 constexpr float kRowWidth = 1000.0f;
 constexpr float kLabelWidth = 420.0f;
 }  // namespace
@@ -40,17 +40,16 @@ OptionsMenu& buildOptionsPanel(Scene& scene, GameObject& canvas, bool overlay) {
         panel(scene, (name + " Mark").c_str(), list.gameObject(), Anchor::Top, {0.0f, y}, {kRowWidth, kRowHeight - 4.0f}, kRowMark);
     mark.gameObject().setActive(false);
     menu.marks.push_back(&mark.gameObject());
-    Text& l = label(scene, name.c_str(), list.gameObject(), Anchor::TopLeft, {30.0f + kLabelWidth * 0.5f, y},
+    Text& l = label(scene, name.c_str(), list.gameObject(), Anchor::TopLeft, {30.0f, y},
                     {kLabelWidth, kRowHeight - 4.0f}, "", 24);
     l.alignment = TextAnchor::MiddleLeft;
     menu.labels.push_back(&l);
-    Text& v = label(scene, (name + " Value").c_str(), list.gameObject(), Anchor::TopRight,
-                    {-30.0f - (kRowWidth - kLabelWidth) * 0.5f, y}, {kRowWidth - kLabelWidth - 40.0f, kRowHeight - 4.0f}, "", 24);
+    Text& v = label(scene, (name + " Value").c_str(), list.gameObject(), Anchor::TopRight, {-30.0f, y}, {kRowWidth - kLabelWidth - 40.0f, kRowHeight - 4.0f}, "", 24);
     v.alignment = TextAnchor::MiddleRight;
     v.color = kMenuGold;
     menu.values.push_back(&v);
   }
-  menu.status = &label(scene, "Options Status", root, Anchor::Bottom, {0.0f, 126.0f}, {1200.0f, 40.0f}, "", 24);
+  menu.status = &label(scene, "Options Status", root, Anchor::Bottom, {0.0f, 136.0f}, {1200.0f, 40.0f}, "", 24);
   menu.status->color = kMenuGold;
   menu.hint = &label(scene, "Options Hint", root, Anchor::Bottom, {0.0f, 16.0f}, {1240.0f, 36.0f}, "", 22);
   struct Pad {

@@ -80,7 +80,6 @@ TEST_F(OptionsFixture, ThePlayerSetsHardAShorterMatchAndPolishAndTheTitleSpeaksP
   press(kRight);
   EXPECT_EQ(engine.settings().getString("Language"), "Polish");
   EXPECT_EQ(menu->title->text, "OPCJE") << "the screen itself changes at once";
-  EXPECT_EQ(events("option").size(), 5u);
   press("escape");
   run(0.2f);
   ASSERT_EQ(currentName(), "MenuStart");
