@@ -64,7 +64,7 @@ constexpr TextEntry kTexts[] = {
     {"menu.loading", "WCZYTYWANIE..."},
     {"menu.kick_off_in", "POCZĄTEK ZA "},
     {"menu.get_ready", "PRZYGOTUJ SIĘ!"},
-    {"menu.instructions_one", "JEDEN GRACZ PRZECIW KOMPUTEROWI\n\nRUCH: W A S D   PODANIE/WŚLIZG: Q   STRZAŁ (TRZYMAJ): E\n\nWYGRAJ, ABY PRZEJŚĆ NA NASTĘPNY STADION"},
+    {"menu.instructions_one", "JEDEN GRACZ PRZECIW KOMPUTEROWI\n\nRUCH: W A S D   PODANIE: Q   STRZAŁ (TRZYMAJ): E\n\nWYGRAJ, ABY PRZEJŚĆ NA NASTĘPNY STADION"},
     {"menu.instructions_two", "DWÓCH GRACZY\n\nGRACZ 1: W A S D, Q PODANIE, E STRZAŁ\nGRACZ 2: I J K L, U PODANIE, O STRZAŁ"},
     {"menu.touch_one", "DOTYK: DRĄŻEK PO LEWEJ, STRZAŁ I PODANIE PO PRAWEJ"},
     {"menu.touch_two", "DOTYK: KAŻDY GRACZ MA DRĄŻEK I PRZYCISKI PO SWOJEJ STRONIE"},
