@@ -38,7 +38,9 @@ const std::vector<std::string> kReservedKeys{"escape", "backspace", "f"};
 // A stick's directions stay with the movement they give.
 const std::vector<std::string> kKeptPad{"leftx-", "leftx+", "lefty-", "lefty+"};
 
-std::string button(int n) { return "joystick button " + std::to_string(n); }
+std::string button(int n) {
+  return "joystick button " + std::to_string(n);
+}
 
 std::vector<std::string> targetsOf(int person) {
   std::vector<std::string> t;
@@ -72,9 +74,8 @@ int indexOf(const char* const* list, int n, const std::string& value, int fallba
 
 std::vector<OptionsMenu::Line> OptionsMenu::linesFor(bool cabinet) {
   if (cabinet) return {{Row::Music}, {Row::Effects}, {Row::Mute}, {Row::Back}};
-  std::vector<Line> l{{Row::Difficulty}, {Row::Length},   {Row::Music},   {Row::Effects},
-                      {Row::Mute},       {Row::Screen},   {Row::Pads},    {Row::Language},
-                      {Row::Adverts},    {Row::ResetFame}};
+  std::vector<Line> l{{Row::Difficulty}, {Row::Length}, {Row::Music},    {Row::Effects}, {Row::Mute},
+                      {Row::Screen},     {Row::Pads},   {Row::Language}, {Row::Adverts}, {Row::ResetFame}};
   for (int person = 0; person < 2; ++person) {
     for (int a = 0; a < static_cast<int>(kActions.size()); ++a) l.push_back({Row::Control, person, a});
   }
@@ -107,21 +108,33 @@ void OptionsMenu::onEnable() {
 std::string OptionsMenu::label(const Line& l) const {
   Engine& e = const_cast<OptionsMenu*>(this)->engine();
   switch (l.row) {
-    case Row::Difficulty: return text(e, "options.difficulty");
-    case Row::Length: return text(e, "options.length");
-    case Row::Music: return text(e, "options.music");
-    case Row::Effects: return text(e, "options.effects");
-    case Row::Mute: return text(e, "options.mute");
-    case Row::Screen: return text(e, "options.screen");
-    case Row::Pads: return text(e, "options.pads");
-    case Row::Language: return text(e, "options.language");
-    case Row::Adverts: return text(e, "options.adverts");
-    case Row::ResetFame: return text(e, "options.reset_fame");
+    case Row::Difficulty:
+      return text(e, "options.difficulty");
+    case Row::Length:
+      return text(e, "options.length");
+    case Row::Music:
+      return text(e, "options.music");
+    case Row::Effects:
+      return text(e, "options.effects");
+    case Row::Mute:
+      return text(e, "options.mute");
+    case Row::Screen:
+      return text(e, "options.screen");
+    case Row::Pads:
+      return text(e, "options.pads");
+    case Row::Language:
+      return text(e, "options.language");
+    case Row::Adverts:
+      return text(e, "options.adverts");
+    case Row::ResetFame:
+      return text(e, "options.reset_fame");
     case Row::Control:
       return text(e, l.person == 0 ? "options.person1" : "options.person2") + "  " +
              text(e, kActions[static_cast<std::size_t>(l.action)].textKey);
-    case Row::Defaults: return text(e, "options.defaults");
-    case Row::Back: return text(e, "back");
+    case Row::Defaults:
+      return text(e, "options.defaults");
+    case Row::Back:
+      return text(e, "back");
   }
   return {};
 }
@@ -131,20 +144,26 @@ std::string OptionsMenu::value(const Line& l) const {
   const SettingsStore& s = e.settings();
   auto onOff = [&](bool on) { return text(e, on ? "options.on" : "options.off"); };
   switch (l.row) {
-    case Row::Difficulty: return text(e, std::string("options.") + s.getString("LevelOfDifficulty", "Medium"));
+    case Row::Difficulty:
+      return text(e, std::string("options.") + s.getString("LevelOfDifficulty", "Medium"));
     case Row::Length: {
       const int length = s.getInt("TimeMatch", 5);
       char minutes[32];
       std::snprintf(minutes, sizeof minutes, "%.1f", static_cast<double>(length) * kPlaySecondsPerLength / 60.0);
       return minutes + text(e, "options.minutes");
     }
-    case Row::Music: return std::to_string(s.getInt("MusicVolume", kVolumeSteps));
-    case Row::Effects: return std::to_string(s.getInt("EffectsVolume", kVolumeSteps));
-    case Row::Mute: return onOff(s.getString("Mute", "off") == "on");
-    case Row::Screen: return text(e, s.getString("Fullscreen", "on") == "off" ? "options.window" : "options.fullscreen");
+    case Row::Music:
+      return std::to_string(s.getInt("MusicVolume", kVolumeSteps));
+    case Row::Effects:
+      return std::to_string(s.getInt("EffectsVolume", kVolumeSteps));
+    case Row::Mute:
+      return onOff(s.getString("Mute", "off") == "on");
+    case Row::Screen:
+      return text(e, s.getString("Fullscreen", "on") == "off" ? "options.window" : "options.fullscreen");
     case Row::Pads:
       return text(e, s.getString(kPadSidesKey, "normal") == "swapped" ? "options.pads_swapped" : "options.pads_normal");
-    case Row::Language: return text(e, std::string("options.") + kLanguageNames[static_cast<int>(languageOf(s))]);
+    case Row::Language:
+      return text(e, std::string("options.") + kLanguageNames[static_cast<int>(languageOf(s))]);
     case Row::Adverts: {
       const std::string c = s.getString("AdsConsent", "ask");
       return text(e, c == "yes" ? "options.ads_yes" : c == "no" ? "options.ads_no" : "options.ads_ask");
@@ -154,9 +173,11 @@ std::string OptionsMenu::value(const Line& l) const {
       const std::string target = button(kActions[static_cast<std::size_t>(l.action)].button[l.person]);
       return controlsFor(b.keys, target) + "   " + text(e, "options.pad") + " " + controlsFor(b.pads[l.person], target);
     }
-    case Row::ResetFame: return std::to_string(s.getInt("fame", 0));
+    case Row::ResetFame:
+      return std::to_string(s.getInt("fame", 0));
     case Row::Defaults:
-    case Row::Back: return {};
+    case Row::Back:
+      return {};
   }
   return {};
 }
@@ -199,7 +220,8 @@ void OptionsMenu::update() {
   if (in.getKeyDown("joystick button 4")) Left();
   if (in.getKeyDown("joystick button 3")) Right();
   if (in.getKeyDown("joystick button 10")) Select();
-  if (in.getKeyDown("escape") || in.getKeyDown("backspace")) Back();
+  // Pass is a pad's way back, as it has no Escape.
+  if (in.getKeyDown("escape") || in.getKeyDown("backspace") || in.getKeyDown("joystick button 11")) Back();
 }
 
 void OptionsMenu::Up() {
@@ -216,13 +238,21 @@ void OptionsMenu::Down() {
   show();
 }
 
-void OptionsMenu::Left() { change(-1); }
-void OptionsMenu::Right() { change(1); }
+void OptionsMenu::Left() {
+  change(-1);
+}
+void OptionsMenu::Right() {
+  change(1);
+}
 
 // The store's own "settings" event tells each change.
-void OptionsMenu::set(const char* key, const std::string& v) { engine().settings().setString(key, v); }
+void OptionsMenu::set(const char* key, const std::string& v) {
+  engine().settings().setString(key, v);
+}
 
-void OptionsMenu::setInt(const char* key, int v) { engine().settings().setInt(key, v); }
+void OptionsMenu::setInt(const char* key, int v) {
+  engine().settings().setInt(key, v);
+}
 
 void OptionsMenu::playLevel(bool music) {
   AudioLevels& levels = AudioLevels::of(engine());
@@ -288,9 +318,11 @@ void OptionsMenu::change(int step) {
       set("AdsConsent", kConsent[(at + (step > 0 ? 1 : 2)) % 3]);
       break;
     }
-    default: return;
+    default:
+      return;
   }
-  if (status) status->text = l.row == Row::Difficulty || l.row == Row::Length ? text(engine(), "options.next_match") : "";
+  if (status)
+    status->text = l.row == Row::Difficulty || l.row == Row::Length ? text(engine(), "options.next_match") : "";
   show();
 }
 
@@ -328,8 +360,12 @@ void OptionsMenu::Select() {
       if (status) status->text = text(engine(), "options.defaults_done");
       break;
     }
-    case Row::Back: Back(); return;
-    default: change(1); return;
+    case Row::Back:
+      Back();
+      return;
+    default:
+      change(1);
+      return;
   }
   show();
 }
@@ -346,7 +382,8 @@ void OptionsMenu::bind(const std::string& control, bool pad, int side) {
     rules.other = targetsOf(1 - l.person);
     rules.reserved = kReservedKeys;
     for (const auto& [key, targets] : b.keys) {
-      if (std::find(targets.begin(), targets.end(), std::string(kCoinTarget)) != targets.end()) rules.reserved.push_back(key);
+      if (std::find(targets.begin(), targets.end(), std::string(kCoinTarget)) != targets.end())
+        rules.reserved.push_back(key);
     }
     if (l.person == 0) rules.keep = kMenuKeys;
   } else {
@@ -362,8 +399,9 @@ void OptionsMenu::bind(const std::string& control, bool pad, int side) {
     } else {
       const auto others = targetsOf(1 - l.person);
       const auto at = std::find(others.begin(), others.end(), r.holder) - others.begin();
-      why = shown + " " + text(engine(), "options.in_use") + " " + text(engine(), l.person == 0 ? "options.person2" : "options.person1") +
-            " (" + text(engine(), kActions[static_cast<std::size_t>(at)].textKey) + ")";
+      why = shown + " " + text(engine(), "options.in_use") + " " +
+            text(engine(), l.person == 0 ? "options.person2" : "options.person1") + " (" +
+            text(engine(), kActions[static_cast<std::size_t>(at)].textKey) + ")";
     }
     engine().events().emit("controls", {{"result", "refused"}, {"control", control}, {"target", target}});
     if (status) status->text = why;

@@ -1,7 +1,7 @@
 #pragma once
 // The OPTIONS screen: a list of rows, each a setting with its value, moved through with up and
 // down, changed with left and right, chosen with shoot (a control to rebind, fame to reset);
-// Escape or Backspace goes back. The screen's buttons do the same by touch or mouse. Sound and
+// pass, Escape or Backspace goes back. The screen's buttons do the same by touch or mouse. Sound and
 // screen apply at once, the rest from the next match; every value goes to the settings store,
 // the controls to the bindings file. With "Cabinet" = "on" only the sound rows are offered.
 // It is its own scene from the title, and a panel over the match from the pause prompt.
@@ -30,9 +30,19 @@ class OptionsMenu : public Component {
   static constexpr int kVolumeSteps = 10;
 
   enum class Row : std::int32_t {
-    Difficulty, Length, Music, Effects, Mute, Screen, Pads, Language, Adverts, ResetFame,
+    Difficulty,
+    Length,
+    Music,
+    Effects,
+    Mute,
+    Screen,
+    Pads,
+    Language,
+    Adverts,
+    ResetFame,
     Control,  // one row per person and action
-    Defaults, Back
+    Defaults,
+    Back
   };
   struct Line {
     Row row;

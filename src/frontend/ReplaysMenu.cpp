@@ -80,6 +80,10 @@ void ReplaysMenu::list() {
   if (!shelf) return;
   for (const auto& f : ReplayLibrary(shelf->folder).list()) {
     Entry e = describe(f.path, f.name);
+    // The file names the stored teams; the list shows them as the player reads them.
+    if (const std::size_t dash = e.sides.find(" - "); dash != std::string::npos) {
+      e.sides = teamText(engine(), e.sides.substr(0, dash)) + " - " + teamText(engine(), e.sides.substr(dash + 3));
+    }
     std::string error;
     if (auto r = replay::loadReplay(f.path, PA_VERSION, isReplayInputName, error)) {
       e.stadium = stadiumName ? stadiumName(r->header.sceneName) : r->header.sceneName;

@@ -27,7 +27,9 @@ std::string text(Language language, std::string_view key) {
   return std::string(e ? e->text : key);
 }
 
-std::string text(Engine& engine, std::string_view key) { return text(languageOf(engine.settings()), key); }
+std::string text(Engine& engine, std::string_view key) {
+  return text(languageOf(engine.settings()), key);
+}
 
 // A team the tables do not know (a file of the player's own) shows its stored name.
 std::string teamText(Engine& engine, std::string_view storedTeam) {

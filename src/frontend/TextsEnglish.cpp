@@ -130,7 +130,7 @@ constexpr TextEntry kTexts[] = {
     {"options.not_saved", "COULD NOT SAVE THE CONTROLS: "},
     {"options.next_match", "CHANGES APPLY FROM THE NEXT MATCH"},
     {"options.cabinet", "CABINET: ONLY SOUND CAN BE CHANGED HERE"},
-    {"options.hint", "UP / DOWN CHOOSE - LEFT / RIGHT CHANGE - SHOOT SELECTS - ESC BACK"},
+    {"options.hint", "UP / DOWN CHOOSE - LEFT / RIGHT CHANGE - SHOOT SELECTS - PASS OR ESC BACK"},
     {"options.change", "CHANGE"},
 };
 }  // namespace

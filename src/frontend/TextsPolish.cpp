@@ -130,7 +130,7 @@ constexpr TextEntry kTexts[] = {
     {"options.not_saved", "NIE UDAŁO SIĘ ZAPISAĆ STEROWANIA: "},
     {"options.next_match", "ZMIANY OBOWIĄZUJĄ OD NASTĘPNEGO MECZU"},
     {"options.cabinet", "AUTOMAT: TU MOŻNA ZMIENIĆ TYLKO DŹWIĘK"},
-    {"options.hint", "GÓRA / DÓŁ WYBÓR - LEWO / PRAWO ZMIANA - STRZAŁ WYBIERA - ESC WSTECZ"},
+    {"options.hint", "GÓRA / DÓŁ WYBÓR - LEWO / PRAWO ZMIANA - STRZAŁ WYBIERA - PODANIE LUB ESC WSTECZ"},
     {"options.change", "ZMIEŃ"},
 };
 }  // namespace

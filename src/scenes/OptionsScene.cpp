@@ -36,15 +36,16 @@ OptionsMenu& buildOptionsPanel(Scene& scene, GameObject& canvas, bool overlay) {
   for (int i = 0; i < OptionsMenu::kRows; ++i) {
     const std::string name = "Options Row " + std::to_string(i + 1);
     const float y = -12.0f - kRowHeight * static_cast<float>(i);
-    RectTransform& mark =
-        panel(scene, (name + " Mark").c_str(), list.gameObject(), Anchor::Top, {0.0f, y}, {kRowWidth, kRowHeight - 4.0f}, kRowMark);
+    RectTransform& mark = panel(scene, (name + " Mark").c_str(), list.gameObject(), Anchor::Top, {0.0f, y},
+                                {kRowWidth, kRowHeight - 4.0f}, kRowMark);
     mark.gameObject().setActive(false);
     menu.marks.push_back(&mark.gameObject());
     Text& l = label(scene, name.c_str(), list.gameObject(), Anchor::TopLeft, {30.0f, y},
                     {kLabelWidth, kRowHeight - 4.0f}, "", 24);
     l.alignment = TextAnchor::MiddleLeft;
     menu.labels.push_back(&l);
-    Text& v = label(scene, (name + " Value").c_str(), list.gameObject(), Anchor::TopRight, {-30.0f, y}, {kRowWidth - kLabelWidth - 40.0f, kRowHeight - 4.0f}, "", 24);
+    Text& v = label(scene, (name + " Value").c_str(), list.gameObject(), Anchor::TopRight, {-30.0f, y},
+                    {kRowWidth - kLabelWidth - 40.0f, kRowHeight - 4.0f}, "", 24);
     v.alignment = TextAnchor::MiddleRight;
     v.color = kMenuGold;
     menu.values.push_back(&v);
@@ -61,7 +62,8 @@ OptionsMenu& buildOptionsPanel(Scene& scene, GameObject& canvas, bool overlay) {
   for (const Pad p : {Pad{"Options Up", "^", "Up", -375.0f}, Pad{"Options Down", "v", "Down", -225.0f},
                       Pad{"Options Left", "<", "Left", -75.0f}, Pad{"Options Right", ">", "Right", 75.0f},
                       Pad{"Options Select", "OK", "Select", 225.0f}}) {
-    captionButton(scene, p.name, root, Anchor::Bottom, {p.x, 80.0f}, {130.0f, 50.0f}, p.caption, 28, kButton, menu, p.operation);
+    captionButton(scene, p.name, root, Anchor::Bottom, {p.x, 80.0f}, {130.0f, 50.0f}, p.caption, 28, kButton, menu,
+                  p.operation);
   }
   captionButton(scene, "Options Back", root, Anchor::TopLeft, {24.0f, -24.0f}, {160.0f, 56.0f}, say(scene, "back"), 28,
                 {0.45f, 0.20f, 0.15f, 0.9f}, menu, "Back");

@@ -19,14 +19,20 @@
 namespace pa {
 namespace {
 
-std::string button(int n) { return "joystick button " + std::to_string(n); }
+std::string button(int n) {
+  return "joystick button " + std::to_string(n);
+}
 
 // Person 1's and person 2's buttons, as the OPTIONS screen hands them over.
 const std::vector<std::string> kPerson1{button(5), button(6), button(3), button(4), button(11), button(10)};
 const std::vector<std::string> kPerson2{button(7), button(0), button(1), button(2), button(9), button(8)};
 
-Rebinding person1Keys() { return {kPerson1, kPerson2, {"escape", "backspace", "f"}, {"up", "down", "left", "right", "return"}}; }
-Rebinding person2Keys() { return {kPerson2, kPerson1, {"escape", "backspace", "f"}, {}}; }
+Rebinding person1Keys() {
+  return {kPerson1, kPerson2, {"escape", "backspace", "f"}, {"up", "down", "left", "right", "return"}};
+}
+Rebinding person2Keys() {
+  return {kPerson2, kPerson1, {"escape", "backspace", "f"}, {}};
+}
 
 std::vector<std::string> targets(const Bindings::Map& m, const std::string& control) {
   auto it = m.find(control);
@@ -44,19 +50,43 @@ struct KeyCase {
 
 TEST(RebindingTest, AKeyOfTheOtherPersonOrOfTheGameIsRefusedAndOneOfTheirOwnSwaps) {
   const KeyCase cases[] = {
-      {"a free key takes the action from its old key; the menu's Return keeps shooting", true, "space", button(10),
-       RebindOutcome::Bound, {{"space", {button(10)}}, {"e", {}}, {"return", {button(10)}}, {"q", {button(11)}}}},
-      {"the other person's forward", true, "i", button(10), RebindOutcome::InUse,
+      {"a free key takes the action from its old key; the menu's Return keeps shooting",
+       true,
+       "space",
+       button(10),
+       RebindOutcome::Bound,
+       {{"space", {button(10)}}, {"e", {}}, {"return", {button(10)}}, {"q", {button(11)}}}},
+      {"the other person's forward",
+       true,
+       "i",
+       button(10),
+       RebindOutcome::InUse,
        {{"i", {button(7)}}, {"e", {button(10)}}}},
-      {"person 1's menu key is person 1's, not person 2's", false, "return", button(8), RebindOutcome::InUse,
+      {"person 1's menu key is person 1's, not person 2's",
+       false,
+       "return",
+       button(8),
+       RebindOutcome::InUse,
        {{"return", {button(10)}}, {"o", {button(8)}}}},
       {"the coin", true, "f", button(10), RebindOutcome::Reserved, {{"f", {"coin"}}, {"e", {button(10)}}}},
       {"back and pause", false, "escape", button(8), RebindOutcome::Reserved, {{"o", {button(8)}}}},
-      {"the person's own pass: the two swap", true, "q", button(10), RebindOutcome::Bound,
+      {"the person's own pass: the two swap",
+       true,
+       "q",
+       button(10),
+       RebindOutcome::Bound,
        {{"q", {button(10)}}, {"e", {button(11)}}, {"return", {button(10)}}}},
-      {"person 2 on a free key", false, "right shift", button(8), RebindOutcome::Bound,
+      {"person 2 on a free key",
+       false,
+       "right shift",
+       button(8),
+       RebindOutcome::Bound,
        {{"right shift", {button(8)}}, {"o", {}}, {"e", {button(10)}}}},
-      {"a menu arrow also does the new action and keeps its own", true, "up", button(10), RebindOutcome::Bound,
+      {"a menu arrow also does the new action and keeps its own",
+       true,
+       "up",
+       button(10),
+       RebindOutcome::Bound,
        {{"up", {button(5), button(10)}}, {"e", {}}, {"w", {button(5)}}}},
   };
   for (const KeyCase& c : cases) {
