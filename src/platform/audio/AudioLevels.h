@@ -1,8 +1,7 @@
 #pragma once
 // The player's sound levels (an engine service): music, which is every looping sound (the
 // crowd's beds), and effects, every other sound, each 0..1, and mute. Every AudioSource plays
-// at its own volume times its level; a change reaches the sounds that start after it, and the
-// looping ones at once through their sources.
+// at its own volume times its level; a change reaches every sound that starts after it.
 #include "platform/audio/AudioBackend.h"
 
 namespace pa {
