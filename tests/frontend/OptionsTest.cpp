@@ -59,7 +59,7 @@ struct OptionsFixture : FrontFixture {
   std::string valueOf(int i) { return menu->values[static_cast<std::size_t>(i)]->text; }
 };
 
-// The walk: Hard, a shorter match, Polish; each kept in the store, shown at once, and the
+// A player's walk: Hard, a shorter match, Polish; each kept in the store, shown at once, and the
 // title in Polish afterwards.
 TEST_F(OptionsFixture, ThePlayerSetsHardAShorterMatchAndPolishAndTheTitleSpeaksPolish) {
   openFromTitle();
