@@ -8,23 +8,12 @@
 #include "match/BallTrace.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/app/Application.h"
+#include "platform/audio/AudioLevels.h"
 #include "platform/core/Quote.h"
 #include "players/AutoPlay.h"
+#include "scenes/GameSettings.h"
 #include "scenes/MatchReplay.h"
 #include "scenes/SceneTable.h"
-
-namespace {
-
-// The settings a cabinet operator sets with --set, as the game reads them from its store.
-std::vector<pa::SettingKey> operatorSettings() {
-  return {
-      {"LevelOfDifficulty", "how well the computer's side plays", {"Easy", "Medium", "Hard"}, 0, 0, "Medium"},
-      {"TimeMatch", "match length: a larger number is a longer match (5: about 4 minutes of play)", {}, 1, 60, "5"},
-      {"fame", "fame points: 100 unlock stadium 5, 200 stadium 4", {}, 0, 2147483647, "0"},
-  };
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -35,7 +24,7 @@ int main(int argc, char** argv) {
   }
   pa::GameHooks hooks;
   hooks.about = "Pitch Arcade: arcade football for one person against the computer or two on one keyboard.";
-  hooks.settingKeys = operatorSettings();
+  hooks.settingKeys = pa::gameSettingKeys();
   hooks.registerScenes = pa::registerScenes;
   hooks.replay = pa::matchReplayHooks();
   hooks.onlineScene = "Online";
@@ -45,6 +34,11 @@ int main(int argc, char** argv) {
     if (options.headless && options.screenshot.empty() && options.recordVideo.empty()) engine.setPicturesDrawn(false);
     // Our own offline advertisements (README, "Advertisements").
     pa::installHouseAds(engine);
+    // The player's sound levels (OPTIONS), checked at start like every stored value.
+    pa::AudioLevels& levels = pa::AudioLevels::of(engine);
+    levels.music = static_cast<float>(engine.settings().getInt("MusicVolume", 10)) / 10.0f;
+    levels.effects = static_cast<float>(engine.settings().getInt("EffectsVolume", 10)) / 10.0f;
+    levels.mute = engine.settings().getString("Mute", "off") == "on";
     engine.addSystem(std::make_shared<pa::BallTrace>(engine));
     if (options.hostPort || !options.join.empty()) {
       // The ONLINE screen starts on what the command line asked for.

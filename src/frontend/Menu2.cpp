@@ -1,5 +1,6 @@
 #include "frontend/Menu2.h"
 
+#include "frontend/Texts.h"
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -152,7 +153,7 @@ void Menu2::update() {
   }
   if (countdownLeft_ > 0.0f) {
     countdownLeft_ = std::max(0.0f, countdownLeft_ - time().deltaTime());
-    if (countdownText) countdownText->text = "KICK-OFF IN " + std::to_string(static_cast<int>(std::ceil(countdownLeft_)));
+    if (countdownText) countdownText->text = text(engine(), "menu.kick_off_in") + std::to_string(static_cast<int>(std::ceil(countdownLeft_)));
   }
   // 11.
   SavePlayer();

@@ -1,5 +1,6 @@
 #include "frontend/MenuStart.h"
 
+#include "frontend/Texts.h"
 #include <cmath>
 #include <string>
 
@@ -51,6 +52,7 @@ void MenuStart::update() {
   }
   // R: the saved replays (the REPLAYS button does the same by touch or mouse).
   if (in.getKeyDown("r") && !leaving) engine().scenes().loadScene("Replays");
+  if (in.getKeyDown("p") && !leaving) engine().scenes().loadScene("Options");
   // 3. The attract sequence.
   if (aktywator < 1.0f) {
     aktywator = 2.0f;
@@ -73,7 +75,7 @@ void MenuStart::update() {
     if (promptTextLeft_ <= 0.0f) show(wrzucText, false);
   }
   // 5. The counter.
-  credits = "KREDYTY " + std::to_string(static_cast<long>(std::lround(licznik)));
+  credits = text(engine(), "title.credits") + " " + std::to_string(static_cast<long>(std::lround(licznik)));
   if (creditsText) creditsText->text = credits;
   // 6.
   SavePlayer();

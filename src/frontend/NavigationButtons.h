@@ -44,6 +44,12 @@ class OnlineButton : public SceneButton {
   void before() override {}
   void update() override;
 };
+// The title's way to the OPTIONS screen.
+class OptionsButton : public SceneButton {
+ public:
+  OptionsButton() : SceneButton("Options", 0.1f) {}
+  void before() override {}
+};
 class FriendlyMatch1 : public SceneButton {
  public:
   FriendlyMatch1() : SceneButton("SelectTeams 1", 0.1f) {}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "frontend/Texts.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/net/NetLink.h"
@@ -119,7 +120,7 @@ void OnlineMenu::Host() {
   const std::uint16_t port = request_.host && request_.port ? request_.port : net::kDefaultPort;
   auto s = OnlineSession::host(engine(), hooks(), port, error);
   if (!s) {
-    message("CANNOT HOST: " + upper(error));
+    message(text(engine(), "online.cannot_host") + upper(error));
     return;
   }
   s->setBlocking(request_.blocking);
@@ -147,13 +148,13 @@ void OnlineMenu::connect() {
   std::string host;
   std::uint16_t port = net::kDefaultPort;
   if (!net::splitAddress(address, host, port)) {
-    message("NO ADDRESS: TYPE A NAME OR AN ADDRESS, AND :PORT IF NOT 47110");
+    message(text(engine(), "online.no_address"));
     return;
   }
   std::string error;
   auto s = OnlineSession::join(engine(), hooks(), host, port, error);
   if (!s) {
-    message("CANNOT JOIN: " + upper(error));
+    message(text(engine(), "online.cannot_join") + upper(error));
     return;
   }
   engine().settings().setString(kAddressKey, address);
@@ -253,9 +254,9 @@ void OnlineMenu::update() {
   if (s && (mode == Mode::Hosting || mode == Mode::Connecting || mode == Mode::Lobby)) {
     using Phase = OnlineSession::Phase;
     if (s->phase() == Phase::Over) {
-      const std::string why = s->message().empty() ? "the connection ended" : s->message();
+      const std::string why = endText(engine(), *s);
       dropSession(engine());
-      message(upper(why));
+      message(why.empty() ? text(engine(), "online.end.lost") : why);
       return;
     }
     if (s->phase() == Phase::Lobby) {
@@ -271,34 +272,50 @@ void OnlineMenu::update() {
   show();
 }
 
+std::string OnlineMenu::endText(Engine& engine, const OnlineSession& s) {
+  using End = OnlineSession::End;
+  switch (s.end()) {
+    case End::Lost: return text(engine, "online.end.lost");
+    case End::Left: return text(engine, "online.end.left");
+    case End::PeerLeft: return text(engine, "online.end.peer_left");
+    case End::Desync: return text(engine, "online.end.desync");
+    case End::Refused: return text(engine, "online.end.refused") + upper(s.message());
+    case End::Failed: return text(engine, "online.end.failed") + upper(s.message());
+    case End::None:
+    case End::Finished: break;
+  }
+  return {};
+}
+
 void OnlineMenu::show() {
-  OnlineSession* s = session(engine());
-  std::string h = "ONLINE", b, st, hi;
+  Engine& e = engine();
+  OnlineSession* s = session(e);
+  auto say = [&](const char* key) { return text(e, key); };
+  std::string h = say("online.heading"), b, st, hi;
   switch (mode) {
     case Mode::Choose:
-      b = std::string(hostChosen ? "> HOST A MATCH <" : "HOST A MATCH") + "          " +
-          (hostChosen ? "JOIN A MATCH" : "> JOIN A MATCH <");
-      hi = "LEFT / RIGHT (H / J) CHOOSE - SHOOT GOES ON - ESC BACK";
+      b = (hostChosen ? "> " + say("online.host") + " <" : say("online.host")) + "          " +
+          (hostChosen ? say("online.join") : "> " + say("online.join") + " <");
+      hi = say("online.choose_hint");
       break;
     case Mode::Typing:
-      h = "JOIN A MATCH";
-      b = "HOST'S ADDRESS: " + address + "_";
-      hi = replaceTyped_ ? "RETURN JOINS THE LAST ONE AGAIN - OR TYPE ANOTHER (:PORT IF NOT 47110) - ESC BACK"
-                         : "TYPE THE ADDRESS (:PORT IF NOT 47110) - RETURN CONNECTS - ESC BACK";
+      h = say("online.join");
+      b = say("online.address") + address + "_";
+      hi = say(replaceTyped_ ? "online.type_again_hint" : "online.type_hint");
       break;
     case Mode::Hosting: {
-      h = "HOSTING ON PORT " + std::to_string(s ? s->port() : 0);
+      h = say("online.hosting") + std::to_string(s ? s->port() : 0);
       std::string list;
       for (const auto& a : net::localAddresses()) list += (list.empty() ? "" : "   ") + a;
-      b = "THIS MACHINE: " + list;
-      st = s && !s->message().empty() ? upper(s->message()) : "WAITING FOR THE OTHER SIDE...";
-      hi = "THE OTHER SIDE JOINS WITH ONE OF THESE ADDRESSES - ESC BACK";
+      b = say("online.this_machine") + list;
+      st = s && !s->message().empty() ? upper(s->message()) : say("online.waiting_peer");
+      hi = say("online.host_hint");
       break;
     }
     case Mode::Connecting:
-      h = "JOINING";
-      b = "CONNECTING TO " + upper(address) + "...";
-      hi = "ESC BACK";
+      h = say("online.joining");
+      b = say("online.connecting") + upper(address) + "...";
+      hi = say("online.esc_back");
       break;
     case Mode::Lobby: {
       const bool host = s && s->role() == OnlineSession::Role::Host;
@@ -309,24 +326,32 @@ void OnlineMenu::show() {
         const std::string r = remote("stadium");
         n = r.size() == 1 && r[0] >= '1' && r[0] <= '5' ? r[0] - '0' : 1;
       }
-      h = upper(home.empty() ? "?" : home) + " vs " + upper(away.empty() ? "?" : away) + " at " +
-          (stadiumName ? stadiumName(n) : std::to_string(n));
-      b = std::string("YOU PLAY ") + (host ? "HOME" : "VISITORS") + ": " + upper(localTeam);
-      st = std::string(s && s->localReady() ? "YOU ARE READY" : "PRESS SHOOT WHEN READY") + "   -   " +
-           (s && s->remoteReady() ? "THE OTHER SIDE IS READY" : "THE OTHER SIDE IS CHOOSING");
-      hi = host ? "LEFT / RIGHT TEAM - UP / DOWN STADIUM - SHOOT READY - ESC LEAVE"
-                : "LEFT / RIGHT TEAM - SHOOT READY - ESC LEAVE";
+      auto team = [&](const std::string& t) { return t.empty() ? std::string("?") : upper(teamText(e, t)); };
+      h = team(home) + say("online.vs") + team(away) + say("online.at") + (stadiumName ? stadiumName(n) : std::to_string(n));
+      b = say(host ? "online.you_home" : "online.you_visitors") + team(localTeam);
+      st = say(s && s->localReady() ? "online.you_ready" : "online.press_ready") + "   -   " +
+           say(s && s->remoteReady() ? "online.other_ready" : "online.other_choosing");
+      hi = say(host ? "online.lobby_hint_host" : "online.lobby_hint_guest");
       break;
     }
     case Mode::Message:
       b = message_;
-      hi = "SHOOT OR ESC GOES ON";
+      hi = say("online.message_hint");
       break;
   }
   if (heading) heading->text = h;
   if (body) body->text = b;
   if (status) status->text = st;
   if (hint) hint->text = hi;
+  // Only the buttons that do something on this page.
+  const bool lobbyPage = mode == Mode::Lobby;
+  const bool hostSide = s && s->role() == OnlineSession::Role::Host;
+  for (GameObject* o : choiceButtons) {
+    if (o) o->setActive(mode == Mode::Choose || (mode == Mode::Typing && o == choiceButtons.back()));
+  }
+  for (GameObject* o : lobbyButtons) {
+    if (o) o->setActive(lobbyPage && (hostSide || o != stadiumButton));
+  }
 }
 
 }  // namespace pa

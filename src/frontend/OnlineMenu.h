@@ -46,6 +46,12 @@ class OnlineMenu : public Component {
   std::function<std::string(int)> stadiumName;
   std::function<int(int)> stadiumFame;
 
+  // The first page's buttons (the last of them, JOIN, also connects while typing), the
+  // lobby's, and the one of those only the host has.
+  std::vector<GameObject*> choiceButtons;
+  std::vector<GameObject*> lobbyButtons;
+  GameObject* stadiumButton = nullptr;
+
   Text* heading = nullptr;
   Text* body = nullptr;
   Text* status = nullptr;
@@ -72,6 +78,8 @@ class OnlineMenu : public Component {
 
   // Types one key's character into an address (digits, letters, '.', '-', ':' from ';').
   static void typeKey(std::string& text, const std::string& keyName);
+  // Why a session ended, for the person (empty for a match played to its end).
+  static std::string endText(Engine& engine, const OnlineSession& session);
   // The session in the engine, if any.
   static OnlineSession* session(Engine& engine);
   // Takes the session out of the engine (the screen left, or the match over).

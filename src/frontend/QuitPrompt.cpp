@@ -1,5 +1,6 @@
 #include "frontend/QuitPrompt.h"
 
+#include "frontend/OptionsMenu.h"
 #include "platform/core/Engine.h"
 
 namespace pa {
@@ -20,6 +21,15 @@ void QuitPrompt::update() {
     }
     engine().events().emit("quit_prompt", {{"open", true}});
     return;
+  }
+  if (options) {
+    // The panel has the keys while it is open, and the frame it closed in.
+    if (options->gameObject().activeSelf() || options->closedFrame() == time().frameCount()) return;
+    if (in.getKeyDown("o")) {
+      if (panel) panel->setActive(false);
+      options->gameObject().setActive(true);
+      return;
+    }
   }
   if (in.getKeyDown("y") || in.getKeyDown("return")) {
     engine().events().emit("quit", {});

@@ -1,5 +1,6 @@
 #include "frontend/ReplaysMenu.h"
 
+#include "frontend/Texts.h"
 #include <algorithm>
 #include <array>
 
@@ -79,11 +80,15 @@ void ReplaysMenu::list() {
   if (!shelf) return;
   for (const auto& f : ReplayLibrary(shelf->folder).list()) {
     Entry e = describe(f.path, f.name);
+    // The file names the stored teams; the list shows them as the player reads them.
+    if (const std::size_t dash = e.sides.find(" - "); dash != std::string::npos) {
+      e.sides = teamText(engine(), e.sides.substr(0, dash)) + " - " + teamText(engine(), e.sides.substr(dash + 3));
+    }
     std::string error;
     if (auto r = replay::loadReplay(f.path, PA_VERSION, isReplayInputName, error)) {
       e.stadium = stadiumName ? stadiumName(r->header.sceneName) : r->header.sceneName;
     } else {
-      e.stadium = "(cannot be played)";
+      e.stadium = text(engine(), "replays.unplayable");
     }
     entries.push_back(std::move(e));
   }
@@ -99,15 +104,15 @@ void ReplaysMenu::show() {
     std::string line;
     if (has) {
       const Entry& e = entries[static_cast<std::size_t>(at)];
-      line = e.when + "     " + e.sides + "     " + (e.score.empty() ? "not finished" : e.score) + "     " + e.stadium;
-      if (e.kept) line += "     KEPT";
+      line = e.when + "     " + e.sides + "     " + (e.score.empty() ? text(engine(), "replays.not_finished") : e.score) + "     " + e.stadium;
+      if (e.kept) line += "     " + text(engine(), "replays.kept_mark");
     }
     if (rows[static_cast<std::size_t>(i)]) rows[static_cast<std::size_t>(i)]->text = line;
     if (i < static_cast<int>(marks.size()) && marks[static_cast<std::size_t>(i)]) {
       marks[static_cast<std::size_t>(i)]->setActive(has && at == selected);
     }
   }
-  if (status && entries.empty()) status->text = "NO REPLAYS YET: EVERY MATCH YOU PLAY IS SAVED HERE";
+  if (status && entries.empty()) status->text = text(engine(), "replays.none");
 }
 
 void ReplaysMenu::update() {
@@ -136,7 +141,7 @@ void ReplaysMenu::Play() {
   if (ReplayWatch::start(engine(), e.path, "Replays", error)) {
     engine().events().emit("replay_watch", {{"file", e.path}});
   } else if (status) {
-    status->text = "CANNOT PLAY IT: " + error;
+    status->text = text(engine(), "replays.cannot_play") + error;
   }
 }
 
@@ -145,12 +150,12 @@ void ReplaysMenu::Keep() {
   const Entry& e = entries[static_cast<std::size_t>(selected)];
   const bool keep = !e.kept;
   if (ReplayLibrary::setKept(e.path, keep).empty()) {
-    if (status) status->text = "COULD NOT CHANGE THE MARK";
+    if (status) status->text = text(engine(), "replays.mark_failed");
     return;
   }
   list();
   show();
-  if (status) status->text = keep ? "KEPT: IT WILL NOT BE REMOVED" : "NO LONGER KEPT";
+  if (status) status->text = text(engine(), keep ? "replays.kept" : "replays.unkept");
 }
 
 void ReplaysMenu::Back() { engine().scenes().loadScene("MenuStart"); }

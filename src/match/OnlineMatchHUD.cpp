@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frontend/Texts.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Screen.h"
 #include "platform/session/OnlineSession.h"
@@ -34,22 +35,23 @@ void OnlineMatchHUD::onGUI() {
   const float w = static_cast<float>(screen.width());
   const float h = static_cast<float>(screen.height());
   const float unit = h / 720.0f;
-  GuiStyle text;
-  text.alignment = TextAnchor::MiddleCenter;
-  text.fontSize = static_cast<int>(30 * unit);
-  text.textColor = kGold;
-  text.backgroundColor = kPlate;
+  GuiStyle style;
+  style.alignment = TextAnchor::MiddleCenter;
+  style.fontSize = static_cast<int>(30 * unit);
+  style.textColor = kGold;
+  style.backgroundColor = kPlate;
   if (asking_) {
-    gui.label(Rect{w * 0.5f - 360 * unit, h * 0.5f - 90 * unit, 720 * unit, 90 * unit}, "LEAVE THE MATCH?", text);
-    gui.label(Rect{w * 0.5f - 360 * unit, h * 0.5f, 720 * unit, 70 * unit}, "RETURN / Y: LEAVE     ESC / N: PLAY ON", text);
+    gui.label(Rect{w * 0.5f - 360 * unit, h * 0.5f - 90 * unit, 720 * unit, 90 * unit}, text(engine(), "online.leave_question"), style);
+    gui.label(Rect{w * 0.5f - 360 * unit, h * 0.5f, 720 * unit, 70 * unit}, text(engine(), "online.leave_keys"), style);
   } else if (s->waiting()) {
-    gui.label(Rect{w * 0.5f - 330 * unit, h * 0.5f - 40 * unit, 660 * unit, 80 * unit}, "WAITING FOR THE OTHER SIDE", text);
+    gui.label(Rect{w * 0.5f - 330 * unit, h * 0.5f - 40 * unit, 660 * unit, 80 * unit}, text(engine(), "online.waiting"), style);
   }
   GuiStyle corner;
   corner.fontSize = static_cast<int>(18 * unit);
   corner.alignment = TextAnchor::LowerLeft;
+  corner.textColor = vec4(1.0f);
   gui.label(Rect{12 * unit, h - 40 * unit, 400 * unit, 30 * unit},
-            "ONLINE - DELAY " + std::to_string(s->delay()) + " TICKS", corner);
+            text(engine(), "online.delay") + std::to_string(s->delay()), corner);
 }
 
 }  // namespace pa

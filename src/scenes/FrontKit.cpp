@@ -4,7 +4,9 @@
 #include <string>
 
 #include "frontend/Animacjamenu.h"
+#include "frontend/OptionsMenu.h"
 #include "frontend/QuitPrompt.h"
+#include "scenes/OptionsScene.h"
 #include "match/GlobalControl.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -55,7 +57,7 @@ RectTransform& panel(Scene& scene, const char* name, GameObject& parent, Anchor 
 }
 
 Button& captionButton(Scene& scene, const char* name, GameObject& parent, Anchor anchor, const vec2& offset,
-                      const vec2& size, const char* caption, int fontSize, const vec4& colour, Component& target,
+                      const vec2& size, const std::string& caption, int fontSize, const vec4& colour, Component& target,
                       const char* operation) {
   RectTransform& rt = widget(scene, name, parent, anchor, offset, size);
   rt.gameObject().addComponent<Image>().color = colour;
@@ -108,16 +110,22 @@ GameObject& menuFigure(Scene& scene, const char* name, const vec3& at, float tur
 }
 
 void addQuitPrompt(Scene& scene, GameObject& canvas, bool pausesGame) {
-  RectTransform& box = panel(scene, "Quit Question", canvas, Anchor::Center, {0.0f, 0.0f}, {640.0f, 220.0f},
+  // A match's prompt names one key more, for the options.
+  const float wide = pausesGame ? 860.0f : 640.0f;
+  RectTransform& box = panel(scene, "Quit Question", canvas, Anchor::Center, {0.0f, 0.0f}, {wide, 220.0f},
                              {0.05f, 0.05f, 0.10f, 0.92f});
-  label(scene, "Quit Text", box.gameObject(), Anchor::Top, {0.0f, -30.0f}, {600.0f, 70.0f}, "QUIT THE GAME?", 48);
-  label(scene, "Quit Keys", box.gameObject(), Anchor::Bottom, {0.0f, 30.0f}, {600.0f, 60.0f},
-        "RETURN / Y: QUIT      ESC / N: GO ON", 28);
+  label(scene, "Quit Text", box.gameObject(), Anchor::Top, {0.0f, -30.0f}, {600.0f, 70.0f}, say(scene, "quit.question"), 48);
+  label(scene, "Quit Keys", box.gameObject(), Anchor::Bottom, {0.0f, 30.0f}, {wide - 40.0f, 60.0f},
+        say(scene, pausesGame ? "quit.keys_match" : "quit.keys"), 28);
   box.gameObject().setActive(false);
   GameObject& holder = scene.createObject("Quit Prompt");
   auto& q = holder.addComponent<QuitPrompt>();
   q.panel = &box.gameObject();
   q.pausesGame = pausesGame;
+  if (pausesGame) {
+    q.options = &buildOptionsPanel(scene, canvas, true);
+    q.options->returnTo = q.panel;
+  }
 }
 
 }  // namespace pa

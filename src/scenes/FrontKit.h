@@ -28,7 +28,7 @@ RectTransform& panel(Scene& scene, const char* name, GameObject& parent, Anchor 
                      const vec2& size, const vec4& colour);
 // An image with a caption that calls `operation` of `target` when pressed.
 Button& captionButton(Scene& scene, const char* name, GameObject& parent, Anchor anchor, const vec2& offset,
-                      const vec2& size, const char* caption, int fontSize, const vec4& colour, Component& target,
+                      const vec2& size, const std::string& caption, int fontSize, const vec4& colour, Component& target,
                       const char* operation);
 // A picture w x h filled by `pixel(x, y)` (0..1 across, 0..1 down) as RGB.
 std::shared_ptr<Texture> paintedTexture(const char* name, int w, int h, const std::function<vec3(float, float)>& pixel);

@@ -1,5 +1,7 @@
 #include "scenes/MatchKit.h"
 
+#include "frontend/Texts.h"
+
 #include <string>
 
 #include "platform/physics/BoxCollider.h"
@@ -8,6 +10,8 @@
 #include "platform/ui/Text.h"
 
 namespace pa {
+
+std::string say(Scene& scene, std::string_view key) { return text(scene.engine(), key); }
 
 std::shared_ptr<AudioClip> matchSound(Scene& scene, const char* name) {
   return resources(scene).audioClip(std::string("Sounds/") + name);
@@ -63,7 +67,7 @@ RectTransform& widget(Scene& scene, const char* name, GameObject& canvas, Anchor
 }
 
 Text& label(Scene& scene, const char* name, GameObject& canvas, Anchor anchor, const vec2& offset, const vec2& size,
-            const char* text, int fontSize) {
+            const std::string& text, int fontSize) {
   GameObject& o = widget(scene, name, canvas, anchor, offset, size).gameObject();
   auto& t = o.addComponent<Text>();
   t.text = text;

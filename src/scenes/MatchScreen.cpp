@@ -93,7 +93,7 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
     hud.pauseSprite = pauseSprite;
     hud.continueSprite = continueSprite;
     p.gameObject().addComponent<Button>().bindPress(hud, "OnClick");
-    Text& paused = label(scene, "Paused", canvas, Anchor::Center, {0.0f, 0.0f}, {700.0f, 140.0f}, "PAUSED", 96);
+    Text& paused = label(scene, "Paused", canvas, Anchor::Center, {0.0f, 0.0f}, {700.0f, 140.0f}, say(scene, "match.paused"), 96);
     paused.gameObject().setActive(false);
     auto& sign = p.gameObject().addComponent<PauseSign>();
     sign.hud = &hud;
@@ -132,13 +132,13 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
     h.gameObject().addComponent<Button>().bindPress(ball, "MainMenu");
     label(scene, "Home Mark", h.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "<", 34).color = {0, 0, 0, 1};
   }
-  core.gameover = &label(scene, "Game Over", canvas, Anchor::Center, {0.0f, 0.0f}, {700.0f, 120.0f}, "GAME OVER", 80).gameObject();
-  core.player1win = &label(scene, "Home Wins", canvas, Anchor::Center, {0.0f, 60.0f}, {700.0f, 120.0f}, "HOME WINS!", 80).gameObject();
-  core.player2win = &label(scene, "Visitors Win", canvas, Anchor::Center, {0.0f, 60.0f}, {700.0f, 120.0f}, "VISITORS WIN", 80).gameObject();
-  core.remis = &label(scene, "Draw", canvas, Anchor::Center, {0.0f, 60.0f}, {700.0f, 120.0f}, "DRAW", 80).gameObject();
-  core.FameText = &label(scene, "Fame", canvas, Anchor::Center, {0.0f, -50.0f}, {600.0f, 60.0f}, "+30 FAME", 44).gameObject();
-  GameObject& gol1 = label(scene, "Visitors Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f}, "GOAL!", 96).gameObject();
-  GameObject& gol2 = label(scene, "Home Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f}, "GOAL!", 96).gameObject();
+  core.gameover = &label(scene, "Game Over", canvas, Anchor::Center, {0.0f, 0.0f}, {700.0f, 120.0f}, say(scene, "match.game_over"), 80).gameObject();
+  core.player1win = &label(scene, "Home Wins", canvas, Anchor::Center, {0.0f, 60.0f}, {700.0f, 120.0f}, say(scene, "match.home_wins"), 80).gameObject();
+  core.player2win = &label(scene, "Visitors Win", canvas, Anchor::Center, {0.0f, 60.0f}, {700.0f, 120.0f}, say(scene, "match.visitors_win"), 80).gameObject();
+  core.remis = &label(scene, "Draw", canvas, Anchor::Center, {0.0f, 60.0f}, {700.0f, 120.0f}, say(scene, "match.draw"), 80).gameObject();
+  core.FameText = &label(scene, "Fame", canvas, Anchor::Center, {0.0f, -50.0f}, {600.0f, 60.0f}, say(scene, "match.fame_bonus"), 44).gameObject();
+  GameObject& gol1 = label(scene, "Visitors Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f}, say(scene, "match.goal"), 96).gameObject();
+  GameObject& gol2 = label(scene, "Home Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f}, say(scene, "match.goal"), 96).gameObject();
   // One announcer per banner: it calls the goal and takes the banner down again.
   for (GameObject* banner : {&gol1, &gol2}) {
     GameObject& o = scene.createObject(banner->name() + " Call");
@@ -155,7 +155,7 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
     RectTransform& sign = widget(scene, name, canvas, anchor, {x, kTurboSignTop}, kTurboSignSize);
     sign.gameObject().addComponent<Image>().color = plate;
     label(scene, (std::string(name) + " Word").c_str(), sign.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f},
-          "TURBO!", kTurboFontSize)
+          say(scene, "match.turbo"), kTurboFontSize)
         .color = kTurboText;
     return sign.gameObject();
   };

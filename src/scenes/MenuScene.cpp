@@ -63,7 +63,7 @@ std::shared_ptr<Texture> stadiumPicture(int stadium) {
 }
 
 GameObject& hiddenText(Scene& scene, const char* name, GameObject& parent, Anchor a, const vec2& at, const vec2& size,
-                       const char* text, int fontSize) {
+                       const std::string& text, int fontSize) {
   GameObject& o = label(scene, name, parent, a, at, size, text, fontSize).gameObject();
   o.setActive(false);
   return o;
@@ -93,18 +93,18 @@ void buildMenuScene(Scene& scene) {
   RectTransform& touchBackdrop =
       panel(scene, "Touch Backdrop", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.10f, 0.18f, 0.34f, 0.35f});
   m.Tlomobile1 = {&touchBackdrop.gameObject()};
-  label(scene, "Fame Label", canvas, Anchor::TopRight, {-150.0f, -24.0f}, {140.0f, 50.0f}, "FAME", 30);
+  label(scene, "Fame Label", canvas, Anchor::TopRight, {-150.0f, -24.0f}, {140.0f, 50.0f}, say(scene, "fame"), 30);
   Text& fame = label(scene, "Fame", canvas, Anchor::TopRight, {-24.0f, -24.0f}, {130.0f, 50.0f}, "0", 40);
   fame.color = kGold;
   m.FameText = &fame;
   GameObject& back = scene.createObject("Back Path");
-  captionButton(scene, "Back Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {160.0f, 56.0f}, "BACK", 28,
+  captionButton(scene, "Back Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {160.0f, 56.0f}, say(scene, "back"), 28,
                 {0.45f, 0.20f, 0.15f, 0.9f}, back.addComponent<HomeButtonHUD>(), "OnClick");
 
   // The mode panel.
   RectTransform& mode = panel(scene, "Mode Panel", canvas, Anchor::Center, {0.0f, 40.0f}, {1000.0f, 420.0f}, kPanel);
   m.nakladka = &mode.gameObject();
-  label(scene, "Mode Title", mode.gameObject(), Anchor::Top, {0.0f, -20.0f}, {900.0f, 70.0f}, "HOW MANY PLAYERS?", 52)
+  label(scene, "Mode Title", mode.gameObject(), Anchor::Top, {0.0f, -20.0f}, {900.0f, 70.0f}, say(scene, "menu.how_many"), 52)
       .color = kGold;
   m.jeden1 =
       &panel(scene, "One Player Sign", mode.gameObject(), Anchor::Center, {-220.0f, -10.0f}, {400.0f, 230.0f}, kGold)
@@ -113,17 +113,17 @@ void buildMenuScene(Scene& scene) {
       &panel(scene, "Two Players Sign", mode.gameObject(), Anchor::Center, {220.0f, -10.0f}, {400.0f, 230.0f}, kGold)
            .gameObject();
   m.single = &captionButton(scene, "One Player", mode.gameObject(), Anchor::Center, {-220.0f, -10.0f}, {360.0f, 190.0f},
-                            "1 PLAYER", 48, kButton, m, "JedenGracz");
+                            say(scene, "menu.one_player"), 48, kButton, m, "JedenGracz");
   m.multiple = &captionButton(scene, "Two Players", mode.gameObject(), Anchor::Center, {220.0f, -10.0f},
-                              {360.0f, 190.0f}, "2 PLAYERS", 48, kButton, m, "DwochGraczy");
+                              {360.0f, 190.0f}, say(scene, "menu.two_players"), 48, kButton, m, "DwochGraczy");
   GameObject& online = scene.createObject("Online Path");
   captionButton(scene, "Online Button", mode.gameObject(), Anchor::TopRight, {-20.0f, -20.0f}, {200.0f, 56.0f},
-                "ONLINE (N)", 26, kButton, online.addComponent<OnlineButton>(), "OnClick");
+                say(scene, "menu.online"), 26, kButton, online.addComponent<OnlineButton>(), "OnClick");
   m.startSign = &label(scene, "Start Sign", mode.gameObject(), Anchor::Bottom, {0.0f, 20.0f}, {900.0f, 50.0f},
-                       "PRESS SHOOT TO START", 36)
+                       say(scene, "menu.press_shoot"), 36)
                      .gameObject();
   GameObject& touchHint = label(scene, "Mode Hint", mode.gameObject(), Anchor::Bottom, {0.0f, -70.0f}, {1100.0f, 50.0f},
-                                "LEFT / RIGHT TO CHOOSE, SHOOT TO CONFIRM - OR TAP A BUTTON", 30)
+                                say(scene, "menu.mode_hint"), 30)
                               .gameObject();
   m.TloNakladkamobile1 = {&touchHint};
 
@@ -131,7 +131,7 @@ void buildMenuScene(Scene& scene) {
   RectTransform& field =
       panel(scene, "Stadium Panel", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {0, 0, 0, 0});
   m.nakladka3 = &field.gameObject();
-  label(scene, "Stadium Title", field.gameObject(), Anchor::Top, {0.0f, -24.0f}, {900.0f, 60.0f}, "CHOOSE A STADIUM",
+  label(scene, "Stadium Title", field.gameObject(), Anchor::Top, {0.0f, -24.0f}, {900.0f, 60.0f}, say(scene, "menu.choose_stadium"),
         48)
       .color = kGold;
   // Which picture and caption each stadium shows, as the menu's display table pairs them.
@@ -151,13 +151,13 @@ void buildMenuScene(Scene& scene) {
   m.e4tlo = pictures[3];
   m.e5tlo = pictures[4];
   m.e2naz = &label(scene, "Caption Day", field.gameObject(), Anchor::Center, {0.0f, -85.0f}, {640.0f, 44.0f},
-                   "AFTERNOON SUN", 32)
+                   say(scene, "menu.day"), 32)
                  .gameObject();
   m.e1naz =
-      &label(scene, "Caption Dusk", field.gameObject(), Anchor::Center, {0.0f, -85.0f}, {640.0f, 44.0f}, "SUNSET", 32)
+      &label(scene, "Caption Dusk", field.gameObject(), Anchor::Center, {0.0f, -85.0f}, {640.0f, 44.0f}, say(scene, "menu.dusk"), 32)
            .gameObject();
   m.e3naz = &label(scene, "Caption Night", field.gameObject(), Anchor::Center, {0.0f, -85.0f}, {640.0f, 44.0f},
-                   "UNDER FLOODLIGHTS", 32)
+                   say(scene, "menu.night"), 32)
                  .gameObject();
   Button* buttons[kStadiumCount] = {};
   GameObject* touch[kStadiumCount] = {};
@@ -194,20 +194,20 @@ void buildMenuScene(Scene& scene) {
     RectTransform& lock = panel(scene, ("Stadium " + std::to_string(s) + " Lock").c_str(), buttons[s - 1]->gameObject(),
                                 Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, kLockColour);
     label(scene, "Lock Text", lock.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f},
-          ("LOCKED\n" + std::to_string(needed) + " FAME").c_str(), 26);
+          say(scene, "menu.locked") + "\n" + std::to_string(needed) + " " + say(scene, "fame"), 26);
     (s == 4 ? m.e4mobileBlok : m.e5mobileBlok) = &lock.gameObject();
   }
   label(scene, "Stadium Keys", field.gameObject(), Anchor::Bottom, {0.0f, 24.0f}, {1200.0f, 44.0f},
-        "UP / DOWN CHANGE THE STADIUM - SHOOT STARTS STADIUMS 1 TO 3", 26);
+        say(scene, "menu.stadium_keys"), 26);
   m.SelectFieldMobile = &hiddenText(scene, "Touch Field Hint", field.gameObject(), Anchor::Bottom, {0.0f, 70.0f},
-                                    {1000.0f, 40.0f}, "TAP A STADIUM, THEN START", 28);
+                                    {1000.0f, 40.0f}, say(scene, "menu.tap_stadium"), 28);
   m.StartMobileButton = &captionButton(scene, "Start Stadium", field.gameObject(), Anchor::BottomRight, {-24.0f, 90.0f},
-                                       {200.0f, 80.0f}, "START", 40, {0.10f, 0.55f, 0.20f, 0.95f}, m, "StartMobile")
+                                       {200.0f, 80.0f}, say(scene, "start"), 40, {0.10f, 0.55f, 0.20f, 0.95f}, m, "StartMobile")
                              .gameObject();
   m.StartMobileButton->setActive(false);
   RectTransform& wait = panel(scene, "Stadium Panel Wait", field.gameObject(), Anchor::Stretch, {0.0f, 0.0f},
                               {0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.35f});
-  label(scene, "Wait Text", wait.gameObject(), Anchor::Center, {0.0f, 0.0f}, {600.0f, 80.0f}, "GET SET...", 60);
+  label(scene, "Wait Text", wait.gameObject(), Anchor::Center, {0.0f, 0.0f}, {600.0f, 80.0f}, say(scene, "menu.get_set"), 60);
   m.nakladka2 = &wait.gameObject();
   field.gameObject().setActive(false);
 
@@ -215,29 +215,27 @@ void buildMenuScene(Scene& scene) {
   GameObject& top = canvasRoot(scene, "Countdown Canvas", 1);
   RectTransform& loading =
       panel(scene, "Loading", top, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.02f, 0.04f, 0.08f, 1.0f});
-  label(scene, "Loading Text", loading.gameObject(), Anchor::Bottom, {0.0f, 40.0f}, {800.0f, 60.0f}, "LOADING...", 44)
+  label(scene, "Loading Text", loading.gameObject(), Anchor::Bottom, {0.0f, 40.0f}, {800.0f, 60.0f}, say(scene, "menu.loading"), 44)
       .color = kGold;
   m.loading = &loading.gameObject();
   // The countdown in words as well as sound.
   m.countdownText = &label(scene, "Countdown Text", loading.gameObject(), Anchor::Top, {0.0f, -30.0f}, {800.0f, 60.0f},
-                           "KICK-OFF IN 7", 40);
+                           say(scene, "menu.kick_off_in") + "7", 40);
   m.getreadyText = &label(scene, "Get Ready Text", loading.gameObject(), Anchor::Top, {0.0f, -95.0f},
-                          {800.0f, 70.0f}, "GET READY!", 60)
+                          {800.0f, 70.0f}, say(scene, "menu.get_ready"), 60)
                         .gameObject();
   m.getreadyText->getComponent<Text>()->color = kGold;
-  const char* one =
-      "ONE PLAYER vs THE COMPUTER\n\nMOVE: W A S D    PASS / TACKLE: Q    SHOOT (HOLD): E\n\nWIN TO GO ON TO THE NEXT "
-      "STADIUM";
-  const char* two = "TWO PLAYERS\n\nPLAYER 1: W A S D, Q PASS, E SHOOT\nPLAYER 2: I J K L, U PASS, O SHOOT";
+  const std::string one = say(scene, "menu.instructions_one");
+  const std::string two = say(scene, "menu.instructions_two");
   m.instrukcja1 =
       &hiddenText(scene, "Instructions One", top, Anchor::Center, {0.0f, 60.0f}, {1100.0f, 300.0f}, one, 36);
   m.instrukcja2 =
       &hiddenText(scene, "Instructions Two", top, Anchor::Center, {0.0f, 60.0f}, {1100.0f, 300.0f}, two, 36);
   m.instrukcja1mobile = &hiddenText(scene, "Touch Instructions One", top, Anchor::Center, {0.0f, -150.0f},
-                                    {1100.0f, 80.0f}, "TOUCH: STICK ON THE LEFT, SHOOT AND PASS ON THE RIGHT", 28);
+                                    {1100.0f, 80.0f}, say(scene, "menu.touch_one"), 28);
   m.instrukcja2mobile =
       &hiddenText(scene, "Touch Instructions Two", top, Anchor::Center, {0.0f, -150.0f}, {1100.0f, 80.0f},
-                  "TOUCH: EACH PLAYER HAS A STICK AND BUTTONS ON THEIR OWN SIDE", 28);
+                  say(scene, "menu.touch_two"), 28);
   addQuitPrompt(scene, top, false);
 }
 

@@ -4,6 +4,7 @@
 
 #include "frontend/Menu2.h"
 #include "frontend/OnlineMenu.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "scenes/FrontKit.h"
 #include "scenes/MatchKit.h"
@@ -35,7 +36,7 @@ void buildOnlineScene(Scene& scene) {
   };
 
   GameObject& canvas = canvasRoot(scene, "Canvas", 0);
-  Text& heading = label(scene, "Online Heading", canvas, Anchor::Top, {0.0f, -40.0f}, {1200.0f, 80.0f}, "ONLINE", 48);
+  Text& heading = label(scene, "Online Heading", canvas, Anchor::Top, {0.0f, -40.0f}, {1200.0f, 80.0f}, "", 48);
   heading.color = kMenuGold;
   menu.heading = &heading;
   panel(scene, "Online Panel", canvas, Anchor::Center, {0.0f, 20.0f}, {1160.0f, 280.0f}, kMenuPanel);
@@ -45,21 +46,29 @@ void buildOnlineScene(Scene& scene) {
   menu.status = &status;
   menu.hint = &label(scene, "Online Hint", canvas, Anchor::Bottom, {0.0f, 16.0f}, {1240.0f, 40.0f}, "", 22);
 
-  captionButton(scene, "Back Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {160.0f, 56.0f}, "BACK", 28, kBackButton,
-                menu, "Back");
+  captionButton(scene, "Back Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {160.0f, 56.0f}, say(scene, "back"), 28,
+                kBackButton, menu, "Back");
   struct Pad {
     const char* name;
     const char* caption;
     const char* operation;
     float x;
   };
-  const Pad pads[] = {{"Host Button", "HOST", "Host", -500.0f},      {"Join Button", "JOIN", "Join", -330.0f},
-                      {"Team Left Button", "< TEAM", "TeamLeft", -160.0f}, {"Team Right Button", "TEAM >", "TeamRight", 10.0f},
-                      {"Stadium Button", "STADIUM", "StadiumDown", 180.0f}, {"Ready Button", "READY", "Ready", 350.0f}};
-  for (const Pad& p : pads) {
-    captionButton(scene, p.name, canvas, Anchor::Bottom, {p.x + 80.0f, 76.0f}, {160.0f, 50.0f}, p.caption, 24, kButton, menu,
-                  p.operation);
-  }
+  // The first page's two, then the lobby's four, each row centred along the bottom.
+  const Pad choice[] = {{"Host Button", "online.button.host", "Host", -100.0f},
+                        {"Join Button", "online.button.join", "Join", 100.0f}};
+  const Pad lobby[] = {{"Team Left Button", "online.button.team_left", "TeamLeft", -300.0f},
+                       {"Team Right Button", "online.button.team_right", "TeamRight", -100.0f},
+                       {"Stadium Button", "online.button.stadium", "StadiumDown", 100.0f},
+                       {"Ready Button", "online.button.ready", "Ready", 300.0f}};
+  auto add = [&](const Pad& p) {
+    return &captionButton(scene, p.name, canvas, Anchor::Bottom, {p.x, 76.0f}, {180.0f, 50.0f}, say(scene, p.caption), 24,
+                          kButton, menu, p.operation)
+                .gameObject();
+  };
+  for (const Pad& p : choice) menu.choiceButtons.push_back(add(p));
+  for (const Pad& p : lobby) menu.lobbyButtons.push_back(add(p));
+  menu.stadiumButton = menu.lobbyButtons[2];
 }
 
 }  // namespace pa

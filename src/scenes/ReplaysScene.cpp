@@ -23,13 +23,13 @@ constexpr float kRowHeight = 52.0f;
 constexpr float kRowWidth = 1160.0f;
 
 // The stadium a recorded scene is played in, by the name the menus give it.
-std::string stadiumOfScene(const std::string& sceneName) {
+std::string stadiumOfScene(Scene& scene, const std::string& sceneName) {
   for (int n = 1; n <= kStadiumCount; ++n) {
     if (sceneName == "Stadium" + std::to_string(n)) return stadiumDescription(n).name;
   }
   if (sceneName == "Football_Match") return stadiumDescription(1).name;
   if (sceneName == "Football_Match 2") return stadiumDescription(2).name;
-  if (sceneName == "TwoPlayerMatch") return "TWO PLAYERS";
+  if (sceneName == "TwoPlayerMatch") return say(scene, "replays.two_players");
   return sceneName;
 }
 }  // namespace
@@ -38,10 +38,10 @@ void buildReplaysScene(Scene& scene) {
   menuStage(scene, kBackground, {0.0f, 1.0f, -6.0f}, {0.0f, 1.0f, 0.0f});
   GameObject& holder = scene.createObject("Replays");
   ReplaysMenu& menu = holder.addComponent<ReplaysMenu>();
-  menu.stadiumName = stadiumOfScene;
+  menu.stadiumName = [&scene](const std::string& name) { return stadiumOfScene(scene, name); };
 
   GameObject& canvas = canvasRoot(scene, "Canvas", 0);
-  label(scene, "Replays Title", canvas, Anchor::Top, {0.0f, -24.0f}, {900.0f, 70.0f}, "REPLAYS", 52).color = kGold;
+  label(scene, "Replays Title", canvas, Anchor::Top, {0.0f, -24.0f}, {900.0f, 70.0f}, say(scene, "replays.title"), 52).color = kGold;
   RectTransform& list = panel(scene, "Replay List", canvas, Anchor::Top, {0.0f, -110.0f},
                               {kRowWidth + 40.0f, kRowHeight * ReplaysMenu::kRows + 40.0f}, kPanel);
   for (int i = 0; i < ReplaysMenu::kRows; ++i) {
@@ -59,18 +59,18 @@ void buildReplaysScene(Scene& scene) {
   status.color = kGold;
   menu.status = &status;
   label(scene, "Replay Hint", canvas, Anchor::Bottom, {0.0f, 16.0f}, {1200.0f, 40.0f},
-        "UP / DOWN CHOOSE - SHOOT WATCHES - PASS KEEPS - ESC BACK", 24);
+        say(scene, "replays.hint"), 24);
 
-  captionButton(scene, "Back Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {160.0f, 56.0f}, "BACK", 28,
+  captionButton(scene, "Back Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {160.0f, 56.0f}, say(scene, "back"), 28,
                 {0.45f, 0.20f, 0.15f, 0.9f}, menu, "Back");
   struct Pad {
     const char* name;
-    const char* caption;
+    std::string caption;
     const char* operation;
     float x;
   };
-  for (const Pad p : {Pad{"Up Button", "UP", "Up", -390.0f}, Pad{"Down Button", "DOWN", "Down", -200.0f},
-                      Pad{"Watch Button", "WATCH", "Play", 10.0f}, Pad{"Keep Button", "KEEP", "Keep", 220.0f}}) {
+  for (const Pad& p : {Pad{"Up Button", say(scene, "replays.up"), "Up", -390.0f}, Pad{"Down Button", say(scene, "replays.down"), "Down", -200.0f},
+                      Pad{"Watch Button", say(scene, "replays.watch"), "Play", 10.0f}, Pad{"Keep Button", say(scene, "replays.keep"), "Keep", 220.0f}}) {
     captionButton(scene, p.name, canvas, Anchor::Bottom, {p.x + 80.0f, 66.0f}, {170.0f, 50.0f}, p.caption, 26, kButton, menu,
                   p.operation);
   }
@@ -82,13 +82,13 @@ void dressReplayWatch(Scene& scene) {
   auto& buttons = scene.createObject("Replay Watch Buttons").addComponent<ReplayWatchButtons>();
   struct Pad {
     const char* name;
-    const char* caption;
+    std::string caption;
     const char* operation;
   };
   constexpr float kWide = 150.0f;
   constexpr float kGap = 14.0f;
-  const Pad pads[] = {{"Hold", "HOLD", "Hold"},   {"x1", "x1", "Speed1"},           {"x2", "x2", "Speed2"},
-                      {"x4", "x4", "Speed4"},     {"Next Goal", "NEXT GOAL", "NextGoal"}, {"Leave", "LEAVE", "Leave"}};
+  const Pad pads[] = {{"Hold", say(scene, "watch.hold"), "Hold"},   {"x1", "x1", "Speed1"},           {"x2", "x2", "Speed2"},
+                      {"x4", "x4", "Speed4"},     {"Next Goal", say(scene, "watch.next_goal"), "NextGoal"}, {"Leave", say(scene, "watch.leave"), "Leave"}};
   const float span = 6.0f * kWide + 5.0f * kGap;
   for (int i = 0; i < 6; ++i) {
     const float x = -span * 0.5f + kWide * 0.5f + static_cast<float>(i) * (kWide + kGap);

@@ -5,6 +5,7 @@
 #include "scenes/EndScene.h"
 #include "scenes/MatchScene.h"
 #include "scenes/MenuScene.h"
+#include "scenes/OptionsScene.h"
 #include "scenes/PracticeScene.h"
 #include "scenes/OnlineScene.h"
 #include "scenes/ReplaysScene.h"
@@ -34,6 +35,7 @@ void registerScenes(Engine& engine) {
   s.add(10, "SelectTeams", buildSelectTeamsScene);
   s.add(11, "SelectTeams 1", buildSelectTeamsScene1);
   s.add(12, "Replays", buildReplaysScene);
+  s.add(13, "Options", buildOptionsScene);
   s.add(scene_index::kOnline, "Online", buildOnlineScene);
   s.add(kStadiumIndex[0], "Football_Match", [](Scene& scene) { buildStadiumScene(scene, 1); });
   s.add(kStadiumIndex[1], "Football_Match 2", [](Scene& scene) { buildStadiumScene(scene, 2); });

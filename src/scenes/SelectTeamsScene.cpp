@@ -10,6 +10,7 @@
 #include "frontend/NavigationButtons.h"
 #include "frontend/SelectTeamControls.h"
 #include "frontend/SelectTeamManager.h"
+#include "frontend/Texts.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Rig.h"
 #include "platform/animation/Skeleton.h"
@@ -57,7 +58,7 @@ class TeamCaption : public Component {
  public:
   SelectTeamManager* chooser = nullptr;
   void update() override {
-    if (chooser) getComponent<Text>()->text = chooser->team();
+    if (chooser) getComponent<Text>()->text = teamText(engine(), chooser->team());
   }
 };
 
@@ -75,7 +76,7 @@ Skeleton* figure(Scene& scene, const char* name, const vec3& at, GameObject* par
 }
 
 GameObject& button(Scene& scene, const char* name, GameObject& canvas, Anchor anchor, const vec2& offset,
-                   const vec2& size, const char* text, int fontSize) {
+                   const vec2& size, const std::string& text, int fontSize) {
   RectTransform& r = widget(scene, name, canvas, anchor, offset, size);
   r.gameObject().addComponent<Image>().color = kButtonColour;
   r.gameObject().addComponent<Button>();
@@ -162,13 +163,13 @@ void build(Scene& scene, const vec4& backdrop, const char* hint) {
   GameObject& canvas = scene.createObject("Canvas");
   canvas.addComponent<Canvas>();
   canvas.addComponent<RectTransform>().setAnchor(Anchor::Stretch);
-  label(scene, "Title", canvas, Anchor::Top, {0.0f, -14.0f}, {700.0f, 70.0f}, "FRIENDLY MATCH", 50);
+  label(scene, "Title", canvas, Anchor::Top, {0.0f, -14.0f}, {700.0f, 70.0f}, say(scene, "select.title"), 50);
   SelectTeamManager& home = chooser(scene, canvas, false);
   SelectTeamManager& visiting = chooser(scene, canvas, true);
   home.otherManager = &visiting;
   visiting.otherManager = &home;
-  label(scene, "Home Caption", canvas, Anchor::Center, {-kPanelX, kShieldY + 86.0f}, {300.0f, 40.0f}, "HOME", 26);
-  label(scene, "Visit Caption", canvas, Anchor::Center, {kPanelX, kShieldY + 86.0f}, {300.0f, 40.0f}, "VISITORS", 26);
+  label(scene, "Home Caption", canvas, Anchor::Center, {-kPanelX, kShieldY + 86.0f}, {300.0f, 40.0f}, say(scene, "select.home"), 26);
+  label(scene, "Visit Caption", canvas, Anchor::Center, {kPanelX, kShieldY + 86.0f}, {300.0f, 40.0f}, say(scene, "select.visitors"), 26);
 
   // The kit carousel between the two sides.
   if (Skeleton* front = figure(scene, "Carousel Figure", kCarouselAt)) {
@@ -183,7 +184,7 @@ void build(Scene& scene, const vec4& backdrop, const char* hint) {
     }
   }
 
-  GameObject& play = button(scene, "Play", canvas, Anchor::Bottom, {0.0f, 40.0f}, {260.0f, 80.0f}, "PLAY", 40);
+  GameObject& play = button(scene, "Play", canvas, Anchor::Bottom, {0.0f, 40.0f}, {260.0f, 80.0f}, say(scene, "select.play"), 40);
   Play& playButton = play.addComponent<Play>();
   play.getComponent<Button>()->bindPress(playButton, "OnClick");
   label(scene, "Hint", canvas, Anchor::Bottom, {0.0f, 130.0f}, {1200.0f, 36.0f},
@@ -192,7 +193,7 @@ void build(Scene& scene, const vec4& backdrop, const char* hint) {
   // Fame and the rewarded advertisement.
   GameObject& adsObject = scene.createObject("Ads");
   auto& ads = adsObject.addComponent<AdsManagerMoj>();
-  label(scene, "Fame Caption", canvas, Anchor::TopLeft, {20.0f, -16.0f}, {110.0f, 44.0f}, "FAME", 28);
+  label(scene, "Fame Caption", canvas, Anchor::TopLeft, {20.0f, -16.0f}, {110.0f, 44.0f}, say(scene, "fame"), 28);
   ads.Fametext = &label(scene, "Fame Text", canvas, Anchor::TopLeft, {130.0f, -16.0f}, {140.0f, 44.0f},
                         std::to_string(scene.engine().settings().getInt("fame", 0)).c_str(), 28);
   ads.Fametext->alignment = TextAnchor::MiddleLeft;

@@ -11,6 +11,7 @@
 #include "frontend/OBRACAJILKE.h"
 #include "frontend/OBRACAJILKE1.h"
 #include "frontend/ScreenCapturing.h"
+#include "platform/input/LiveBindings.h"
 #include "frontend/Scroll.h"
 #include "platform/app/Window.h"
 #include "platform/core/Scene.h"
@@ -160,6 +161,15 @@ TEST(ScreenCapturingTest, SpaceSavesSomeLevelAtTwiceTheScreenSizeOverTheLastShot
     EXPECT_EQ(picture->width, 2 * Screen::kDefaultWidth);
     EXPECT_EQ(picture->height, 2 * Screen::kDefaultHeight);
   }
+  // Bound to a person's shoot (OPTIONS), Space plays and takes no picture.
+  Bindings shootOnSpace = Bindings::defaults();
+  shootOnSpace.keys["space"] = {"joystick button 10"};
+  LiveBindings::of(engine).replace(shootOnSpace);
+  engine.input().setButton("space", true);
+  ticks.run(1);
+  engine.input().setButton("space", false);
+  ticks.run(1);
+  EXPECT_EQ(ticks.events("screenshot").size(), 2u);
   std::filesystem::current_path(before);
 }
 

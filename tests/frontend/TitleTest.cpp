@@ -24,9 +24,9 @@ TEST_F(TitleFixture, ACoinGivesACreditThatIsTakenInTheNextFrameAndOpensTheMenuAS
   // A signal held for 0.9 s is one coin: the dead time covers the rest.
   coin(true);
   engine.tick(kFrame);
-  EXPECT_EQ(title->creditsText->text, "KREDYTY 1");
+  EXPECT_EQ(title->creditsText->text, "CREDITS 1");
   engine.tick(kFrame);
-  EXPECT_EQ(title->creditsText->text, "KREDYTY 0") << "the credit is taken in the next frame";
+  EXPECT_EQ(title->creditsText->text, "CREDITS 0") << "the credit is taken in the next frame";
   run(0.88f);
   coin(false);
   EXPECT_EQ(sounds().count("coin"), 1);
@@ -85,7 +85,7 @@ TEST_F(TitleFixture, BackFromTheMenuKeepsTheCreditsUntilAPressOrACoinAsksForAGam
     EXPECT_EQ(global().licznik, 1.0f);
     title = engine.scene().findObjectOfType<MenuStart>();
     ASSERT_NE(title, nullptr);
-    EXPECT_EQ(title->creditsText->text, "KREDYTY 1");
+    EXPECT_EQ(title->creditsText->text, "CREDITS 1");
     sounds().clear();
     if (c.coin) {
       coin(true);

@@ -80,7 +80,9 @@ void HouseAds::configure(const AdsConfiguration& configuration) {
 
 void HouseAds::initialize() {
   initialized_ = true;
-  const bool unanswered = !engine_.settings().hasKey(kConsentKey);
+  // "ask" is what the OPTIONS screen writes to have the question asked again.
+  const std::string answer = engine_.settings().getString(kConsentKey);
+  const bool unanswered = answer != "yes" && answer != "no";
   if (askWanted_ && unanswered && !off() && !cards_.empty() && showing_ == Showing::Nothing) {
     showing_ = Showing::Question;
     engine_.events().emit("ad", {{"kind", "question"}, {"result", "shown"}});

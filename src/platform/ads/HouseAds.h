@@ -21,7 +21,8 @@ namespace pa {
 class HouseAds : public AdsService, public EngineSystem {
  public:
   // Settings: "Ads" = "off" shows nothing and asks nothing; "AdsConsent" holds the person's
-  // answer, "yes" or "no" (no advertisement is loaded until it is "yes").
+  // answer, "yes" or "no" (no advertisement is loaded until it is "yes"); anything else, "ask"
+  // included, asks again.
   static constexpr const char* kAdsKey = "Ads";
   static constexpr const char* kConsentKey = "AdsConsent";
   // A card is ready this long (real seconds) after start-up and after each card closes, so

@@ -129,6 +129,33 @@ std::string checkSetting(const SettingKey& k, const std::string& value) {
   return "--set " + k.key + " takes " + describeSetting(k) + ", not " + quoteValue(value);
 }
 
+int validateStoredSettings(SettingsStore& store, const std::vector<SettingKey>& keys, Log& log) {
+  int replaced = 0;
+  for (const SettingKey& k : keys) {
+    const auto it = store.values().find(k.key);
+    if (it == store.values().end()) continue;
+    const auto* whole = std::get_if<std::int32_t>(&it->second);
+    const bool integer = k.choices.empty();
+    std::string why;
+    if (integer != (whole != nullptr)) {
+      why = integer ? "is text" : "is a number";
+    } else if (!checkSetting(k, integer ? std::to_string(*whole) : std::get<std::string>(it->second)).empty()) {
+      why = "is out of range";
+    }
+    if (why.empty()) continue;
+    log.debug("settings: " + k.key + " = " + valueText(it->second) + " " + why + " (" + describeSetting(k) + "); using " +
+              k.fallback);
+    long long fallback = 0;
+    if (integer && parseWhole(k.fallback, fallback)) {
+      store.setInt(k.key, static_cast<std::int32_t>(fallback));
+    } else {
+      store.setString(k.key, k.fallback);
+    }
+    ++replaced;
+  }
+  return replaced;
+}
+
 int runApplication(const CommandLine& cl, const GameHooks& hooks) {
   if (cl.action == CommandLine::Action::Version) {
     std::printf("%s %s\n", kProgram, PA_VERSION);
@@ -190,6 +217,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
 
   Engine engine(o.seed, replayFile ? ReplayPlayer::settingsFor(replayFile->header) : openStore(o));
   engine.events().setPrint(o.events);
+  validateStoredSettings(engine.settings(), hooks.settingKeys, engine.log());
   if (hooks.registerScenes) hooks.registerScenes(engine);
   const SceneEntry* first = engine.scenes().resolve(o.scene);
   if (script) engine.addSystem(std::make_shared<ScriptedInput>(engine, std::move(*script)));

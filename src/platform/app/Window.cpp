@@ -6,6 +6,7 @@
 
 #include "platform/input/Bindings.h"
 #include "platform/input/DeviceInput.h"
+#include "platform/input/LiveBindings.h"
 #include "platform/input/SdlDevices.h"
 #include "platform/render/ImageIO.h"
 #include "platform/render/Renderer.h"
@@ -55,9 +56,13 @@ class SdlWindow : public WindowSystem {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
-    const bool full = !o.windowed && !offscreen_;
+    SettingsStore& store = engine_.settings();
+    const bool full = !o.windowed && !offscreen_ && store.getString(kFullscreenKey, "on") != "off";
     if (full) flags |= SDL_WINDOW_FULLSCREEN;
-    window_ = SDL_CreateWindow("Pitch Arcade", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, flags);
+    // The size a person last gave the window; the store's values are checked at start.
+    const int w = offscreen_ ? kWidth : store.getInt(kWindowWidthKey, kWidth);
+    const int h = offscreen_ ? kHeight : store.getInt(kWindowHeightKey, kHeight);
+    window_ = SDL_CreateWindow("Pitch Arcade", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!window_) {
       error = SDL_GetError();
       return false;
@@ -87,9 +92,13 @@ class SdlWindow : public WindowSystem {
       std::vector<std::string> errors;
       // Key names are SDL's: only SDL, once video is up, can tell a typo from a key.
       auto knownKey = [](std::string_view name) { return SDL_GetKeyFromName(std::string(name).c_str()) != SDLK_UNKNOWN; };
-      devices_.setBindings(loadBindings(bindingsFilePath(), errors, knownKey));
+      LiveBindings& live = LiveBindings::of(engine_);
+      live.setPadsSwapped(engine_.settings().getString(kPadSidesKey, "normal") == "swapped");
+      live.replace(loadBindings(bindingsFilePath(), errors, knownKey));
+      devices_.setBindings(live.bindings());
+      bindingsGeneration_ = live.generation();
       for (const auto& e : errors) engine_.log().debug(e);
-      sdlDevices_ = std::make_unique<SdlDevices>(devices_, engine_.log());
+      sdlDevices_ = std::make_unique<SdlDevices>(devices_, engine_.log(), &live);
     }
     presenting_ = !offscreen_;
     return true;
@@ -98,6 +107,15 @@ class SdlWindow : public WindowSystem {
   void beginFrame(float) override {
     Screen& screen = Screen::of(engine_);
     if (auto r = screen.takeResolutionRequest()) applyResolution(*r);
+    if (sdlDevices_) {
+      // A screen rebound a control: held keys are let go so none stays pressed under its old name.
+      const LiveBindings& live = LiveBindings::of(engine_);
+      if (live.generation() != bindingsGeneration_) {
+        devices_.releaseKeyboard();
+        devices_.setBindings(live.bindings());
+        bindingsGeneration_ = live.generation();
+      }
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
   }
@@ -202,6 +220,10 @@ class SdlWindow : public WindowSystem {
         return;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) updateSize();
+        if (e.window.event == SDL_WINDOWEVENT_RESIZED && !Screen::of(engine_).fullScreen() && !offscreen_) {
+          engine_.settings().setInt(kWindowWidthKey, e.window.data1);
+          engine_.settings().setInt(kWindowHeightKey, e.window.data2);
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) devices_.releaseKeyboard();
         return;
       case SDL_MOUSEBUTTONDOWN:
@@ -252,6 +274,7 @@ class SdlWindow : public WindowSystem {
   float pointScale_ = 1.0f;
   double framePeriod_ = 0.0;  // seconds; 0: vsync (or offscreen) paces the frames
   Uint64 lastPresent_ = 0;
+  std::uint64_t bindingsGeneration_ = 0;
 };
 
 }  // namespace

@@ -16,6 +16,12 @@ namespace pa {
 
 class Renderer;
 
+// Settings the window reads at start: "Fullscreen" ("on" or "off"; --windowed wins) and the
+// window's size, which it writes whenever a person resizes the window.
+inline constexpr const char* kFullscreenKey = "Fullscreen";
+inline constexpr const char* kWindowWidthKey = "WindowWidth";
+inline constexpr const char* kWindowHeightKey = "WindowHeight";
+
 class WindowSystem : public EngineSystem {
  public:
   // Draws the current scene with the last GUI pass at `superSize` times the window's size.

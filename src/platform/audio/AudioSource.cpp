@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioLevels.h"
 #include "platform/core/Engine.h"
 
 namespace pa {
 
 void AudioSource::setVolume(float volume) {
   volume_ = clampVolume(volume);
-  if (voice_ != 0) audioBackend(engine()).setVolume(voice_, volume_);
+  if (voice_ != 0) audioBackend(engine()).setVolume(voice_, volume_ * AudioLevels::gainIn(engine(), loop));
 }
 
 namespace {
@@ -20,7 +21,7 @@ void reportSound(Engine& engine, const AudioClip& clip) {
 void AudioSource::play() {
   AudioBackend& backend = audioBackend(engine());
   if (voice_ != 0) backend.stop(voice_);
-  voice_ = clip ? backend.play(clip, volume_, loop, false) : 0;
+  voice_ = clip ? backend.play(clip, volume_ * AudioLevels::gainIn(engine(), loop), loop, false) : 0;
   if (clip) reportSound(engine(), *clip);
 }
 
@@ -29,7 +30,7 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
   AudioBackend& backend = audioBackend(engine());
   // Forget the one-shots that have ended so the list stays as short as what sounds.
   std::erase_if(oneShots_, [&](VoiceId v) { return !backend.isPlaying(v); });
-  const float v = clampVolume(volume_ * volumeScale);
+  const float v = clampVolume(volume_ * volumeScale) * AudioLevels::gainIn(engine(), false);
   if (VoiceId id = backend.play(oneShot, v, false, true)) oneShots_.push_back(id);
   reportSound(engine(), *oneShot);
 }

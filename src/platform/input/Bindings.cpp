@@ -3,9 +3,14 @@
 #include "platform/core/Quote.h"
 #include "platform/resources/FileRead.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 
@@ -199,6 +204,102 @@ Bindings loadBindings(const std::string& path, std::vector<std::string>& errors,
   dropByteOrderMark(text);
   applyBindings(text, b, errors, knownKey);
   return b;
+}
+
+namespace {
+
+bool contains(const std::vector<std::string>& list, const std::string& s) {
+  return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+bool writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string formatBindings(const Bindings& b) {
+  std::string out = "# Written by the game's OPTIONS screen; docs/controls.md describes the lines.\n";
+  const char* devices[] = {"key", "pad1", "pad2"};
+  const Bindings::Map* maps[] = {&b.keys, &b.pads[0], &b.pads[1]};
+  for (int d = 0; d < 3; ++d) {
+    out += std::string("clear ") + devices[d] + "\n";
+    for (const auto& [control, targets] : *maps[d]) {
+      if (targets.empty()) continue;
+      out += std::string(devices[d]) + " " + control + " =";
+      for (std::size_t i = 0; i < targets.size(); ++i) out += (i == 0 ? " " : ", ") + targets[i];
+      out += "\n";
+    }
+  }
+  return out;
+}
+
+bool saveBindingsFile(const std::string& path, const Bindings& bindings, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path folder = fs::path(path).parent_path();
+  if (!folder.empty()) fs::create_directories(folder, ec);
+  const std::string temporary = path + ".tmp-" + std::to_string(::getpid());
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = "cannot write " + quoteValue(temporary) + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool written = writeAll(fd, formatBindings(bindings)) && ::fsync(fd) == 0;
+  const int writeErrno = errno;
+  const bool closed = ::close(fd) == 0;
+  const bool renamed = written && closed && ::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!renamed) {
+    error = "cannot write " + quoteValue(path) + ": " + std::strerror(written ? errno : writeErrno);
+    ::unlink(temporary.c_str());
+    return false;
+  }
+  // The rename reaches the disk with the folder's own entry.
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+RebindResult rebindControl(Bindings::Map& map, const std::string& control, const std::string& target,
+                           const Rebinding& rules) {
+  if (contains(rules.reserved, control)) return {RebindOutcome::Reserved, {}};
+  // Another of the person's own targets the control pressed: it takes the target's old controls.
+  // A kept control keeps its own, so nothing is swapped for it.
+  const bool kept = contains(rules.keep, control);
+  std::string before;
+  if (const auto* now = lookup(map, control)) {
+    for (const auto& t : *now) {
+      if (contains(rules.other, t)) return {RebindOutcome::InUse, t};
+      if (!kept && t != target && contains(rules.own, t) && before.empty()) before = t;
+    }
+  }
+  for (auto& [c, targets] : map) {
+    if (c == control || contains(rules.keep, c)) continue;
+    auto at = std::find(targets.begin(), targets.end(), target);
+    if (at == targets.end()) continue;
+    if (before.empty()) {
+      targets.erase(at);
+    } else {
+      *at = before;
+    }
+  }
+  if (!kept) {
+    map[control] = {target};
+  } else if (auto& list = map[control]; !contains(list, target)) {
+    list.push_back(target);
+  }
+  std::erase_if(map, [](const auto& entry) { return entry.second.empty(); });
+  return {};
 }
 
 }  // namespace pa

@@ -9,6 +9,7 @@
 // An empty right-hand side unbinds the control; '#' starts a comment. Targets are
 // "joystick button 0".."12", "coin" or a key's own name, matched in lower case.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -54,5 +55,31 @@ std::string bindingsFilePath();
 // regular file, cannot be read or is larger than kMaxBindingsBytes adds one message and
 // leaves the defaults.
 Bindings loadBindings(const std::string& path, std::vector<std::string>& errors, const KeyNameCheck& knownKey = {});
+
+// The whole of `bindings` as a bindings file (each device cleared, then every control), so that
+// loading it gives back exactly these bindings.
+std::string formatBindings(const Bindings& bindings);
+// Writes the file safely: a temporary file in the same folder, flushed to the disk, then renamed
+// over the old one, so a kill at any moment leaves the old file or the new one. The folder is
+// created when missing. False with `error` set when it could not be written (the old file stays).
+bool saveBindingsFile(const std::string& path, const Bindings& bindings, std::string& error);
+
+// A person rebinding one of their controls in `map` (keys, or one side's pad) to `target`.
+struct Rebinding {
+  std::vector<std::string> own;       // the targets of the person rebinding
+  std::vector<std::string> other;     // the other person's targets: their controls are refused
+  std::vector<std::string> reserved;  // controls the game keeps for itself (escape, the coin)
+  std::vector<std::string> keep;      // controls left as they are (the menus' arrows and Return)
+};
+enum class RebindOutcome : std::int32_t { Bound, InUse, Reserved };
+struct RebindResult {
+  RebindOutcome outcome = RebindOutcome::Bound;
+  std::string holder;  // InUse: the other person's target the control presses
+};
+// The control then presses `target` (a kept control also keeps what else it pressed). The
+// target's earlier controls (those not in `keep`) go to the target the control pressed before
+// when that was another of the person's own (a swap), and are unbound otherwise.
+RebindResult rebindControl(Bindings::Map& map, const std::string& control, const std::string& target,
+                           const Rebinding& rules);
 
 }  // namespace pa

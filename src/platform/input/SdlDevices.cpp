@@ -55,14 +55,17 @@ bool SdlDevices::handle(const SDL_Event& e) {
       auto it = padSlots_.find(e.cbutton.which);
       if (it == padSlots_.end()) return true;
       const char* control = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
-      if (control) devices_.padButton(it->second, it->second, control, e.type == SDL_CONTROLLERBUTTONDOWN);
+      if (!control) return true;
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      devices_.padButton(it->second, sideOf(it->second), control, down);
+      if (down && live_) live_->notePadPress(sideOf(it->second), control);
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
       auto it = padSlots_.find(e.caxis.which);
       if (it == padSlots_.end()) return true;
       const char* axis = SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(e.caxis.axis));
-      if (axis) devices_.padAxis(it->second, it->second, axis, axisValue(e.caxis.value));
+      if (axis) devices_.padAxis(it->second, sideOf(it->second), axis, axisValue(e.caxis.value));
       return true;
     }
     case SDL_JOYDEVICEADDED: {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/input/DeviceInput.h"
+#include "platform/input/LiveBindings.h"
 
 namespace pa {
 
@@ -14,7 +15,8 @@ class Log;
 
 class SdlDevices {
  public:
-  SdlDevices(DeviceInput& devices, Log& log) : devices_(devices), log_(log) {}
+  // `live` (optional) says whether the pads' sides are swapped and hears each pad press.
+  SdlDevices(DeviceInput& devices, Log& log, LiveBindings* live = nullptr) : devices_(devices), log_(log), live_(live) {}
   ~SdlDevices();
   SdlDevices(const SdlDevices&) = delete;
   SdlDevices& operator=(const SdlDevices&) = delete;
@@ -27,6 +29,8 @@ class SdlDevices {
 
   DeviceInput& devices_;
   Log& log_;
+  LiveBindings* live_;
+  int sideOf(int slot) const { return live_ && live_->padsSwapped() && slot < 2 ? 1 - slot : slot; }
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   std::map<SDL_JoystickID, int> padSlots_;
   std::map<SDL_JoystickID, SDL_Joystick*> joysticks_;
