@@ -189,6 +189,8 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
   }
 
   if ((o.hostPort || !o.join.empty()) && o.scene == "0" && !hooks.onlineScene.empty()) o.scene = hooks.onlineScene;
+  // A headless online match ends the run when it is over; the cap only guards a run that hangs.
+  if ((o.hostPort || !o.join.empty()) && o.headless && !o.frames) o.frames = kHeadlessOnlineCap;
 
   // Every argument is checked before the store (and its folder) is created.
   {

@@ -43,6 +43,9 @@ struct GameHooks {
 inline constexpr float kHeadlessFrameDt = 1.0f / 60.0f;
 // A headless run with no --frames or --seconds stops after this many frames.
 inline constexpr std::int64_t kHeadlessDefaultFrames = 60 * 60;
+// A headless online run without --frames or --seconds: an hour's worth of passes, far beyond
+// any match (the run ends with the match).
+inline constexpr std::int64_t kHeadlessOnlineCap = 60 * 60 * 60;
 // How often (frames) a store locked by another program is tried again: each try may wait
 // SettingsStore::kFrameLockWaitMs, so once a second costs nothing noticeable.
 inline constexpr std::int64_t kStoreRetryFrames = 60;
