@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "match/GlobalControl.h"
 #include "match/Ball.h"
 #include "match/CoreGame.h"
 #include "match/PauseResumeHUD.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "players/Player.h"
+#include "presentation/TouchAsButtons.h"
 #include "presentation/ControlWidgets.h"
 #include "platform/resources/Resources.h"
 #include "presentation/Gol.h"
@@ -188,6 +190,9 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
 
   // Touch controls, shown once the screen is touched. Side 2's only matter with two players.
   auto& touch = canvas.addComponent<TouchControls>();
+  // Online, this machine's person has side 1's widgets, and they press input names.
+  const GlobalControl* control = GlobalControl::Instance(scene.engine());
+  const bool online = control && control->online;
   auto touchSide = [&](const char* prefix, Anchor stickAnchor, float sx, Anchor buttonAnchor, float bx, bool second) {
     RectTransform& stick = widget(scene, (std::string(prefix) + " Stick").c_str(), canvas, stickAnchor, {sx, 40.0f}, {220.0f, 220.0f});
     stick.gameObject().addComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.25f};
@@ -197,16 +202,29 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
     kick.gameObject().addComponent<Image>().color = {1.0f, 0.4f, 0.3f, 0.5f};
     kick.gameObject().addComponent<Shoot>().Ball = &ball;
     auto& kb = kick.gameObject().addComponent<Button>();
-    kb.bindPress(ball, second ? "Kickp2" : "Kickp1");
-    kb.bindRelease(ball, second ? "Kickp2Up" : "Kickp1Up");
+    TouchAsButtons* names = online ? &stick.gameObject().addComponent<TouchAsButtons>() : nullptr;
+    if (names) names->stick = &js;
+    if (names) {
+      kb.bindPress(*names, "Shoot");
+      kb.bindRelease(*names, "ShootUp");
+    } else {
+      kb.bindPress(ball, second ? "Kickp2" : "Kickp1");
+      kb.bindRelease(ball, second ? "Kickp2Up" : "Kickp1Up");
+    }
     RectTransform& pass = widget(scene, (std::string(prefix) + " Pass").c_str(), canvas, buttonAnchor, {bx + (bx > 0 ? 140.0f : -140.0f), 40.0f}, {110.0f, 110.0f});
     pass.gameObject().addComponent<Image>().color = {0.3f, 0.6f, 1.0f, 0.5f};
     pass.gameObject().addComponent<Pass>().Ball = &ball;
-    pass.gameObject().addComponent<Button>().bindPress(ball, second ? "Passp2" : "Passp1");
+    if (names) {
+      pass.gameObject().addComponent<Button>().bindPress(*names, "Pass");
+    } else {
+      pass.gameObject().addComponent<Button>().bindPress(ball, second ? "Passp2" : "Passp1");
+    }
     for (GameObject* o : {&stick.gameObject(), &kick.gameObject(), &pass.gameObject()}) {
       o->setActive(false);
-      touch.widgets.push_back(o);
+      if (!(online && second)) touch.widgets.push_back(o);
     }
+    // The ball reads no widget online: the presses reach it through the input names.
+    if (online) return;
     if (second) {
       ball.joystick2 = &stick.gameObject();
       ball.variableJoystick2 = &js;
