@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "frontend/Texts.h"
+#include "match/InputNames.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/net/NetLink.h"
@@ -13,11 +14,11 @@
 namespace pa {
 
 namespace {
-constexpr const char* kLeftKey = "joystick button 4";
-constexpr const char* kRightKey = "joystick button 3";
-constexpr const char* kUpKey = "joystick button 5";
-constexpr const char* kDownKey = "joystick button 6";
-constexpr const char* kShootKey = "joystick button 10";
+constexpr const char* kLeftKey = names::kPerson1.left;
+constexpr const char* kRightKey = names::kPerson1.right;
+constexpr const char* kUpKey = names::kPerson1.forward;
+constexpr const char* kDownKey = names::kPerson1.back;
+constexpr const char* kShootKey = names::kPerson1.shoot;
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "match/InputNames.h"
 #include "platform/core/Engine.h"
 #include "platform/resources/FileRead.h"
 #include "platform/resources/Resources.h"
@@ -34,10 +35,10 @@ OnlineHooks matchOnlineHooks() {
   o.gameVersion = PA_VERSION;
   o.dataHash = teamDataHash();
   // Forward, back, left, right, pass, shoot: person 1's buttons, then person 2's.
-  o.sideNames[0] = {"joystick button 5", "joystick button 6", "joystick button 4",
-                    "joystick button 3", "joystick button 11", "joystick button 10"};
-  o.sideNames[1] = {"joystick button 7", "joystick button 0", "joystick button 2",
-                    "joystick button 1", "joystick button 9", "joystick button 8"};
+  for (int side = 0; side < 2; ++side) {
+    const names::PersonButtons& b = side == 0 ? names::kPerson1 : names::kPerson2;
+    o.sideNames[side] = {b.forward, b.back, b.left, b.right, b.pass, b.shoot};
+  }
   o.titleScene = "MenuStart";
   o.replay = matchReplayHooks();
   return o;

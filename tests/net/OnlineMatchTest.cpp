@@ -4,11 +4,7 @@
 // float functions), so a match that depends on the CPU would show here.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FreePort.h"
 #include "TempDir.h"
 
 namespace pa {
@@ -31,18 +28,6 @@ std::vector<std::string> lines(const fs::path& file, const std::string& what) {
     if (l.find(what) != std::string::npos) out.push_back(l);
   }
   return out;
-}
-
-std::uint16_t freePort() {
-  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-  ::close(s);
-  return ntohs(a.sin_port);
 }
 
 std::size_t replays(const fs::path& data) {
@@ -61,7 +46,7 @@ TEST(OnlineMatchTest, TwoProcessesPlayOneMatchToTheSameResultAndHashes) {
     // The shortest match: about 75 s of play.
     ASSERT_EQ(std::system((bin + " --data-dir " + d.string() + " --set TimeMatch=1").c_str()), 0);
   }
-  const std::string port = std::to_string(freePort());
+  const std::string port = std::to_string(test::freePort());
   const std::string cmd =
       "(" + bin + " --headless --events --autoplay --seed 3 --seconds 900 --host " + port + " --data-dir " +
       host.string() + " > " + (dir.path / "host.log").string() + " 2> " + (dir.path / "host.err").string() +

@@ -3,10 +3,6 @@
 // match by leaving, by a quiet line and by a desync, and the player's own store untouched.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -15,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "FreePort.h"
 #include "platform/core/Engine.h"
 #include "platform/session/OnlineSession.h"
 #include "platform/session/StateHash.h"
@@ -35,18 +32,6 @@ class Witness : public Component {
 };
 
 Witness* witness(Engine& e) { return e.scene().findObjectOfType<Witness>(); }
-
-std::uint16_t freePort() {
-  const int s = ::socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t n = sizeof a;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-  ::close(s);
-  return ntohs(a.sin_port);
-}
 
 OnlineHooks hooks(const std::string& version = "1.0", std::uint64_t data = 7) {
   OnlineHooks h;
@@ -80,7 +65,7 @@ struct Machine {
 class OnlinePair : public ::testing::Test {
  protected:
   Machine host, guest;
-  std::uint16_t port = freePort();
+  std::uint16_t port = test::freePort();
 
   void connect(OnlineHooks hostHooks = hooks(), OnlineHooks guestHooks = hooks()) {
     std::string error;
@@ -170,7 +155,7 @@ TEST_F(OnlinePair, APeerWithAnotherVersionOrOtherDataIsRefusedWithOneLineOnBothS
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
     Machine h, g;
-    const std::uint16_t p = freePort();
+    const std::uint16_t p = test::freePort();
     std::string error;
     auto hs = OnlineSession::host(h.engine, hooks(), p, error);
     auto gs = OnlineSession::join(g.engine, c.guestHooks, "127.0.0.1", p, error);
