@@ -75,6 +75,10 @@ TEST(OnlineMatchTest, TwoProcessesPlayOneMatchToTheSameResultAndHashes) {
   EXPECT_EQ(lines(dir.path / "guest.log", "\"event\":\"goal\""), lines(dir.path / "host.log", "\"event\":\"goal\""));
   EXPECT_EQ(replays(host), 1u);
   EXPECT_EQ(replays(guest), 1u);
+  // The guest's replay plays the match again on its own, second by second alike.
+  for (const auto& e : fs::directory_iterator(guest / "replays")) {
+    EXPECT_EQ(std::system((bin + " --headless --replay " + e.path().string() + " > /dev/null 2>&1").c_str()), 0);
+  }
   // Nothing of the match reached either player's store.
   for (const fs::path& d : {host, guest}) {
     EXPECT_NE(std::system((bin + " --data-dir " + d.string() + " --get fame > /dev/null 2>&1").c_str()), 0);
