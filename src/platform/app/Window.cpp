@@ -4,6 +4,8 @@
 
 #include <epoxy/gl.h>
 
+#include <string_view>
+
 #include "platform/input/Bindings.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/SdlDevices.h"
@@ -20,6 +22,9 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kFallbackHz = 60;  // pacing when the display does not tell its refresh
+// Longest wait for an offscreen frame to be drawn: a frame takes milliseconds; a stuck driver
+// must not hang the game.
+constexpr GLuint64 kFrameWaitNs = 2'000'000'000;
 
 class SdlWindow : public WindowSystem {
  public:
@@ -31,6 +36,7 @@ class SdlWindow : public WindowSystem {
     sdlDevices_.reset();
     if (context_) {
       SDL_GL_MakeCurrent(window_, context_);
+      if (lastFrame_) glDeleteSync(lastFrame_);
       renderer_.reset();
       SDL_GL_DeleteContext(context_);
     }
@@ -92,6 +98,11 @@ class SdlWindow : public WindowSystem {
       sdlDevices_ = std::make_unique<SdlDevices>(devices_, engine_.log());
     }
     presenting_ = !offscreen_;
+    // The swap of an offscreen surface (an EGL pbuffer) does nothing: it neither hands the
+    // frame to the driver nor waits for an earlier one, so frames queue up without bound
+    // whenever the game outruns a software rasteriser. Such a surface keeps one in flight.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    limitFramesInFlight_ = offscreen_ || (driver && std::string_view(driver) == "offscreen");
     return true;
   }
 
@@ -123,6 +134,7 @@ class SdlWindow : public WindowSystem {
     }
     if (!presenting_ || !engine_.drawing()) return;
     SDL_GL_SwapWindow(window_);
+    if (limitFramesInFlight_) waitForLastFrame();
     if (framePeriod_ > 0.0) pace();
   }
 
@@ -155,6 +167,16 @@ class SdlWindow : public WindowSystem {
     width = width_ * superSize;
     height = height_ * superSize;
     return renderer_->capture(engine_.scene(), Gui::of(engine_), width, height, static_cast<float>(superSize), error);
+  }
+
+  // Waits until the frame before this one is drawn, then fences this one and hands it over.
+  void waitForLastFrame() {
+    if (lastFrame_) {
+      glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+      glDeleteSync(lastFrame_);
+    }
+    lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
   }
 
   // Sleeps out what is left of this frame's share of the display's refresh.
@@ -250,6 +272,8 @@ class SdlWindow : public WindowSystem {
   int width_ = kWidth;
   int height_ = kHeight;
   float pointScale_ = 1.0f;
+  bool limitFramesInFlight_ = false;
+  GLsync lastFrame_ = nullptr;  // fence after the frame handed over last
   double framePeriod_ = 0.0;  // seconds; 0: vsync (or offscreen) paces the frames
   Uint64 lastPresent_ = 0;
 };
