@@ -66,9 +66,13 @@ struct GpuMesh {
 // Deletes the GL objects of a mesh copy (none made yet: nothing).
 void freeMesh(GpuMesh& g);
 
+// GL's default highest mip level: as many as the picture's size gives.
+inline constexpr GLint kMaxMipLevel = 1000;
+
 struct GpuTexture {
   GLuint id = 0;
   std::uint64_t version = 0;
+  bool mipmapped = false;  // levels below the picture made for the current version
   std::weak_ptr<Texture> owner;
 };
 
@@ -153,7 +157,7 @@ struct Renderer::Impl {
   // GPU copies (RendererGpu.cpp).
   void uploadMesh(rendergl::GpuMesh& g, const MeshData& m);
   const rendergl::GpuMesh* meshFor(const rendergl::Draw& d);
-  GLuint textureFor(const std::shared_ptr<Texture>& t);
+  GLuint textureFor(const std::shared_ptr<Texture>& t, bool mipmapped);
   void collectGarbage();
 
   // The frame's draws, decided on the CPU (RendererScene.cpp, RendererCanvas.cpp).

@@ -75,7 +75,7 @@ void Renderer::Impl::submit(int w, int h, unsigned target, Stats& stats) {
       } else {
         glDisable(GL_SCISSOR_TEST);
       }
-      glBindTexture(GL_TEXTURE_2D, textureFor(d.texture));
+      glBindTexture(GL_TEXTURE_2D, textureFor(d.texture, d.repeat));
       glBindSampler(0, d.repeat ? samplerRepeat : samplerClamp);
       if (d.program == Program::Mesh) {
         const GpuMesh* m = meshFor(d);
