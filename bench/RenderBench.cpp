@@ -59,7 +59,11 @@ std::shared_ptr<pa::WindowSystem> offscreenWindow(benchmark::State& state, pa::E
   o.headless = true;
   std::string error;
   auto window = pa::openWindow(engine, o, error);
-  if (!window) state.SkipWithError(("no offscreen GL: " + error).c_str());
+  if (!window) {
+    state.SkipWithError(("no offscreen GL: " + error).c_str());
+  } else {
+    window->setRedrawEveryFrame(true);
+  }
   return window;
 }
 

@@ -113,18 +113,21 @@ class SdlWindow : public WindowSystem {
     while (SDL_PollEvent(&e)) handle(e);
   }
 
-  void render(Scene& scene) override {
-    if (!presenting_ || !engine_.drawing()) return;
-    SDL_GL_MakeCurrent(window_, context_);
-    renderer_->renderScene(scene, width_, height_);
-  }
-
   void beginGui(Scene&) override { Gui::of(engine_).begin(width_, height_); }
 
-  void endGui(Scene&) override {
+  // The scene, the canvases and the GUI pass go out together once the pass has ended; a
+  // picture the same as the one on screen is neither drawn nor swapped, unless the window
+  // lost it (exposed, resized) or every frame is wanted.
+  void endGui(Scene& scene) override {
     Gui& gui = Gui::of(engine_);
     gui.end();
-    if (presenting_ && engine_.drawing()) renderer_->renderGui(gui, width_, height_);
+    if (!presenting_ || !engine_.drawing()) return;
+    SDL_GL_MakeCurrent(window_, context_);
+    const bool changed = renderer_->prepareFrame(scene, gui, width_, height_);
+    if (!changed && !redraw_ && !redrawEveryFrame_) return;
+    renderer_->drawFrame(width_, height_);
+    redraw_ = false;
+    swapDue_ = true;
   }
 
   void endFrame() override {
@@ -132,7 +135,8 @@ class SdlWindow : public WindowSystem {
       std::string error;
       if (!saveScreenshot(shot->path, shot->superSize, error)) engine_.log().debug("screenshot: " + error);
     }
-    if (!presenting_ || !engine_.drawing()) return;
+    if (!swapDue_) return;
+    swapDue_ = false;
     SDL_GL_SwapWindow(window_);
     if (limitFramesInFlight_) waitForLastFrame();
     if (framePeriod_ > 0.0) pace();
@@ -158,7 +162,11 @@ class SdlWindow : public WindowSystem {
   }
 
   Renderer& renderer() override { return *renderer_; }
-  void setPresenting(bool present) override { presenting_ = present; }
+  void setPresenting(bool present) override {
+    redraw_ = redraw_ || (present && !presenting_);
+    presenting_ = present;
+  }
+  void setRedrawEveryFrame(bool every) override { redrawEveryFrame_ = every; }
   void finish() override { renderer_->finish(); }
 
  private:
@@ -224,6 +232,11 @@ class SdlWindow : public WindowSystem {
         return;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) updateSize();
+        // The window system may have dropped the picture on screen: the next frame draws it.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          redraw_ = true;
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) devices_.releaseKeyboard();
         return;
       case SDL_MOUSEBUTTONDOWN:
@@ -273,6 +286,9 @@ class SdlWindow : public WindowSystem {
   int height_ = kHeight;
   float pointScale_ = 1.0f;
   bool limitFramesInFlight_ = false;
+  bool redraw_ = true;             // draw the next frame even if its picture is the same
+  bool redrawEveryFrame_ = false;  // benchmarks time every frame
+  bool swapDue_ = false;           // this tick drew a picture to show
   GLsync lastFrame_ = nullptr;  // fence after the frame handed over last
   double framePeriod_ = 0.0;  // seconds; 0: vsync (or offscreen) paces the frames
   Uint64 lastPresent_ = 0;

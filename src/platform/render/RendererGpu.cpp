@@ -93,7 +93,14 @@ GLuint Renderer::Impl::textureFor(const std::shared_ptr<Texture>& t, bool mipmap
   glBindTexture(GL_TEXTURE_2D, g.id);
   if (!current) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+    // New pixels of the same picture (a video's next frame) go into the storage it has.
+    if (g.owner.lock() == t && g.width == t->width && g.height == t->height) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+    }
+    g.width = t->width;
+    g.height = t->height;
     g.mipmapped = false;
   }
   // One level is complete only when the texture says it has no more.
@@ -107,6 +114,7 @@ GLuint Renderer::Impl::textureFor(const std::shared_ptr<Texture>& t, bool mipmap
 
 // Frees GPU copies whose pictures and meshes are gone.
 void Renderer::Impl::collectGarbage() {
+  std::erase_if(opacity, [](const auto& kv) { return kv.second.owner.expired(); });
   for (auto it = textures.begin(); it != textures.end();) {
     if (it->second.owner.expired()) {
       glDeleteTextures(1, &it->second.id);

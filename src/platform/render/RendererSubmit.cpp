@@ -76,7 +76,8 @@ void Renderer::Impl::submit(int w, int h, unsigned target, Stats& stats) {
         glDisable(GL_SCISSOR_TEST);
       }
       glBindTexture(GL_TEXTURE_2D, textureFor(d.texture, d.repeat));
-      glBindSampler(0, d.repeat ? samplerRepeat : samplerClamp);
+      const bool levels = d.texture && d.texture->mipmaps;
+      glBindSampler(0, !d.repeat ? samplerClamp : levels ? samplerRepeat : samplerRepeatFlat);
       if (d.program == Program::Mesh) {
         const GpuMesh* m = meshFor(d);
         if (!m || !m->count || d.instanceCount <= 0) continue;
