@@ -19,7 +19,8 @@ bool Renderer::Impl::opaquePixels(const std::shared_ptr<Texture>& t) {
   if (o.owner.lock() == t && o.version == t->version) return o.opaque;
   o.owner = t;
   o.version = t->version;
-  const std::size_t n = static_cast<std::size_t>(std::max(0, t->width)) * static_cast<std::size_t>(std::max(0, t->height)) * 4;
+  const std::size_t n =
+      static_cast<std::size_t>(std::max(0, t->width)) * static_cast<std::size_t>(std::max(0, t->height)) * 4;
   o.opaque = !t->pixelsPending && n > 0 && t->rgba.size() >= n;
   for (std::size_t i = 3; o.opaque && i < n; i += 4) o.opaque = t->rgba[i] == 255;
   return o.opaque;

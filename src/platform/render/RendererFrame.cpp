@@ -21,7 +21,8 @@ void put(std::vector<std::uint8_t>& out, const T& value) {
 template <class T>
 void putRun(std::vector<std::uint8_t>& out, const std::vector<T>& data, GLint first, GLsizei count) {
   put(out, count);
-  if (first < 0 || count <= 0 || static_cast<std::size_t>(first) + static_cast<std::size_t>(count) > data.size()) return;
+  if (first < 0 || count <= 0 || static_cast<std::size_t>(first) + static_cast<std::size_t>(count) > data.size())
+    return;
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data() + first);
   out.insert(out.end(), bytes, bytes + sizeof(T) * static_cast<std::size_t>(count));
 }
