@@ -65,6 +65,12 @@ bool Renderer::Impl::ensureFbo(int w, int h, std::string& error) {
   return true;
 }
 
+void Renderer::Impl::clearFrame() {
+  passes.clear();
+  batch.clear();
+  instances.clear();
+}
+
 void Renderer::Impl::prepareScene(Scene& scene, int width, int height) {
   std::vector<Camera*> cams;
   for (Camera* c : renderRegistry(scene).cameras.items()) {
@@ -82,9 +88,7 @@ void Renderer::Impl::prepareScene(Scene& scene, int width, int height) {
 bool Renderer::prepareFrame(Scene& scene, const Gui& gui, int width, int height) {
   Impl& m = *impl_;
   const auto t0 = Clock::now();
-  m.passes.clear();
-  m.batch.clear();
-  m.instances.clear();
+  m.clearFrame();
   m.prepareScene(scene, width, height);
   m.prepareGui(gui, width, height, 1.0f);
   m.text.endFrame();
@@ -108,9 +112,7 @@ void Renderer::drawFrame(int width, int height, unsigned target) {
 void Renderer::renderScene(Scene& scene, int width, int height, unsigned target) {
   Impl& m = *impl_;
   const auto t0 = Clock::now();
-  m.passes.clear();
-  m.batch.clear();
-  m.instances.clear();
+  m.clearFrame();
   m.prepareScene(scene, width, height);
   for (const Pass& p : m.passes) stats_.items += static_cast<int>(p.draws.size());
   stats_.prepareSeconds += secondsSince(t0);
@@ -123,9 +125,7 @@ void Renderer::renderScene(Scene& scene, int width, int height, unsigned target)
 void Renderer::renderGui(const Gui& gui, int width, int height, float scale, unsigned target) {
   Impl& m = *impl_;
   const auto t0 = Clock::now();
-  m.passes.clear();
-  m.batch.clear();
-  m.instances.clear();
+  m.clearFrame();
   m.prepareGui(gui, width, height, scale);
   m.text.endFrame();
   stats_.prepareSeconds += secondsSince(t0);

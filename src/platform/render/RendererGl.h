@@ -176,6 +176,7 @@ struct Renderer::Impl {
   void quad(const std::array<vec3, 4>& c, const vec4& uv, const vec4& color);
   void batchDraw(rendergl::Pass& pass, GLint first, const glm::mat4& mvp, std::shared_ptr<Texture> tex, bool depthTest,
                  const rendergl::ScissorBox& scissor = {});
+  void clearFrame();  // no passes, vertices or instances yet
   void prepareScene(Scene& scene, int w, int h);  // every camera's pass and the canvases
   void prepareCamera(Scene& scene, const Camera& cam, int w, int h, bool first);
   void prepareCanvas(Scene& scene, int w, int h);
