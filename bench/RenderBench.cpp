@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -27,6 +29,28 @@ void measureFrames(benchmark::State& state, pa::Engine& engine, pa::WindowSystem
   state.counters["draws"] = stats.drawCalls / frames;
 }
 
+// A line of /proc/self/status ("VmRSS", "VmHWM") in megabytes; 0 where there is none.
+double statusMb(const char* field) {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return 0.0;
+  char line[256];
+  double kb = 0.0;
+  const std::string prefix = std::string(field) + ":";
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::string(line).rfind(prefix, 0) == 0) kb = std::atof(line + prefix.size());
+  }
+  std::fclose(f);
+  return kb / 1024.0;
+}
+
+// Starts the peak (VmHWM) afresh at the present resident size.
+void resetPeak() {
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
 // The scene table and a 1280x720 offscreen window for `engine`; none (the benchmark skipped)
 // without offscreen GL.
 std::shared_ptr<pa::WindowSystem> offscreenWindow(benchmark::State& state, pa::Engine& engine) {
@@ -35,7 +59,11 @@ std::shared_ptr<pa::WindowSystem> offscreenWindow(benchmark::State& state, pa::E
   o.headless = true;
   std::string error;
   auto window = pa::openWindow(engine, o, error);
-  if (!window) state.SkipWithError(("no offscreen GL: " + error).c_str());
+  if (!window) {
+    state.SkipWithError(("no offscreen GL: " + error).c_str());
+  } else {
+    window->setRedrawEveryFrame(true);
+  }
   return window;
 }
 
@@ -78,5 +106,32 @@ void BM_RenderMatch(benchmark::State& state) {
   measureFrames(state, engine, *window);
 }
 BENCHMARK(BM_RenderMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The match drawn and presented frame after frame as `--windowed` on an offscreen surface
+// draws it, without waiting for the GPU between frames: what the driver keeps per frame shows
+// as resident memory that grows with the frames. rss_mb is the memory after the first 60
+// frames, rss_growth_mb how far the peak of the next 1200 rose above it (a flat line: a few MB
+// of text and caches). Unpaced, the game outruns a software rasteriser here, as it does on a
+// loaded machine.
+void BM_OffscreenFramesMemory(benchmark::State& state) {
+  constexpr int kSettleFrames = 60;  // uploads, text and the driver's own start
+  constexpr int kFrames = 1200;
+  for (auto _ : state) {
+    pa::Engine engine(7);
+    auto window = offscreenWindow(state, engine);
+    if (!window) return;
+    engine.addSystem(std::make_shared<pa::AutoPlay>(engine, 7));
+    engine.addSystem(window);
+    window->setPresenting(true);
+    engine.loadSceneNow("Stadium1");
+    for (int i = 0; i < kSettleFrames; ++i) engine.tick(1.0f / 60.0f);
+    resetPeak();
+    const double settled = statusMb("VmRSS");
+    for (int i = 0; i < kFrames; ++i) engine.tick(1.0f / 60.0f);
+    state.counters["rss_mb"] = settled;
+    state.counters["rss_growth_mb"] = statusMb("VmHWM") - settled;
+  }
+}
+BENCHMARK(BM_OffscreenFramesMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/ImageIO.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
@@ -248,10 +250,11 @@ class GuiPainter : public Component {
 class PictureGui : public Component {
  public:
   std::shared_ptr<Texture> picture;
+  Rect rect{0, 0, 40, 20};
   void onGUI() override {
     Gui& gui = Gui::of(engine());
     gui.color = vec4(1.0f);
-    gui.drawTexture({0, 0, 40, 20}, picture);
+    gui.drawTexture(rect, picture);
   }
 };
 
@@ -281,6 +284,63 @@ TEST(RenderPictureTest, APictureReadForItsSizeAloneShowsItsPixelsWhenDrawn) {
   EXPECT_NEAR(pixel(rgba, w, 20, 10).y, 200.0f / 255.0f, 0.02f);
   EXPECT_EQ(pixel(rgba, w, 20, 10).x, 0.0f);
   std::filesystem::remove(file);
+}
+
+// A fine checker (4-pixel squares) drawn at its own size by the GUI keeps its black and white;
+// on a far mesh, where 16 of its pixels fall on one, it is grey, as only mip levels make it.
+// The GUI draws first, so the picture goes up without levels and must gain them for the mesh.
+TEST(RenderPictureTest, APictureGainsMipLevelsWhenAMeshShowsItSmall) {
+  constexpr int kSize = 256;
+  auto checker = std::make_shared<Texture>();
+  checker->width = checker->height = kSize;
+  checker->rgba.resize(kSize * kSize * 4, 255);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const std::uint8_t v = ((x / 4 + y / 4) % 2) ? 255 : 0;
+      for (int c = 0; c < 3; ++c) checker->rgba[(static_cast<std::size_t>(y) * kSize + x) * 4 + c] = v;
+    }
+  }
+  Engine engine;
+  AppOptions o;
+  o.headless = true;
+  std::string error;
+  auto window = openWindow(engine, o, error);
+  if (!window) GTEST_SKIP() << "no offscreen GL: " << error;
+  engine.addSystem(window);
+  GameObject* far = nullptr;
+  Camera* cam = nullptr;
+  engine.loadSceneNow([&](Scene& s) {
+    cam = &s.createObject("cam").addComponent<Camera>();
+    cam->backgroundColor = {1, 0, 0, 1};
+    far = &s.createObject("far");
+    far->transform().setPosition({0.0f, 0.0f, 40.0f});
+    auto& r = far->addComponent<MeshRenderer>();
+    r.primitive = PrimitiveType::Quad;
+    r.material = std::make_shared<Material>("Unlit");
+    r.material->mainTexture = checker;
+    far->setActive(false);
+    auto& gui = s.createObject("gui").addComponent<PictureGui>();
+    gui.picture = checker;
+    gui.rect = {0, 0, kSize, kSize};
+  });
+  engine.tick(1.0f / 60);
+  int w = 0, h = 0;
+  auto rgba = window->capture(1, w, h);
+  EXPECT_EQ(pixel(rgba, w, 1, 1), vec3(0.0f));
+  EXPECT_EQ(pixel(rgba, w, 5, 1), vec3(1.0f));
+  far->setActive(true);
+  engine.tick(1.0f / 60);
+  rgba = window->capture(1, w, h);
+  const vec3 centre = cam->worldToScreenPoint(far->transform().position());
+  float worst = 0.0f;
+  for (int dy = -3; dy <= 3; ++dy) {
+    for (int dx = -3; dx <= 3; ++dx) {
+      const vec3 p = pixel(rgba, w, static_cast<int>(centre.x) + dx, h - 1 - static_cast<int>(centre.y) + dy);
+      ASSERT_EQ(p.x, p.z) << "not the checker at " << dx << ", " << dy;
+      worst = std::max(worst, std::fabs(p.x - 0.5f));
+    }
+  }
+  EXPECT_LT(worst, 0.15f);
 }
 
 // One picture through the real renderer checks that the three coordinate systems agree with

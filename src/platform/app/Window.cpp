@@ -4,6 +4,8 @@
 
 #include <epoxy/gl.h>
 
+#include <string_view>
+
 #include "platform/input/Bindings.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/LiveBindings.h"
@@ -21,6 +23,9 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kFallbackHz = 60;  // pacing when the display does not tell its refresh
+// Longest wait for an offscreen frame to be drawn: a frame takes milliseconds; a stuck driver
+// must not hang the game.
+constexpr GLuint64 kFrameWaitNs = 2'000'000'000;
 
 class SdlWindow : public WindowSystem {
  public:
@@ -32,6 +37,7 @@ class SdlWindow : public WindowSystem {
     sdlDevices_.reset();
     if (context_) {
       SDL_GL_MakeCurrent(window_, context_);
+      if (lastFrame_) glDeleteSync(lastFrame_);
       renderer_.reset();
       SDL_GL_DeleteContext(context_);
     }
@@ -101,6 +107,11 @@ class SdlWindow : public WindowSystem {
       sdlDevices_ = std::make_unique<SdlDevices>(devices_, engine_.log(), &live);
     }
     presenting_ = !offscreen_;
+    // The swap of an offscreen surface (an EGL pbuffer) does nothing: it neither hands the
+    // frame to the driver nor waits for an earlier one, so frames queue up without bound
+    // whenever the game outruns a software rasteriser. Such a surface keeps one in flight.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    limitFramesInFlight_ = offscreen_ || (driver && std::string_view(driver) == "offscreen");
     return true;
   }
 
@@ -120,18 +131,21 @@ class SdlWindow : public WindowSystem {
     while (SDL_PollEvent(&e)) handle(e);
   }
 
-  void render(Scene& scene) override {
-    if (!presenting_ || !engine_.drawing()) return;
-    SDL_GL_MakeCurrent(window_, context_);
-    renderer_->renderScene(scene, width_, height_);
-  }
-
   void beginGui(Scene&) override { Gui::of(engine_).begin(width_, height_); }
 
-  void endGui(Scene&) override {
+  // The scene, the canvases and the GUI pass go out together once the pass has ended; a
+  // picture the same as the one on screen is neither drawn nor swapped, unless the window
+  // lost it (exposed, resized) or every frame is wanted.
+  void endGui(Scene& scene) override {
     Gui& gui = Gui::of(engine_);
     gui.end();
-    if (presenting_ && engine_.drawing()) renderer_->renderGui(gui, width_, height_);
+    if (!presenting_ || !engine_.drawing()) return;
+    SDL_GL_MakeCurrent(window_, context_);
+    const bool changed = renderer_->prepareFrame(scene, gui, width_, height_);
+    if (!changed && !redraw_ && !redrawEveryFrame_) return;
+    renderer_->drawFrame(width_, height_);
+    redraw_ = false;
+    swapDue_ = true;
   }
 
   void endFrame() override {
@@ -139,8 +153,10 @@ class SdlWindow : public WindowSystem {
       std::string error;
       if (!saveScreenshot(shot->path, shot->superSize, error)) engine_.log().debug("screenshot: " + error);
     }
-    if (!presenting_ || !engine_.drawing()) return;
+    if (!swapDue_) return;
+    swapDue_ = false;
     SDL_GL_SwapWindow(window_);
+    if (limitFramesInFlight_) waitForLastFrame();
     if (framePeriod_ > 0.0) pace();
   }
 
@@ -164,7 +180,11 @@ class SdlWindow : public WindowSystem {
   }
 
   Renderer& renderer() override { return *renderer_; }
-  void setPresenting(bool present) override { presenting_ = present; }
+  void setPresenting(bool present) override {
+    redraw_ = redraw_ || (present && !presenting_);
+    presenting_ = present;
+  }
+  void setRedrawEveryFrame(bool every) override { redrawEveryFrame_ = every; }
   void finish() override { renderer_->finish(); }
 
  private:
@@ -173,6 +193,16 @@ class SdlWindow : public WindowSystem {
     width = width_ * superSize;
     height = height_ * superSize;
     return renderer_->capture(engine_.scene(), Gui::of(engine_), width, height, static_cast<float>(superSize), error);
+  }
+
+  // Waits until the frame before this one is drawn, then fences this one and hands it over.
+  void waitForLastFrame() {
+    if (lastFrame_) {
+      glClientWaitSync(lastFrame_, GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitNs);
+      glDeleteSync(lastFrame_);
+    }
+    lastFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
   }
 
   // Sleeps out what is left of this frame's share of the display's refresh.
@@ -224,6 +254,11 @@ class SdlWindow : public WindowSystem {
           engine_.settings().setInt(kWindowWidthKey, e.window.data1);
           engine_.settings().setInt(kWindowHeightKey, e.window.data2);
         }
+        // The window system may have dropped the picture on screen: the next frame draws it.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+          redraw_ = true;
+        }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) devices_.releaseKeyboard();
         return;
       case SDL_MOUSEBUTTONDOWN:
@@ -272,6 +307,11 @@ class SdlWindow : public WindowSystem {
   int width_ = kWidth;
   int height_ = kHeight;
   float pointScale_ = 1.0f;
+  bool limitFramesInFlight_ = false;
+  bool redraw_ = true;             // draw the next frame even if its picture is the same
+  bool redrawEveryFrame_ = false;  // benchmarks time every frame
+  bool swapDue_ = false;           // this tick drew a picture to show
+  GLsync lastFrame_ = nullptr;  // fence after the frame handed over last
   double framePeriod_ = 0.0;  // seconds; 0: vsync (or offscreen) paces the frames
   Uint64 lastPresent_ = 0;
   std::uint64_t bindingsGeneration_ = 0;

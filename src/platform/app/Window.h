@@ -1,6 +1,7 @@
 #pragma once
 // The game window with its renderer, as an engine system: it polls devices at the start of a
-// frame, draws the scene, the canvases and the GUI pass, and presents the picture. Returns
+// frame, draws the scene, the canvases and the GUI pass, and presents the picture (a frame
+// whose picture is the one on screen is not drawn again). Returns
 // nullptr and sets `error` when no window can be opened (no display). With
 // `options.headless` it opens an invisible offscreen surface, feeds no devices and draws
 // only when asked for a picture, so a headless run with --screenshot still makes one.
@@ -30,6 +31,9 @@ class WindowSystem : public EngineSystem {
   virtual Renderer& renderer() = 0;
   // False: frames are not drawn or presented (headless pictures, CPU benchmarks).
   virtual void setPresenting(bool present) = 0;
+  // True: every frame is drawn and presented, also one that shows the same picture as the
+  // last (benchmarks timing frames). By default such a frame is left out.
+  virtual void setRedrawEveryFrame(bool every) = 0;
   // Waits for the GPU to finish the frames handed to it.
   virtual void finish() = 0;
 };

@@ -95,7 +95,8 @@ void buildDrawList(Scene& scene, const Camera& camera, float aspect, DrawList& o
     item.shader = ShaderKind::Unlit;
     item.model = s->transform().localToWorldMatrix();
     const vec2 size = s->size();
-    if (!frustum.sphereVisible(vec3(item.model[3]), glm::length(size) * maxScale(item.model))) continue;
+    item.radius = glm::length(size) * maxScale(item.model);
+    if (!frustum.sphereVisible(vec3(item.model[3]), item.radius)) continue;
     item.depth = depthOf(vec3(item.model[3]));
     out.transparent.push_back(item);
   }
@@ -114,6 +115,7 @@ void buildDrawList(Scene& scene, const Camera& camera, float aspect, DrawList& o
     item.model[1] = glm::vec4(0, 0, b->size, 0);
     item.model[2] = glm::vec4(0, -1, 0, 0);
     item.model[3] = glm::vec4(ground, 1.0f);
+    item.radius = b->size;
     if (!frustum.sphereVisible(ground, b->size)) continue;
     item.depth = depthOf(ground);
     out.transparent.push_back(item);
@@ -131,6 +133,60 @@ void buildDrawList(Scene& scene, const Camera& camera, float aspect, DrawList& o
   std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
   std::stable_sort(out.transparent.begin(), out.transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+  dropHiddenBehindCover(out);
+}
+
+namespace {
+
+// Whether the opaque quad of `item` covers the whole view, and how deep its farthest corner
+// lies (view space).
+bool coversView(const DrawItem& item, const glm::mat4& viewProj, const glm::mat4& view, float& farthest) {
+  if (item.kind != DrawKind::Mesh || item.renderer->primitive != PrimitiveType::Quad) return false;
+  std::array<vec2, 4> ndc;
+  const std::array<vec2, 4> corners{vec2(-0.5f, -0.5f), vec2(0.5f, -0.5f), vec2(0.5f, 0.5f), vec2(-0.5f, 0.5f)};
+  farthest = 0.0f;
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const glm::vec4 world = item.model * glm::vec4(corners[i], 0.0f, 1.0f);
+    const glm::vec4 clip = viewProj * world;
+    if (clip.w <= 1e-4f) return false;  // a corner behind the camera: not a simple cover
+    ndc[i] = vec2(clip) / clip.w;
+    farthest = std::max(farthest, (view * world).z);
+  }
+  // Every corner of the view on the inner side of each edge of the (convex) quad, whichever way
+  // round its corners run.
+  float turn = 0.0f;
+  for (const vec2 v : {vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, 1)}) {
+    for (std::size_t i = 0; i < ndc.size(); ++i) {
+      const vec2 a = ndc[i], b = ndc[(i + 1) % ndc.size()];
+      const float side = (b.x - a.x) * (v.y - a.y) - (b.y - a.y) * (v.x - a.x);
+      if (side == 0.0f || (turn != 0.0f && (side > 0.0f) != (turn > 0.0f))) return false;
+      turn = side;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void dropHiddenBehindCover(DrawList& list) {
+  const glm::mat4 viewProj = list.projection * list.view;
+  float coverDepth = 0.0f;
+  const DrawItem* cover = nullptr;
+  for (const DrawItem& it : list.opaque) {
+    if (coversView(it, viewProj, list.view, coverDepth)) {
+      cover = &it;
+      break;
+    }
+  }
+  if (!cover) return;
+  const GameObject* coverObject = cover->object;
+  // Behind: the whole bounding sphere deeper than the cover's farthest corner. Particles have
+  // no bound here and stay.
+  auto hidden = [&](const DrawItem& it) {
+    return it.object != coverObject && it.kind != DrawKind::Particles && it.depth - it.radius > coverDepth;
+  };
+  std::erase_if(list.opaque, hidden);
+  std::erase_if(list.transparent, hidden);
 }
 
 }  // namespace pa

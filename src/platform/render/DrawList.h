@@ -34,7 +34,7 @@ struct DrawItem {
   const ParticleSystem* particles = nullptr;
   ShaderKind shader = ShaderKind::Lit;
   float depth = 0.0f;   // view-space distance of the item's centre
-  float radius = 0.0f;  // world radius of the bounding sphere (meshes)
+  float radius = 0.0f;  // world radius of the bounding sphere (meshes, sprites, shadows)
 };
 
 struct DrawList {
@@ -50,5 +50,9 @@ struct DrawList {
 };
 
 void buildDrawList(Scene& scene, const Camera& camera, float aspect, DrawList& out);
+
+// An opaque quad that fills the whole view (a video surface before the camera) hides what lies
+// wholly behind it: such items leave the list (buildDrawList does this last).
+void dropHiddenBehindCover(DrawList& list);
 
 }  // namespace pa

@@ -65,23 +65,55 @@ bool Renderer::Impl::ensureFbo(int w, int h, std::string& error) {
   return true;
 }
 
-void Renderer::renderScene(Scene& scene, int width, int height, unsigned target) {
-  Impl& m = *impl_;
-  const auto t0 = Clock::now();
-  m.passes.clear();
-  m.batch.clear();
-  m.instances.clear();
+void Renderer::Impl::clearFrame() {
+  passes.clear();
+  batch.clear();
+  instances.clear();
+}
+
+void Renderer::Impl::prepareScene(Scene& scene, int width, int height) {
   std::vector<Camera*> cams;
   for (Camera* c : renderRegistry(scene).cameras.items()) {
     if (c->enabled()) cams.push_back(c);
   }
   std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   if (cams.empty()) {
-    Pass& p = m.passes.emplace_back();
+    Pass& p = passes.emplace_back();
     p.clearColor = p.clearDepth = true;
   }
-  for (std::size_t i = 0; i < cams.size(); ++i) m.prepareCamera(scene, *cams[i], width, std::max(1, height), i == 0);
-  m.prepareCanvas(scene, width, height);
+  for (std::size_t i = 0; i < cams.size(); ++i) prepareCamera(scene, *cams[i], width, std::max(1, height), i == 0);
+  prepareCanvas(scene, width, height);
+}
+
+bool Renderer::prepareFrame(Scene& scene, const Gui& gui, int width, int height) {
+  Impl& m = *impl_;
+  const auto t0 = Clock::now();
+  m.clearFrame();
+  m.prepareScene(scene, width, height);
+  m.prepareGui(gui, width, height, 1.0f);
+  m.text.endFrame();
+  for (const Pass& p : m.passes) stats_.items += static_cast<int>(p.draws.size());
+  m.sign(width, height);
+  stats_.prepareSeconds += secondsSince(t0);
+  return !m.lastDrawn || m.signature != m.lastSignature;
+}
+
+void Renderer::drawFrame(int width, int height, unsigned target) {
+  Impl& m = *impl_;
+  m.signature.swap(m.lastSignature);
+  m.held.swap(m.lastHeld);
+  m.lastDrawn = true;
+  if (!submit_) return;
+  const auto t1 = Clock::now();
+  m.submit(width, height, target, stats_);
+  stats_.submitSeconds += secondsSince(t1);
+}
+
+void Renderer::renderScene(Scene& scene, int width, int height, unsigned target) {
+  Impl& m = *impl_;
+  const auto t0 = Clock::now();
+  m.clearFrame();
+  m.prepareScene(scene, width, height);
   for (const Pass& p : m.passes) stats_.items += static_cast<int>(p.draws.size());
   stats_.prepareSeconds += secondsSince(t0);
   if (!submit_) return;
@@ -93,9 +125,7 @@ void Renderer::renderScene(Scene& scene, int width, int height, unsigned target)
 void Renderer::renderGui(const Gui& gui, int width, int height, float scale, unsigned target) {
   Impl& m = *impl_;
   const auto t0 = Clock::now();
-  m.passes.clear();
-  m.batch.clear();
-  m.instances.clear();
+  m.clearFrame();
   m.prepareGui(gui, width, height, scale);
   m.text.endFrame();
   stats_.prepareSeconds += secondsSince(t0);

@@ -28,6 +28,13 @@ class Renderer {
 
   bool init(std::string& error);
 
+  // A window's frame in two steps. prepareFrame decides the scene's, the canvases' and the GUI
+  // pass's draws together and says whether the picture differs from the last one drawFrame
+  // issued (true when none was); drawFrame then issues them into `target` (0 the window). A
+  // frame that would show the same picture need not be drawn again.
+  bool prepareFrame(Scene& scene, const Gui& gui, int width, int height);
+  void drawFrame(int width, int height, unsigned target = 0);
+
   // Draws scene and canvases into the bound framebuffer (`target`, 0 the window).
   void renderScene(Scene& scene, int width, int height, unsigned target = 0);
   // Draws the GUI pass's commands; GUI pixels are multiplied by `scale` (supersized shots).

@@ -13,6 +13,19 @@ namespace pa {
 
 using namespace rendergl;
 
+// Every pixel of the picture fully opaque; worked out once a version.
+bool Renderer::Impl::opaquePixels(const std::shared_ptr<Texture>& t) {
+  Opacity& o = opacity[t.get()];
+  if (o.owner.lock() == t && o.version == t->version) return o.opaque;
+  o.owner = t;
+  o.version = t->version;
+  const std::size_t n =
+      static_cast<std::size_t>(std::max(0, t->width)) * static_cast<std::size_t>(std::max(0, t->height)) * 4;
+  o.opaque = !t->pixelsPending && n > 0 && t->rgba.size() >= n;
+  for (std::size_t i = 3; o.opaque && i < n; i += 4) o.opaque = t->rgba[i] == 255;
+  return o.opaque;
+}
+
 void Renderer::Impl::prepareCanvas(Scene& scene, int w, int h) {
   CanvasSystem* cs = scene.findSystem<CanvasSystem>();
   CanvasSystem& canvases = cs ? *cs : scene.system<CanvasSystem>();
@@ -37,6 +50,14 @@ void Renderer::Impl::prepareCanvas(Scene& scene, int w, int h) {
           const float sw = (uv.z - uv.x) * tex->width, sh = (uv.w - uv.y) * tex->height;
           const float k = std::min(r.width / std::max(1.0f, sw), r.height / std::max(1.0f, sh));
           q = {r.x + (r.width - sw * k) * 0.5f, r.y + (r.height - sh * k) * 0.5f, sw * k, sh * k};
+        }
+      }
+      // An opaque picture over the whole screen hides everything drawn before it.
+      if (color.w >= 1.0f && q.x <= 0.0f && q.y <= 0.0f && q.xMax() >= static_cast<float>(w) &&
+          q.yMax() >= static_cast<float>(h) && (!tex || opaquePixels(tex))) {
+        for (Pass& p : passes) {
+          p.draws.clear();
+          if (&p != &pass) p.clearColor = p.clearDepth = false;
         }
       }
       if (color.w > 0.0f) {

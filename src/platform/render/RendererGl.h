@@ -66,9 +66,14 @@ struct GpuMesh {
 // Deletes the GL objects of a mesh copy (none made yet: nothing).
 void freeMesh(GpuMesh& g);
 
+// GL's default highest mip level: as many as the picture's size gives.
+inline constexpr GLint kMaxMipLevel = 1000;
+
 struct GpuTexture {
   GLuint id = 0;
   std::uint64_t version = 0;
+  bool mipmapped = false;  // levels below the picture made for the current version
+  int width = 0, height = 0;  // of the storage level 0 has
   std::weak_ptr<Texture> owner;
 };
 
@@ -133,6 +138,9 @@ struct Renderer::Impl {
   std::unordered_map<const Texture*, rendergl::GpuTexture> textures;
   GLuint whiteTexture = 0;
   GLuint samplerRepeat = 0, samplerClamp = 0;
+  // Repeating without mip levels, for pictures that have none (a video): a software
+  // rasteriser works out no level per pixel.
+  GLuint samplerRepeatFlat = 0;
   GLuint batchVao = 0, batchVbo = 0;
   std::size_t batchCapacity = 0;
   GLuint instanceVbo = 0;
@@ -140,6 +148,14 @@ struct Renderer::Impl {
   GLuint fbo = 0, fboColor = 0, fboDepth = 0;
   int fboWidth = 0, fboHeight = 0;
   std::int64_t frame = 0;
+
+  // What decides the picture of the prepared frame and of the last one drawn (RendererFrame.cpp):
+  // every pass's and draw's state and the vertices and instances they use, by value; pictures
+  // and meshes by address and version, held (lastHeld) so no other can take their address.
+  std::vector<std::uint8_t> signature, lastSignature;
+  std::vector<std::shared_ptr<const void>> held, lastHeld;
+  bool lastDrawn = false;
+  void sign(int w, int h);
 
   // Per-frame CPU side.
   std::vector<rendergl::Pass> passes;
@@ -153,15 +169,24 @@ struct Renderer::Impl {
   // GPU copies (RendererGpu.cpp).
   void uploadMesh(rendergl::GpuMesh& g, const MeshData& m);
   const rendergl::GpuMesh* meshFor(const rendergl::Draw& d);
-  GLuint textureFor(const std::shared_ptr<Texture>& t);
+  GLuint textureFor(const std::shared_ptr<Texture>& t, bool mipmapped);
   void collectGarbage();
 
   // The frame's draws, decided on the CPU (RendererScene.cpp, RendererCanvas.cpp).
   void quad(const std::array<vec3, 4>& c, const vec4& uv, const vec4& color);
   void batchDraw(rendergl::Pass& pass, GLint first, const glm::mat4& mvp, std::shared_ptr<Texture> tex, bool depthTest,
                  const rendergl::ScissorBox& scissor = {});
+  void clearFrame();  // no passes, vertices or instances yet
+  void prepareScene(Scene& scene, int w, int h);  // every camera's pass and the canvases
   void prepareCamera(Scene& scene, const Camera& cam, int w, int h, bool first);
   void prepareCanvas(Scene& scene, int w, int h);
+  struct Opacity {
+    std::weak_ptr<Texture> owner;
+    std::uint64_t version = 0;
+    bool opaque = false;
+  };
+  std::unordered_map<const Texture*, Opacity> opacity;
+  bool opaquePixels(const std::shared_ptr<Texture>& t);
   void prepareGui(const Gui& gui, int w, int h, float scale);
 
   // The GL calls (RendererSubmit.cpp).

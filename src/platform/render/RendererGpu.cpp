@@ -73,7 +73,10 @@ const GpuMesh* Renderer::Impl::meshFor(const Draw& d) {
   return &g;
 }
 
-GLuint Renderer::Impl::textureFor(const std::shared_ptr<Texture>& t) {
+// Mip levels are made only for pictures drawn with the repeating (mipmapped) sampler, on
+// meshes: canvas, GUI, text and sprites are drawn with one level. A software rasteriser
+// spends a shader compile on its first mipmap, most of the title's first frame.
+GLuint Renderer::Impl::textureFor(const std::shared_ptr<Texture>& t, bool mipmapped) {
   // A picture read for its size alone (while no picture was drawn) is read whole now.
   if (t && t->pixelsPending) {
     std::string error;
@@ -82,13 +85,28 @@ GLuint Renderer::Impl::textureFor(const std::shared_ptr<Texture>& t) {
   if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < static_cast<std::size_t>(t->width) * t->height * 4) {
     return whiteTexture;
   }
+  mipmapped = mipmapped && t->mipmaps;
   GpuTexture& g = textures[t.get()];
-  if (g.id && !g.owner.expired() && g.owner.lock() == t && g.version == t->version) return g.id;
+  const bool current = g.id && !g.owner.expired() && g.owner.lock() == t && g.version == t->version;
+  if (current && (g.mipmapped || !mipmapped)) return g.id;
   if (!g.id) glGenTextures(1, &g.id);
   glBindTexture(GL_TEXTURE_2D, g.id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  if (!current) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // New pixels of the same picture (a video's next frame) go into the storage it has.
+    if (g.owner.lock() == t && g.width == t->width && g.height == t->height) {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+    } else {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+    }
+    g.width = t->width;
+    g.height = t->height;
+    g.mipmapped = false;
+  }
+  // One level is complete only when the texture says it has no more.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, mipmapped ? kMaxMipLevel : 0);
+  if (mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+  g.mipmapped = mipmapped;
   g.owner = t;
   g.version = t->version;
   return g.id;
@@ -96,6 +114,7 @@ GLuint Renderer::Impl::textureFor(const std::shared_ptr<Texture>& t) {
 
 // Frees GPU copies whose pictures and meshes are gone.
 void Renderer::Impl::collectGarbage() {
+  std::erase_if(opacity, [](const auto& kv) { return kv.second.owner.expired(); });
   for (auto it = textures.begin(); it != textures.end();) {
     if (it->second.owner.expired()) {
       glDeleteTextures(1, &it->second.id);

@@ -154,6 +154,7 @@ Renderer::~Renderer() {
   glDeleteTextures(1, &m.whiteTexture);
   glDeleteSamplers(1, &m.samplerRepeat);
   glDeleteSamplers(1, &m.samplerClamp);
+  glDeleteSamplers(1, &m.samplerRepeatFlat);
   glDeleteVertexArrays(1, &m.batchVao);
   glDeleteBuffers(1, &m.batchVbo);
   if (m.fbo) {
@@ -205,9 +206,9 @@ bool Renderer::init(std::string& error) {
   glBindTexture(GL_TEXTURE_2D, m.whiteTexture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glGenerateMipmap(GL_TEXTURE_2D);
-  for (GLuint* s : {&m.samplerRepeat, &m.samplerClamp}) {
+  for (GLuint* s : {&m.samplerRepeat, &m.samplerClamp, &m.samplerRepeatFlat}) {
     glGenSamplers(1, s);
-    const GLint wrap = s == &m.samplerRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const GLint wrap = s == &m.samplerClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
     glSamplerParameteri(*s, GL_TEXTURE_WRAP_S, wrap);
     glSamplerParameteri(*s, GL_TEXTURE_WRAP_T, wrap);
     glSamplerParameteri(*s, GL_TEXTURE_MIN_FILTER, s == &m.samplerRepeat ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);

@@ -75,8 +75,9 @@ void Renderer::Impl::submit(int w, int h, unsigned target, Stats& stats) {
       } else {
         glDisable(GL_SCISSOR_TEST);
       }
-      glBindTexture(GL_TEXTURE_2D, textureFor(d.texture));
-      glBindSampler(0, d.repeat ? samplerRepeat : samplerClamp);
+      glBindTexture(GL_TEXTURE_2D, textureFor(d.texture, d.repeat));
+      const bool levels = d.texture && d.texture->mipmaps;
+      glBindSampler(0, !d.repeat ? samplerClamp : levels ? samplerRepeat : samplerRepeatFlat);
       if (d.program == Program::Mesh) {
         const GpuMesh* m = meshFor(d);
         if (!m || !m->count || d.instanceCount <= 0) continue;

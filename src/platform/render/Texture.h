@@ -16,6 +16,9 @@ struct Texture {
   std::vector<std::uint8_t> rgba;  // width * height * 4 bytes
   std::uint64_t version = 0;       // bump after editing pixels so the GPU copy is refreshed
   bool pixelsPending = false;      // the pixels are still in the file at `path` (fillPixels)
+  // False: never given mip levels, also on a mesh (a video's pictures, changing every frame,
+  // shown about their own size).
+  bool mipmaps = true;
 };
 
 // A rectangle of a texture (pixels, origin top left), as canvas images and sprite renderers use.

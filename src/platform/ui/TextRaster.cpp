@@ -1,6 +1,7 @@
 #include "platform/ui/TextRaster.h"
 
 #include "platform/render/SurfacePixels.h"
+#include "platform/resources/FileRead.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -14,10 +15,18 @@
 
 namespace pa {
 
+namespace {
+// Larger than any font a system ships (DejaVu Sans: 0.7 MB; full CJK faces: about 20 MB).
+constexpr std::size_t kMaxFontBytes = 64u << 20;
+}  // namespace
+
 struct TextRaster::Impl {
   bool tried = false;
   bool ok = false;
   std::string fontPath;
+  // The font file, read once: every pixel size opens its face from these bytes, which live as
+  // long as the faces do.
+  std::string fontBytes;
   std::map<int, TTF_Font*> fonts;
   struct Entry {
     std::shared_ptr<Texture> texture;
@@ -29,7 +38,10 @@ struct TextRaster::Impl {
   TTF_Font* font(int size) {
     auto it = fonts.find(size);
     if (it != fonts.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(fontPath.c_str(), size);
+    TTF_Font* f = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromConstMem(fontBytes.data(), static_cast<int>(fontBytes.size()))) {
+      f = TTF_OpenFontRW(rw, 1, size);
+    }
     fonts[size] = f;
     return f;
   }
@@ -61,6 +73,11 @@ bool TextRaster::available() {
   m.fontPath = findFont();
   if (m.fontPath.empty()) {
     std::fprintf(stderr, "pitcharcade: DejaVuSans.ttf not found (install fonts-dejavu-core); texts are not drawn\n");
+    return false;
+  }
+  std::string error;
+  if (!readRegularFile(m.fontPath, kMaxFontBytes, m.fontBytes, error)) {
+    std::fprintf(stderr, "pitcharcade: %s; texts are not drawn\n", error.c_str());
     return false;
   }
   if (TTF_Init() != 0) {

@@ -44,6 +44,7 @@ bool VideoPlayer::ensureOpen() {
   openedPath_ = clip->path;
   texture_ = std::make_shared<Texture>();
   texture_->path = clip->path;
+  texture_->mipmaps = false;  // a new picture 30 times a second, filling the view
   texture_->width = decoder_.width();
   texture_->height = decoder_.height();
   texture_->rgba.assign(static_cast<std::size_t>(texture_->width) * static_cast<std::size_t>(texture_->height) * 4, 0);
