@@ -193,6 +193,8 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
   // Online, this machine's person has side 1's widgets, and they press input names.
   const GlobalControl* control = GlobalControl::Instance(scene.engine());
   const bool online = control && control->online;
+  // On the canvas, which is always there: the stick itself is hidden until the screen is touched.
+  TouchAsButtons* touchNames = online ? &canvas.addComponent<TouchAsButtons>() : nullptr;
   auto touchSide = [&](const char* prefix, Anchor stickAnchor, float sx, Anchor buttonAnchor, float bx, bool second) {
     RectTransform& stick = widget(scene, (std::string(prefix) + " Stick").c_str(), canvas, stickAnchor, {sx, 40.0f}, {220.0f, 220.0f});
     stick.gameObject().addComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.25f};
@@ -202,7 +204,7 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
     kick.gameObject().addComponent<Image>().color = {1.0f, 0.4f, 0.3f, 0.5f};
     kick.gameObject().addComponent<Shoot>().Ball = &ball;
     auto& kb = kick.gameObject().addComponent<Button>();
-    TouchAsButtons* names = online ? &stick.gameObject().addComponent<TouchAsButtons>() : nullptr;
+    TouchAsButtons* names = second ? nullptr : touchNames;
     if (names) names->stick = &js;
     if (names) {
       kb.bindPress(*names, "Shoot");

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "match/BallFixture.h"
+#include "match/GlobalControl.h"
+#include "match/MatchFixture.h"
 #include "match/PitchMarkers.h"
 #include "platform/animation/Animation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "presentation/ControlWidgets.h"
 
@@ -206,6 +209,40 @@ TEST_F(ControlsFixture, AreaCallsAStrayKeeperBackUnlessItDives) {
   EXPECT_EQ(keeper->state, GoalKeeper::State::STOLE_BALL);  // diving
   run(40);  // the dive clip has ended
   EXPECT_EQ(keeper->state, GoalKeeper::State::GO_ORIGIN_GOALKEEPER);
+}
+
+// Online, what this machine's person touches must reach the other machine, and only input
+// names travel: the side-1 widgets press person 1's names and the ball reads no widget.
+using OnlineControls = MatchFixture;
+TEST_F(OnlineControls, TheTouchButtonsPressPersonOnesNamesAndTheBallReadsNoWidget) {
+  engine.scene().createObject("GlobalObject").addComponent<GlobalControl>().online = true;
+  loadMatch();
+  Ball* ball = engine.scene().findObjectOfType<Ball>();
+  ASSERT_NE(ball, nullptr);
+  EXPECT_EQ(ball->variableJoystick1, nullptr);
+  EXPECT_EQ(ball->variableJoystick2, nullptr);
+  const auto* touch = engine.scene().findObjectOfType<TouchControls>();
+  ASSERT_NE(touch, nullptr);
+  GameObject* shoot = nullptr;
+  GameObject* pass = nullptr;
+  for (GameObject* w : touch->widgets) {
+    if (w->name() == "Side 1 Shoot") shoot = w;
+    if (w->name() == "Side 1 Pass") pass = w;
+  }
+  ASSERT_TRUE(shoot && pass);
+  shoot->setActive(true);
+  pass->setActive(true);
+  shoot->getComponent<Button>()->onPress();
+  pass->getComponent<Button>()->onPress();
+  run(1);
+  EXPECT_TRUE(engine.input().getKey("joystick button 10"));
+  EXPECT_TRUE(engine.input().getKey("joystick button 11"));
+  shoot->getComponent<Button>()->onRelease();
+  run(3);
+  EXPECT_FALSE(engine.input().getKey("joystick button 10"));
+  EXPECT_FALSE(engine.input().getKey("joystick button 11"));  // a tap
+  // Side 2's widgets are the other machine's: never shown here.
+  for (const GameObject* w : touch->widgets) EXPECT_EQ(w->name().rfind("Side 2", 0), std::string::npos) << w->name();
 }
 
 }  // namespace
