@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "match/BallTrace.h"
+#include "match/CoreGame.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/app/Application.h"
 #include "platform/core/Quote.h"
@@ -37,7 +38,21 @@ int main(int argc, char** argv) {
   hooks.settingKeys = operatorSettings();
   hooks.registerScenes = pa::registerScenes;
   hooks.replay = pa::matchReplayHooks();
-  hooks.setup = [](pa::Engine& engine, const pa::AppOptions& options) {
+  // A headless match given no length plays to its final whistle (the keeper practice has no clock).
+  hooks.endEvent = "result";
+  hooks.playsToEnd = [](pa::Engine& engine) {
+    const auto* core = engine.scene().findObjectOfType<pa::CoreGame>();
+    return core && core->scorerTime;
+  };
+  std::shared_ptr<pa::AutoPlay> bot;
+  hooks.finish = [&bot, &cl](pa::Engine&) -> std::string {
+    std::string error;
+    if (!bot || cl.options.recordInput.empty()) return {};
+    if (!bot->recording()) return "cannot write the input record " + pa::quoteValue(cl.options.recordInput) + " (" + bot->recordError() + ")";
+    if (!bot->finishRecord(error)) return "input record " + pa::quoteValue(cl.options.recordInput) + " not saved (" + error + ")";
+    return {};
+  };
+  hooks.setup = [&bot](pa::Engine& engine, const pa::AppOptions& options) {
     // With no picture to draw, figures pose only the bones the game reads and pictures are
     // not decoded.
     if (options.headless && options.screenshot.empty() && options.recordVideo.empty()) engine.setPicturesDrawn(false);
@@ -45,11 +60,10 @@ int main(int argc, char** argv) {
     pa::installHouseAds(engine);
     engine.addSystem(std::make_shared<pa::BallTrace>(engine));
     if (!options.autoplay) return;
-    auto bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);
+    bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);
     if (!options.autoplayStyle.empty()) pa::AutoPlay::styleNamed(options.autoplayStyle, bot->style);
-    if (!options.recordInput.empty() && !bot->recording()) {
-      std::fprintf(stderr, "pitcharcade: cannot write the input record %s\n", pa::quoteValue(options.recordInput).c_str());
-    }
+    // A record that cannot be made ends the run before it starts; finish says why.
+    if (!options.recordInput.empty() && !bot->recording()) engine.requestQuit();
     engine.addSystem(bot);
   };
   return pa::runApplication(cl, hooks);

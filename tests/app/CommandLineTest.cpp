@@ -50,6 +50,7 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
                                "--headless --frames 1 --record-video /nonexistent/dir/x.mp4" + store,
                                "--headless --frames 1 --record-video " + dir + "/folder.mp4" + store,
                                "--headless --frames 1 --record-video " + dir + "/typo.txt/x.mp4" + store,
+                               "--frames 60000000001", "--seconds 1000000001",
                                "--record-video goal.avi", "--frames 0 --record-video goal.mp4",
                                "--set TimeMatch=0" + store, "--set fame=-1" + store, "--set fame=12abc" + store,
                                // A value with a newline and a terminal escape is quoted, not echoed raw.
@@ -62,6 +63,44 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
   }
   // Nothing was created on the way to refusing them.
   EXPECT_FALSE(std::filesystem::exists(dir + "/store"));
+  std::filesystem::remove_all(dir);
+}
+
+// A file the run was asked to write that did not reach the disk (a full one, a folder that is
+// not there) is exit code 1 and one line, never a success with an empty file.
+TEST(CommandLineTest, WritesThatFailExitOneWithOneLine) {
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string run = "--headless --scene 2 --frames 30 --data-dir " + dir;
+  const std::string cases[] = {run + " --screenshot /dev/full", run + " --autoplay --record-input /dev/full",
+                               run + " --autoplay --record-input " + dir + "/missing/record.txt"};
+  for (const std::string& c : cases) {
+    const GameRun r = runGame(c);
+    EXPECT_EQ(r.code, 1) << c << ": " << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c << ": " << r.out;
+  }
+  // Written where it can be, the same runs succeed.
+  EXPECT_EQ(runGame(run + " --screenshot " + dir + "/shot.png").code, 0);
+  EXPECT_GT(std::filesystem::file_size(dir + "/shot.png"), 1000u);
+  std::filesystem::remove_all(dir);
+}
+
+// No display and no flags: one line says so and the game exits, rather than play unseen.
+TEST(CommandLineTest, WithoutADisplayAWindowedRunSaysSoAndExitsTwo) {
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  // timeout: an unseen game would play on in real time.
+  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" + dir +
+                          " timeout 30 " + std::string(PA_BINARY) + " --data-dir " + dir + " 2>&1";
+  GameRun r{0, {}};
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[512];
+  while (p && fgets(buf, sizeof buf, p)) r.out += buf;
+  const int status = p ? pclose(p) : -1;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
   std::filesystem::remove_all(dir);
 }
 
@@ -143,7 +182,8 @@ TEST(CommandLineTest, AMatchRunRepeatsExactlyWithTheSameSeed) {
   auto play = [] {
     char tmpl[] = "/tmp/pa-cli-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
-    GameRun r = runGame("--headless --scene 2 --seconds 320 --seed 9 --autoplay --events --data-dir " + dir);
+    // No length given: a match plays to its result, and the run ends there.
+    GameRun r = runGame("--headless --scene 2 --seed 9 --autoplay --events --data-dir " + dir);
     std::filesystem::remove_all(dir);
     return r;
   };
@@ -151,7 +191,9 @@ TEST(CommandLineTest, AMatchRunRepeatsExactlyWithTheSameSeed) {
   const GameRun first = play();
   const GameRun second = other.get();
   EXPECT_EQ(first.code, 0);
-  EXPECT_NE(first.out.find(R"("event":"result")"), std::string::npos);
+  const std::size_t result = first.out.find(R"("event":"result")");
+  ASSERT_NE(result, std::string::npos);
+  EXPECT_EQ(first.out.find(R"("event":"ball")", result), std::string::npos) << "the run ended with the result";
   EXPECT_NE(first.out.find(R"("event":"shot","player":"Home)"), std::string::npos);  // the bot played
   EXPECT_NE(first.out.find(R"("event":"shot","player":"Visitor)"), std::string::npos);
   EXPECT_EQ(first.out, second.out);
