@@ -50,7 +50,6 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
                                "--headless --frames 1 --record-video /nonexistent/dir/x.mp4" + store,
                                "--headless --frames 1 --record-video " + dir + "/folder.mp4" + store,
                                "--headless --frames 1 --record-video " + dir + "/typo.txt/x.mp4" + store,
-                               "--frames 60000000001", "--seconds 1000000001",
                                "--record-video goal.avi", "--frames 0 --record-video goal.mp4",
                                "--set TimeMatch=0" + store, "--set fame=-1" + store, "--set fame=12abc" + store,
                                // A value with a newline and a terminal escape is quoted, not echoed raw.
@@ -256,6 +255,17 @@ TEST(CommandLineTest, ParsesFlags) {
   const CommandLine set = parseCommandLine({"--set", "Local=Player 1=2"});
   EXPECT_EQ(set.key, "Local");
   EXPECT_EQ(set.value, "Player 1=2");
+  // Both lengths stop at the same bound: a billion seconds.
+  struct Length {
+    const char* flag;
+    const char* value;
+    bool taken;
+  };
+  const Length lengths[] = {{"--frames", "60000000000", true}, {"--frames", "60000000001", false},
+                            {"--seconds", "1000000000", true}, {"--seconds", "1000000001", false}};
+  for (const Length& l : lengths) {
+    EXPECT_EQ(parseCommandLine({l.flag, l.value}).error.empty(), l.taken) << l.flag << " " << l.value;
+  }
 }
 
 }  // namespace

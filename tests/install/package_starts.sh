@@ -26,4 +26,23 @@ grep -q "$work/root/usr/share/pitch-arcade/assets" <<<"$help" || { echo "the ins
 out=$(ASAN_OPTIONS=detect_leaks=0 "$game" --headless --scene Stadium1 --seconds 3 --events --data-dir "$work/data")
 echo "$out" | grep -q '"event":"scene","index":2' || { echo "no match scene"; echo "$out" | head; exit 1; }
 echo "$out" | grep -q '"event":"ball"' || { echo "no ball in the match"; exit 1; }
-echo "the installed game started from $work/root"
+
+# The house adverts come from the installed assets too. With the source tree's and the build
+# tree's copies hidden (in a mount namespace of this check's own, where one may be made), a
+# rewarded advert on the team-selection screen shows and pays its 10 fame.
+source=$(cd "$(dirname "$0")/../.." && pwd)
+hide=()
+if unshare -m true 2>/dev/null; then
+  hide=(unshare -m sh -c 'mount -t tmpfs none "$1" && mount -t tmpfs none "$2" && shift 2 && exec "$@"' hide
+        "$source/assets" "$(cd "$build" && pwd)")
+else
+  echo "no mount namespace here: the advert check runs with the source tree in sight"
+fi
+ads="$work/ads"
+"$game" --data-dir "$ads" --set AdsConsent=yes >/dev/null
+printf '3.0 down q\n3.1 up q\n' >"$work/reward.txt"
+out=$(ASAN_OPTIONS=detect_leaks=0 "${hide[@]}" "$game" --headless --scene SelectTeams --seconds 4 --events \
+      --input-script "$work/reward.txt" --data-dir "$ads")
+grep -q '"kind":"rewarded","result":"shown"' <<<"$out" || { echo "the installed game shows no advert"; grep '"ad"' <<<"$out"; exit 1; }
+[ "$("$game" --data-dir "$ads" --get fame)" = 10 ] || { echo "the installed game's rewarded advert paid no fame"; exit 1; }
+echo "the installed game started from $work/root and showed a house advert"

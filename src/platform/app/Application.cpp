@@ -167,9 +167,9 @@ std::string helpText(const SceneManager& scenes, const GameHooks& hooks) {
   h += helpEntry("replays", "written to replays/ beside the settings store, one a match (the newest 50 stay); "
                             "--replay FILE plays one back");
   h += helpEntry("assets", assetDirectory() + " (team files, textures, sounds, animation)");
-  h += "\nExit codes: 0 done; 1 a setting, screenshot or video was not saved, --get found no setting, or a\n"
-       "replay stopped before its end;\n"
-       "2 a bad command line (one line on stderr says why).\n";
+  h += "\nExit codes: 0 done; 1 a setting, screenshot, video or input record was not saved, --get found no\n"
+       "setting, or a replay stopped before its end;\n"
+       "2 a bad command line, or no display for a run without --headless (one line on stderr says why).\n";
   return h;
 }
 
