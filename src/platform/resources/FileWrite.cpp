@@ -44,8 +44,13 @@ TextFileWriter::~TextFileWriter() {
 
 bool TextFileWriter::open(const std::string& path) {
   file_ = std::fopen(path.c_str(), "w");
-  if (!file_) error_ = std::strerror(errno);
-  return file_ != nullptr;
+  if (!file_) {
+    error_ = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fileno(file_), &st) == 0 && S_ISREG(st.st_mode)) path_ = path;
+  return true;
 }
 
 void TextFileWriter::write(std::string_view text) {
@@ -60,6 +65,7 @@ bool TextFileWriter::finish() {
   if (std::ferror(file_) && error_.empty()) error_ = "a write failed";
   if (std::fclose(file_) != 0 && error_.empty()) error_ = std::strerror(errno);
   file_ = nullptr;
+  if (!error_.empty() && !path_.empty()) ::unlink(path_.c_str());
   return error_.empty();
 }
 

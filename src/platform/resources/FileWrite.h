@@ -13,7 +13,8 @@ namespace pa {
 bool writeWholeFile(const std::string& path, std::string_view bytes, std::string& error);
 
 // A text file written line by line as a run goes: the first failure is kept, and finish()
-// reports it (or one of the flush and the close) once at the end.
+// reports it (or one of the flush and the close) once at the end and removes what was left
+// of the file (a regular file only, never a device given as the path).
 class TextFileWriter {
  public:
   TextFileWriter() = default;
@@ -31,6 +32,7 @@ class TextFileWriter {
 
  private:
   std::FILE* file_ = nullptr;
+  std::string path_;  // set for a regular file, which a failure removes
   std::string error_;
 };
 
