@@ -46,10 +46,11 @@ int main(int argc, char** argv) {
   };
   std::shared_ptr<pa::AutoPlay> bot;
   hooks.finish = [&bot, &cl](pa::Engine&) -> std::string {
-    std::string error;
     if (!bot || cl.options.recordInput.empty()) return {};
-    if (!bot->recording()) return "cannot write the input record " + pa::quoteValue(cl.options.recordInput) + " (" + bot->recordError() + ")";
-    if (!bot->finishRecord(error)) return "input record " + pa::quoteValue(cl.options.recordInput) + " not saved (" + error + ")";
+    const std::string record = pa::quoteValue(cl.options.recordInput);
+    if (!bot->recording()) return "cannot write the input record " + record + " (" + bot->recordError() + ")";
+    std::string error;
+    if (!bot->finishRecord(error)) return "input record " + record + " not saved (" + error + ")";
     return {};
   };
   hooks.setup = [&bot](pa::Engine& engine, const pa::AppOptions& options) {

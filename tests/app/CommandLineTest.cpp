@@ -19,9 +19,10 @@ struct GameRun {
   std::string out;
 };
 
-// Runs the real executable; stderr is folded into the output.
-GameRun runGame(const std::string& args) {
-  const std::string cmd = std::string(PA_BINARY) + " " + args + " 2>&1";
+// Runs the real executable (after `prefix`, an environment or a wrapper); stderr is folded
+// into the output.
+GameRun runGame(const std::string& args, const std::string& prefix = {}) {
+  const std::string cmd = prefix + std::string(PA_BINARY) + " " + args + " 2>&1";
   GameRun r{0, {}};
   FILE* p = popen(cmd.c_str(), "r");
   char buf[512];
@@ -89,14 +90,8 @@ TEST(CommandLineTest, WithoutADisplayAWindowedRunSaysSoAndExitsTwo) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
   // timeout: an unseen game would play on in real time.
-  const std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" + dir +
-                          " timeout 30 " + std::string(PA_BINARY) + " --data-dir " + dir + " 2>&1";
-  GameRun r{0, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[512];
-  while (p && fgets(buf, sizeof buf, p)) r.out += buf;
-  const int status = p ? pclose(p) : -1;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const GameRun r =
+      runGame("--data-dir " + dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" + dir + " timeout 30 ");
   EXPECT_EQ(r.code, 2) << r.out;
   EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;

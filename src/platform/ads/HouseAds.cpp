@@ -258,7 +258,8 @@ void HouseAds::overlayGui(Scene&) {
 std::shared_ptr<HouseAds> installHouseAds(Engine& engine, const std::string& folder) {
   std::vector<std::string> files;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder.empty() ? assetDirectory() + "/Ads" : folder, ec)) {
+  const std::string where = folder.empty() ? assetDirectory() + "/Ads" : folder;
+  for (const auto& entry : std::filesystem::directory_iterator(where, ec)) {
     if (entry.path().extension() == ".png") files.push_back(entry.path().string());
   }
   std::sort(files.begin(), files.end());
