@@ -6,19 +6,14 @@ cd "$(dirname "$0")"
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPA_BUILD_TESTS=OFF -DPA_BUILD_BENCH=OFF >/dev/null
 cmake --build build/release --target pitcharcade
 headless=0
-limited=0
 for a in "$@"; do
-  case "$a" in
-    --headless) headless=1 ;;
-    --frames|--seconds) limited=1 ;;
-  esac
+  [ "$a" = --headless ] && headless=1
 done
 if [ $headless -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "play.sh: no display here (DISPLAY is not set); run ./play.sh on a desktop to play. Meanwhile the bot plays a match headless:"
-  length=(--seconds 300)
-  [ $limited -eq 1 ] && length=()
-  # The whole match takes a second or so; its goals and the final whistle tell how it went.
-  ./build/release/pitcharcade --scene 2 --headless --autoplay --events "${length[@]}" "$@" |
+  # Given no length, the match plays to its result (a second or so); its goals and the final
+  # whistle tell how it went.
+  ./build/release/pitcharcade --scene 2 --headless --autoplay --events "$@" |
     python3 -c '
 import json, sys
 names = {"home": "the bot (home)", "visiting": "the computer (visiting)"}

@@ -6,6 +6,7 @@
 
 #include "frontend/OnlineMenu.h"
 #include "match/BallTrace.h"
+#include "match/CoreGame.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioLevels.h"
@@ -28,7 +29,22 @@ int main(int argc, char** argv) {
   hooks.registerScenes = pa::registerScenes;
   hooks.replay = pa::matchReplayHooks();
   hooks.onlineScene = "Online";
-  hooks.setup = [](pa::Engine& engine, const pa::AppOptions& options) {
+  // A headless match given no length plays to its final whistle (the keeper practice has no clock).
+  hooks.endEvent = "result";
+  hooks.playsToEnd = [](pa::Engine& engine) {
+    const auto* core = engine.scene().findObjectOfType<pa::CoreGame>();
+    return core && core->scorerTime;
+  };
+  std::shared_ptr<pa::AutoPlay> bot;
+  hooks.finish = [&bot, &cl](pa::Engine&) -> std::string {
+    if (!bot || cl.options.recordInput.empty()) return {};
+    const std::string record = pa::quoteValue(cl.options.recordInput);
+    if (!bot->recording()) return "cannot write the input record " + record + " (" + bot->recordError() + ")";
+    std::string error;
+    if (!bot->finishRecord(error)) return "input record " + record + " not saved (" + error + ")";
+    return {};
+  };
+  hooks.setup = [&bot](pa::Engine& engine, const pa::AppOptions& options) {
     // With no picture to draw, figures pose only the bones the game reads and pictures are
     // not decoded.
     if (options.headless && options.screenshot.empty() && options.recordVideo.empty()) engine.setPicturesDrawn(false);
@@ -53,11 +69,10 @@ int main(int argc, char** argv) {
       engine.services().set(std::make_shared<pa::OnlineRequest>(request));
     }
     if (!options.autoplay) return;
-    auto bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);
+    bot = std::make_shared<pa::AutoPlay>(engine, options.seed, options.recordInput);
     if (!options.autoplayStyle.empty()) pa::AutoPlay::styleNamed(options.autoplayStyle, bot->style);
-    if (!options.recordInput.empty() && !bot->recording()) {
-      std::fprintf(stderr, "pitcharcade: cannot write the input record %s\n", pa::quoteValue(options.recordInput).c_str());
-    }
+    // A record that cannot be made ends the run before it starts; finish says why.
+    if (!options.recordInput.empty() && !bot->recording()) engine.requestQuit();
     engine.addSystem(bot);
   };
   return pa::runApplication(cl, hooks);

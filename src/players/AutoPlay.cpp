@@ -1,6 +1,8 @@
 #include "players/AutoPlay.h"
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "match/Ball.h"
@@ -41,9 +43,8 @@ GameObject* nearestTo(const std::vector<GameObject*>& team, const vec3& at) {
 
 AutoPlay::AutoPlay(Engine& engine, std::uint64_t seed, const std::string& record)
     : engine_(engine), random_(seed ^ 0x5eedb07ull) {
-  if (!record.empty()) {
-    record_ = std::fopen(record.c_str(), "w");
-    if (record_) std::fprintf(record_, "# the autoplay bot's presses, seed %llu\n", static_cast<unsigned long long>(seed));
+  if (!record.empty() && record_.open(record)) {
+    record_.write("# the autoplay bot's presses, seed " + std::to_string(seed) + "\n");
   }
   seats_[0] = {false, "joystick button 5", "joystick button 6", "joystick button 4", "joystick button 3",
                "joystick button 11", "joystick button 10"};
@@ -51,8 +52,12 @@ AutoPlay::AutoPlay(Engine& engine, std::uint64_t seed, const std::string& record
                "joystick button 9", "joystick button 8"};
 }
 
-AutoPlay::~AutoPlay() {
-  if (record_) std::fclose(record_);
+AutoPlay::~AutoPlay() = default;
+
+bool AutoPlay::finishRecord(std::string& error) {
+  if (record_.finish()) return true;
+  error = record_.error();
+  return false;
 }
 
 bool AutoPlay::styleNamed(const std::string& name, Style& out) {
@@ -88,7 +93,11 @@ void AutoPlay::press(const char* name, bool down) {
   if (it->second == down) return;
   it->second = down;
   // Nine decimals: the replay's clock reaches the same frame, never the one before.
-  if (record_) std::fprintf(record_, "%.9f %s %s\n", engine_.time().unscaledTime(), down ? "down" : "up", name);
+  if (record_.isOpen()) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%.9f %s %s\n", engine_.time().unscaledTime(), down ? "down" : "up", name);
+    record_.write(line);
+  }
 }
 
 const AutoPlay::View& AutoPlay::view() {

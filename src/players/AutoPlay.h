@@ -4,7 +4,6 @@
 // under the steered player, the goals) and acts only by holding the game's input names, the
 // ones the keyboard and the pads feed. Its own random numbers make it repeat for a seed.
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/math/Math.h"
+#include "platform/resources/FileWrite.h"
 
 namespace pa {
 
@@ -29,11 +29,14 @@ class AutoPlay : public EngineSystem {
   AutoPlay& operator=(const AutoPlay&) = delete;
   void beginFrame(float realDt) override;
   void sceneLoaded(Scene&) override { view_ = {}; }
-  // False when a record was asked for and could not be written.
-  bool recording() const { return record_ != nullptr; }
   // Plays only this seat (0 the home side, 1 the visiting side) whatever the mode: one
   // machine of an online match plays its own side. -1 goes back to the usual seats.
   void onlySeat(int seat) { onlySeat_ = seat; }
+  // False when a record was asked for and its file could not be made (why: recordError()).
+  bool recording() const { return record_.isOpen(); }
+  const std::string& recordError() const { return record_.error(); }
+  // Closes the record; false with `error` set when any of it did not reach the file.
+  bool finishRecord(std::string& error);
 
   // How the bot plays; the defaults play like a competent casual player.
   struct Style {
@@ -92,7 +95,7 @@ class AutoPlay : public EngineSystem {
   std::map<std::string, bool, std::less<>> held_;
   View view_;
   int onlySeat_ = -1;
-  std::FILE* record_ = nullptr;
+  TextFileWriter record_;
 };
 
 }  // namespace pa

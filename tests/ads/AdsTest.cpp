@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "EngineTicks.h"
+#include "TempDir.h"
 #include "ads/AdsManagerMoj.h"
 #include "match/GlobalControl.h"
 #include "platform/ads/HouseAds.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneTable.h"
@@ -86,6 +92,28 @@ TEST_F(AdsFixture, EachRewardedAdvertShownAddsTenFameOnceAndHidesTheRewardButton
   manager->ShowRewardedAd();
   EXPECT_EQ(fame(), 20);
   EXPECT_EQ(count(R"("key":"fame")"), 2);
+}
+
+// Start-up decodes no card: each is read when its advertisement is about to show, through the
+// regular-file reader, so a FIFO or a broken file among the cards is passed over, not waited on.
+TEST_F(AdsFixture, ACardIsDecodedWhenItsAdvertIsAboutToShowAndUnreadableOnesArePassedOver) {
+  test::TempDir dir("pa-ads");
+  ASSERT_EQ(mkfifo((dir.path / "card_0_fifo.png").c_str(), 0600), 0);
+  std::ofstream(dir.path / "card_1_empty.png") << "";
+  std::filesystem::copy_file(assetDirectory() + "/Ads/card_1_friendly.png", dir.path / "card_2_good.png");
+  engine.settings().setString(HouseAds::kConsentKey, "yes");
+  ads = installHouseAds(engine, dir.path.string());
+  EXPECT_EQ(ads->cardCount(), 3u);
+  load();
+  run(3 * kSecond);
+  EXPECT_EQ(ads->decodedCount(), 0u) << "no card is read before one is asked for";
+  manager->ShowDefaultAd();
+  ASSERT_EQ(ads->showing(), HouseAds::Showing::Interstitial);
+  ASSERT_NE(ads->currentCard(), nullptr);
+  EXPECT_EQ(std::filesystem::path(ads->currentCard()->path).filename(), "card_2_good.png");
+  EXPECT_GT(ads->currentCard()->width, 0);
+  EXPECT_EQ(ads->cardCount(), 1u);
+  EXPECT_EQ(ads->decodedCount(), 1u);
 }
 
 TEST(Ads, WithNoAdvertLoadedFameStaysAndTheButtonsStay) {

@@ -19,9 +19,10 @@ struct GameRun {
   std::string out;
 };
 
-// Runs the real executable; stderr is folded into the output.
-GameRun runGame(const std::string& args) {
-  const std::string cmd = std::string(PA_BINARY) + " " + args + " 2>&1";
+// Runs the real executable (after `prefix`, an environment or a wrapper); stderr is folded
+// into the output.
+GameRun runGame(const std::string& args, const std::string& prefix = {}) {
+  const std::string cmd = prefix + std::string(PA_BINARY) + " " + args + " 2>&1";
   GameRun r{0, {}};
   FILE* p = popen(cmd.c_str(), "r");
   char buf[512];
@@ -62,6 +63,38 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
   }
   // Nothing was created on the way to refusing them.
   EXPECT_FALSE(std::filesystem::exists(dir + "/store"));
+  std::filesystem::remove_all(dir);
+}
+
+// A file the run was asked to write that did not reach the disk (a full one, a folder that is
+// not there) is exit code 1 and one line, never a success with an empty file.
+TEST(CommandLineTest, WritesThatFailExitOneWithOneLine) {
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string run = "--headless --scene 2 --frames 30 --data-dir " + dir;
+  const std::string cases[] = {run + " --screenshot /dev/full", run + " --autoplay --record-input /dev/full",
+                               run + " --autoplay --record-input " + dir + "/missing/record.txt"};
+  for (const std::string& c : cases) {
+    const GameRun r = runGame(c);
+    EXPECT_EQ(r.code, 1) << c << ": " << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c << ": " << r.out;
+  }
+  // Written where it can be, the same runs succeed.
+  EXPECT_EQ(runGame(run + " --screenshot " + dir + "/shot.png").code, 0);
+  EXPECT_GT(std::filesystem::file_size(dir + "/shot.png"), 1000u);
+  std::filesystem::remove_all(dir);
+}
+
+// No display and no flags: one line says so and the game exits, rather than play unseen.
+TEST(CommandLineTest, WithoutADisplayAWindowedRunSaysSoAndExitsTwo) {
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  // timeout: an unseen game would play on in real time.
+  const GameRun r =
+      runGame("--data-dir " + dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" + dir + " timeout 30 ");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
   std::filesystem::remove_all(dir);
 }
 
@@ -143,7 +176,8 @@ TEST(CommandLineTest, AMatchRunRepeatsExactlyWithTheSameSeed) {
   auto play = [] {
     char tmpl[] = "/tmp/pa-cli-XXXXXX";
     const std::string dir = mkdtemp(tmpl);
-    GameRun r = runGame("--headless --scene 2 --seconds 320 --seed 9 --autoplay --events --data-dir " + dir);
+    // No length given: a match plays to its result, and the run ends there.
+    GameRun r = runGame("--headless --scene 2 --seed 9 --autoplay --events --data-dir " + dir);
     std::filesystem::remove_all(dir);
     return r;
   };
@@ -151,7 +185,9 @@ TEST(CommandLineTest, AMatchRunRepeatsExactlyWithTheSameSeed) {
   const GameRun first = play();
   const GameRun second = other.get();
   EXPECT_EQ(first.code, 0);
-  EXPECT_NE(first.out.find(R"("event":"result")"), std::string::npos);
+  const std::size_t result = first.out.find(R"("event":"result")");
+  ASSERT_NE(result, std::string::npos);
+  EXPECT_EQ(first.out.find(R"("event":"ball")", result), std::string::npos) << "the run ended with the result";
   EXPECT_NE(first.out.find(R"("event":"shot","player":"Home)"), std::string::npos);  // the bot played
   EXPECT_NE(first.out.find(R"("event":"shot","player":"Visitor)"), std::string::npos);
   EXPECT_EQ(first.out, second.out);
@@ -214,6 +250,17 @@ TEST(CommandLineTest, ParsesFlags) {
   const CommandLine set = parseCommandLine({"--set", "Local=Player 1=2"});
   EXPECT_EQ(set.key, "Local");
   EXPECT_EQ(set.value, "Player 1=2");
+  // Both lengths stop at the same bound: a billion seconds.
+  struct Length {
+    const char* flag;
+    const char* value;
+    bool taken;
+  };
+  const Length lengths[] = {{"--frames", "60000000000", true}, {"--frames", "60000000001", false},
+                            {"--seconds", "1000000000", true}, {"--seconds", "1000000001", false}};
+  for (const Length& l : lengths) {
+    EXPECT_EQ(parseCommandLine({l.flag, l.value}).error.empty(), l.taken) << l.flag << " " << l.value;
+  }
 }
 
 }  // namespace

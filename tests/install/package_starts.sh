@@ -144,6 +144,25 @@ check_starts() {
   grep -q '"event":"ball"' <<<"$out" || fail "no ball in the match"
 }
 
+# The house adverts come from the installed assets too. With the source tree's and the build
+# tree's copies hidden (in a mount namespace of this check's own, where one may be made), a
+# rewarded advert on the team-selection screen shows and pays its 10 fame.
+check_house_advert() {
+  local hide=() ads="$work/ads" out
+  if unshare -m true 2>/dev/null; then
+    hide=(unshare -m sh -c 'mount -t tmpfs none "$1" && mount -t tmpfs none "$2" && shift 2 && exec "$@"' hide
+          "$source_dir/assets" "$(cd "$build" && pwd)")
+  else
+    echo "no mount namespace here: the advert check runs with the source tree in sight"
+  fi
+  "$game" --data-dir "$ads" --set AdsConsent=yes >/dev/null
+  printf '3.0 down q\n3.1 up q\n' >"$work/reward.txt"
+  out=$(ASAN_OPTIONS=detect_leaks=0 "${hide[@]}" "$game" --headless --scene SelectTeams --seconds 4 --events \
+        --input-script "$work/reward.txt" --data-dir "$ads")
+  grep -q '"kind":"rewarded","result":"shown"' <<<"$out" || fail "the installed game shows no advert: $(grep '"ad"' <<<"$out")"
+  [ "$("$game" --data-dir "$ads" --get fame)" = 10 ] || fail "the installed game's rewarded advert paid no fame"
+}
+
 make_package
 check_files
 # Read whole: grep -q stops reading at its match, and a help longer than one pipe write would
@@ -156,4 +175,5 @@ check_hardening
 check_manual
 check_metadata
 check_starts
-echo "the installed game started from $root"
+check_house_advert
+echo "the installed game started from $root and showed a house advert"

@@ -12,6 +12,7 @@
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,77 @@ TEST(SettingsStoreTest, OddRowsAreReportedAndSkipped) {
   // The store stays usable, and the odd rows stay in the file for whoever wrote them.
   s->setInt("above", 1);
   EXPECT_TRUE(s->lastWriteSaved());
+}
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Stores that open and read, but where no write of the game's would ever land: each is moved
+// aside byte for byte, what reads is kept, and fame is saved again from then on.
+TEST(SettingsStoreTest, AStoreNoWriteReachesIsMovedAsideAsItWasKeepingWhatReads) {
+  struct Shape {
+    const char* name;
+    std::vector<const char*> sql;
+    bool keepsFame;  // its fame row reads as a setting
+  };
+  const Shape shapes[] = {
+      {"no primary key", {"CREATE TABLE settings (key TEXT, value)", "INSERT INTO settings VALUES ('fame', 120)"}, true},
+      {"a key of another type",
+       {"CREATE TABLE settings (key INTEGER PRIMARY KEY, value)", "INSERT INTO settings VALUES (7, 120)"}, false},
+      {"a view",
+       {"CREATE TABLE kept (key TEXT PRIMARY KEY, value)", "INSERT INTO kept VALUES ('fame', 120)",
+        "CREATE VIEW settings AS SELECT key, value FROM kept"},
+       true},
+      {"a trigger that aborts",
+       {"CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)", "INSERT INTO settings VALUES ('fame', 120)",
+        "CREATE TRIGGER no BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'read only'); END"},
+       true},
+      // Passes quick_check: the key's copy in the primary-key index no longer matches its row.
+      {"an index that no longer matches its table",
+       {"CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
+        "INSERT INTO settings VALUES ('fame', 120), ('Local', 'Italy')"},
+       true},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    TempDir dir;
+    const fs::path file = dir.path / SettingsStore::kFileName;
+    {
+      OtherProgram other(file);
+      for (const char* sql : shape.sql) other.run(sql);
+    }
+    if (std::string(shape.name).find("index") != std::string::npos) {
+      std::string bytes = bytesOf(file);
+      const std::size_t page = 4096, indexPage = 3;  // the table's root is page 2, its index's page 3
+      const std::size_t at = bytes.find("fame", (indexPage - 1) * page);
+      ASSERT_LT(at, indexPage * page);
+      bytes[at + 3] = 'f';
+      std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    const std::string original = bytesOf(file);
+    std::vector<std::string> messages;
+    auto s = SettingsStore::openDirectory(dir.path.string(), [&](const std::string& m) { messages.push_back(m); });
+    ASSERT_TRUE(s->persistent());
+    ASSERT_FALSE(messages.empty());
+    EXPECT_NE(messages.back().find("was damaged"), std::string::npos) << messages.back();
+    std::vector<fs::path> aside;
+    for (const auto& e : fs::directory_iterator(dir.path)) {
+      const std::string name = e.path().filename().string();
+      if (name.find(".damaged-") != std::string::npos && name.find("-wal") == std::string::npos &&
+          name.find("-shm") == std::string::npos) {
+        aside.push_back(e.path());
+      }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(bytesOf(aside[0]) == original) << "the copy moved aside is the file as it was";
+    EXPECT_EQ(s->getInt("fame", -1), shape.keepsFame ? 120 : -1);
+    s->setInt("fame", s->getInt("fame", 0) + 30);
+    EXPECT_TRUE(s->lastWriteSaved());
+    s.reset();
+    EXPECT_EQ(SettingsStore::openDirectory(dir.path.string())->getInt("fame"), shape.keepsFame ? 150 : 30);
+  }
 }
 
 TEST(SettingsStoreTest, SumsSaturateAtTheLimits) {

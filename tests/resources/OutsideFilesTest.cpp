@@ -15,6 +15,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/input/Bindings.h"
 #include "platform/input/InputScript.h"
+#include "platform/render/ImageIO.h"
 #include "platform/resources/FileRead.h"
 
 namespace pa {
@@ -44,6 +45,8 @@ const std::vector<Reader>& readers() {
       {"rig", [](const std::string& p) { RigDefinition r; std::string e; return !loadRigDefinition(p, r, e) && !e.empty(); }},
       {"clips", [](const std::string& p) { ClipLibrary c; std::string e; return !loadClipLibrary(p, c, e) && !e.empty(); }},
       {"sound", [](const std::string& p) { std::string e; return !AudioClip::load(p, e) && !e.empty(); }},
+      {"picture", [](const std::string& p) { std::string e; return !loadImage(p, e) && !e.empty(); }},
+      {"picture size", [](const std::string& p) { std::string e; return !loadImageSize(p, e) && !e.empty(); }},
   };
   return all;
 }

@@ -133,6 +133,48 @@ TEST(ResourcesTest, WithoutPicturesOnlyTheSizeIsReadUntilThePixelsAreAskedFor) {
   }
 }
 
+// A PNG of a few bytes whose header claims more than 8192 pixels on a side is refused from its
+// header, with its size in the reason, before the decoder is asked for the pixels.
+TEST(ResourcesTest, APictureClaimingMoreThanTheCapIsRefusedBeforeDecoding) {
+  Folder folder;
+  std::string whole;
+  {
+    std::ifstream in(folder.root / "Textures" / "player_Italy_texture.png", std::ios::binary);
+    whole.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  auto claiming = [&whole](std::uint32_t w, std::uint32_t h) {
+    std::string bytes = whole;
+    for (int i = 0; i < 4; ++i) {
+      bytes[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+      bytes[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+    }
+    return bytes;
+  };
+  struct Case {
+    std::uint32_t w, h;
+    bool refused;
+  };
+  const Case cases[] = {{16384, 100000, true}, {8193, 3, true}, {2, 8193, true}, {8192, 8192, false}, {2, 3, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    const std::string file = (folder.root / "claims.png").string();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << claiming(c.w, c.h);
+    std::string sized, decoded;
+    const auto size = loadImageSize(file, sized);
+    const auto picture = loadImage(file, decoded);
+    EXPECT_EQ(size == nullptr, c.refused) << sized;
+    if (c.refused) {
+      EXPECT_EQ(picture, nullptr);
+      for (const std::string& why : {sized, decoded}) {
+        EXPECT_NE(why.find("larger than 8192 x 8192"), std::string::npos) << why;
+        EXPECT_NE(why.find(std::to_string(c.w) + " x " + std::to_string(c.h)), std::string::npos) << why;
+      }
+    } else {
+      EXPECT_EQ(decoded.find("larger than"), std::string::npos) << decoded;
+    }
+  }
+}
+
 TEST(ResourcesTest, MissingOrEscapingPathsGiveNothingAndAreLoggedOnce) {
   Folder folder;
   Engine engine;

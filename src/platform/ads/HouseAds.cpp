@@ -7,6 +7,7 @@
 
 #include "platform/render/ImageIO.h"
 #include "platform/render/Screen.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasSystem.h"
@@ -67,8 +68,9 @@ const char* kindName(HouseAds::Showing s) {
 
 }  // namespace
 
-HouseAds::HouseAds(Engine& engine, std::vector<std::shared_ptr<Texture>> cards)
-    : engine_(engine), cards_(std::move(cards)) {}
+HouseAds::HouseAds(Engine& engine, std::vector<std::string> cardFiles) : engine_(engine) {
+  for (std::string& f : cardFiles) cards_.push_back({std::move(f), nullptr});
+}
 
 bool HouseAds::off() const {
   return engine_.settings().getString(kAdsKey) == "off";
@@ -91,13 +93,33 @@ void HouseAds::initialize() {
 }
 
 bool HouseAds::loaded() const {
-  return initialized_ && !off() && engine_.settings().getString(kConsentKey) == "yes" && !cards_.empty() &&
-         showing_ == Showing::Nothing && readyIn_ <= 0.0f;
+  // The card is decoded last, once everything else says an advertisement may show.
+  return initialized_ && !off() && engine_.settings().getString(kConsentKey) == "yes" &&
+         showing_ == Showing::Nothing && readyIn_ <= 0.0f && prepareCard();
+}
+
+bool HouseAds::prepareCard() const {
+  while (!cards_.empty()) {
+    const std::size_t at = next_ % cards_.size();
+    Card& card = cards_[at];
+    if (card.picture) return true;
+    std::string error;
+    card.picture = engine_.picturesDrawn() ? loadImage(card.file, error) : loadImageSize(card.file, error);
+    if (card.picture) return true;
+    engine_.log().debug("house advert " + card.file + ": " + error);
+    cards_.erase(cards_.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  return false;
 }
 
 const std::shared_ptr<Texture>& HouseAds::currentCard() const {
   static const std::shared_ptr<Texture> none;
-  return cards_.empty() ? none : cards_[next_ % cards_.size()];
+  return prepareCard() ? cards_[next_ % cards_.size()].picture : none;
+}
+
+std::size_t HouseAds::decodedCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(cards_.begin(), cards_.end(), [](const Card& c) { return c.picture != nullptr; }));
 }
 
 void HouseAds::open(Showing what) {
@@ -238,20 +260,12 @@ void HouseAds::overlayGui(Scene&) {
 std::shared_ptr<HouseAds> installHouseAds(Engine& engine, const std::string& folder) {
   std::vector<std::string> files;
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+  const std::string where = folder.empty() ? assetDirectory() + "/Ads" : folder;
+  for (const auto& entry : std::filesystem::directory_iterator(where, ec)) {
     if (entry.path().extension() == ".png") files.push_back(entry.path().string());
   }
   std::sort(files.begin(), files.end());
-  std::vector<std::shared_ptr<Texture>> cards;
-  for (const std::string& f : files) {
-    std::string error;
-    if (auto t = engine.picturesDrawn() ? loadImage(f, error) : loadImageSize(f, error)) {
-      cards.push_back(std::move(t));
-    } else {
-      engine.log().debug("house advert " + f + ": " + error);
-    }
-  }
-  auto ads = std::make_shared<HouseAds>(engine, std::move(cards));
+  auto ads = std::make_shared<HouseAds>(engine, std::move(files));
   engine.services().set<AdsService>(std::static_pointer_cast<AdsService>(ads));
   engine.addSystem(ads);
   return ads;

@@ -38,7 +38,9 @@ class HouseAds : public AdsService, public EngineSystem {
 
   enum class Showing : std::int32_t { Nothing, Interstitial, Rewarded, Question };
 
-  HouseAds(Engine& engine, std::vector<std::shared_ptr<Texture>> cards);
+  // The cards' picture files, in the order they take turns; each is decoded only when its
+  // advertisement is about to show, so the start-up reads none of them.
+  HouseAds(Engine& engine, std::vector<std::string> cardFiles);
 
   void configure(const AdsConfiguration& configuration) override;
   void initialize() override;
@@ -58,9 +60,12 @@ class HouseAds : public AdsService, public EngineSystem {
   // The close button: shuts the card once it may be closed.
   void close();
   void answer(bool yes);
-  // The picture of the card on screen (or the next one), for tests.
+  // The picture of the card on screen (or the next one, decoded now if it was not yet).
   const std::shared_ptr<Texture>& currentCard() const;
+  // Card files left (one that no longer reads is dropped when its turn comes), and how many
+  // of them have been decoded so far.
   std::size_t cardCount() const { return cards_.size(); }
+  std::size_t decodedCount() const;
 
   // The shield's buttons (nullptr before anything was shown), as pointers find them.
   enum class Which : std::int32_t { Close, Yes, No };
@@ -69,12 +74,19 @@ class HouseAds : public AdsService, public EngineSystem {
  private:
   bool off() const;
   bool loaded() const;
+  bool prepareCard() const;
   void open(Showing what);
   void syncShield();
   Rect screenRect(Which which) const;
 
+  struct Card {
+    std::string file;
+    std::shared_ptr<Texture> picture;  // null until its turn comes
+  };
+
   Engine& engine_;
-  std::vector<std::shared_ptr<Texture>> cards_;
+  // Decoded (and pruned) on demand, also from the queries that tell whether a card is ready.
+  mutable std::vector<Card> cards_;
   std::size_t next_ = 0;  // the cards take turns, so every mode and stadium gets its turn
   bool askWanted_ = false;
   bool initialized_ = false;
@@ -83,9 +95,9 @@ class HouseAds : public AdsService, public EngineSystem {
   Showing showing_ = Showing::Nothing;
 };
 
-// The cards are every PNG in `folder`, in file-name order. Installs the service as the
-// engine's advertising service and as a system; returns it.
-std::shared_ptr<HouseAds> installHouseAds(Engine& engine,
-                                          const std::string& folder = std::string(PA_ASSET_DIR) + "/Ads");
+// The cards are every PNG in `folder` (empty: Ads in the asset folder, wherever the game is
+// installed), in file-name order. Installs the service as the engine's advertising service
+// and as a system; returns it.
+std::shared_ptr<HouseAds> installHouseAds(Engine& engine, const std::string& folder = {});
 
 }  // namespace pa

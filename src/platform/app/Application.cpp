@@ -229,9 +229,9 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     std::string error;
     window = openWindow(engine, o, error);
     if (!window) {
-      fail("no window (" + error + "); running headless for " + std::to_string(o.frames.value_or(300)) + " frames");
-      o.headless = true;
-      if (!o.frames) o.frames = 300;
+      // A game nobody can see is no game: say so rather than play one in the dark.
+      fail("no display to play on (" + error + "); give --headless to run without one");
+      return 2;
     } else {
       engine.addSystem(window);
       enableBrowser(engine);
@@ -254,8 +254,8 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
   if (!o.recordVideo.empty()) {
     std::string error;
     if (window) {
-      const auto total = o.headless ? std::optional<std::int64_t>(o.frames.value_or(kHeadlessDefaultFrames)) : o.frames;
-      video = std::make_shared<VideoRecorder>(engine, *window, o.recordVideo, total, std::string(kProgram) + ": ");
+      // A run given no length may end at the game's end event: its progress counts up alone.
+      video = std::make_shared<VideoRecorder>(engine, *window, o.recordVideo, o.frames, std::string(kProgram) + ": ");
     }
     if (!video || !video->open(error)) {
       fail("video not saved: " + (video ? error : std::string("no renderer")));
@@ -297,13 +297,19 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     return 0;
   };
   auto endRun = [&] {
-    const int shot = saveScreenshot();
+    int code = saveScreenshot();
     std::string error;
     if (video && !video->finish(error)) {
       fail(error);
-      return 1;
+      code = 1;
     }
-    return shot;
+    if (hooks.finish) {
+      if (const std::string why = hooks.finish(engine); !why.empty()) {
+        fail(why);
+        code = 1;
+      }
+    }
+    return code;
   };
   // Values kept while another program locked the store are written once it lets go.
   auto retryStore = [&](std::int64_t frame) {
@@ -313,15 +319,25 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     // As fast as it goes, a picture's worth of clock a pass: one tick each, or more while a
     // replay is watched faster, none while it is held (an online match waiting for the other
     // side waits inside the network). --frames counts the passes.
-    const std::int64_t frames = o.frames.value_or(kHeadlessDefaultFrames);
+    // Given no length, the run ends with the game's end event (a match's result).
+    bool ended = false;
+    if (!o.frames && !hooks.endEvent.empty()) {
+      engine.events().setListener([&](std::string_view event) { ended = ended || event == hooks.endEvent; });
+    }
+    const auto goesOn = [&](std::int64_t i) {
+      if (o.frames) return i < *o.frames;
+      if (ended) return false;
+      return i < kHeadlessDefaultFrames || (i < kHeadlessLongestFrames && hooks.playsToEnd && hooks.playsToEnd(engine));
+    };
     FramePacer pacer;
     std::int64_t ticks = 0;
-    for (std::int64_t i = 0; i < frames && !engine.quitRequested(); ++i) {
+    for (std::int64_t i = 0; goesOn(i) && !engine.quitRequested(); ++i) {
       const int ran = runDisplayedFrame(engine, pacer, static_cast<double>(i) * FramePacer::kTick,
                                         std::numeric_limits<std::int64_t>::max());
       for (int k = 0; k < ran; ++k) retryStore(ticks + k);
       ticks += ran;
     }
+    engine.events().setListener({});
     return endRun();
   }
   // A window (or a --realtime headless run) runs the same ticks as a headless run, paced to

@@ -38,14 +38,24 @@ struct GameHooks {
   ReplayHooks replay;
   // The scene --host and --join start in (the game's online screen).
   std::string onlineScene;
+  // A headless run given no length ends at the first event of this name (the final whistle's
+  // result) or after kHeadlessDefaultFrames, unless `playsToEnd` says the scene under way
+  // plays on to that event (a match): then it ends there, or at kHeadlessLongestFrames.
+  std::string endEvent;
+  std::function<bool(Engine&)> playsToEnd;
+  // Runs as the run ends: a non-empty line says what the game could not save (exit code 1).
+  std::function<std::string(Engine&)> finish;
 };
 
 inline constexpr float kHeadlessFrameDt = 1.0f / 60.0f;
-// A headless run with no --frames or --seconds stops after this many frames.
+// A headless run with no --frames or --seconds stops after this many frames...
 inline constexpr std::int64_t kHeadlessDefaultFrames = 60 * 60;
 // A headless online run without --frames or --seconds: an hour's worth of passes, far beyond
 // any match (the run ends with the match).
 inline constexpr std::int64_t kHeadlessOnlineCap = 60 * 60 * 60;
+// ... or, playing to its end event, after this many: three hours, past the longest match
+// (TimeMatch 60, about 50 minutes of play with its goals), so a run that never ends is a fault.
+inline constexpr std::int64_t kHeadlessLongestFrames = 3 * 60 * 60 * 60;
 // How often (frames) a store locked by another program is tried again: each try may wait
 // SettingsStore::kFrameLockWaitMs, so once a second costs nothing noticeable.
 inline constexpr std::int64_t kStoreRetryFrames = 60;

@@ -13,8 +13,9 @@ const std::vector<FlagHelp>& flagHelp() {
   static const std::vector<FlagHelp> flags{
       {"--scene NAME|INDEX", "start in this scene, by name or build index (default 0, the title)"},
       {"--headless", "no window and no sound; every frame advances a fixed 1/60 s"},
-      {"--frames N", "stop after N frames"},
-      {"--seconds S", "stop after S seconds (S x 60 frames); a headless run without either stops after 60 s"},
+      {"--frames N", "stop after N frames (at most 60000000000)"},
+      {"--seconds S", "stop after S seconds (S x 60 frames, S at most 1000000000); a headless run without either "
+                      "plays a match to its result and anything else for 60 s"},
       {"--seed N", "seed of the random numbers: the same seed repeats a headless run exactly (default 1)"},
       {"--data-dir DIR", "keep the settings store in DIR instead of the default folder (see Files)"},
       {"--input-script FILE", "scripted input: lines '<seconds> down|up <name>' and '<seconds> axis <name> <value>', "
@@ -47,6 +48,11 @@ const std::vector<FlagHelp>& flagHelp() {
 }
 
 namespace {
+// The longest run either flag takes: a billion seconds (some 30 years) is no one's test, and
+// its ticks still fit every counter they go into.
+constexpr double kLongestRunSeconds = 1e9;
+constexpr std::int64_t kLongestRunFrames = static_cast<std::int64_t>(kLongestRunSeconds) * 60;
+
 bool parseInt(const std::string& s, std::int64_t& out) {
   if (s.empty()) return false;
   char* end = nullptr;
@@ -167,8 +173,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--frames") {
       if (!value(v)) break;
       std::int64_t n = 0;
-      if (!parseInt(v, n) || n < 0) {
-        cl.error = "--frames needs a whole number of frames, 0 or more, not " + quoteValue(v);
+      if (!parseInt(v, n) || n < 0 || n > kLongestRunFrames) {
+        cl.error = "--frames needs a whole number of frames from 0 to " + std::to_string(kLongestRunFrames) + ", not " +
+                   quoteValue(v);
         break;
       }
       o.frames = n;
@@ -176,8 +183,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--seconds") {
       if (!value(v)) break;
       double s = 0.0;
-      if (!parseDouble(v, s) || s < 0.0 || s > 1e9) {
-        cl.error = "--seconds needs a number of seconds, 0 or more, not " + quoteValue(v);
+      if (!parseDouble(v, s) || s < 0.0 || s > kLongestRunSeconds) {
+        cl.error = "--seconds needs a number of seconds from 0 to 1000000000, not " + quoteValue(v);
         break;
       }
       o.frames = static_cast<std::int64_t>(std::llround(s * 60.0));

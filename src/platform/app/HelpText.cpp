@@ -108,8 +108,9 @@ HelpPage helpPage(const std::string& program, const SceneManager& scenes, const 
       false,
       {{"0", "done"},
        {"1",
-        "a setting, screenshot or video was not saved, --get found no setting, or a replay stopped before its end"},
-       {"2", "a bad command line (one line on stderr says why)"}}});
+        "a setting, screenshot, video or input record was not saved, --get found no setting, or a replay stopped "
+        "before its end"},
+       {"2", "a bad command line, or no display for a run without --headless (one line on stderr says why)"}}});
   return page;
 }
 

@@ -55,6 +55,15 @@ class SdlWindow : public WindowSystem {
       return false;
     }
     subsystems_ = wanted;
+    // With no display SDL falls back on a driver that shows nothing: a game played there,
+    // unasked, is a game nobody sees. Asked for by name (SDL_VIDEODRIVER), it is a test's.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!offscreen_ && driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && *asked)) {
+      error = "SDL found no display; DISPLAY and WAYLAND_DISPLAY are not set";
+      return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -110,7 +119,6 @@ class SdlWindow : public WindowSystem {
     // The swap of an offscreen surface (an EGL pbuffer) does nothing: it neither hands the
     // frame to the driver nor waits for an earlier one, so frames queue up without bound
     // whenever the game outruns a software rasteriser. Such a surface keeps one in flight.
-    const char* driver = SDL_GetCurrentVideoDriver();
     limitFramesInFlight_ = offscreen_ || (driver && std::string_view(driver) == "offscreen");
     return true;
   }

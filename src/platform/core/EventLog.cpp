@@ -39,6 +39,7 @@ std::string number(double v) {
 }  // namespace
 
 void EventLog::emit(std::string_view event, std::initializer_list<JsonField> fields) {
+  if (listener_) listener_(event);
   if (!print_ && !record_) return;
   std::string line = "{\"t\":" + number(clock_ ? clock_() : 0.0) + ",\"event\":" + quote(event);
   for (const JsonField& f : fields) {

@@ -38,6 +38,9 @@ class EventLog {
   // Keep lines in memory (tests).
   void setRecord(bool record) { record_ = record; }
   void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+  // Told the name of every event emitted, printed or not (the application ends a run at one).
+  // Events whose callers skip them while nothing is active are not seen.
+  void setListener(std::function<void(std::string_view event)> listener) { listener_ = std::move(listener); }
   void emit(std::string_view event, std::initializer_list<JsonField> fields = {});
   const std::vector<std::string>& lines() const { return lines_; }
   void clear() { lines_.clear(); }
@@ -48,6 +51,7 @@ class EventLog {
   bool print_ = false;
   bool record_ = false;
   std::function<double()> clock_;
+  std::function<void(std::string_view)> listener_;
   std::vector<std::string> lines_;
 };
 

@@ -25,6 +25,10 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+constexpr const char* kUpsert =
+    "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+// The key the open writes, and rolls back, to learn whether writes reach the table.
+constexpr const char* kProbeKey = "\x01 pitcharcade write probe";
 
 std::string stamp() {
   std::time_t now = std::time(nullptr);
@@ -72,8 +76,13 @@ std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const std::string& d
   }
   OpenResult result = s->openFile(path);
   if (result == OpenResult::Damaged) {
-    // Move the file and its journal aside together, then start again with defaults. A hard
+    // What still reads is kept (fame above all); then the file and its journal are moved
+    // aside together, as they were, and a sound store starts with the kept values. A hard
     // link fails rather than replace a name that exists, so an earlier copy is never lost.
+    s->values_.clear();
+    if (s->db_) s->loadAll();
+    auto kept = std::move(s->values_);
+    s->values_.clear();
     s->closeDb();
     const std::string when = stamp();
     std::string aside;
@@ -94,14 +103,26 @@ std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const std::string& d
     if (err != 0) {
       s->report("settings: " + quoteValue(path) + " is damaged and could not be moved aside (" + std::strerror(err) +
                 "); settings will not be saved this run");
+      s->values_ = std::move(kept);
       return s;
     }
     for (const char* suffix : {"-wal", "-shm", "-journal"}) {
       std::error_code ignored;
       if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, aside + suffix, ignored);
     }
-    s->report("settings: " + quoteValue(path) + " was damaged and has been moved to " + quoteValue(aside) + "; starting with defaults");
+    const std::size_t count = kept.size();
+    s->report("settings: " + quoteValue(path) + " was damaged and has been moved to " + quoteValue(aside) +
+              (count == 0 ? std::string("; starting with defaults")
+                          : "; keeping the " + std::to_string(count) + " setting" + (count > 1 ? "s" : "") +
+                                " that could still be read"));
     result = s->openFile(path);
+    if (result == OpenResult::Ok) {
+      for (auto& [key, value] : kept) {
+        s->pending_.insert(key);
+        s->values_[key] = std::move(value);
+      }
+      if (!s->pending_.empty()) s->writePending();
+    }
   }
   if (result != OpenResult::Ok) {
     s->report("settings: cannot open " + quoteValue(path) + "; settings will not be saved this run");
@@ -171,8 +192,9 @@ SettingsStore::OpenResult SettingsStore::openFile(const std::string& path) {
 SettingsStore::OpenResult SettingsStore::openWritable(const std::string& path) {
   closeDb();
   values_.clear();
-  // Only a file that is not a database, or a corrupt one, counts as damaged; a file we may
-  // not write still gives its values, and one we cannot open at all is left where it is.
+  // Only a file that is not a database, a corrupt one or one whose settings cannot be
+  // written for what the file holds counts as damaged; a file we may not write still gives
+  // its values, and one we cannot open at all is left where it is.
   auto damaged = [](int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; };
   if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     closeDb();
@@ -181,14 +203,14 @@ SettingsStore::OpenResult SettingsStore::openWritable(const std::string& path) {
       return OpenResult::Unavailable;
     }
   }
+  // Until the file has passed its checks nothing may change it, not even the checkpoint a
+  // close makes of a WAL store: a damaged file is moved aside as its owner left it.
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(db_, kOpenLockWaitMs);
-  // WAL where the folder allows it; FULL sync either way, so a set has reached the disk when
-  // it returns, even if the game is killed next.
-  int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-  if (damaged(rc)) return OpenResult::Damaged;
-  sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+  // The full check: a quick one misses an index that no longer matches its table, and every
+  // write to such a table fails or goes astray.
   sqlite3_stmt* st = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr);
+  int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(1)", -1, &st, nullptr);
   if (rc == SQLITE_OK) rc = sqlite3_step(st);
   const bool checked = rc == SQLITE_ROW && sqlite3_column_text(st, 0) &&
                        std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
@@ -198,10 +220,50 @@ SettingsStore::OpenResult SettingsStore::openWritable(const std::string& path) {
   rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
   if (damaged(rc)) return OpenResult::Damaged;
   if (rc != SQLITE_OK && rc != SQLITE_READONLY) return OpenResult::Unavailable;
+  const bool hasTable = rc == SQLITE_OK;
+  if (hasTable && sqlite3_db_readonly(db_, "main") == 0 && !writesWork()) return OpenResult::Damaged;
+  // WAL where the folder allows it; FULL sync either way, so a set has reached the disk when
+  // it returns, even if the game is killed next.
+  rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  if (damaged(rc)) return OpenResult::Damaged;
+  sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   // A read-only store without the table yet simply has no values.
-  if (rc == SQLITE_OK && !loadAll()) return OpenResult::Damaged;
+  if (hasTable && !loadAll()) return OpenResult::Damaged;
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   path_ = path;
   return OpenResult::Ok;
+}
+
+bool SettingsStore::writesWork() {
+  // A "settings" of another shape (no key to update by, a key of another type, a view, a
+  // trigger or a constraint that refuses) reads, but no write would ever reach it. Both kinds
+  // of value, as a new key and as an update, in a transaction that is rolled back.
+  auto refused = [](int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_ERROR || primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH ||
+           primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+  };
+  // Another program's lock is no answer either: wait for it no longer than a frame would.
+  sqlite3_busy_timeout(db_, kFrameLockWaitMs);
+  int rc = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, kUpsert, -1, &st, nullptr);
+  for (int pass = 0; rc == SQLITE_OK && pass < 2; ++pass) {
+    sqlite3_reset(st);
+    sqlite3_bind_text(st, 1, kProbeKey, -1, SQLITE_STATIC);
+    if (pass == 0) {
+      sqlite3_bind_text(st, 2, "probe", -1, SQLITE_STATIC);
+    } else {
+      sqlite3_bind_int64(st, 2, 1);
+    }
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  }
+  sqlite3_finalize(st);
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, kOpenLockWaitMs);
+  // A lock, a full disk or a read-only file says nothing about the shape: later writes report it.
+  return !refused(rc);
 }
 
 bool SettingsStore::loadAll() {
@@ -290,10 +352,7 @@ bool SettingsStore::writePending() {
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
   if (rc == SQLITE_OK) {
-    rc = sqlite3_prepare_v2(db_,
-                            "INSERT INTO settings (key, value) VALUES (?1, ?2) "
-                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                            -1, &st, nullptr);
+    rc = sqlite3_prepare_v2(db_, kUpsert, -1, &st, nullptr);
   }
   for (auto it = pending_.begin(); rc == SQLITE_OK && it != pending_.end(); ++it) {
     const std::string& k = *it;

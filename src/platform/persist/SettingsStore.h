@@ -3,8 +3,9 @@
 // SQLite file in the user's data folder. Every set is committed durably before it returns,
 // unless another program holds the file's lock: then the set waits only a few milliseconds,
 // the value is kept in memory, the lock is reported once and the value is written by a later
-// set or flushPending() once the lock is gone. A damaged file is moved aside under a name of
-// its own and the game starts with defaults; rows that hold no text key or no string or
+// set or flushPending() once the lock is gone. A damaged file (SQLite finds it corrupt, or its
+// settings table has a shape no write reaches) is moved aside as it was, under a name of its
+// own, and a sound store starts with the values that could still be read; rows that hold no text key or no string or
 // 32-bit value are reported and skipped; a location that cannot be written, or a path that
 // is no regular file, is reported once and the values live on in memory for this run.
 #include <cstdint>
@@ -73,6 +74,8 @@ class SettingsStore {
   SettingsStore() = default;
   OpenResult openFile(const std::string& path);
   OpenResult openWritable(const std::string& path);
+  // Whether a write of either kind of value would reach the table (tried, then rolled back).
+  bool writesWork();
   void closeDb();
   bool loadAll();
   void write(std::string_view key, const Value& value);
