@@ -48,9 +48,12 @@ void Lockstep::advance() {
 
 void Lockstep::trim() {
   const std::int64_t keepFrom = next_ - kKeep;
-  while (!local_.empty() && localFirst_ < keepFrom && localFirst_ <= peerAck_) {
-    local_.pop_front();
-    ++localFirst_;
+  // Frames the peer has and no late packet can ask for go, a batch at a time.
+  std::int64_t drop = std::min(keepFrom, peerAck_ + 1) - localFirst_;
+  drop = std::min<std::int64_t>(drop, static_cast<std::int64_t>(local_.size()));
+  if (drop >= kKeep) {
+    local_.erase(local_.begin(), local_.begin() + static_cast<std::ptrdiff_t>(drop));
+    localFirst_ += drop;
   }
   while (!remote_.empty() && remote_.begin()->first < keepFrom && remote_.begin()->first <= remoteContiguous_) {
     remote_.erase(remote_.begin());

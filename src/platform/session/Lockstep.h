@@ -5,8 +5,8 @@
 // to arrive; a tick runs only once both sides' frames for it are known. Ticks count from 1,
 // the scene's first, as in a replay. No network here: the session moves the packets.
 #include <cstdint>
-#include <deque>
 #include <map>
+#include <vector>
 
 #include "platform/session/NetMessage.h"
 
@@ -64,7 +64,7 @@ class Lockstep {
   std::int64_t next_ = 1;
   std::int64_t pendingAt_ = -1;
   int pendingDelay_ = 0;
-  std::deque<std::uint16_t> local_;
+  std::vector<std::uint16_t> local_;  // from tick localFirst_ on
   std::int64_t localFirst_ = 1;
   std::map<std::int64_t, std::uint16_t> remote_;
   std::int64_t remoteContiguous_ = 0;
