@@ -56,13 +56,16 @@ struct WaitingHost : test::EngineTicks {
     auto peer = net::NetLink::connect("127.0.0.1", port, error);
     EXPECT_TRUE(peer) << error;
     if (!peer) return peer;
-    pump(*peer, [&] {
-      for (auto& p : peer->takeReceived()) {
-        const auto m = netmsg::decode(p.bytes);
-        if (m && std::holds_alternative<netmsg::Hello>(*m)) hello = p.bytes;
-      }
-      return !hello.empty();
-    }, 5.0);
+    pump(
+        *peer,
+        [&] {
+          for (auto& p : peer->takeReceived()) {
+            const auto m = netmsg::decode(p.bytes);
+            if (m && std::holds_alternative<netmsg::Hello>(*m)) hello = p.bytes;
+          }
+          return !hello.empty();
+        },
+        5.0);
     EXPECT_FALSE(hello.empty()) << "no Hello from the host";
     return peer;
   }
@@ -71,9 +74,9 @@ struct WaitingHost : test::EngineTicks {
 TEST(OnlineBadPeer, APeerThatMisbehavesBeforeTheMatchLeavesTheHostWaitingForTheNext) {
   struct Case {
     const char* what;
-    bool handshake;  // the peer answers the host's Hello first
+    bool handshake;                   // the peer answers the host's Hello first
     std::vector<std::uint8_t> bytes;  // then sends this (nothing: stays silent)
-    bool sentAway;   // the host closes the connection
+    bool sentAway;                    // the host closes the connection
     std::uint64_t bad;
   };
   const Case cases[] = {
@@ -92,12 +95,14 @@ TEST(OnlineBadPeer, APeerThatMisbehavesBeforeTheMatchLeavesTheHostWaitingForTheN
     ASSERT_TRUE(peer && !hello.empty());
     if (c.handshake) {
       peer->send(net::Channel::Reliable, hello);  // the host's own version and data
-      ASSERT_TRUE(host.pump(*peer, [&] { return host.session->phase() == OnlineSession::Phase::Lobby; }, 5.0));
+      ASSERT_TRUE(host.pump(
+          *peer, [&] { return host.session->phase() == OnlineSession::Phase::Lobby; }, 5.0));
     }
     if (!c.bytes.empty()) peer->send(net::Channel::Reliable, c.bytes);
     // Long enough for a silent peer to outstay its welcome.
     const double wait = c.bytes.empty() ? OnlineSession::kLostAfter + 1.5 : 0.5;
-    const bool closed = host.pump(*peer, [&] { return peer->state() == net::NetLink::State::Closed; }, wait);
+    const bool closed = host.pump(
+        *peer, [&] { return peer->state() == net::NetLink::State::Closed; }, wait);
     EXPECT_EQ(closed, c.sentAway);
     EXPECT_EQ(host.session->end(), OnlineSession::End::None);
     EXPECT_EQ(host.session->stats().badPackets, c.bad);
