@@ -20,7 +20,7 @@ if ! cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >build/fu
   exit 0
 fi
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(input_script bindings team_file settings_store sound rig clips replay)
+[ ${#targets[@]} -eq 0 ] && targets=(input_script bindings team_file settings_store sound rig clips replay net_message)
 mkdir -p build/fuzz/findings
 pids=()
 for t in "${targets[@]}"; do

@@ -12,7 +12,7 @@ constexpr std::int64_t kKeep = 128;
 Lockstep::Lockstep(int localSlot, int delay, std::uint16_t validBits)
     : localSlot_(localSlot), delay_(std::clamp(delay, kMinDelay, kMaxDelay)), validBits_(validBits) {
   // The first `delay` ticks play nothing: no press can reach them in time.
-  local_.assign(static_cast<std::size_t>(delay_), 0);
+  local_.resize(static_cast<std::size_t>(delay_), 0);
 }
 
 std::uint16_t Lockstep::localAt(std::int64_t tick) const {

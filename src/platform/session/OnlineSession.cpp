@@ -171,6 +171,7 @@ void OnlineSession::pump(int waitMs) {
   if (link_->state() == net::NetLink::State::Connected && !helloSent_) {
     helloSent_ = true;
     lastHeard_ = now();
+    connectedAt_ = lastHeard_;
     send(netmsg::Hello{netmsg::kProtocol, hooks_.gameVersion, hooks_.dataHash});
   }
   for (const auto& p : link_->takeReceived()) {
@@ -223,8 +224,13 @@ void OnlineSession::handle(const net::Packet& packet) {
       send(netmsg::Ready{localReady_});
     }
   } else if (const auto* refuse = std::get_if<netmsg::Refuse>(&m)) {
-    finish(End::Refused, refuse->reason);
-    return;
+    // Only an answer to this side's Hello; a host refused by a peer waits for the next one.
+    if (helloOk_) {
+      ok = false;
+    } else {
+      refused(refuse->reason);
+      return;
+    }
   } else if (const auto* setup = std::get_if<netmsg::Setup>(&m)) {
     ok = phase_ == Phase::Lobby;
     if (ok) {
@@ -284,11 +290,19 @@ void OnlineSession::handle(const net::Packet& packet) {
       }
     }
   } else if (std::holds_alternative<netmsg::Leave>(m)) {
+    if (role_ == Role::Host && !helloOk_) {
+      // A peer that goes before the handshake ends nothing: the host waits for the next.
+      refused("the other side left before the handshake");
+      return;
+    }
     finish(End::PeerLeft, "the other side left the match");
     return;
   } else if (const auto* done = std::get_if<netmsg::Done>(&m)) {
-    peerDone_ = true;
-    peerDoneTick_ = done->tick;
+    ok = phase_ == Phase::Playing;
+    if (ok) {
+      peerDone_ = true;
+      peerDoneTick_ = done->tick;
+    }
   }
   if (!ok) {
     ++bad_;
@@ -345,6 +359,11 @@ void OnlineSession::beginFrame(float) {
   }
   if (phase_ != Phase::Waiting && phase_ != Phase::Connecting && t - lastHeard_ > lostAfter_) {
     finish(End::Lost, "connection lost");
+    return;
+  }
+  if (role_ == Role::Host && phase_ == Phase::Waiting && helloSent_ && t - connectedAt_ > kLostAfter) {
+    // A peer that connects and never says who it is would keep the only place taken.
+    refused("the other side did not say who it is");
     return;
   }
   if (phase_ != Phase::Playing) {

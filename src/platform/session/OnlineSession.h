@@ -151,6 +151,7 @@ class OnlineSession : public EngineSystem {
   std::vector<std::pair<std::int64_t, std::uint64_t>> remoteHashes_;
   std::chrono::steady_clock::time_point start_;
   double lastHeard_ = 0.0;
+  double connectedAt_ = 0.0;
   double lastSaid_ = 0.0;
   double waitingSince_ = -1.0;
   double waitNotice_ = kWaitNotice;
