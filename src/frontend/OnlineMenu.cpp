@@ -26,7 +26,9 @@ std::string upper(std::string s) {
 }
 }  // namespace
 
-OnlineSession* OnlineMenu::session(Engine& engine) { return engine.findSystem<OnlineSession>(); }
+OnlineSession* OnlineMenu::session(Engine& engine) {
+  return engine.findSystem<OnlineSession>();
+}
 
 void OnlineMenu::dropSession(Engine& engine) {
   if (OnlineSession* s = session(engine)) {
@@ -44,7 +46,8 @@ void OnlineMenu::typeKey(std::string& text, const std::string& key) {
   std::string k = key;
   if (k.rfind("keypad ", 0) == 0) k = k.substr(7);
   char c = 0;
-  if (k.size() == 1 && ((k[0] >= '0' && k[0] <= '9') || (k[0] >= 'a' && k[0] <= 'z') || k[0] == '.' || k[0] == '-')) c = k[0];
+  if (k.size() == 1 && ((k[0] >= '0' && k[0] <= '9') || (k[0] >= 'a' && k[0] <= 'z') || k[0] == '.' || k[0] == '-'))
+    c = k[0];
   if (k == ";" || k == ":") c = ':';
   if (c && text.size() < kMaxAddress) text.push_back(c);
 }
@@ -128,7 +131,7 @@ void OnlineMenu::Host() {
   s->setQuitWhenOver(request_.quitWhenOver);
   engine().addSystem(s);
   localTeam = validTeam(engine().settings().getString("Local")) ? engine().settings().getString("Local")
-                                                                 : (teams.empty() ? "" : teams.front());
+                                                                : (teams.empty() ? "" : teams.front());
   mode = Mode::Hosting;
   show();
 }
@@ -163,7 +166,7 @@ void OnlineMenu::connect() {
   s->setQuitWhenOver(request_.quitWhenOver);
   engine().addSystem(s);
   localTeam = validTeam(engine().settings().getString("Visit")) ? engine().settings().getString("Visit")
-                                                                 : (teams.empty() ? "" : teams.back());
+                                                                : (teams.empty() ? "" : teams.back());
   mode = Mode::Connecting;
   show();
 }
@@ -276,14 +279,21 @@ void OnlineMenu::update() {
 std::string OnlineMenu::endText(Engine& engine, const OnlineSession& s) {
   using End = OnlineSession::End;
   switch (s.end()) {
-    case End::Lost: return text(engine, "online.end.lost");
-    case End::Left: return text(engine, "online.end.left");
-    case End::PeerLeft: return text(engine, "online.end.peer_left");
-    case End::Desync: return text(engine, "online.end.desync");
-    case End::Refused: return text(engine, "online.end.refused") + upper(s.message());
-    case End::Failed: return text(engine, "online.end.failed") + upper(s.message());
+    case End::Lost:
+      return text(engine, "online.end.lost");
+    case End::Left:
+      return text(engine, "online.end.left");
+    case End::PeerLeft:
+      return text(engine, "online.end.peer_left");
+    case End::Desync:
+      return text(engine, "online.end.desync");
+    case End::Refused:
+      return text(engine, "online.end.refused") + upper(s.message());
+    case End::Failed:
+      return text(engine, "online.end.failed") + upper(s.message());
     case End::None:
-    case End::Finished: break;
+    case End::Finished:
+      break;
   }
   return {};
 }
@@ -328,7 +338,8 @@ void OnlineMenu::show() {
         n = r.size() == 1 && r[0] >= '1' && r[0] <= '5' ? r[0] - '0' : 1;
       }
       auto team = [&](const std::string& t) { return t.empty() ? std::string("?") : upper(teamText(e, t)); };
-      h = team(home) + say("online.vs") + team(away) + say("online.at") + (stadiumName ? stadiumName(n) : std::to_string(n));
+      h = team(home) + say("online.vs") + team(away) + say("online.at") +
+          (stadiumName ? stadiumName(n) : std::to_string(n));
       b = say(host ? "online.you_home" : "online.you_visitors") + team(localTeam);
       st = say(s && s->localReady() ? "online.you_ready" : "online.press_ready") + "   -   " +
            say(s && s->remoteReady() ? "online.other_ready" : "online.other_choosing");

@@ -41,10 +41,12 @@ void OnlineMatchHUD::onGUI() {
   style.textColor = kGold;
   style.backgroundColor = kPlate;
   if (asking_) {
-    gui.label(Rect{w * 0.5f - 360 * unit, h * 0.5f - 90 * unit, 720 * unit, 90 * unit}, text(engine(), "online.leave_question"), style);
+    gui.label(Rect{w * 0.5f - 360 * unit, h * 0.5f - 90 * unit, 720 * unit, 90 * unit},
+              text(engine(), "online.leave_question"), style);
     gui.label(Rect{w * 0.5f - 360 * unit, h * 0.5f, 720 * unit, 70 * unit}, text(engine(), "online.leave_keys"), style);
   } else if (s->waiting()) {
-    gui.label(Rect{w * 0.5f - 330 * unit, h * 0.5f - 40 * unit, 660 * unit, 80 * unit}, text(engine(), "online.waiting"), style);
+    gui.label(Rect{w * 0.5f - 330 * unit, h * 0.5f - 40 * unit, 660 * unit, 80 * unit},
+              text(engine(), "online.waiting"), style);
   }
   GuiStyle corner;
   corner.fontSize = static_cast<int>(18 * unit);

@@ -16,8 +16,12 @@ void TouchAsButtons::awake() {
   registerReceiver("Pass", [this] { Pass(); });
 }
 
-void TouchAsButtons::Shoot() { input().setButton(kNames.shoot, true, Input::Touch); }
-void TouchAsButtons::ShootUp() { input().setButton(kNames.shoot, false, Input::Touch); }
+void TouchAsButtons::Shoot() {
+  input().setButton(kNames.shoot, true, Input::Touch);
+}
+void TouchAsButtons::ShootUp() {
+  input().setButton(kNames.shoot, false, Input::Touch);
+}
 
 void TouchAsButtons::Pass() {
   input().setButton(kNames.pass, true, Input::Touch);

@@ -25,7 +25,8 @@ std::uint64_t teamDataHash() {
   for (const char* team : kTeamNames) {
     std::string bytes, error;
     h.add(std::string_view(team));
-    if (readRegularFile(assetDirectory() + "/Teams/" + team + ".xml", kMaxTeamFileBytes, bytes, error)) h.add(std::string_view(bytes));
+    if (readRegularFile(assetDirectory() + "/Teams/" + team + ".xml", kMaxTeamFileBytes, bytes, error))
+      h.add(std::string_view(bytes));
   }
   return h.value();
 }

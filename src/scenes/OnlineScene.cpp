@@ -62,8 +62,8 @@ void buildOnlineScene(Scene& scene) {
                        {"Stadium Button", "online.button.stadium", "StadiumDown", 100.0f},
                        {"Ready Button", "online.button.ready", "Ready", 300.0f}};
   auto add = [&](const Pad& p) {
-    return &captionButton(scene, p.name, canvas, Anchor::Bottom, {p.x, 76.0f}, {180.0f, 50.0f}, say(scene, p.caption), 24,
-                          kButton, menu, p.operation)
+    return &captionButton(scene, p.name, canvas, Anchor::Bottom, {p.x, 76.0f}, {180.0f, 50.0f}, say(scene, p.caption),
+                          24, kButton, menu, p.operation)
                 .gameObject();
   };
   for (const Pad& p : choice) menu.choiceButtons.push_back(add(p));

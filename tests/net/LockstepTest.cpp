@@ -51,7 +51,8 @@ TEST(LockstepTest, BothSidesPlayTheSameFramesThroughLossAndEachPressAfterTheDela
     ASSERT_GT(w.playedA[0].size(), 300u);
     const std::size_t n = std::min(w.playedA[0].size(), w.playedB[0].size());
     for (int s = 0; s < 2; ++s) {
-      for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(w.playedA[s][i], w.playedB[s][i]) << "slot " << s << " tick " << i + 1;
+      for (std::size_t i = 0; i < n; ++i)
+        ASSERT_EQ(w.playedA[s][i], w.playedB[s][i]) << "slot " << s << " tick " << i + 1;
     }
     // Side A's press at its tick t plays at tick t + 3 (ticks count from 1).
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(w.playedA[0][i], 0);

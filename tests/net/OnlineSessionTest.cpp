@@ -3,7 +3,6 @@
 // match by leaving, by a quiet line and by a desync, and the player's own store untouched.
 #include <gtest/gtest.h>
 
-
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -31,7 +30,9 @@ class Witness : public Component {
   }
 };
 
-Witness* witness(Engine& e) { return e.scene().findObjectOfType<Witness>(); }
+Witness* witness(Engine& e) {
+  return e.scene().findObjectOfType<Witness>();
+}
 
 OnlineHooks hooks(const std::string& version = "1.0", std::uint64_t data = 7) {
   OnlineHooks h;
@@ -88,8 +89,10 @@ class OnlinePair : public ::testing::Test {
     return false;
   }
   void startMatch() {
-    ASSERT_TRUE(runUntil([&] { return host.session->phase() == OnlineSession::Phase::Lobby &&
-                                      guest.session->phase() == OnlineSession::Phase::Lobby; }));
+    ASSERT_TRUE(runUntil([&] {
+      return host.session->phase() == OnlineSession::Phase::Lobby &&
+             guest.session->phase() == OnlineSession::Phase::Lobby;
+    }));
     host.session->setReady(true);
     guest.session->setReady(true);
     ASSERT_TRUE(runUntil([&] { return host.session->remoteReady(); }));
@@ -180,8 +183,9 @@ TEST_F(OnlinePair, LeavingTellsTheOtherSideAndBothGoBackToTheTitle) {
   connect();
   startMatch();
   guest.session->leave();
-  ASSERT_TRUE(runUntil([&] { return host.session->phase() == OnlineSession::Phase::Over && !witness(host.engine) &&
-                                    !witness(guest.engine); }));
+  ASSERT_TRUE(runUntil([&] {
+    return host.session->phase() == OnlineSession::Phase::Over && !witness(host.engine) && !witness(guest.engine);
+  }));
   EXPECT_EQ(host.session->end(), OnlineSession::End::PeerLeft);
   EXPECT_EQ(guest.session->end(), OnlineSession::End::Left);
   EXPECT_EQ(host.engine.scene().name(), "Title");
@@ -215,8 +219,9 @@ TEST_F(OnlinePair, ADesyncEndsTheMatchOnBothSides) {
   odd.replay.stateHash = [](Engine&) -> std::uint64_t { return 42; };
   connect(hooks(), odd);
   startMatch();
-  const bool over = runUntil([&] { return host.session->phase() == OnlineSession::Phase::Over &&
-                                          guest.session->phase() == OnlineSession::Phase::Over; });
+  const bool over = runUntil([&] {
+    return host.session->phase() == OnlineSession::Phase::Over && guest.session->phase() == OnlineSession::Phase::Over;
+  });
   ASSERT_TRUE(over) << host.session->stats().ticks << " " << guest.session->stats().ticks << " "
                     << static_cast<int>(host.session->phase()) << static_cast<int>(guest.session->phase());
   EXPECT_EQ(host.session->end(), OnlineSession::End::Desync);

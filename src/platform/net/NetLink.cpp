@@ -177,8 +177,12 @@ std::string NetLink::peerAddress() const {
   return std::string(text) + ":" + std::to_string(peer_->address.port);
 }
 
-std::uint32_t NetLink::roundTripMs() const { return peer_ ? peer_->roundTripTime : 0; }
-std::uint32_t NetLink::roundTripVarianceMs() const { return peer_ ? peer_->roundTripTimeVariance : 0; }
+std::uint32_t NetLink::roundTripMs() const {
+  return peer_ ? peer_->roundTripTime : 0;
+}
+std::uint32_t NetLink::roundTripVarianceMs() const {
+  return peer_ ? peer_->roundTripTimeVariance : 0;
+}
 
 void NetLink::close(int waitMs) {
   if (!host_) return;

@@ -33,7 +33,9 @@ void Lockstep::capture(std::uint16_t frame) {
   local_.push_back(static_cast<std::uint16_t>(frame & validBits_));
 }
 
-bool Lockstep::ready() const { return next_ <= localLast() && next_ <= remoteContiguous_; }
+bool Lockstep::ready() const {
+  return next_ <= localLast() && next_ <= remoteContiguous_;
+}
 
 std::uint16_t Lockstep::frame(int slot) const {
   if (slot == localSlot_) return localAt(next_);
@@ -77,7 +79,8 @@ bool Lockstep::take(const netmsg::Inputs& in) {
   const std::int64_t first = in.first;
   const std::int64_t last = first + static_cast<std::int64_t>(in.frames.size()) - 1;
   if (last < next_ - kWindow || first > next_ + kWindow) return false;
-  if (static_cast<std::int64_t>(in.ack) > localLast() || static_cast<std::int64_t>(in.ack) > next_ + kWindow) return false;
+  if (static_cast<std::int64_t>(in.ack) > localLast() || static_cast<std::int64_t>(in.ack) > next_ + kWindow)
+    return false;
   for (std::uint16_t f : in.frames) {
     if (f & ~validBits_) return false;
   }

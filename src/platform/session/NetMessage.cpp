@@ -71,7 +71,9 @@ void put(Writer& w, const Hello& m) {
   w.text(m.gameVersion);
   w.u64(m.dataHash);
 }
-void put(Writer& w, const Refuse& m) { w.text(m.reason); }
+void put(Writer& w, const Refuse& m) {
+  w.text(m.reason);
+}
 void put(Writer& w, const Setup& m) {
   w.u8(static_cast<std::uint8_t>(m.fields.size()));
   for (const auto& [k, v] : m.fields) {
@@ -79,8 +81,12 @@ void put(Writer& w, const Setup& m) {
     w.text(v);
   }
 }
-void put(Writer& w, const Ready& m) { w.u8(m.ready ? 1 : 0); }
-void put(Writer& w, const Start& m) { w.text(m.header); }
+void put(Writer& w, const Ready& m) {
+  w.u8(m.ready ? 1 : 0);
+}
+void put(Writer& w, const Start& m) {
+  w.text(m.header);
+}
 void put(Writer& w, const Inputs& m) {
   w.u32(m.first);
   w.u32(m.ack);
@@ -97,10 +103,16 @@ void put(Writer& w, const Delay& m) {
 }
 void put(Writer&, const Leave&) {}
 void put(Writer&, const Alive&) {}
-void put(Writer& w, const Done& m) { w.u32(m.tick); }
+void put(Writer& w, const Done& m) {
+  w.u32(m.tick);
+}
 
-bool get(Reader& r, Hello& m) { return r.u32(m.protocol) && r.text(m.gameVersion, kMaxText) && r.u64(m.dataHash); }
-bool get(Reader& r, Refuse& m) { return r.text(m.reason, kMaxText); }
+bool get(Reader& r, Hello& m) {
+  return r.u32(m.protocol) && r.text(m.gameVersion, kMaxText) && r.u64(m.dataHash);
+}
+bool get(Reader& r, Refuse& m) {
+  return r.text(m.reason, kMaxText);
+}
 bool get(Reader& r, Setup& m) {
   std::uint8_t n = 0;
   if (!r.u8(n) || n > kMaxFields) return false;
@@ -137,11 +149,21 @@ bool get(Reader& r, Inputs& m) {
   }
   return true;
 }
-bool get(Reader& r, Hash& m) { return r.u32(m.second) && r.u64(m.value); }
-bool get(Reader& r, Delay& m) { return r.u32(m.at) && r.u8(m.ticks); }
-bool get(Reader&, Leave&) { return true; }
-bool get(Reader&, Alive&) { return true; }
-bool get(Reader& r, Done& m) { return r.u32(m.tick); }
+bool get(Reader& r, Hash& m) {
+  return r.u32(m.second) && r.u64(m.value);
+}
+bool get(Reader& r, Delay& m) {
+  return r.u32(m.at) && r.u8(m.ticks);
+}
+bool get(Reader&, Leave&) {
+  return true;
+}
+bool get(Reader&, Alive&) {
+  return true;
+}
+bool get(Reader& r, Done& m) {
+  return r.u32(m.tick);
+}
 
 template <std::size_t I>
 std::optional<Message> decodeAs(std::size_t index, Reader& r) {

@@ -15,10 +15,10 @@ namespace pa::netmsg {
 
 // "PAN" and the protocol's version: a peer speaking another one is refused at once.
 inline constexpr std::uint32_t kProtocol = 0x50414e01u;
-inline constexpr std::size_t kMaxText = 200;         // a version, a refusal, a field's value
-inline constexpr std::size_t kMaxFields = 16;        // a side's choices before a match
+inline constexpr std::size_t kMaxText = 200;               // a version, a refusal, a field's value
+inline constexpr std::size_t kMaxFields = 16;              // a side's choices before a match
 inline constexpr std::size_t kMaxHeaderBytes = 12 * 1024;  // a match's starting header
-inline constexpr std::size_t kMaxFrames = 64;        // tick inputs in one packet
+inline constexpr std::size_t kMaxFrames = 64;              // tick inputs in one packet
 
 struct Hello {
   std::uint32_t protocol = kProtocol;

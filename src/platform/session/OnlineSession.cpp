@@ -14,14 +14,22 @@ namespace {
 
 const char* endName(OnlineSession::End e) {
   switch (e) {
-    case OnlineSession::End::None: return "none";
-    case OnlineSession::End::Refused: return "refused";
-    case OnlineSession::End::Failed: return "failed";
-    case OnlineSession::End::Lost: return "lost";
-    case OnlineSession::End::Left: return "left";
-    case OnlineSession::End::PeerLeft: return "peer_left";
-    case OnlineSession::End::Desync: return "desync";
-    case OnlineSession::End::Finished: return "finished";
+    case OnlineSession::End::None:
+      return "none";
+    case OnlineSession::End::Refused:
+      return "refused";
+    case OnlineSession::End::Failed:
+      return "failed";
+    case OnlineSession::End::Lost:
+      return "lost";
+    case OnlineSession::End::Left:
+      return "left";
+    case OnlineSession::End::PeerLeft:
+      return "peer_left";
+    case OnlineSession::End::Desync:
+      return "desync";
+    case OnlineSession::End::Finished:
+      return "finished";
   }
   return "none";
 }
@@ -46,7 +54,8 @@ std::shared_ptr<OnlineSession> OnlineSession::join(Engine& engine, OnlineHooks h
                                                    std::uint16_t port, std::string& error) {
   auto link = net::NetLink::connect(address, port, error);
   if (!link) return nullptr;
-  return std::shared_ptr<OnlineSession>(new OnlineSession(engine, std::move(hooks), Role::Guest, std::move(link), port));
+  return std::shared_ptr<OnlineSession>(
+      new OnlineSession(engine, std::move(hooks), Role::Guest, std::move(link), port));
 }
 
 OnlineSession::OnlineSession(Engine& engine, OnlineHooks hooks, Role role, std::unique_ptr<net::NetLink> link,
@@ -205,7 +214,8 @@ void OnlineSession::handle(const net::Packet& packet) {
     if (helloOk_) {
       ok = false;
     } else if (hello->protocol != netmsg::kProtocol || hello->gameVersion != hooks_.gameVersion) {
-      const std::string theirs = hello->protocol != netmsg::kProtocol ? "another version" : "version " + hello->gameVersion;
+      const std::string theirs =
+          hello->protocol != netmsg::kProtocol ? "another version" : "version " + hello->gameVersion;
       send(netmsg::Refuse{"refused: the other side runs version " + hooks_.gameVersion + ", this one " +
                           (hello->protocol != netmsg::kProtocol ? "another" : hello->gameVersion)});
       const std::string line = "refused: the other side runs " + theirs + ", this one version " + hooks_.gameVersion;
@@ -255,7 +265,8 @@ void OnlineSession::handle(const net::Packet& packet) {
     ok = role_ == Role::Guest && phase_ == Phase::Lobby && helloOk_;
     if (ok) {
       std::string error;
-      auto parsed = replay::parseReplay(start->header, hooks_.gameVersion, [](std::string_view) { return false; }, error);
+      auto parsed = replay::parseReplay(
+          start->header, hooks_.gameVersion, [](std::string_view) { return false; }, error);
       const SceneEntry* scene = parsed ? engine_.scenes().resolve(parsed->header.sceneName) : nullptr;
       ok = parsed && scene && scene->buildIndex == parsed->header.sceneIndex && parsed->header.held.empty() &&
            parsed->header.axes.empty() && hooks_.replay.records &&
@@ -283,8 +294,8 @@ void OnlineSession::handle(const net::Packet& packet) {
       remoteHashes_.emplace_back(hash->second, hash->value);
       for (const auto& [second, value] : localHashes_) {
         if (second == hash->second && value != hash->value) {
-          finish(End::Desync, "the match went out of step at second " + std::to_string(second) +
-                                  "; both replays are kept");
+          finish(End::Desync,
+                 "the match went out of step at second " + std::to_string(second) + "; both replays are kept");
           return;
         }
       }

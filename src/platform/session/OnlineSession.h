@@ -45,9 +45,9 @@ class OnlineSession : public EngineSystem {
   enum class End : std::int32_t { None, Refused, Failed, Lost, Left, PeerLeft, Desync, Finished };
   using Fields = std::vector<std::pair<std::string, std::string>>;
 
-  static constexpr double kWaitNotice = 0.5;  // seconds of waiting before the person is told
-  static constexpr double kLostAfter = 10.0;  // seconds without a word from the other side
-  static constexpr double kAliveEvery = 0.25; // a word while nothing else is said
+  static constexpr double kWaitNotice = 0.5;         // seconds of waiting before the person is told
+  static constexpr double kLostAfter = 10.0;         // seconds without a word from the other side
+  static constexpr double kAliveEvery = 0.25;        // a word while nothing else is said
   static constexpr std::int64_t kDelayReview = 300;  // ticks between the host's delay reviews
   static constexpr std::int64_t kDelayLead = 60;     // a new delay starts this many ticks later
 
@@ -97,8 +97,8 @@ class OnlineSession : public EngineSystem {
 
   // Counters for the player's view and the network lab.
   struct Stats {
-    std::int64_t ticks = 0;        // match ticks run
-    std::int64_t waitedTicks = 0;  // ticks that had to wait for the other side
+    std::int64_t ticks = 0;            // match ticks run
+    std::int64_t waitedTicks = 0;      // ticks that had to wait for the other side
     std::uint64_t badPackets = 0;      // packets dropped as malformed or out of place
     std::uint64_t droppedPackets = 0;  // too large, or beyond the flood limit
     std::uint64_t conflicts = 0;       // a tick's frame that differed from the one known
