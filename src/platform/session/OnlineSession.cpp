@@ -416,7 +416,9 @@ void OnlineSession::endFrame() {
     ranTick_ = false;
     lockstep_->advance();
     ++ticks_;
-    if (role_ == Role::Host && ticks_ % kDelayReview == 0) reviewDelay();
+    // The first review comes early: the round trip measured before the match is ENet's first
+    // guess more than a measure.
+    if (role_ == Role::Host && (ticks_ == kFirstDelayReview || ticks_ % kDelayReview == 0)) reviewDelay();
   }
   pump(0);
   if (phase_ != Phase::Playing) return;
