@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -57,6 +58,9 @@ std::shared_ptr<Texture> wallpaper() {
 
 void buildTitleScene(Scene& scene) {
   GameObject& camera = menuStage(scene, kNight, kCameraAt, kLookAt);
+  // A screen that waits for a coin: 30 pictures a second are enough for idling figures and a
+  // 30 fps video, and leave a software rasteriser half the work. Matches draw every tick.
+  scene.system<RenderSettings>().ticksPerPicture = 2;
   scene.createObject("Screen Setup").addComponent<Menustart>();
 
   // The corner of a pitch with two figures idling on it.

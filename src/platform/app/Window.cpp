@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/input/Bindings.h"
@@ -11,6 +12,7 @@
 #include "platform/input/LiveBindings.h"
 #include "platform/input/SdlDevices.h"
 #include "platform/render/ImageIO.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasSystem.h"
@@ -124,6 +126,7 @@ class SdlWindow : public WindowSystem {
   }
 
   void beginFrame(float) override {
+    ++ticksSincePicture_;
     Screen& screen = Screen::of(engine_);
     if (auto r = screen.takeResolutionRequest()) applyResolution(*r);
     if (sdlDevices_) {
@@ -143,17 +146,21 @@ class SdlWindow : public WindowSystem {
 
   // The scene, the canvases and the GUI pass go out together once the pass has ended; a
   // picture the same as the one on screen is neither drawn nor swapped, unless the window
-  // lost it (exposed, resized) or every frame is wanted.
+  // lost it (exposed, resized) or every frame is wanted. A scene that asks for fewer pictures
+  // than ticks gets the next one once enough ticks have passed since the last.
   void endGui(Scene& scene) override {
     Gui& gui = Gui::of(engine_);
     gui.end();
     if (!presenting_ || !engine_.drawing()) return;
+    const int ticksPerPicture = std::max(1, scene.system<RenderSettings>().ticksPerPicture);
+    if (ticksSincePicture_ < ticksPerPicture && !redraw_ && !redrawEveryFrame_) return;
     SDL_GL_MakeCurrent(window_, context_);
     const bool changed = renderer_->prepareFrame(scene, gui, width_, height_);
     if (!changed && !redraw_ && !redrawEveryFrame_) return;
     renderer_->drawFrame(width_, height_);
     redraw_ = false;
     swapDue_ = true;
+    ticksSincePicture_ = 0;
   }
 
   void endFrame() override {
@@ -316,6 +323,7 @@ class SdlWindow : public WindowSystem {
   int height_ = kHeight;
   float pointScale_ = 1.0f;
   bool limitFramesInFlight_ = false;
+  int ticksSincePicture_ = 1 << 20;  // ticks begun since the last picture drawn
   bool redraw_ = true;             // draw the next frame even if its picture is the same
   bool redrawEveryFrame_ = false;  // benchmarks time every frame
   bool swapDue_ = false;           // this tick drew a picture to show
