@@ -31,6 +31,9 @@ void OnlineMatchHUD::onGUI() {
     engine().events().emit("quit_prompt", {{"open", false}});
   }
   Gui& gui = Gui::of(engine());
+  // The tint stays set from whoever drew before: these lines keep their own colours.
+  const vec4 tint = gui.color;
+  gui.color = vec4(1.0f);
   const Screen& screen = Screen::of(engine());
   const float w = static_cast<float>(screen.width());
   const float h = static_cast<float>(screen.height());
@@ -54,6 +57,7 @@ void OnlineMatchHUD::onGUI() {
   corner.textColor = vec4(1.0f);
   gui.label(Rect{12 * unit, h - 40 * unit, 400 * unit, 30 * unit},
             text(engine(), "online.delay") + std::to_string(s->delay()), corner);
+  gui.color = tint;
 }
 
 }  // namespace pa
