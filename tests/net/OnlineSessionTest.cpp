@@ -196,6 +196,15 @@ TEST_F(OnlinePair, LeavingTellsTheOtherSideAndBothGoBackToTheTitle) {
   EXPECT_TRUE(host.engine.input().getKey("a0"));
 }
 
+TEST_F(OnlinePair, AGameThatQuitsMidMatchTellsTheOtherSideAtOnce) {
+  connect();
+  startMatch();
+  guest.engine.removeSystem(guest.session.get());
+  guest.session.reset();  // the guest's game is gone (its window closed)
+  ASSERT_TRUE(runUntil([&] { return host.session->phase() == OnlineSession::Phase::Over; }, 2.0, false));
+  EXPECT_EQ(host.session->end(), OnlineSession::End::PeerLeft);
+}
+
 TEST_F(OnlinePair, AQuietLineShowsAsWaitingThenEndsAsLost) {
   connect();
   startMatch();

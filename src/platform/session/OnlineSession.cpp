@@ -71,7 +71,11 @@ OnlineSession::OnlineSession(Engine& engine, OnlineHooks hooks, Role role, std::
 }
 
 OnlineSession::~OnlineSession() {
-  if (link_) link_->close(0);
+  if (!link_) return;
+  // The game quits (the window closed) with a match or its choices going: the other side
+  // learns it at once instead of after ten quiet seconds.
+  if (phase_ != Phase::Over) send(netmsg::Leave{});
+  link_->close(phase_ != Phase::Over ? 100 : 0);
 }
 
 double OnlineSession::now() const {
