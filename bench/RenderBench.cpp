@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -106,6 +107,42 @@ void BM_RenderMatch(benchmark::State& state) {
   measureFrames(state, engine, *window);
 }
 BENCHMARK(BM_RenderMatch)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The title's attract video at 1280x720 offscreen, one new picture per iteration (the video
+// runs at 30 pictures a second, as the title draws): cpu_ms counts every thread of the process,
+// the rasteriser's and the decoder's included, and core_pct is what 30 such pictures a second
+// cost as a share of one core.
+void BM_TitleVideoPicture(benchmark::State& state) {
+  pa::Engine engine(7);
+  auto window = offscreenWindow(state, engine);
+  if (!window) return;
+  window->setRedrawEveryFrame(false);  // the title's own pace: a picture every second tick
+  engine.settings().setString("AdsConsent", "no");
+  engine.addSystem(window);
+  engine.loadSceneNow("MenuStart");
+  window->setPresenting(false);
+  for (int i = 0; i < 26 * 60; ++i) engine.tick(1.0f / 60.0f);  // into the video phase
+  window->setPresenting(true);
+  for (int i = 0; i < 10; ++i) engine.tick(1.0f / 60.0f);
+  window->finish();
+  auto cpuSeconds = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  };
+  const double cpu0 = cpuSeconds();
+  window->renderer().resetStats();
+  for (auto _ : state) {
+    engine.tick(1.0f / 60.0f);
+    engine.tick(1.0f / 60.0f);
+    window->finish();
+  }
+  const double perPicture = (cpuSeconds() - cpu0) / static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = perPicture * 1e3;
+  state.counters["core_pct"] = perPicture * 30.0 * 100.0;
+  state.counters["draws"] = window->renderer().stats().drawCalls / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_TitleVideoPicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // The match drawn and presented frame after frame as `--windowed` on an offscreen surface
 // draws it, without waiting for the GPU between frames: what the driver keeps per frame shows

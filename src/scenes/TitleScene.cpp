@@ -83,7 +83,7 @@ void buildTitleScene(Scene& scene) {
   const float h = 2.0f * kFilmDistance * std::tan(glm::radians(kFieldOfView * 0.5f));
   filmObj.transform().setPosition(camera.transform().position() + camera.transform().forward() * kFilmDistance);
   filmObj.transform().setRotation(camera.transform().rotation());
-  filmObj.transform().setLocalScale({h * 16.0f / 9.0f * 1.02f, h * 1.02f, 1.0f});
+  filmObj.transform().setLocalScale({h * 16.0f / 9.0f * 1.002f, h * 1.002f, 1.0f});
   auto& fr = filmObj.addComponent<MeshRenderer>();
   fr.primitive = PrimitiveType::Quad;
   fr.material = colourMaterial({1.0f, 1.0f, 1.0f, 1.0f}, "Unlit");

@@ -3,6 +3,7 @@
 // the CPU, so no GL context is needed here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -173,6 +174,34 @@ TEST_F(CoverFixture, ASurfaceFillingTheViewHidesOnlyWhatLiesWhollyBehindIt) {
   s.find("film")->transform().setLocalScale({2.2f, 1.3f, 1});
   s.find("film")->transform().setEulerAngles({0, 60, 0});
   EXPECT_EQ(drawn().size(), 4u);
+}
+
+// A wide floor passing under the camera: its bounding sphere reaches in front of the film, yet
+// what of it lies before the film is out of sight unless it is high enough.
+TEST_F(CoverFixture, AFloorPassingUnderTheCameraIsHiddenWhereNoneOfItShowsBeforeTheFilm) {
+  Scene& s = engine.scene();
+  quadAt(s, "film", {0, 0, 1}, {2.2f, 1.3f, 1});
+  GameObject& floor = s.createObject("floor");
+  floor.transform().setLocalScale({14.0f, 0.1f, 12.0f});
+  floor.addComponent<MeshRenderer>();
+  struct Case {
+    const char* what;
+    vec3 at;
+    bool drawn;
+  };
+  // At 0.6 ahead the view reaches 0.35 below the camera's height, at 1 ahead 0.58.
+  const std::vector<Case> cases = {
+      {"well below the view", {0, -1.5f, 5}, false},
+      {"just below the view at the film", {0, -0.7f, 5}, false},
+      {"in view before the film", {0, -0.3f, 5}, true},
+      {"level with the camera", {0, 0, 5}, true},
+  };
+  for (const Case& c : cases) {
+    floor.transform().setPosition(c.at);
+    const std::vector<std::string> names = drawn();
+    EXPECT_EQ(std::find(names.begin(), names.end(), "floor") != names.end(), c.drawn) << c.what;
+    EXPECT_EQ(names.front(), "film") << c.what;
+  }
 }
 
 }  // namespace

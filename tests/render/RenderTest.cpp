@@ -343,6 +343,83 @@ TEST(RenderPictureTest, APictureGainsMipLevelsWhenAMeshShowsItSmall) {
   EXPECT_LT(worst, 0.15f);
 }
 
+// A picture filling the camera's view squarely, as the title's attract video does, shows
+// whole and upright, tinted by its material; a camera drawn after it that clears nothing
+// still draws by depth of its own frame.
+TEST(RenderPictureTest, APictureFillingTheViewShowsUprightAndLeavesLaterCamerasTheirDepth) {
+  constexpr int kW = 1280, kH = 720, kBlock = 80;
+  auto blocks = std::make_shared<Texture>();
+  blocks->width = kW;
+  blocks->height = kH;
+  blocks->rgba.resize(static_cast<std::size_t>(kW) * kH * 4, 255);
+  auto colourOf = [](int bx, int by) { return vec3(bx * 16, by * 28, 40) / 255.0f; };
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      const vec3 c = colourOf(x / kBlock, y / kBlock) * 255.0f;
+      std::uint8_t* p = &blocks->rgba[(static_cast<std::size_t>(y) * kW + x) * 4];
+      p[0] = static_cast<std::uint8_t>(std::lround(c.x));
+      p[1] = static_cast<std::uint8_t>(std::lround(c.y));
+      p[2] = static_cast<std::uint8_t>(std::lround(c.z));
+    }
+  }
+  Engine engine;
+  AppOptions o;
+  o.headless = true;
+  std::string error;
+  auto window = openWindow(engine, o, error);
+  if (!window) GTEST_SKIP() << "no offscreen GL: " << error;
+  engine.addSystem(window);
+  Material* film = nullptr;
+  GameObject* box = nullptr;
+  Camera* back = nullptr;
+  engine.loadSceneNow([&](Scene& s) {
+    s.createObject("cam").addComponent<Camera>();
+    GameObject& f = s.createObject("film");
+    const float h = 2.0f * std::tan(glm::radians(30.0f));
+    f.transform().setPosition({0, 0, 1});
+    f.transform().setLocalScale({h * kW / kH * 1.002f, h * 1.002f, 1});
+    auto& r = f.addComponent<MeshRenderer>();
+    r.primitive = PrimitiveType::Quad;
+    r.material = std::make_shared<Material>("Unlit");
+    r.material->mainTexture = blocks;
+    film = r.material.get();
+    // A second camera looking the other way, drawing over the first without clearing.
+    GameObject& b = s.createObject("back");
+    b.transform().setEulerAngles({0, 180, 0});
+    back = &b.addComponent<Camera>();
+    back->depth = 1;
+    back->clearFlags = CameraClear::Nothing;
+    back->setEnabled(false);
+    box = &s.createObject("box");
+    box->transform().setPosition({0, 0, -3});
+    box->addComponent<MeshRenderer>().material = std::make_shared<Material>("Unlit/Color");
+    box->getComponent<MeshRenderer>()->material->setColor({0, 1, 0, 1});
+  });
+  engine.tick(1.0f / 60);
+  int w = 0, h = 0;
+  auto rgba = window->capture(1, w, h);
+  ASSERT_EQ(w, kW);
+  ASSERT_EQ(h, kH);
+  const std::vector<std::pair<int, int>> probes = {{0, 0}, {15, 0}, {0, 8}, {15, 8}, {7, 4}, {3, 6}};
+  for (const auto& [bx, by] : probes) {
+    const vec3 p = pixel(rgba, w, bx * kBlock + kBlock / 2, by * kBlock + kBlock / 2);
+    EXPECT_LT(glm::length(p - colourOf(bx, by)), 0.01f) << "block " << bx << ", " << by;
+  }
+  film->setColor({1, 0.5f, 0.5f, 1});
+  engine.tick(1.0f / 60);
+  rgba = window->capture(1, w, h);
+  const vec3 tinted = pixel(rgba, w, 15 * kBlock + kBlock / 2, 8 * kBlock + kBlock / 2);
+  EXPECT_LT(glm::length(tinted - colourOf(15, 8) * vec3(1, 0.5f, 0.5f)), 0.01f);
+  // The box near, then farther off: the second camera sees it both times.
+  back->setEnabled(true);
+  for (const float z : {-3.0f, -8.0f}) {
+    box->transform().setPosition({0, 0, z});
+    engine.tick(1.0f / 60);
+    rgba = window->capture(1, w, h);
+    EXPECT_EQ(pixel(rgba, w, kW / 2, kH / 2), vec3(0, 1, 0)) << "box at " << z;
+  }
+}
+
 // One picture through the real renderer checks that the three coordinate systems agree with
 // what is drawn: world-to-screen (bottom left), the canvas (bottom left) and the GUI (top left).
 TEST(RenderPictureTest, WorldCanvasAndGuiLandWhereTheirCoordinatesSay) {

@@ -51,6 +51,11 @@ class SdlWindow : public WindowSystem {
     if (offscreen_) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // A cabinet's encoder must keep counting coins when another window has the focus.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Mesa's software rasteriser starts a thread a core. At our picture sizes more than four
+    // spend longer handing work to each other than drawing: a match picture takes as long
+    // with four as with fifteen, and an idle title costs a third less. A value the person set
+    // stands; other GL drivers do not read it.
+    SDL_setenv("LP_NUM_THREADS", "4", 0);
     const Uint32 wanted = SDL_INIT_VIDEO | (offscreen_ ? 0u : SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
     if (SDL_InitSubSystem(wanted) != 0) {
       error = SDL_GetError();

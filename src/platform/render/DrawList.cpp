@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderRegistry.h"
@@ -166,6 +167,83 @@ bool coversView(const DrawItem& item, const glm::mat4& viewProj, const glm::mat4
   return true;
 }
 
+
+// Half extents of a renderer's shape around its origin, before the object's transform. A mesh
+// gets the cube around its bounding sphere.
+vec3 localBounds(const MeshRenderer& r) {
+  switch (r.primitive) {
+    case PrimitiveType::Box:
+    case PrimitiveType::Sphere: return vec3(0.5f);
+    case PrimitiveType::Capsule:
+    case PrimitiveType::Cylinder: return {0.5f, 1.0f, 0.5f};
+    case PrimitiveType::Plane: return {5.0f, 0.0f, 5.0f};
+    case PrimitiveType::Quad: return {0.5f, 0.5f, 0.0f};
+    case PrimitiveType::None: break;
+  }
+  return vec3(r.mesh ? r.mesh->radius() : 0.0f);
+}
+
+// The corners of a box of half extents `h` placed by `m`.
+std::array<vec3, 8> boxCorners(const glm::mat4& m, const vec3& h) {
+  std::array<vec3, 8> out;
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const vec3 local{(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
+    out[i] = vec3(m * glm::vec4(local, 1.0f));
+  }
+  return out;
+}
+
+// In view space, the part of the view from the near plane to `depth`: a frustum whose near
+// corners come first (bottom-left, bottom-right, top-right, top-left), then the same four at
+// `depth`.
+std::array<vec3, 8> viewBefore(const glm::mat4& projection, float depth) {
+  const glm::mat4 inv = glm::inverse(projection);
+  auto unproject = [&](float x, float y, float z) {
+    const glm::vec4 p = inv * glm::vec4(x, y, z, 1.0f);
+    return vec3(p) / p.w;
+  };
+  std::array<vec3, 8> out;
+  const std::array<vec2, 4> corners{vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, 1)};
+  for (std::size_t i = 0; i < corners.size(); ++i) {
+    const vec3 n = unproject(corners[i].x, corners[i].y, -1.0f);
+    const vec3 f = unproject(corners[i].x, corners[i].y, 1.0f);
+    const float t = std::abs(f.z - n.z) > 1e-6f ? std::max(0.0f, (depth - n.z) / (f.z - n.z)) : 0.0f;
+    out[i] = n;
+    out[i + 4] = n + (f - n) * t;
+  }
+  return out;
+}
+
+// Whether a frustum (as viewBefore gives it) and a box (as boxCorners gives it) share no point:
+// separating axes among both shapes' face normals and the crossings of their edges.
+bool apart(const std::array<vec3, 8>& frustum, const std::array<vec3, 8>& box) {
+  const std::array<vec3, 3> boxEdges{box[1] - box[0], box[2] - box[0], box[4] - box[0]};
+  std::vector<vec3> frustumEdges{frustum[1] - frustum[0], frustum[3] - frustum[0]};
+  for (std::size_t i = 0; i < 4; ++i) frustumEdges.push_back(frustum[i + 4] - frustum[i]);
+  std::vector<vec3> axes{vec3(0, 0, 1)};  // the near and far faces
+  for (std::size_t i = 0; i < 4; ++i) axes.push_back(glm::cross(frustum[(i + 1) % 4] - frustum[i], frustum[i + 4] - frustum[i]));
+  for (std::size_t i = 0; i < 3; ++i) axes.push_back(glm::cross(boxEdges[(i + 1) % 3], boxEdges[(i + 2) % 3]));
+  for (const vec3& a : frustumEdges) {
+    for (const vec3& b : boxEdges) axes.push_back(glm::cross(a, b));
+  }
+  for (const vec3& axis : axes) {
+    if (glm::dot(axis, axis) < 1e-12f) continue;  // parallel edges, or a flat box's missing face
+    float fMin = INFINITY, fMax = -INFINITY, bMin = INFINITY, bMax = -INFINITY;
+    for (const vec3& p : frustum) {
+      fMin = std::min(fMin, glm::dot(axis, p));
+      fMax = std::max(fMax, glm::dot(axis, p));
+    }
+    for (const vec3& p : box) {
+      bMin = std::min(bMin, glm::dot(axis, p));
+      bMax = std::max(bMax, glm::dot(axis, p));
+    }
+    // A margin on the side of keeping the item: touching is not apart.
+    const float margin = 1e-4f * std::max({std::abs(fMin), std::abs(fMax), std::abs(bMin), std::abs(bMax), 1.0f});
+    if (fMax < bMin - margin || bMax < fMin - margin) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void dropHiddenBehindCover(DrawList& list) {
@@ -179,11 +257,15 @@ void dropHiddenBehindCover(DrawList& list) {
     }
   }
   if (!cover) return;
+  list.covered = true;
   const GameObject* coverObject = cover->object;
-  // Behind: the whole bounding sphere deeper than the cover's farthest corner. Particles have
-  // no bound here and stay.
+  const std::array<vec3, 8> before = viewBefore(list.projection, coverDepth);
+  // Behind: the whole bounding sphere deeper than the cover's farthest corner, or a mesh's box
+  // with no part in the view before that depth. Particles have no bound here and stay.
   auto hidden = [&](const DrawItem& it) {
-    return it.object != coverObject && it.kind != DrawKind::Particles && it.depth - it.radius > coverDepth;
+    if (it.object == coverObject || it.kind == DrawKind::Particles) return false;
+    if (it.depth - it.radius > coverDepth) return true;
+    return it.kind == DrawKind::Mesh && apart(before, boxCorners(list.view * it.model, localBounds(*it.renderer)));
   };
   std::erase_if(list.opaque, hidden);
   std::erase_if(list.transparent, hidden);

@@ -43,7 +43,9 @@ struct DrawList {
   vec3 cameraPosition{0.0f};
   std::vector<DrawItem> opaque;
   std::vector<DrawItem> transparent;
+  bool covered = false;  // an opaque quad fills the view (it stays in `opaque`)
   void clear() {
+    covered = false;
     opaque.clear();
     transparent.clear();
   }

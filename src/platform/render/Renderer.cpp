@@ -81,7 +81,11 @@ void Renderer::Impl::prepareScene(Scene& scene, int width, int height) {
     Pass& p = passes.emplace_back();
     p.clearColor = p.clearDepth = true;
   }
-  for (std::size_t i = 0; i < cams.size(); ++i) prepareCamera(scene, *cams[i], width, std::max(1, height), i == 0);
+  for (std::size_t i = 0; i < cams.size(); ++i) {
+    const bool depthLater = std::any_of(cams.begin() + static_cast<std::ptrdiff_t>(i) + 1, cams.end(),
+                                        [](const Camera* c) { return c->clearFlags == CameraClear::Nothing; });
+    prepareCamera(scene, *cams[i], width, std::max(1, height), i == 0, depthLater);
+  }
   prepareCanvas(scene, width, height);
 }
 

@@ -66,6 +66,7 @@ void Renderer::Impl::sign(int w, int h) {
       put(signature, d.depthWrite);
       put(signature, d.cull);
       put(signature, d.repeat);
+      put(signature, d.nearest);
       putScissor(signature, d.scissor);
       if (d.mesh) held.push_back(d.mesh);
       if (d.texture) held.push_back(d.texture);

@@ -77,7 +77,8 @@ struct GpuTexture {
   std::weak_ptr<Texture> owner;
 };
 
-enum class Program : std::int32_t { Mesh, Batch };
+// Picture: a batch quad drawn with its picture alone, no colour (a view-filling video).
+enum class Program : std::int32_t { Mesh, Batch, Picture };
 
 struct ScissorBox {
   bool enabled = false;
@@ -101,6 +102,7 @@ struct Draw {
   bool depthWrite = true;
   bool cull = true;
   bool repeat = true;
+  bool nearest = false;  // texels one to one with pixels: sampled without filtering
   GLint first = 0;  // batch vertices
   GLsizei count = 0;
   ScissorBox scissor;
@@ -130,14 +132,16 @@ struct Renderer::Impl {
     GLint tex, lit, lightDir, lightColor, ambient;
   };
   std::array<MeshProgram, 2> meshPrograms{};
-  struct {
+  GLuint pictureProgram = 0;
+  struct BatchUniforms {
     GLint mvp, tex;
-  } bu{};
+  };
+  BatchUniforms bu{}, pu{};
   std::array<std::array<rendergl::GpuMesh, rendergl::kLodSegments.size()>, rendergl::kPrimitiveKinds> primitives;
   std::unordered_map<const MeshData*, rendergl::GpuMesh> meshes;
   std::unordered_map<const Texture*, rendergl::GpuTexture> textures;
   GLuint whiteTexture = 0;
-  GLuint samplerRepeat = 0, samplerClamp = 0;
+  GLuint samplerRepeat = 0, samplerClamp = 0, samplerNearest = 0;
   // Repeating without mip levels, for pictures that have none (a video): a software
   // rasteriser works out no level per pixel.
   GLuint samplerRepeatFlat = 0;
@@ -178,7 +182,9 @@ struct Renderer::Impl {
                  const rendergl::ScissorBox& scissor = {});
   void clearFrame();  // no passes, vertices or instances yet
   void prepareScene(Scene& scene, int w, int h);  // every camera's pass and the canvases
-  void prepareCamera(Scene& scene, const Camera& cam, int w, int h, bool first);
+  // `first`: the frame's first camera; `depthLater`: a later camera draws on this one's depth.
+  void prepareCamera(Scene& scene, const Camera& cam, int w, int h, bool first, bool depthLater);
+  bool prepareScreenPicture(rendergl::Pass& pass, int vw, int vh, bool depthLater);
   void prepareCanvas(Scene& scene, int w, int h);
   struct Opacity {
     std::weak_ptr<Texture> owner;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
@@ -58,7 +60,63 @@ void Renderer::Impl::batchDraw(Pass& pass, GLint first, const glm::mat4& mvp, st
   pass.draws.push_back(std::move(d));
 }
 
-void Renderer::Impl::prepareCamera(Scene& scene, const Camera& cam, int w, int h, bool first) {
+// A camera whose view one unlit opaque picture fills squarely (the attract video before the
+// title's camera) shows the part of it in view as a flat rectangle of the viewport: nothing to
+// clear under it, no depth, no perspective, and no filtering when its texels meet the pixels
+// one to one. Anything else, or a picture seen at a slant, keeps the mesh draw.
+bool Renderer::Impl::prepareScreenPicture(Pass& pass, int vw, int vh, bool depthLater) {
+  if (!list.covered || list.opaque.size() != 1 || !list.transparent.empty()) return false;
+  const DrawItem& it = list.opaque.front();
+  const Material& m = *it.renderer->material;
+  const std::shared_ptr<Texture>& tex = m.mainTexture;
+  if (it.shader != ShaderKind::Unlit || !tex || tex->width <= 0 || tex->height <= 0) return false;
+  const vec4 color = glm::clamp(m.hasColor("_UnlitColor") ? m.getColor("_UnlitColor") : m.getColor("_Color"), vec4(0.0f), vec4(1.0f));
+  // The quad's corners in clip space (bottom-left, bottom-right, top-right, top-left).
+  const glm::mat4 mvp = list.projection * list.view * it.model;
+  std::array<glm::vec4, 4> c;
+  const std::array<vec2, 4> local{vec2(-0.5f, -0.5f), vec2(0.5f, -0.5f), vec2(0.5f, 0.5f), vec2(-0.5f, 0.5f)};
+  for (std::size_t i = 0; i < c.size(); ++i) c[i] = mvp * glm::vec4(local[i], 0.0f, 1.0f);
+  // Squarely: every corner at the same clip w, the edges along the view's axes.
+  const float w0 = c[0].w, eps = 1e-4f;
+  for (const glm::vec4& p : c) {
+    if (std::abs(p.w - w0) > eps * std::abs(w0)) return false;
+  }
+  const float x0 = c[0].x / w0, x1 = c[1].x / w0, y0 = c[0].y / w0, y1 = c[3].y / w0;
+  if (std::abs(c[3].x / w0 - x0) > eps || std::abs(c[2].x / w0 - x1) > eps || std::abs(c[1].y / w0 - y0) > eps ||
+      std::abs(c[2].y / w0 - y1) > eps || std::abs(x1 - x0) < eps || std::abs(y1 - y0) < eps) {
+    return false;
+  }
+  // The quad's own uv (0..1 from its bottom-left) at the view's edges, then the material's
+  // placement; picture rows run top down.
+  const vec2 scale = m.mainTextureScale, offset = m.mainTextureOffset;
+  const float uLeft = (-1.0f - x0) / (x1 - x0) * scale.x + offset.x;
+  const float uRight = (1.0f - x0) / (x1 - x0) * scale.x + offset.x;
+  const float vTop = 1.0f - ((1.0f - y0) / (y1 - y0) * scale.y + offset.y);
+  const float vBottom = 1.0f - ((-1.0f - y0) / (y1 - y0) * scale.y + offset.y);
+  for (const float t : {uLeft, uRight, vTop, vBottom}) {
+    if (t < -eps || t > 1.0f + eps) return false;  // a tiled picture: the mesh draw repeats it
+  }
+  pass.clearColor = false;
+  if (!depthLater) pass.clearDepth = false;
+  const auto first = static_cast<GLint>(batch.size());
+  const float fw = static_cast<float>(vw), fh = static_cast<float>(vh);
+  quad({vec3(0, 0, 0), vec3(fw, 0, 0), vec3(fw, fh, 0), vec3(0, fh, 0)}, {uLeft, vTop, uRight, vBottom}, color);
+  const bool white = color.x >= 1.0f && color.y >= 1.0f && color.z >= 1.0f;
+  Draw d;
+  d.program = white ? Program::Picture : Program::Batch;
+  d.mvp = glm::ortho(0.0f, fw, 0.0f, fh, -1.0f, 1.0f);
+  d.texture = tex;
+  d.depthTest = d.depthWrite = d.cull = d.repeat = false;
+  const float across = std::abs(uRight - uLeft) * static_cast<float>(tex->width);
+  const float down = std::abs(vBottom - vTop) * static_cast<float>(tex->height);
+  d.nearest = std::abs(across - fw) <= 0.005f * fw && std::abs(down - fh) <= 0.005f * fh;
+  d.first = first;
+  d.count = static_cast<GLsizei>(batch.size()) - first;
+  pass.draws.push_back(std::move(d));
+  return true;
+}
+
+void Renderer::Impl::prepareCamera(Scene& scene, const Camera& cam, int w, int h, bool first, bool depthLater) {
   Pass& pass = passes.emplace_back();
   const vec4 r = glm::clamp(cam.rect, vec4(0.0f), vec4(1.0f));
   const int vx = static_cast<int>(std::lround(r.x * w)), vy = static_cast<int>(std::lround(r.y * h));
@@ -77,6 +135,7 @@ void Renderer::Impl::prepareCamera(Scene& scene, const Camera& cam, int w, int h
     pass.lightColor = vec3(l->color) * l->intensity;
   }
   buildDrawList(scene, cam, aspect, list);
+  if (prepareScreenPicture(pass, vw, vh, depthLater)) return;
   const glm::mat4 viewProj = list.projection * list.view;
   const glm::mat4 invView = glm::inverse(list.view);
   const vec3 camRight = vec3(invView[0]), camUp = vec3(invView[1]);

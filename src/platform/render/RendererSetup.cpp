@@ -2,6 +2,7 @@
 // batch's buffers): made by init, released by the destructor.
 #include <cstddef>
 #include <string>
+#include <tuple>
 
 #include "platform/render/RendererGl.h"
 
@@ -96,6 +97,14 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
+// The same quads showing their picture as it is: the least a software rasteriser can shade.
+const char* kPictureFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv); }
+)";
+
 GLuint compile(GLenum type, const char* header, const char* src, std::string& error) {
   GLuint s = glCreateShader(type);
   const char* parts[2] = {header, src};
@@ -155,6 +164,7 @@ Renderer::~Renderer() {
   glDeleteSamplers(1, &m.samplerRepeat);
   glDeleteSamplers(1, &m.samplerClamp);
   glDeleteSamplers(1, &m.samplerRepeatFlat);
+  glDeleteSamplers(1, &m.samplerNearest);
   glDeleteVertexArrays(1, &m.batchVao);
   glDeleteBuffers(1, &m.batchVbo);
   if (m.fbo) {
@@ -164,6 +174,7 @@ Renderer::~Renderer() {
   }
   for (const auto& p : m.meshPrograms) glDeleteProgram(p.id);
   glDeleteProgram(m.batchProgram);
+  glDeleteProgram(m.pictureProgram);
 }
 
 bool Renderer::init(std::string& error) {
@@ -186,11 +197,14 @@ bool Renderer::init(std::string& error) {
     glUseProgram(mp.id);
     if (mp.tex >= 0) glUniform1i(mp.tex, 0);
   }
-  m.batchProgram = link(kFlatHeader, kBatchVertex, kBatchFragment, error);
-  if (!m.batchProgram) return false;
-  m.bu = {glGetUniformLocation(m.batchProgram, "uMvp"), glGetUniformLocation(m.batchProgram, "uTex")};
-  glUseProgram(m.batchProgram);
-  glUniform1i(m.bu.tex, 0);
+  for (auto [program, uniforms, fragment] : {std::tuple{&m.batchProgram, &m.bu, kBatchFragment},
+                                              std::tuple{&m.pictureProgram, &m.pu, kPictureFragment}}) {
+    *program = link(kFlatHeader, kBatchVertex, fragment, error);
+    if (!*program) return false;
+    *uniforms = {glGetUniformLocation(*program, "uMvp"), glGetUniformLocation(*program, "uTex")};
+    glUseProgram(*program);
+    glUniform1i(uniforms->tex, 0);
+  }
   glUseProgram(0);
 
   glGenBuffers(1, &m.instanceVbo);
@@ -206,13 +220,14 @@ bool Renderer::init(std::string& error) {
   glBindTexture(GL_TEXTURE_2D, m.whiteTexture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   glGenerateMipmap(GL_TEXTURE_2D);
-  for (GLuint* s : {&m.samplerRepeat, &m.samplerClamp, &m.samplerRepeatFlat}) {
+  for (GLuint* s : {&m.samplerRepeat, &m.samplerClamp, &m.samplerRepeatFlat, &m.samplerNearest}) {
     glGenSamplers(1, s);
-    const GLint wrap = s == &m.samplerClamp ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    const GLint wrap = s == &m.samplerClamp || s == &m.samplerNearest ? GL_CLAMP_TO_EDGE : GL_REPEAT;
+    const GLint filter = s == &m.samplerNearest ? GL_NEAREST : GL_LINEAR;
     glSamplerParameteri(*s, GL_TEXTURE_WRAP_S, wrap);
     glSamplerParameteri(*s, GL_TEXTURE_WRAP_T, wrap);
-    glSamplerParameteri(*s, GL_TEXTURE_MIN_FILTER, s == &m.samplerRepeat ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    glSamplerParameteri(*s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(*s, GL_TEXTURE_MIN_FILTER, s == &m.samplerRepeat ? GL_LINEAR_MIPMAP_NEAREST : filter);
+    glSamplerParameteri(*s, GL_TEXTURE_MAG_FILTER, filter);
   }
   glGenVertexArrays(1, &m.batchVao);
   glGenBuffers(1, &m.batchVbo);

@@ -60,7 +60,9 @@ void Renderer::Impl::submit(int w, int h, unsigned target, Stats& stats) {
     GLuint current = meshPrograms.back().id;
     for (const Draw& d : pass.draws) {
       const std::size_t which = d.texture ? 0 : 1;
-      const GLuint program = d.program == Program::Batch ? batchProgram : meshPrograms[which].id;
+      const GLuint program = d.program == Program::Batch     ? batchProgram
+                             : d.program == Program::Picture ? pictureProgram
+                                                             : meshPrograms[which].id;
       if (program != current) {
         glUseProgram(program);
         current = program;
@@ -77,7 +79,7 @@ void Renderer::Impl::submit(int w, int h, unsigned target, Stats& stats) {
       }
       glBindTexture(GL_TEXTURE_2D, textureFor(d.texture, d.repeat));
       const bool levels = d.texture && d.texture->mipmaps;
-      glBindSampler(0, !d.repeat ? samplerClamp : levels ? samplerRepeat : samplerRepeatFlat);
+      glBindSampler(0, d.nearest ? samplerNearest : !d.repeat ? samplerClamp : levels ? samplerRepeat : samplerRepeatFlat);
       if (d.program == Program::Mesh) {
         const GpuMesh* m = meshFor(d);
         if (!m || !m->count || d.instanceCount <= 0) continue;
@@ -89,7 +91,7 @@ void Renderer::Impl::submit(int w, int h, unsigned target, Stats& stats) {
         pointInstances(d.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, m->count, GL_UNSIGNED_INT, nullptr, d.instanceCount);
       } else {
-        glUniformMatrix4fv(bu.mvp, 1, GL_FALSE, glm::value_ptr(d.mvp));
+        glUniformMatrix4fv(d.program == Program::Picture ? pu.mvp : bu.mvp, 1, GL_FALSE, glm::value_ptr(d.mvp));
         glBindVertexArray(batchVao);
         glDrawArrays(GL_TRIANGLES, d.first, d.count);
       }
