@@ -78,7 +78,9 @@ void buildTitleScene(Scene& scene) {
   br.primitive = PrimitiveType::Sphere;
   br.material = colourMaterial({0.97f, 0.97f, 0.97f, 1.0f});
 
-  // The attract video's surface, in front of everything the camera sees.
+  // The attract video's surface, in front of everything the camera sees and a hair larger
+  // than its 16:9 view: the renderer draws a picture filling the view flat, and the clip's
+  // 1280x720 frames then meet a window of that size pixel for pixel.
   GameObject& filmObj = scene.createObject("Film");
   const float h = 2.0f * kFilmDistance * std::tan(glm::radians(kFieldOfView * 0.5f));
   filmObj.transform().setPosition(camera.transform().position() + camera.transform().forward() * kFilmDistance);

@@ -54,7 +54,8 @@ struct DrawList {
 void buildDrawList(Scene& scene, const Camera& camera, float aspect, DrawList& out);
 
 // An opaque quad that fills the whole view (a video surface before the camera) hides what lies
-// wholly behind it: such items leave the list (buildDrawList does this last).
+// wholly behind it: items whose bounding sphere lies deeper than the quad, or meshes whose box
+// has no part in the view before it, leave the list (buildDrawList does this last).
 void dropHiddenBehindCover(DrawList& list);
 
 }  // namespace pa
