@@ -155,6 +155,15 @@ std::size_t distinctColours(const std::vector<std::uint8_t>& rgba) {
   return colours.size();
 }
 
+// An offscreen window drawing `engine`'s frames; none, with the reason, without offscreen GL.
+std::shared_ptr<WindowSystem> offscreenWindow(Engine& engine, std::string& error) {
+  AppOptions o;
+  o.headless = true;
+  auto window = openWindow(engine, o, error);
+  if (window) engine.addSystem(window);
+  return window;
+}
+
 // Loads the picture, checks its size and that it shows far more than a handful of colours
 // (sky, pitch, lit and blended shapes, text), then removes the file.
 void expectRichPicture(const std::string& path, int width, int height) {
@@ -179,12 +188,9 @@ TEST(SandboxRenderTest, CommandLineRunSavesAPictureWithContent) {
 TEST(SandboxRenderTest, GameRequestedScreenshotIsTwiceTheWindowSize) {
   Engine engine;
   registerScenes(engine);
-  AppOptions o;
-  o.headless = true;
   std::string error;
-  auto window = openWindow(engine, o, error);
+  auto window = offscreenWindow(engine, error);
   if (!window) GTEST_SKIP() << "no offscreen GL: " << error;
-  engine.addSystem(window);
   ASSERT_TRUE(engine.loadSceneNow("Sandbox"));
   engine.tick(1.0f / 60);
   const std::string out = (std::filesystem::temp_directory_path() / "pa_sandbox_x2.png").string();
@@ -268,11 +274,8 @@ TEST(RenderPictureTest, APictureReadForItsSizeAloneShowsItsPixelsWhenDrawn) {
   ASSERT_TRUE(picture) << error;
   ASSERT_TRUE(picture->pixelsPending);
   Engine engine;
-  AppOptions o;
-  o.headless = true;
-  auto window = openWindow(engine, o, error);
+  auto window = offscreenWindow(engine, error);
   if (!window) GTEST_SKIP() << "no offscreen GL: " << error;
-  engine.addSystem(window);
   engine.loadSceneNow([&](Scene& s) {
     s.createObject("cam").addComponent<Camera>().backgroundColor = {0, 0, 0, 1};
     s.createObject("gui").addComponent<PictureGui>().picture = picture;
@@ -301,12 +304,9 @@ TEST(RenderPictureTest, APictureGainsMipLevelsWhenAMeshShowsItSmall) {
     }
   }
   Engine engine;
-  AppOptions o;
-  o.headless = true;
   std::string error;
-  auto window = openWindow(engine, o, error);
+  auto window = offscreenWindow(engine, error);
   if (!window) GTEST_SKIP() << "no offscreen GL: " << error;
-  engine.addSystem(window);
   GameObject* far = nullptr;
   Camera* cam = nullptr;
   engine.loadSceneNow([&](Scene& s) {
@@ -363,12 +363,9 @@ TEST(RenderPictureTest, APictureFillingTheViewShowsUprightAndLeavesLaterCamerasT
     }
   }
   Engine engine;
-  AppOptions o;
-  o.headless = true;
   std::string error;
-  auto window = openWindow(engine, o, error);
+  auto window = offscreenWindow(engine, error);
   if (!window) GTEST_SKIP() << "no offscreen GL: " << error;
-  engine.addSystem(window);
   Material* film = nullptr;
   GameObject* box = nullptr;
   Camera* back = nullptr;
@@ -424,12 +421,9 @@ TEST(RenderPictureTest, APictureFillingTheViewShowsUprightAndLeavesLaterCamerasT
 // what is drawn: world-to-screen (bottom left), the canvas (bottom left) and the GUI (top left).
 TEST(RenderPictureTest, WorldCanvasAndGuiLandWhereTheirCoordinatesSay) {
   Engine engine;
-  AppOptions o;
-  o.headless = true;
   std::string error;
-  auto window = openWindow(engine, o, error);
+  auto window = offscreenWindow(engine, error);
   if (!window) GTEST_SKIP() << "no offscreen GL: " << error;
-  engine.addSystem(window);
   Camera* cam = nullptr;
   vec3 marker{3.0f, 1.5f, 10.0f};
   engine.loadSceneNow([&](Scene& s) {
