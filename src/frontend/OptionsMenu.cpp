@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "frontend/ControlNames.h"
 #include "frontend/Texts.h"
 #include "platform/audio/AudioLevels.h"
 #include "platform/audio/AudioSource.h"
@@ -19,48 +20,17 @@ namespace pa {
 
 namespace {
 
-struct Action {
-  const char* textKey;
-  int button[2];  // person 1's and person 2's game button
-};
-// The game's buttons for each person (docs/controls.md).
-constexpr std::array<Action, 6> kActions{{{"options.forward", {5, 7}},
-                                          {"options.backward", {6, 0}},
-                                          {"options.right", {3, 1}},
-                                          {"options.left", {4, 2}},
-                                          {"options.pass", {11, 9}},
-                                          {"options.shoot", {10, 8}}}};
+const auto& kActions = kControlActions;
 constexpr const char* kDifficulties[] = {"Easy", "Medium", "Hard"};
-// The menus' own keys for person 1: they keep working whatever is rebound.
-const std::vector<std::string> kMenuKeys{"up", "down", "left", "right", "return"};
 // Keys the game keeps: back and pause, the advert's close, the coin.
 const std::vector<std::string> kReservedKeys{"escape", "backspace", "f"};
 // A stick's directions stay with the movement they give.
 const std::vector<std::string> kKeptPad{"leftx-", "leftx+", "lefty-", "lefty+"};
 
-std::string button(int n) {
-  return "joystick button " + std::to_string(n);
-}
-
 std::vector<std::string> targetsOf(int person) {
   std::vector<std::string> t;
-  for (const Action& a : kActions) t.push_back(button(a.button[person]));
+  for (const ControlAction& a : kActions) t.push_back(gameButton(a.button[person]));
   return t;
-}
-
-std::string upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return s;
-}
-
-// The controls of `map` that press `target`, as "E, RETURN".
-std::string controlsFor(const Bindings::Map& map, const std::string& target) {
-  std::string out;
-  for (const auto& [control, targets] : map) {
-    if (std::find(targets.begin(), targets.end(), target) == targets.end()) continue;
-    out += (out.empty() ? "" : ", ") + upper(control);
-  }
-  return out.empty() ? "-" : out;
 }
 
 int indexOf(const char* const* list, int n, const std::string& value, int fallback) {
@@ -170,7 +140,7 @@ std::string OptionsMenu::value(const Line& l) const {
     }
     case Row::Control: {
       const Bindings& b = LiveBindings::of(e).bindings();
-      const std::string target = button(kActions[static_cast<std::size_t>(l.action)].button[l.person]);
+      const std::string target = gameButton(kActions[static_cast<std::size_t>(l.action)].button[l.person]);
       return controlsFor(b.keys, target) + "   " + text(e, "options.pad") + " " + controlsFor(b.pads[l.person], target);
     }
     case Row::ResetFame:
@@ -375,7 +345,7 @@ void OptionsMenu::bind(const std::string& control, bool pad, int side) {
   const Line& l = lines[static_cast<std::size_t>(selected)];
   LiveBindings& live = LiveBindings::of(engine());
   Bindings b = live.bindings();
-  const std::string target = button(kActions[static_cast<std::size_t>(l.action)].button[l.person]);
+  const std::string target = gameButton(kActions[static_cast<std::size_t>(l.action)].button[l.person]);
   Rebinding rules;
   rules.own = targetsOf(l.person);
   if (!pad) {
@@ -391,7 +361,7 @@ void OptionsMenu::bind(const std::string& control, bool pad, int side) {
     rules.keep = kKeptPad;
   }
   const RebindResult r = rebindControl(pad ? b.pads[side] : b.keys, control, target, rules);
-  const std::string shown = upper(control);
+  const std::string shown = controlName(control);
   if (r.outcome != RebindOutcome::Bound) {
     std::string why;
     if (r.outcome == RebindOutcome::Reserved) {

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "frontend/ControlNames.h"
 #include "frontend/Menu2.h"
 #include "frontend/NavigationButtons.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/input/LiveBindings.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -225,8 +227,10 @@ void buildMenuScene(Scene& scene) {
                           {800.0f, 70.0f}, say(scene, "menu.get_ready"), 60)
                         .gameObject();
   m.getreadyText->getComponent<Text>()->color = kGold;
-  const std::string one = say(scene, "menu.instructions_one");
-  const std::string two = say(scene, "menu.instructions_two");
+  // The keys as they are bound now (OPTIONS may have moved them).
+  const Bindings& keys = LiveBindings::of(scene.engine()).bindings();
+  const std::string one = withKeys(keys, say(scene, "menu.instructions_one"));
+  const std::string two = withKeys(keys, say(scene, "menu.instructions_two"));
   m.instrukcja1 =
       &hiddenText(scene, "Instructions One", top, Anchor::Center, {0.0f, 60.0f}, {1100.0f, 300.0f}, one, 36);
   m.instrukcja2 =

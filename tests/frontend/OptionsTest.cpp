@@ -2,13 +2,16 @@
 #include <stdlib.h>
 
 #include <fstream>
+#include <functional>
 #include <set>
 #include <span>
 #include <sstream>
 #include <string>
 
 #include "TempDir.h"
+#include "frontend/ControlNames.h"
 #include "frontend/FrontFixture.h"
+#include "frontend/Menu2.h"
 #include "frontend/MenuStart.h"
 #include "frontend/OptionsMenu.h"
 #include "frontend/QuitPrompt.h"
@@ -132,6 +135,52 @@ TEST_F(OptionsFixture, RebindingRefusesTheOtherPersonsKeyAndWritesTheNewOne) {
   choose(OptionsMenu::Row::Defaults);
   press(kShoot);
   EXPECT_EQ(LiveBindings::of(engine).bindings().keys, Bindings::defaults().keys);
+}
+
+// The mode menu's instructions name each person's keys as they are bound, in both languages.
+TEST(ControlNamesTest, TheInstructionsNameTheKeysAsTheyAreBound) {
+  struct Case {
+    const char* what;
+    std::function<void(Bindings&)> change;
+    const char* one;  // in the one-person text (English)
+    const char* two;  // in the two-person text (English)
+  };
+  const std::vector<Case> cases = {
+      {"defaults", [](Bindings&) {}, "MOVE: W A S D    PASS / TACKLE: Q    SHOOT (HOLD): E",
+       "PLAYER 1: W A S D, Q PASS, E SHOOT\nPLAYER 2: I J K L, U PASS, O SHOOT"},
+      {"shoot on space (Return stays a menu key)",
+       [](Bindings& b) {
+         b.keys.erase("e");
+         b.keys["space"] = {kShoot};
+       },
+       "SHOOT (HOLD): SPACE", "SPACE SHOOT\n"},
+      {"forward on the arrow alone", [](Bindings& b) { b.keys.erase("w"); }, "MOVE: UP A S D", "PLAYER 1: UP A S D"},
+      {"person 2's pass on no key", [](Bindings& b) { b.keys.erase("u"); }, "PASS / TACKLE: Q", "L, - PASS"},
+  };
+  for (const Case& c : cases) {
+    Bindings b = Bindings::defaults();
+    c.change(b);
+    const std::string one = withKeys(b, text(Language::English, "menu.instructions_one"));
+    const std::string two = withKeys(b, text(Language::English, "menu.instructions_two"));
+    EXPECT_NE(one.find(c.one), std::string::npos) << c.what << ": " << one;
+    EXPECT_NE(two.find(c.two), std::string::npos) << c.what << ": " << two;
+    for (const char* key : {"menu.instructions_one", "menu.instructions_two"}) {
+      EXPECT_EQ(withKeys(b, text(Language::Polish, key)).find('{'), std::string::npos) << c.what << ", " << key;
+    }
+  }
+}
+
+TEST_F(OptionsFixture, TheModeMenuShowsTheKeysTheOptionsBound) {
+  Bindings b = Bindings::defaults();
+  b.keys.erase("e");
+  b.keys["space"] = {kShoot};
+  LiveBindings::of(engine).replace(b);
+  load("ModeMenu");
+  const Menu2* menu = engine.scene().findObjectOfType<Menu2>();
+  ASSERT_NE(menu, nullptr);
+  const GameObject* one = menu->instrukcja1;
+  ASSERT_NE(one, nullptr);
+  EXPECT_NE(one->getComponent<Text>()->text.find("SHOOT (HOLD): SPACE"), std::string::npos);
 }
 
 // A cabinet's lock: only the sound rows, whatever is pressed; the operator's keys stay.
