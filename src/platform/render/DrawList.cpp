@@ -218,13 +218,16 @@ std::array<vec3, 8> viewBefore(const glm::mat4& projection, float depth) {
 // separating axes among both shapes' face normals and the crossings of their edges.
 bool apart(const std::array<vec3, 8>& frustum, const std::array<vec3, 8>& box) {
   const std::array<vec3, 3> boxEdges{box[1] - box[0], box[2] - box[0], box[4] - box[0]};
-  std::vector<vec3> frustumEdges{frustum[1] - frustum[0], frustum[3] - frustum[0]};
-  for (std::size_t i = 0; i < 4; ++i) frustumEdges.push_back(frustum[i + 4] - frustum[i]);
-  std::vector<vec3> axes{vec3(0, 0, 1)};  // the near and far faces
-  for (std::size_t i = 0; i < 4; ++i) axes.push_back(glm::cross(frustum[(i + 1) % 4] - frustum[i], frustum[i + 4] - frustum[i]));
-  for (std::size_t i = 0; i < 3; ++i) axes.push_back(glm::cross(boxEdges[(i + 1) % 3], boxEdges[(i + 2) % 3]));
+  std::array<vec3, 6> frustumEdges{frustum[1] - frustum[0], frustum[3] - frustum[0]};
+  for (std::size_t i = 0; i < 4; ++i) frustumEdges[i + 2] = frustum[i + 4] - frustum[i];
+  // The near and far faces, the four sides, the box's three faces, the edges' crossings.
+  std::array<vec3, 1 + 4 + 3 + 6 * 3> axes;
+  std::size_t n = 0;
+  axes[n++] = vec3(0, 0, 1);
+  for (std::size_t i = 0; i < 4; ++i) axes[n++] = glm::cross(frustum[(i + 1) % 4] - frustum[i], frustum[i + 4] - frustum[i]);
+  for (std::size_t i = 0; i < 3; ++i) axes[n++] = glm::cross(boxEdges[(i + 1) % 3], boxEdges[(i + 2) % 3]);
   for (const vec3& a : frustumEdges) {
-    for (const vec3& b : boxEdges) axes.push_back(glm::cross(a, b));
+    for (const vec3& b : boxEdges) axes[n++] = glm::cross(a, b);
   }
   for (const vec3& axis : axes) {
     if (glm::dot(axis, axis) < 1e-12f) continue;  // parallel edges, or a flat box's missing face
