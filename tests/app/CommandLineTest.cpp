@@ -215,7 +215,7 @@ TEST(CommandLineTest, AMatchPlayedInAWindowTellsTheEventsOfTheHeadlessRun) {
 TEST(CommandLineTest, ARecordedBotGameReplaysFromItsInputScript) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  const std::string run = "--headless --scene 2 --seconds 60 --seed 4 --events --data-dir " + dir;
+  const std::string run = "--headless --scene 2 --seconds 60 --seed 2 --events --data-dir " + dir;
   ASSERT_EQ(runGame("--data-dir " + dir + " --set LevelOfDifficulty=Easy").code, 0);  // the same store for both
   const GameRun bot = runGame(run + " --autoplay --record-input " + dir + "/bot.txt");
   const GameRun replay = runGame(run + " --input-script " + dir + "/bot.txt");
