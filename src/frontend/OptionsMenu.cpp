@@ -164,6 +164,7 @@ void OptionsMenu::show() {
   }
   if (title) title->text = text(engine(), "options.title");
   if (hint) hint->text = text(engine(), "options.hint");
+  if (backCaption) backCaption->text = text(engine(), "back");
 }
 
 void OptionsMenu::update() {

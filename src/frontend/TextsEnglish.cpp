@@ -164,7 +164,7 @@ constexpr TextEntry kTexts[] = {
     {"online.waiting", "WAITING FOR THE OTHER SIDE"},
     {"online.leave_question", "LEAVE THE MATCH?"},
     {"online.leave_keys", "RETURN / Y: LEAVE     ESC / N: PLAY ON"},
-    {"online.delay", "ONLINE - INPUT DELAY (TICKS): "},
+    {"online.delay", "ONLINE - DELAY "},
     {"online.end.lost", "CONNECTION LOST"},
     {"online.end.left", "YOU LEFT THE MATCH"},
     {"online.end.peer_left", "THE OTHER SIDE LEFT THE MATCH"},

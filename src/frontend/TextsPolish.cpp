@@ -164,7 +164,7 @@ constexpr TextEntry kTexts[] = {
     {"online.waiting", "CZEKAM NA DRUGĄ STRONĘ"},
     {"online.leave_question", "WYJŚĆ Z MECZU?"},
     {"online.leave_keys", "RETURN / Y: WYJDŹ     ESC / N: GRAJ DALEJ"},
-    {"online.delay", "ONLINE - OPÓŹNIENIE (TIKI): "},
+    {"online.delay", "ONLINE - OPÓŹNIENIE "},
     {"online.end.lost", "POŁĄCZENIE ZERWANE"},
     {"online.end.left", "WYSZEDŁEŚ Z MECZU"},
     {"online.end.peer_left", "DRUGA STRONA WYSZŁA Z MECZU"},

@@ -106,7 +106,9 @@ void buildMenuScene(Scene& scene) {
   // The mode panel.
   RectTransform& mode = panel(scene, "Mode Panel", canvas, Anchor::Center, {0.0f, 40.0f}, {1000.0f, 420.0f}, kPanel);
   m.nakladka = &mode.gameObject();
-  label(scene, "Mode Title", mode.gameObject(), Anchor::Top, {0.0f, -20.0f}, {900.0f, 70.0f}, say(scene, "menu.how_many"), 52)
+  // The question keeps to the left of the ONLINE corner button, with room for its longest wording.
+  label(scene, "Mode Title", mode.gameObject(), Anchor::Top, {-110.0f, -20.0f}, {700.0f, 70.0f},
+        say(scene, "menu.how_many"), 52)
       .color = kGold;
   m.jeden1 =
       &panel(scene, "One Player Sign", mode.gameObject(), Anchor::Center, {-220.0f, -10.0f}, {400.0f, 230.0f}, kGold)

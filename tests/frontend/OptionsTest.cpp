@@ -83,6 +83,7 @@ TEST_F(OptionsFixture, ThePlayerSetsHardAShorterMatchAndPolishAndTheTitleSpeaksP
   press(kRight);
   EXPECT_EQ(engine.settings().getString("Language"), "Polish");
   EXPECT_EQ(menu->title->text, "OPCJE") << "the screen itself changes at once";
+  EXPECT_EQ(engine.scene().find("Options Back Caption")->getComponent<Text>()->text, text(Language::Polish, "back"));
   press("escape");
   run(0.2f);
   ASSERT_EQ(currentName(), "MenuStart");

@@ -110,6 +110,16 @@ TEST_F(FrontLayout, InTheModeMenuTheBallKeepsClearOfTheWords) {
   }
 }
 
+TEST_F(FrontLayout, InTheModeMenuTheQuestionKeepsClearOfTheOnlineButton) {
+  for (const auto& size : kSizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+    open("ModeMenu", size[0], size[1]);
+    const Box title = widget("Mode Title");
+    const Box online = widget("Online Button");
+    EXPECT_FALSE(title.overlaps(online)) << str(title) << " under " << str(online);
+  }
+}
+
 TEST_F(FrontLayout, ALockedStadiumTileHidesItsNumberEntirely) {
   open("ModeMenu", 1280, 720);
   ASSERT_TRUE(engine.scene().findObjectOfType<Menu2>()->invoke("DwochGraczy"));
