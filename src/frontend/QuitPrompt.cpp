@@ -9,40 +9,59 @@ void QuitPrompt::start() {
   if (panel) panel->setActive(false);
 }
 
+bool QuitPrompt::take(const char* key) {
+  Input& in = input();
+  if (!in.getKeyDownWhileBlocked(key)) return false;
+  in.consume(key);
+  return true;
+}
+
 void QuitPrompt::update() {
   Input& in = input();
   if (!asking_) {
     if (!in.getKeyDown("escape")) return;
+    in.consume("escape");
     asking_ = true;
     if (panel) panel->setActive(true);
     if (pausesGame) {
       scaleBefore_ = time().timeScale();
       engine().time().setTimeScale(0.0f);
     }
+    in.setBlocked(true, Input::Question);
     engine().events().emit("quit_prompt", {{"open", true}});
     return;
   }
   if (options) {
     // The panel has the keys while it is open, and the frame it closed in.
-    if (options->gameObject().activeSelf() || options->closedFrame() == time().frameCount()) return;
-    if (in.getKeyDown("o")) {
-      if (panel) panel->setActive(false);
-      options->gameObject().setActive(true);
-      return;
-    }
+    const bool panelOpen = options->gameObject().activeSelf();
+    in.setBlocked(!panelOpen, Input::Question);
+    if (panelOpen || options->closedFrame() == time().frameCount()) return;
   }
-  if (in.getKeyDown("y") || in.getKeyDown("return")) {
+  // An advert over the question has the keys.
+  if (in.blockedByOther(Input::Question)) return;
+  if (options && take("o")) {
+    // The panel gets the keys from the next frame: this "o" is also a player's button.
+    if (panel) panel->setActive(false);
+    options->gameObject().setActive(true);
+    return;
+  }
+  if (take("y") || take("return")) {
     engine().events().emit("quit", {});
     engine().requestQuit();
     return;
   }
-  if (in.getKeyDown("escape") || in.getKeyDown("n")) close();
+  if (take("escape") || take("n")) close();
+}
+
+void QuitPrompt::onDestroy() {
+  if (asking_) input().setBlocked(false, Input::Question);
 }
 
 void QuitPrompt::close() {
   asking_ = false;
   if (panel) panel->setActive(false);
   if (pausesGame) engine().time().setTimeScale(scaleBefore_);
+  input().setBlocked(false, Input::Question);
   engine().events().emit("quit_prompt", {{"open", false}});
 }
 
