@@ -201,7 +201,8 @@ void OnlineMenu::Ready() {
   }
   OnlineSession* s = session(engine());
   if (mode != Mode::Lobby || !s) return;
-  if (!s->localReady() && localTeam == remote("team")) return;  // the guest is stepping over
+  // A guest on the host's team is about to step over it: ready comes after.
+  if (!s->localReady() && s->role() == OnlineSession::Role::Guest && localTeam == remote("team")) return;
   s->setReady(!s->localReady());
   show();
 }

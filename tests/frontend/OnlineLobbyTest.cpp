@@ -12,7 +12,9 @@
 #include "frontend/OnlineMenu.h"
 #include "frontend/Texts.h"
 #include "match/OnlineMatchHUD.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
 #include "platform/session/OnlineSession.h"
 #include "scenes/SceneTable.h"
 
@@ -22,9 +24,9 @@ namespace {
 struct Side {
   Engine engine{1, SettingsStore::inMemory()};
   OnlineMenu* menu = nullptr;
-  void open(const OnlineRequest& request, const char* lastTeam) {
+  void open(const OnlineRequest& request, const char* lastTeam, bool firstStart = false) {
     engine.log().setEcho(false);
-    engine.settings().setString("AdsConsent", "no");
+    if (!firstStart) engine.settings().setString("AdsConsent", "no");
     engine.settings().setString("Local", lastTeam);
     engine.settings().setString("Visit", lastTeam);
     registerScenes(engine);
@@ -41,11 +43,11 @@ struct OnlineLobby : testing::Test {
   std::uint16_t port = freePort();
 
   // Both sides' store holds the same last team: each would take it.
-  void open(const char* lastTeam) {
+  void open(const char* lastTeam, bool hostFirstStart = false) {
     OnlineRequest h;
     h.host = true;
     h.port = port;
-    host.open(h, lastTeam);
+    host.open(h, lastTeam, hostFirstStart);
     OnlineRequest g;
     g.join = true;
     g.port = port;
@@ -111,6 +113,31 @@ TEST_F(OnlineLobby, AClashMadeAtTheSameMomentMovesTheGuestEvenWhenReady) {
   host.menu->Ready();
   guest.menu->Ready();
   EXPECT_TRUE(runUntil([&] { return host.session().phase() != OnlineSession::Phase::Lobby; }, 10.0));
+}
+
+// A host on its first start whose guest leaves mid-match: the title says why, and the advert
+// question waits until that has been read.
+TEST_F(OnlineLobby, TheTitleSaysTheOtherSideLeftBeforeTheAdvertQuestionCoversIt) {
+  auto ads = installHouseAds(host.engine);
+  open("France", true);
+  ASSERT_TRUE(runUntil([&] {
+    return host.session().remoteFieldsKnown() && guest.session().remoteFieldsKnown() &&
+           guest.menu->localTeam != host.menu->localTeam;
+  }));
+  ASSERT_EQ(ads->showing(), HouseAds::Showing::Nothing) << "the ONLINE screen asks nothing";
+  host.menu->Ready();
+  guest.menu->Ready();
+  ASSERT_TRUE(runUntil([&] { return host.engine.scene().name().rfind("Stadium", 0) == 0; }, 10.0))
+      << host.engine.scene().name() << " " << static_cast<int>(host.session().phase());
+  OnlineMenu::session(guest.engine)->leave();
+  ASSERT_TRUE(runUntil([&] { return host.engine.scene().name() == "MenuStart"; }, 10.0));
+  GameObject* notice = host.engine.scene().find("Online Notice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->getComponent<Text>()->text, "THE OTHER SIDE LEFT THE MATCH");
+  for (int i = 0; i < 5 * 60; ++i) host.engine.tick(1.0f / 60.0f);
+  EXPECT_EQ(ads->showing(), HouseAds::Showing::Nothing) << "the notice is read with nothing over it";
+  for (int i = 0; i < 2 * 60; ++i) host.engine.tick(1.0f / 60.0f);
+  EXPECT_EQ(ads->showing(), HouseAds::Showing::Question);
 }
 
 TEST(OnlineCornerTest, TheDelayIsSaidInMilliseconds) {
