@@ -2,6 +2,7 @@
 
 #include "frontend/OptionsMenu.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/Gui.h"
 
 namespace pa {
 
@@ -27,14 +28,15 @@ void QuitPrompt::update() {
       scaleBefore_ = time().timeScale();
       engine().time().setTimeScale(0.0f);
     }
-    in.setBlocked(true, Input::Question);
+    block(true);
+    Gui::of(engine()).setCovered(true);
     engine().events().emit("quit_prompt", {{"open", true}});
     return;
   }
   if (options) {
     // The panel has the keys while it is open, and the frame it closed in.
     const bool panelOpen = options->gameObject().activeSelf();
-    in.setBlocked(!panelOpen, Input::Question);
+    block(!panelOpen);
     if (panelOpen || options->closedFrame() == time().frameCount()) return;
   }
   // An advert over the question has the keys.
@@ -53,15 +55,24 @@ void QuitPrompt::update() {
   if (take("escape") || take("n")) close();
 }
 
+// Over a match the keys are not held back: a paused match reads nothing that matters, and a
+// replay, which never opens the question, must see the same presses the match saw.
+void QuitPrompt::block(bool on) {
+  input().setBlocked(on && !pausesGame, Input::Question);
+}
+
 void QuitPrompt::onDestroy() {
-  if (asking_) input().setBlocked(false, Input::Question);
+  if (!asking_) return;
+  block(false);
+  Gui::of(engine()).setCovered(false);
 }
 
 void QuitPrompt::close() {
   asking_ = false;
   if (panel) panel->setActive(false);
   if (pausesGame) engine().time().setTimeScale(scaleBefore_);
-  input().setBlocked(false, Input::Question);
+  block(false);
+  Gui::of(engine()).setCovered(false);
   engine().events().emit("quit_prompt", {{"open", false}});
 }
 

@@ -28,20 +28,31 @@ constexpr int kFallbackHz = 60;  // pacing when the display does not tell its re
 // Longest wait for an offscreen frame to be drawn: a frame takes milliseconds; a stuck driver
 // must not hang the game.
 constexpr GLuint64 kFrameWaitNs = 2'000'000'000;
-// Room kept for a window manager's frame before the window is first shown and its real
-// borders are known.
+// Room kept for a window manager's frame while its real borders are not known, when the
+// window would not fit without it.
 constexpr int kFrameAllowanceX = 16;
 constexpr int kFrameAllowanceY = 48;
 
+struct Borders {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// Borders not known (not shown yet, or no window manager at all): none for a window that fits
+// as it is, room for a frame for one that does not.
+Borders guessBorders(int w, int h, const SDL_Rect& usable) {
+  if (w <= usable.w && h <= usable.h) return {};
+  return {kFrameAllowanceX, kFrameAllowanceY, kFrameAllowanceX, kFrameAllowanceX};
+}
+
 // A window of w x h whose frame (borders around it) fits inside `usable`, centred there.
-SDL_Rect fitInside(int w, int h, const SDL_Rect& usable, int left, int top, int right, int bottom) {
+SDL_Rect fitInside(int w, int h, const SDL_Rect& usable, const Borders& b) {
   SDL_Rect r;
-  const int roomW = std::max(1, usable.w - left - right);
-  const int roomH = std::max(1, usable.h - top - bottom);
+  const int roomW = std::max(1, usable.w - b.left - b.right);
+  const int roomH = std::max(1, usable.h - b.top - b.bottom);
   r.w = std::clamp(w, 1, roomW);
   r.h = std::clamp(h, 1, roomH);
-  r.x = usable.x + left + (roomW - r.w) / 2;
-  r.y = usable.y + top + (roomH - r.h) / 2;
+  r.x = usable.x + b.left + (roomW - r.w) / 2;
+  r.y = usable.y + b.top + (roomH - r.h) / 2;
   return r;
 }
 
@@ -103,7 +114,7 @@ class SdlWindow : public WindowSystem {
     int h = offscreen_ ? kHeight : store.getInt(kWindowHeightKey, kHeight);
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (SDL_Rect usable; !offscreen_ && !full && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      const SDL_Rect r = fitInside(w, h, usable, kFrameAllowanceX, kFrameAllowanceY, kFrameAllowanceX, kFrameAllowanceX);
+      const SDL_Rect r = fitInside(w, h, usable, guessBorders(w, h, usable));
       x = r.x, y = r.y, w = r.w, h = r.h;
     }
     window_ = SDL_CreateWindow("Pitch Arcade", x, y, w, h, flags);
@@ -311,11 +322,9 @@ class SdlWindow : public WindowSystem {
       SDL_SetWindowSize(window_, w, h);
       return;
     }
-    int top = 0, left = 0, bottom = 0, right = 0;
-    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
-      top = kFrameAllowanceY, left = right = bottom = kFrameAllowanceX;
-    }
-    const SDL_Rect r = fitInside(w, h, usable, left, top, right, bottom);
+    Borders b;
+    if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) b = guessBorders(w, h, usable);
+    const SDL_Rect r = fitInside(w, h, usable, b);
     SDL_SetWindowSize(window_, r.w, r.h);
     SDL_SetWindowPosition(window_, r.x, r.y);
   }
