@@ -34,6 +34,9 @@ namespace {
 // clock and the score in the middle.
 constexpr float kBarTop = -24.0f;
 const vec2 kBarSize{300.0f, 30.0f};
+// What the HUD writes stands on plates this dark, readable on the brightest crowd.
+const vec4 kHudPlate{0.03f, 0.05f, 0.12f, 0.8f};
+const vec2 kScoreboardPlate{360.0f, 58.0f};
 constexpr float kBarInset = 4.0f;
 constexpr int kBarFontSize = 20;
 // Width units a second: an emptied bar drains in about a second.
@@ -53,7 +56,7 @@ constexpr float kNitroSpeed = 6.0f;
 constexpr float kNitroSparkSize = 0.5f;
 // The widgets a player reads at the top corners and the middle: the recorder of the attract
 // clip takes them off the picture.
-const char* const kHudWidgets[] = {"Clock", "Score", "Pause Plate", "Pause", "Home Possession", "Visiting Possession", "Home"};
+const char* const kHudWidgets[] = {"Scoreboard Plate", "Clock", "Score", "Pause Plate", "Pause", "Home Possession", "Visiting Possession", "Home"};
 
 void hideGraphics(GameObject& o) {
   for (const auto& c : o.components()) {
@@ -76,6 +79,11 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
   GameObject& canvas = scene.createObject("Canvas");
   canvas.addComponent<Canvas>();
   canvas.addComponent<RectTransform>().setAnchor(Anchor::Stretch);
+  // The clock and the score stand on a dark plate: behind them is a crowd of every colour.
+  widget(scene, "Scoreboard Plate", canvas, Anchor::Top, {0.0f, -12.0f}, kScoreboardPlate)
+      .gameObject()
+      .addComponent<Image>()
+      .color = kHudPlate;
   Text& clock = label(scene, "Clock", canvas, Anchor::Top, {-90.0f, -16.0f}, {150.0f, 50.0f}, "00:00", 34);
   core.scorerTime = &clock.gameObject().addComponent<ScorerTimeHUD>();
   label(scene, "Score", canvas, Anchor::Top, {90.0f, -16.0f}, {150.0f, 50.0f}, "0-0", 34)
@@ -105,7 +113,7 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
   {
     auto bar = [&](const char* name, Anchor anchor, float x, const vec4& colour) -> PossessionBar* {
       RectTransform& frame = widget(scene, name, canvas, anchor, {x, kBarTop}, kBarSize);
-      frame.gameObject().addComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.45f};
+      frame.gameObject().addComponent<Image>().color = kHudPlate;
       RectTransform& fill = widget(scene, (std::string(name) + " Fill").c_str(), frame.gameObject(), Anchor::Left,
                                    {kBarInset, 0.0f}, kBarSize - vec2(kBarInset * 2.0f));
       fill.gameObject().addComponent<Image>().color = colour;
