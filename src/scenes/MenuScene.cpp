@@ -124,7 +124,7 @@ void buildMenuScene(Scene& scene) {
   captionButton(scene, "Online Button", mode.gameObject(), Anchor::TopRight, {-20.0f, -20.0f}, {200.0f, 56.0f},
                 say(scene, "menu.online"), 26, kButton, online.addComponent<OnlineButton>(), "OnClick");
   m.startSign = &label(scene, "Start Sign", mode.gameObject(), Anchor::Bottom, {0.0f, 20.0f}, {900.0f, 50.0f},
-                       say(scene, "menu.press_shoot"), 36)
+                       withKeys(LiveBindings::of(scene.engine()).bindings(), say(scene, "menu.press_shoot")), 36)
                      .gameObject();
   GameObject& touchHint = label(scene, "Mode Hint", mode.gameObject(), Anchor::Bottom, {0.0f, -70.0f}, {1100.0f, 50.0f},
                                 say(scene, "menu.mode_hint"), 30)

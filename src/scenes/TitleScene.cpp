@@ -5,12 +5,14 @@
 
 #include "ads/AdsManagerMoj.h"
 #include "frontend/OnlineMenu.h"
+#include "frontend/ControlNames.h"
 #include "frontend/MenuStart.h"
 #include "frontend/Menustart.h"
 #include "frontend/NavigationButtons.h"
 #include "frontend/film.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/input/LiveBindings.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/resources/Resources.h"
@@ -113,7 +115,9 @@ void buildTitleScene(Scene& scene) {
   label(scene, "Wallpaper Line", tapeta.gameObject(), Anchor::Center, {0.0f, -70.0f}, {1100.0f, 60.0f},
         say(scene, "title.line"), 40);
   GameObject& top = canvasRoot(scene, "Counters", 2);
-  label(scene, "Insert Coin", top, Anchor::Bottom, kCoinLineAt, {700.0f, 56.0f}, say(scene, "title.insert_coin"), 34);
+  // The shoot key as it is bound now (OPTIONS may have changed it).
+  label(scene, "Insert Coin", top, Anchor::Bottom, kCoinLineAt, {780.0f, 56.0f},
+        withKeys(LiveBindings::of(scene.engine()).bindings(), say(scene, "title.insert_coin")), 34);
   // The insert-coin prompt as words, for a cabinet without sound.
   RectTransform& prompt =
       panel(scene, "Insert Coin Prompt", top, Anchor::Center, {0.0f, 60.0f}, {720.0f, 120.0f}, {0.05f, 0.05f, 0.10f, 0.85f});
