@@ -34,14 +34,13 @@ const NamedColour kColourNames[] = {
     {"colour.purple", {0.50f, 0.15f, 0.65f, 1.0f}},
 };
 
-// A shirt too dark to read on the dark plate is written lighter, keeping its hue.
-vec4 readable(const vec4& c) {
+}  // namespace
+
+vec4 KickOffSides::lineColour(const vec4& c) {
   const float light = 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
   if (light >= kReadableLight) return {c.x, c.y, c.z, 1.0f};
   return {glm::mix(vec3(c), vec3(1.0f), kLift), 1.0f};
 }
-
-}  // namespace
 
 std::string KickOffSides::colourName(Engine& engine, const vec4& shirt) {
   const NamedColour* best = &kColourNames[0];
@@ -102,7 +101,7 @@ void KickOffSides::say() {
     const std::string who = text(e, p.who);
     line->text = who + (who.back() == ' ' ? "" : ": ") + colourName(e, shirt) + "   " +
                  text(e, std::string("kickoff.attack_") + way);
-    line->color = readable(shirt);
+    line->color = lineColour(shirt);
     line->gameObject().setActive(true);
     e.events().emit("sides", {{"person", i + 1},
                               {"side", p.side == 0 ? "home" : "visiting"},

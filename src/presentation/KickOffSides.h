@@ -29,6 +29,8 @@ class KickOffSides : public Component {
   void start() override;
   void update() override;
 
+  // A line's colour: the shirt's, lifted toward white when too dark to read on the dark plate.
+  static vec4 lineColour(const vec4& shirt);
   // The shirt colour's name as a player says it, in the store's language.
   static std::string colourName(Engine& engine, const vec4& shirt);
   // Which way `from` to `to` runs on the main camera's picture: "left", "right", "up", "down".

@@ -74,6 +74,20 @@ TEST(KickOffSidesTest, TheWayIsReadOffTheCameraPicture) {
   for (const Case& c : cases) EXPECT_STREQ(KickOffSides::screenWay(engine.scene(), vec3(0.0f), c.to), c.way) << c.way;
 }
 
+TEST(KickOffSidesTest, ALineIsInTheShirtsColourLiftedOnlyWhenTooDarkToRead) {
+  struct Case {
+    vec4 shirt;
+    vec4 line;
+  };
+  const Case cases[] = {{{1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}},
+                        {{0.98f, 0.85f, 0.10f, 1.0f}, {0.98f, 0.85f, 0.10f, 1.0f}},
+                        {{0.0f, 0.0f, 0.4f, 1.0f}, {0.35f, 0.35f, 0.61f, 1.0f}}};
+  for (const Case& c : cases) {
+    const vec4 got = KickOffSides::lineColour(c.shirt);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(got[i], c.line[i], 1e-3f) << i;
+  }
+}
+
 TEST(KickOffSidesTest, AShirtIsNamedByTheNearestColourAPersonWouldSay) {
   Engine engine;
   struct Case {
