@@ -15,6 +15,7 @@
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Text.h"
+#include "presentation/KickOffSides.h"
 #include "platform/session/OnlineSession.h"
 #include "scenes/SceneTable.h"
 
@@ -129,6 +130,19 @@ TEST_F(OnlineLobby, TheTitleSaysTheOtherSideLeftBeforeTheAdvertQuestionCoversIt)
   guest.menu->Ready();
   ASSERT_TRUE(runUntil([&] { return host.engine.scene().name().rfind("Stadium", 0) == 0; }, 10.0))
       << host.engine.scene().name() << " " << static_cast<int>(host.session().phase());
+  // Each machine tells its own person which side they play: the host's home, the guest's away.
+  ASSERT_TRUE(runUntil([&] { return guest.engine.scene().name().rfind("Stadium", 0) == 0; }, 10.0));
+  runUntil([] { return false; }, 0.2);
+  for (Side* side : {&host, &guest}) {
+    const auto* sides = side->engine.scene().findObjectOfType<KickOffSides>();
+    ASSERT_NE(sides, nullptr);
+    EXPECT_EQ(sides->lines[0]->text.rfind("YOU: ", 0), 0u) << sides->lines[0]->text;
+    EXPECT_FALSE(sides->lines[1]->gameObject().activeSelf());
+  }
+  EXPECT_EQ(host.engine.scene().findObjectOfType<KickOffSides>()->lines[0]->color,
+            KickOffSides::lineColour(host.engine.scene().findObjectOfType<KickOffSides>()->shirts[0]));
+  EXPECT_EQ(guest.engine.scene().findObjectOfType<KickOffSides>()->lines[0]->color,
+            KickOffSides::lineColour(guest.engine.scene().findObjectOfType<KickOffSides>()->shirts[1]));
   OnlineMenu::session(guest.engine)->leave();
   ASSERT_TRUE(runUntil([&] { return host.engine.scene().name() == "MenuStart"; }, 10.0));
   GameObject* notice = host.engine.scene().find("Online Notice");

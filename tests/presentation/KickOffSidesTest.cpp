@@ -50,7 +50,12 @@ TEST_F(KickOffSidesFixture, EachPersonIsToldTheirSideAndWayInTheirShirtColour) {
       EXPECT_GT(glm::dot(vec3(line->color), vec3(shirt)), 0.0f);
       EXPECT_EQ(line->color.x > line->color.z, shirt.x > shirt.z);
     }
-    EXPECT_EQ(events("sides").size(), c.lines.size());
+    const auto told = events("sides");
+    ASSERT_EQ(told.size(), c.lines.size());
+    EXPECT_NE(told[0].find(R"("person":1,"side":"home","attack":"left")"), std::string::npos) << told[0];
+    if (told.size() > 1) {
+      EXPECT_NE(told[1].find(R"("person":2,"side":"visiting","attack":"right")"), std::string::npos);
+    }
     run(KickOffSides::kShowSeconds);
     EXPECT_FALSE(sides->lines[0]->gameObject().activeSelf()) << "gone once play is under way";
     engine.events().clear();
