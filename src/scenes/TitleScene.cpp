@@ -36,10 +36,10 @@ const vec3 kLookAt{0.0f, 0.7f, 0.0f};
 const vec2 kStartAt{0.0f, 175.0f};
 const vec2 kStartSize{300.0f, 80.0f};
 const vec2 kCoinLineAt{0.0f, 105.0f};
-// The online notice: under the logo, above the figures' heads, long enough to read before the
-// first start's advert question covers the screen.
+// The online notice: under the logo, above the figures' heads and between the corner buttons,
+// long enough to read before the first start's advert question covers the screen.
 const vec2 kNoticeAt{0.0f, -166.0f};
-const vec2 kNoticeSize{1000.0f, 52.0f};
+const vec2 kNoticeSize{740.0f, 56.0f};
 const vec4 kNoticePlate{0.05f, 0.05f, 0.10f, 0.85f};
 constexpr float kNoticeSeconds = 6.0f;
 constexpr float kFilmDistance = 0.5f;
@@ -168,7 +168,7 @@ void buildTitleScene(Scene& scene) {
     const std::string why = OnlineMenu::endText(scene.engine(), *online);
     if (!why.empty()) {
       RectTransform& plate = panel(scene, "Online Notice Plate", top, Anchor::Top, kNoticeAt, kNoticeSize, kNoticePlate);
-      label(scene, "Online Notice", plate.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, why.c_str(), 28)
+      label(scene, "Online Notice", plate.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, why.c_str(), 26)
           .color = kGold;
       notice = true;
     }
