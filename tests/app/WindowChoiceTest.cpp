@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/app/Window.h"
+#include "platform/app/WindowPlacement.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -59,6 +60,38 @@ TEST(WindowChoiceTest, TheStoredWindowStandsOverASceneAskingForFullScreenAndStay
   screen.setResolution(1280, 720, true);
   engine.tick(1.0f / 60);
   EXPECT_TRUE(screen.fullScreen());
+}
+
+// An 800 x 600 screen under a window manager, whose panel takes the top 24 rows.
+TEST(WindowPlacementTest, AWindowAndItsFrameStayInsideTheScreensUsableArea) {
+  const PixelRect usable{0, 24, 800, 576};
+  struct Case {
+    const char* what;
+    int w, h;
+    Borders borders;
+    PixelRect expected;
+  };
+  const Case cases[] = {
+      {"fits, no frame known: kept, centred", 640, 360, {}, {80, 132, 640, 360}},
+      {"fits, with a frame: centred with it", 640, 360, {2, 30, 2, 2}, {80, 146, 640, 360}},
+      {"the cabinet's size on a small screen: shrunk inside, frame and all", 1280, 720, {4, 28, 4, 4}, {4, 52, 792, 544}},
+      {"too big and no frame known yet: room left for one", 1280, 720, guessBorders(1280, 720, usable),
+       {kFrameAllowanceX, 24 + kFrameAllowanceY, 800 - 2 * kFrameAllowanceX, 576 - kFrameAllowanceY - kFrameAllowanceX}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PixelRect r = fitInside(c.w, c.h, usable, c.borders);
+    EXPECT_EQ(r.x, c.expected.x);
+    EXPECT_EQ(r.y, c.expected.y);
+    EXPECT_EQ(r.w, c.expected.w);
+    EXPECT_EQ(r.h, c.expected.h);
+  }
+  // A window that fits exactly needs no room: a bare X server's whole screen stays whole.
+  const Borders none = guessBorders(800, 576, usable);
+  EXPECT_EQ(none.left + none.top + none.right + none.bottom, 0);
+  const Borders tall = guessBorders(800, 577, usable);
+  EXPECT_EQ(tall.top, kFrameAllowanceY);
+  EXPECT_EQ(guessBorders(801, 576, usable).left, kFrameAllowanceX);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/app/WindowPlacement.h"
 #include "platform/input/Bindings.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/LiveBindings.h"
@@ -28,32 +29,8 @@ constexpr int kFallbackHz = 60;  // pacing when the display does not tell its re
 // Longest wait for an offscreen frame to be drawn: a frame takes milliseconds; a stuck driver
 // must not hang the game.
 constexpr GLuint64 kFrameWaitNs = 2'000'000'000;
-// Room kept for a window manager's frame while its real borders are not known, when the
-// window would not fit without it.
-constexpr int kFrameAllowanceX = 16;
-constexpr int kFrameAllowanceY = 48;
-
-struct Borders {
-  int left = 0, top = 0, right = 0, bottom = 0;
-};
-
-// Borders not known (not shown yet, or no window manager at all): none for a window that fits
-// as it is, room for a frame for one that does not.
-Borders guessBorders(int w, int h, const SDL_Rect& usable) {
-  if (w <= usable.w && h <= usable.h) return {};
-  return {kFrameAllowanceX, kFrameAllowanceY, kFrameAllowanceX, kFrameAllowanceX};
-}
-
-// A window of w x h whose frame (borders around it) fits inside `usable`, centred there.
-SDL_Rect fitInside(int w, int h, const SDL_Rect& usable, const Borders& b) {
-  SDL_Rect r;
-  const int roomW = std::max(1, usable.w - b.left - b.right);
-  const int roomH = std::max(1, usable.h - b.top - b.bottom);
-  r.w = std::clamp(w, 1, roomW);
-  r.h = std::clamp(h, 1, roomH);
-  r.x = usable.x + b.left + (roomW - r.w) / 2;
-  r.y = usable.y + b.top + (roomH - r.h) / 2;
-  return r;
+PixelRect pixelRect(const SDL_Rect& r) {
+  return {r.x, r.y, r.w, r.h};
 }
 
 class SdlWindow : public WindowSystem {
@@ -114,7 +91,7 @@ class SdlWindow : public WindowSystem {
     int h = offscreen_ ? kHeight : store.getInt(kWindowHeightKey, kHeight);
     int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
     if (SDL_Rect usable; !offscreen_ && !full && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-      const SDL_Rect r = fitInside(w, h, usable, guessBorders(w, h, usable));
+      const PixelRect r = fitInside(w, h, pixelRect(usable), guessBorders(w, h, pixelRect(usable)));
       x = r.x, y = r.y, w = r.w, h = r.h;
     }
     window_ = SDL_CreateWindow("Pitch Arcade", x, y, w, h, flags);
@@ -323,8 +300,8 @@ class SdlWindow : public WindowSystem {
       return;
     }
     Borders b;
-    if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) b = guessBorders(w, h, usable);
-    const SDL_Rect r = fitInside(w, h, usable, b);
+    if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) b = guessBorders(w, h, pixelRect(usable));
+    const PixelRect r = fitInside(w, h, pixelRect(usable), b);
     SDL_SetWindowSize(window_, r.w, r.h);
     SDL_SetWindowPosition(window_, r.x, r.y);
   }
