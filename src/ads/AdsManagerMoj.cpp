@@ -21,13 +21,19 @@ void AdsManagerMoj::start() {
   AdsConfiguration configuration;
   configuration.privacyDialog = true;
   ads.configure(configuration);
-  ads.initialize();
+  if (askAfter <= 0.0f) ads.initialize();
   SetDelegates();
   // An operator who switched advertisements off gets no offer of one either.
   if (ads.switchedOff()) {
     if (ButtonRewarding) ButtonRewarding->setActive(false);
     if (ButtonRewarding2) ButtonRewarding2->setActive(false);
   }
+}
+
+void AdsManagerMoj::update() {
+  if (askAfter <= 0.0f) return;
+  askAfter -= time().unscaledDeltaTime();
+  if (askAfter <= 0.0f) adsService(engine()).initialize();
 }
 
 void AdsManagerMoj::SetDelegates() {

@@ -1,7 +1,7 @@
 #pragma once
 // The menus' side of the advertising service: when its scene begins it configures the
 // service with the question about advertisements and initialises it (the title asks at the
-// first start); its buttons show an interstitial, or a rewarded advertisement that adds 10
+// first start, once any notice of the scene has been read); its buttons show an interstitial, or a rewarded advertisement that adds 10
 // fame as soon as it starts and hides the reward buttons. With advertisements switched off
 // the reward buttons are hidden from the start.
 #include <cstdint>
@@ -22,9 +22,13 @@ class AdsManagerMoj : public Component {
   std::int32_t Poziomints = 0;  // not read
   Text* Fametext = nullptr;
   std::int32_t fame = 0;
+  // Seconds the scene waits before the service may ask its question: a notice shown first
+  // is read with nothing over it.
+  float askAfter = 0.0f;
 
   void awake() override;
   void start() override;
+  void update() override;
 
   void SetDelegates();
   void ShowDefaultAd();

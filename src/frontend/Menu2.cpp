@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "frontend/Credits.h"
 #include "match/GlobalControl.h"
@@ -63,6 +64,15 @@ void Menu2::start() {
     }
   }
   for (GameObject* o : {nakladka2, loading, instrukcja2, instrukcja1, jeden1, dwoch1, getreadyText}) show(o, false);
+  // A one-player run goes on after a win: its next stadium gets the countdown the first had.
+  GlobalControl* g = GlobalObj ? GlobalObj->getComponent<GlobalControl>() : nullptr;
+  if (g && g->nextInRun > 0) {
+    const int next = std::exchange(g->nextInRun, 0);
+    for (GameObject* o : Tlomobile1) show(o, false);
+    for (GameObject* o : TloNakladkamobile1) show(o, false);
+    show(nakladka, false);
+    startRoutine("levelsingle", level(instrukcja1, instrukcja1mobile, 1.0f, next));
+  }
 }
 
 void Menu2::readFame() {

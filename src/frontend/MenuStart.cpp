@@ -53,8 +53,16 @@ void MenuStart::update() {
   // R: the saved replays (the REPLAYS button does the same by touch or mouse).
   if (in.getKeyDown("r") && !leaving) engine().scenes().loadScene("Replays");
   if (in.getKeyDown("p") && !leaving) engine().scenes().loadScene("Options");
-  // 3. The attract sequence.
-  if (aktywator < 1.0f) {
+  // 3. The attract sequence. While an advert's card or question owns the screen it waits at
+  // its beginning: a first start's question answered late must not land on the wallpaper.
+  if (in.blockedByOther(Input::Question)) {
+    if (aktywator >= 1.0f) {
+      stopRoutine("tapetator");
+      show(tapeta, false);
+      show(film, false);
+      aktywator = 0.0f;
+    }
+  } else if (aktywator < 1.0f) {
     aktywator = 2.0f;
     startRoutine("tapetator", tapetator());
   }

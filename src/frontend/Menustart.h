@@ -1,5 +1,6 @@
 #pragma once
-// Sets the cabinet's screen: 1280 x 720, full screen, when the title is created.
+// Asks for the cabinet's screen, 1280 x 720 full screen, when the title is created; the window
+// keeps a person's own choice from OPTIONS over it.
 #include "platform/core/Component.h"
 
 namespace pa {

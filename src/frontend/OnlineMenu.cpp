@@ -103,7 +103,12 @@ void OnlineMenu::cycleTeam(int step) {
   auto it = std::find(teams.begin(), teams.end(), localTeam);
   int i = it == teams.end() ? 0 : static_cast<int>(it - teams.begin());
   const int n = static_cast<int>(teams.size());
-  i = ((i + step) % n + n) % n;
+  // The other side's pick is stepped over: one team cannot play itself.
+  const std::string taken = remote("team");
+  for (int k = 0; k < n; ++k) {
+    i = ((i + step) % n + n) % n;
+    if (teams[static_cast<std::size_t>(i)] != taken) break;
+  }
   localTeam = teams[static_cast<std::size_t>(i)];
   show();
 }
@@ -196,6 +201,8 @@ void OnlineMenu::Ready() {
   }
   OnlineSession* s = session(engine());
   if (mode != Mode::Lobby || !s) return;
+  // A guest on the host's team is about to step over it: ready comes after.
+  if (!s->localReady() && s->role() == OnlineSession::Role::Guest && localTeam == remote("team")) return;
   s->setReady(!s->localReady());
   show();
 }
@@ -241,13 +248,19 @@ void OnlineMenu::readKeys() {
 }
 
 void OnlineMenu::lobby(OnlineSession& s) {
+  // Both sides on one team (the store's last picks, or two presses at the same moment): the
+  // host keeps it and the guest steps on, ready or not.
+  if (s.role() == OnlineSession::Role::Guest && validTeam(localTeam) && localTeam == remote("team")) {
+    if (s.localReady()) s.setReady(false);
+    cycleTeam(1);
+  }
   OnlineSession::Fields fields{{"team", localTeam}};
   if (s.role() == OnlineSession::Role::Host) fields.emplace_back("stadium", std::to_string(stadium));
   s.setLocalFields(fields);
   if (request_.autoReady && s.remoteFieldsKnown() && time().time() - lobbySince_ >= kAutoReadyAfter) s.setReady(true);
   if (s.role() != OnlineSession::Role::Host || !s.localReady() || !s.remoteReady()) return;
   const std::string guestTeam = remote("team");
-  if (!validTeam(guestTeam) || !header) return;
+  if (!validTeam(guestTeam) || guestTeam == localTeam || !header) return;
   if (auto* bot = engine().findSystem<AutoPlay>()) bot->onlySeat(0);
   s.start(header(engine(), stadium, localTeam, guestTeam));
 }

@@ -164,6 +164,7 @@ void OptionsMenu::show() {
   }
   if (title) title->text = text(engine(), "options.title");
   if (hint) hint->text = text(engine(), "options.hint");
+  if (backCaption) backCaption->text = text(engine(), "back");
 }
 
 void OptionsMenu::update() {
@@ -270,9 +271,11 @@ void OptionsMenu::change(int step) {
       playLevel(false);
       break;
     case Row::Screen: {
+      // Full screen at the cabinet's resolution; a window keeps the size last given to it
+      // (the window reads it from the store).
       toggle("Fullscreen", "on", "off", "on");
-      Screen& screen = Screen::of(engine());
-      screen.setResolution(screen.width(), screen.height(), s.getString("Fullscreen", "on") == "on");
+      Screen::of(engine()).setResolution(Screen::kDefaultWidth, Screen::kDefaultHeight,
+                                         s.getString("Fullscreen", "on") == "on");
       break;
     }
     case Row::Pads:

@@ -1,7 +1,10 @@
 #include "match/CoreGame.h"
 
+#include <algorithm>
+
 #include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
+#include "match/GlobalControl.h"
 #include "match/ScorerTimeHUD.h"
 #include "platform/ads/AdsService.h"
 #include "platform/animation/Animation.h"
@@ -257,7 +260,15 @@ Routine CoreGame::LoadScene(std::string /*name*/) {
   const bool twoPlayers = zmieniacztrybu && zmieniacztrybu->activeSelf();
   if (lokalni > vizytowi && !twoPlayers) {
     if (player1win) player1win->setActive(true);
-    leaveFor(engine().scenes().currentIndex() + 1);
+    const int next = engine().scenes().currentIndex() + 1;
+    GlobalControl* global = GlobalControl::Instance(engine());
+    const bool stadium = std::find(stadiumIndexes.begin(), stadiumIndexes.end(), next) != stadiumIndexes.end();
+    if (global && countdownScene >= 0 && stadium && engine().scenes().find(next)) {
+      global->nextInRun = next;
+      leaveFor(countdownScene);
+    } else {
+      leaveFor(next);
+    }
     co_return;
   }
   if (gameover) gameover->setActive(true);

@@ -63,6 +63,11 @@ class CoreGame : public Component {
   ScorerTimeHUD* scorerTime = nullptr;
   std::int32_t bFirstHalf = 0;
   eKindCompetition kindCompetition = eKindCompetition::FRIENDLY;
+  // After a one-player win the next stadium is counted in as the first was: by this scene
+  // (the mode menu), when the next build index is one of `stadiumIndexes`. Unset (-1): the
+  // next scene loads at once.
+  int countdownScene = -1;
+  std::vector<int> stadiumIndexes;
   std::shared_ptr<AudioClip> finalSound;
   std::shared_ptr<AudioClip> gwizdek;
   std::shared_ptr<AudioClip> remisowa;

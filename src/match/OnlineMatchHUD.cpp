@@ -15,6 +15,12 @@ const vec4 kPlate{0.05f, 0.05f, 0.10f, 0.88f};
 const vec4 kGold{1.0f, 0.82f, 0.15f, 1.0f};
 }  // namespace
 
+std::string OnlineMatchHUD::delayText(Engine& engine, int ticks) {
+  // A player knows milliseconds, not the game's ticks of 1/60 s.
+  const int ms = (ticks * 1000 + 30) / 60;
+  return text(engine, "online.delay") + std::to_string(ms) + " MS";
+}
+
 void OnlineMatchHUD::onGUI() {
   OnlineSession* s = engine().findSystem<OnlineSession>();
   if (!s || s->phase() != OnlineSession::Phase::Playing) return;
@@ -56,7 +62,7 @@ void OnlineMatchHUD::onGUI() {
   corner.alignment = TextAnchor::LowerLeft;
   corner.textColor = vec4(1.0f);
   gui.label(Rect{12 * unit, h - 40 * unit, 400 * unit, 30 * unit},
-            text(engine(), "online.delay") + std::to_string(s->delay()), corner);
+            delayText(engine(), s->delay()), corner);
   gui.color = tint;
 }
 

@@ -149,7 +149,7 @@ void Player::drawBars() {
   const Input& in = input();
   // Where the bars go on screen, worked out only when a picture is drawn.
   auto place = [&](float above, vec2& at) {
-    if (!gui.active()) return false;
+    if (!gui.active() || gui.covered()) return false;
     const vec3 head = headTransform ? headTransform->transform().position() : transform().position() + vec3(0, 1.7f, 0);
     return guiPoint(scene(), engine(), head + vec3(0.0f, above, 0.0f), at);
   };

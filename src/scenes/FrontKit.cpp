@@ -112,15 +112,19 @@ GameObject& menuFigure(Scene& scene, const char* name, const vec3& at, float tur
 void addQuitPrompt(Scene& scene, GameObject& canvas, bool pausesGame) {
   // A match's prompt names one key more, for the options.
   const float wide = pausesGame ? 860.0f : 640.0f;
-  RectTransform& box = panel(scene, "Quit Question", canvas, Anchor::Center, {0.0f, 0.0f}, {wide, 220.0f},
+  // The whole screen dims under the question and takes every click: nothing under it acts.
+  RectTransform& shade =
+      panel(scene, "Quit Shade", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.45f});
+  shade.gameObject().getComponent<Image>()->raycastTarget = true;
+  RectTransform& box = panel(scene, "Quit Question", shade.gameObject(), Anchor::Center, {0.0f, 0.0f}, {wide, 220.0f},
                              {0.05f, 0.05f, 0.10f, 0.92f});
   label(scene, "Quit Text", box.gameObject(), Anchor::Top, {0.0f, -30.0f}, {600.0f, 70.0f}, say(scene, "quit.question"), 48);
   label(scene, "Quit Keys", box.gameObject(), Anchor::Bottom, {0.0f, 30.0f}, {wide - 40.0f, 60.0f},
         say(scene, pausesGame ? "quit.keys_match" : "quit.keys"), 28);
-  box.gameObject().setActive(false);
+  shade.gameObject().setActive(false);
   GameObject& holder = scene.createObject("Quit Prompt");
   auto& q = holder.addComponent<QuitPrompt>();
-  q.panel = &box.gameObject();
+  q.panel = &shade.gameObject();
   q.pausesGame = pausesGame;
   if (pausesGame) {
     q.options = &buildOptionsPanel(scene, canvas, true);

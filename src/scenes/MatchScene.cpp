@@ -1,6 +1,7 @@
 #include "scenes/MatchScene.h"
 
 #include <array>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,7 @@
 #include "scenes/MatchScreen.h"
 #include "scenes/PitchGeometry.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SceneTable.h"
 #include "scenes/Stadium.h"
 #include "scenes/Teams.h"
 
@@ -220,6 +222,8 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   // Every match opens with the kick-off step, as after a goal, so that every field player is
   // sent from its spot into play (the ball stays on the centre spot: no keeper's throw).
   core.state = CoreGame::InGameState::KICK_OFF;
+  core.countdownScene = scene_index::kMenu;
+  core.stadiumIndexes.assign(std::begin(scene_index::kStadium), std::end(scene_index::kStadium));
   // Both machines of an online match play its own variant (kick-off and goal pause).
   const GlobalControl* control = GlobalControl::Instance(scene.engine());
   if (control && control->online) {

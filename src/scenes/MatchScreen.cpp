@@ -22,10 +22,13 @@
 #include "presentation/ControlWidgets.h"
 #include "platform/resources/Resources.h"
 #include "presentation/Gol.h"
+#include "presentation/KickOffSides.h"
 #include "presentation/Nitroactive.h"
 #include "presentation/PauseSign.h"
 #include "presentation/ProgressBarBehaviour.h"
 #include "scenes/MatchKit.h"
+#include "scenes/PitchGeometry.h"
+#include "scenes/TeamKits.h"
 
 namespace pa {
 
@@ -34,6 +37,11 @@ namespace {
 // clock and the score in the middle.
 constexpr float kBarTop = -24.0f;
 const vec2 kBarSize{300.0f, 30.0f};
+// What the HUD writes stands on plates this dark, readable on the brightest crowd.
+const vec4 kHudPlate{0.03f, 0.05f, 0.12f, 0.8f};
+const vec2 kScoreboardPlate{360.0f, 58.0f};
+const vec2 kSidesPlate{760.0f, 52.0f};
+const vec4 kSidesPlateColour{0.04f, 0.04f, 0.05f, 0.88f};
 constexpr float kBarInset = 4.0f;
 constexpr int kBarFontSize = 20;
 // Width units a second: an emptied bar drains in about a second.
@@ -53,7 +61,7 @@ constexpr float kNitroSpeed = 6.0f;
 constexpr float kNitroSparkSize = 0.5f;
 // The widgets a player reads at the top corners and the middle: the recorder of the attract
 // clip takes them off the picture.
-const char* const kHudWidgets[] = {"Clock", "Score", "Pause Plate", "Pause", "Home Possession", "Visiting Possession", "Home"};
+const char* const kHudWidgets[] = {"Scoreboard Plate", "Clock", "Score", "Pause Plate", "Pause", "Home Possession", "Visiting Possession", "Home"};
 
 void hideGraphics(GameObject& o) {
   for (const auto& c : o.components()) {
@@ -76,6 +84,11 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
   GameObject& canvas = scene.createObject("Canvas");
   canvas.addComponent<Canvas>();
   canvas.addComponent<RectTransform>().setAnchor(Anchor::Stretch);
+  // The clock and the score stand on a dark plate: behind them is a crowd of every colour.
+  widget(scene, "Scoreboard Plate", canvas, Anchor::Top, {0.0f, -12.0f}, kScoreboardPlate)
+      .gameObject()
+      .addComponent<Image>()
+      .color = kHudPlate;
   Text& clock = label(scene, "Clock", canvas, Anchor::Top, {-90.0f, -16.0f}, {150.0f, 50.0f}, "00:00", 34);
   core.scorerTime = &clock.gameObject().addComponent<ScorerTimeHUD>();
   label(scene, "Score", canvas, Anchor::Top, {90.0f, -16.0f}, {150.0f, 50.0f}, "0-0", 34)
@@ -105,7 +118,7 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
   {
     auto bar = [&](const char* name, Anchor anchor, float x, const vec4& colour) -> PossessionBar* {
       RectTransform& frame = widget(scene, name, canvas, anchor, {x, kBarTop}, kBarSize);
-      frame.gameObject().addComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.45f};
+      frame.gameObject().addComponent<Image>().color = kHudPlate;
       RectTransform& fill = widget(scene, (std::string(name) + " Fill").c_str(), frame.gameObject(), Anchor::Left,
                                    {kBarInset, 0.0f}, kBarSize - vec2(kBarInset * 2.0f));
       fill.gameObject().addComponent<Image>().color = colour;
@@ -133,6 +146,25 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
     h.gameObject().addComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.6f};
     h.gameObject().addComponent<Button>().bindPress(ball, "MainMenu");
     label(scene, "Home Mark", h.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "<", 34).color = {0, 0, 0, 1};
+  }
+  {
+    // Who plays which way, at the kick-off, under the clock and clear of the players' heads.
+    RectTransform& plate = widget(scene, "Sides Plate", canvas, Anchor::Top, {0.0f, -96.0f}, kSidesPlate);
+    // Any shirt colour reads on it: the darkest are lifted, and nothing shows through.
+    plate.gameObject().addComponent<Image>().color = kSidesPlateColour;
+    auto& sides = scene.createObject("Kick-off Sides").addComponent<KickOffSides>();
+    sides.plate = &plate.gameObject();
+    for (int i = 0; i < 2; ++i) {
+      const std::string name = "Sides Line " + std::to_string(i + 1);
+      sides.lines[static_cast<std::size_t>(i)] =
+          &label(scene, name.c_str(), canvas, Anchor::Top, {0.0f, -100.0f - 44.0f * static_cast<float>(i)},
+                 {kSidesPlate.x, 44.0f}, "", 32);
+    }
+    sides.modeMarker = core.zmieniacztrybu;
+    const MatchKits kits = matchKits(scene);
+    sides.shirts = {*kits.home.colours[0], *kits.visiting.colours[0]};
+    sides.homeGoal = pitch::homeGoalCentre();
+    sides.visitingGoal = pitch::visitingGoalCentre();
   }
   core.gameover = &label(scene, "Game Over", canvas, Anchor::Center, {0.0f, 0.0f}, {700.0f, 120.0f}, say(scene, "match.game_over"), 80).gameObject();
   core.player1win = &label(scene, "Home Wins", canvas, Anchor::Center, {0.0f, 60.0f}, {700.0f, 120.0f}, say(scene, "match.home_wins"), 80).gameObject();

@@ -106,7 +106,9 @@ void buildMenuScene(Scene& scene) {
   // The mode panel.
   RectTransform& mode = panel(scene, "Mode Panel", canvas, Anchor::Center, {0.0f, 40.0f}, {1000.0f, 420.0f}, kPanel);
   m.nakladka = &mode.gameObject();
-  label(scene, "Mode Title", mode.gameObject(), Anchor::Top, {0.0f, -20.0f}, {900.0f, 70.0f}, say(scene, "menu.how_many"), 52)
+  // The question keeps to the left of the ONLINE corner button, with room for its longest wording.
+  label(scene, "Mode Title", mode.gameObject(), Anchor::Top, {-110.0f, -20.0f}, {700.0f, 70.0f},
+        say(scene, "menu.how_many"), 52)
       .color = kGold;
   m.jeden1 =
       &panel(scene, "One Player Sign", mode.gameObject(), Anchor::Center, {-220.0f, -10.0f}, {400.0f, 230.0f}, kGold)
@@ -122,7 +124,7 @@ void buildMenuScene(Scene& scene) {
   captionButton(scene, "Online Button", mode.gameObject(), Anchor::TopRight, {-20.0f, -20.0f}, {200.0f, 56.0f},
                 say(scene, "menu.online"), 26, kButton, online.addComponent<OnlineButton>(), "OnClick");
   m.startSign = &label(scene, "Start Sign", mode.gameObject(), Anchor::Bottom, {0.0f, 20.0f}, {900.0f, 50.0f},
-                       say(scene, "menu.press_shoot"), 36)
+                       withKeys(LiveBindings::of(scene.engine()).bindings(), say(scene, "menu.press_shoot")), 36)
                      .gameObject();
   GameObject& touchHint = label(scene, "Mode Hint", mode.gameObject(), Anchor::Bottom, {0.0f, -70.0f}, {1100.0f, 50.0f},
                                 say(scene, "menu.mode_hint"), 30)

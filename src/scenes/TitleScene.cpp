@@ -5,12 +5,14 @@
 
 #include "ads/AdsManagerMoj.h"
 #include "frontend/OnlineMenu.h"
+#include "frontend/ControlNames.h"
 #include "frontend/MenuStart.h"
 #include "frontend/Menustart.h"
 #include "frontend/NavigationButtons.h"
 #include "frontend/film.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/input/LiveBindings.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/resources/Resources.h"
@@ -34,6 +36,12 @@ const vec3 kLookAt{0.0f, 0.7f, 0.0f};
 const vec2 kStartAt{0.0f, 175.0f};
 const vec2 kStartSize{300.0f, 80.0f};
 const vec2 kCoinLineAt{0.0f, 105.0f};
+// The online notice: under the logo, above the figures' heads and between the corner buttons,
+// long enough to read before the first start's advert question covers the screen.
+const vec2 kNoticeAt{0.0f, -166.0f};
+const vec2 kNoticeSize{740.0f, 56.0f};
+const vec4 kNoticePlate{0.05f, 0.05f, 0.10f, 0.85f};
+constexpr float kNoticeSeconds = 6.0f;
 constexpr float kFilmDistance = 0.5f;
 constexpr float kFieldOfView = 40.0f;
 const vec4 kNight{0.04f, 0.07f, 0.16f, 1.0f};
@@ -107,7 +115,9 @@ void buildTitleScene(Scene& scene) {
   label(scene, "Wallpaper Line", tapeta.gameObject(), Anchor::Center, {0.0f, -70.0f}, {1100.0f, 60.0f},
         say(scene, "title.line"), 40);
   GameObject& top = canvasRoot(scene, "Counters", 2);
-  label(scene, "Insert Coin", top, Anchor::Bottom, kCoinLineAt, {700.0f, 56.0f}, say(scene, "title.insert_coin"), 34);
+  // The shoot key as it is bound now (OPTIONS may have changed it).
+  label(scene, "Insert Coin", top, Anchor::Bottom, kCoinLineAt, {780.0f, 56.0f},
+        withKeys(LiveBindings::of(scene.engine()).bindings(), say(scene, "title.insert_coin")), 34);
   // The insert-coin prompt as words, for a cabinet without sound.
   RectTransform& prompt =
       panel(scene, "Insert Coin Prompt", top, Anchor::Center, {0.0f, 60.0f}, {720.0f, 120.0f}, {0.05f, 0.05f, 0.10f, 0.85f});
@@ -151,18 +161,23 @@ void buildTitleScene(Scene& scene) {
   captionButton(scene, "Options Button", canvas, Anchor::TopLeft, {24.0f, -168.0f}, {220.0f, 60.0f}, say(scene, "title.options"),
                 26, {0.35f, 0.30f, 0.45f, 0.9f}, options.addComponent<OptionsButton>(), "OnClick");
   addQuitPrompt(scene, top, false);
-  // Back from an online match that ended early: say why, once.
+  // Back from an online match that ended early: say why, once, on a plate between the logo and
+  // the figures' heads.
+  bool notice = false;
   if (OnlineSession* online = OnlineMenu::session(scene.engine()); online && online->phase() == OnlineSession::Phase::Over) {
     const std::string why = OnlineMenu::endText(scene.engine(), *online);
     if (!why.empty()) {
-      label(scene, "Online Notice", canvas, Anchor::Center, {0.0f, 120.0f}, {1200.0f, 60.0f}, why.c_str(), 32).color =
-          {1.0f, 0.82f, 0.15f, 1.0f};
+      RectTransform& plate = panel(scene, "Online Notice Plate", top, Anchor::Top, kNoticeAt, kNoticeSize, kNoticePlate);
+      label(scene, "Online Notice", plate.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, why.c_str(), 26)
+          .color = kGold;
+      notice = true;
     }
     OnlineMenu::dropSession(scene.engine());
   }
 
-  // The first start asks whether adverts may be shown (once; an operator's Ads=off asks nothing).
-  scene.createObject("Ads").addComponent<AdsManagerMoj>();
+  // The first start asks whether adverts may be shown (once; an operator's Ads=off asks nothing),
+  // after the notice has been read.
+  scene.createObject("Ads").addComponent<AdsManagerMoj>().askAfter = notice ? kNoticeSeconds : 0.0f;
 }
 
 }  // namespace pa

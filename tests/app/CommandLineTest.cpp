@@ -143,6 +143,8 @@ TEST(CommandLineTest, SetThenGetAndListThroughTheStore) {
 TEST(CommandLineTest, HeadlessRunWithEventsAndSeconds) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
+  // Answered before: a first start's advert question would hold the attract sequence back.
+  ASSERT_EQ(runGame("--data-dir " + dir + " --set AdsConsent=no").code, 0);
   const GameRun r = runGame("--headless --seconds 2.5 --events --scene 0 --data-dir " + dir);
   EXPECT_EQ(r.code, 0);
   EXPECT_NE(r.out.find(R"("event":"scene","index":0)"), std::string::npos) << r.out;

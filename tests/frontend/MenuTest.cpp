@@ -161,6 +161,26 @@ TEST_F(MenuFixture, TheOnePlayerCountdownShowsTheInstructionsThenGetReadyThenSta
   EXPECT_EQ(currentIndex(), 2);
 }
 
+// After a one-player win the run's next stadium opens as the first did: instructions, the
+// countdown and get-ready, with no mode to choose meanwhile.
+TEST_F(MenuFixture, ARunsNextStadiumGetsTheCountdownTheFirstHad) {
+  load("MenuStart");
+  global().nextInRun = 3;
+  open();
+  EXPECT_EQ(global().nextInRun, 0) << "counted in once";
+  EXPECT_FALSE(menu->nakladka->activeSelf());
+  EXPECT_TRUE(menu->instrukcja1->activeSelf());
+  EXPECT_TRUE(menu->loading->activeSelf());
+  EXPECT_EQ(lastCountdown(), "\"index\":3}");
+  press("joystick button 10");  // no second countdown
+  EXPECT_EQ(events("countdown").size(), 1u);
+  run(6.7f);
+  EXPECT_EQ(currentIndex(), 1);
+  EXPECT_EQ(sounds().count("get_ready"), 1);
+  run(0.4f);
+  EXPECT_EQ(currentIndex(), 3);
+}
+
 TEST_F(MenuFixture, ATappedStadiumShowsItsOwnPictureAloneWhateverWasShownBefore) {
   open(200);
   EXPECT_TRUE(menu->invoke("DwochGraczy"));

@@ -9,6 +9,9 @@
 #include "frontend/NavigationButtons.h"
 #include "frontend/QuitPrompt.h"
 #include "match/CoreGame.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Gui.h"
 
 namespace pa::test {
 namespace {
@@ -145,6 +148,55 @@ TEST_F(NavigationFixture, EscapeInAMatchPausesAndAsksNoGoesOnAndYesQuits) {
   press("escape");
   press("y");
   EXPECT_TRUE(engine.quitRequested());
+}
+
+// One press, one action: while the question is up nothing under it takes a key or a click,
+// and the N that closes it does nothing more (on the mode menu N is also ONLINE's key).
+TEST_F(NavigationFixture, AQuestionOverAScreenTakesEveryPressAndClickMeantForWhatLiesUnderIt) {
+  struct Case {
+    const char* scene;
+    const char* key;     // what the screen does with it when nothing is asked
+    const char* button;  // clicked under the question; nullptr: none to click
+    std::function<bool(FrontFixture&)> untouched;
+  };
+  const Case cases[] = {
+      {"MenuStart", "r", "Options Button", [](FrontFixture&) { return true; }},
+      {"ModeMenu", "joystick button 4", "Online Button",
+       [](FrontFixture& f) { return f.engine.scene().findObjectOfType<Menu2>()->wybor == 0.0f; }},
+      {"EndScreen", "f", "Main Menu Button", [](FrontFixture& f) { return f.global().licznik == 0.0f; }},
+      // A paused match hears its keys still (a replay must see what the match saw); its
+      // back button under the question takes no click.
+      {"Stadium1", "r", "Home", [](FrontFixture&) { return true; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    load(c.scene);
+    run(0.3f);
+    global().licznik = 0.0f;
+    auto* prompt = engine.scene().findObjectOfType<QuitPrompt>();
+    ASSERT_NE(prompt, nullptr);
+    press("escape");
+    ASSERT_TRUE(prompt->asking());
+    press(c.key);
+    run(0.2f);
+    ASSERT_EQ(currentName(), c.scene) << c.key << " acted under the question";
+    if (c.button) {
+      CanvasSystem& canvas = engine.scene().system<CanvasSystem>();
+      const Rect r = canvas.rectOf(*engine.scene().find(c.button));
+      const vec2 at{r.x + r.width * 0.5f, static_cast<float>(Screen::of(engine).height()) - (r.y + r.height * 0.5f)};
+      canvas.pointerDown(CanvasSystem::kMousePointer, at);
+      canvas.pointerUp(CanvasSystem::kMousePointer, at);
+    }
+    press("n");
+    run(0.5f);
+    // A scene left under the question takes its prompt with it: look again.
+    ASSERT_EQ(currentName(), c.scene);
+    EXPECT_FALSE(engine.scene().findObjectOfType<QuitPrompt>()->asking());
+    EXPECT_TRUE(c.untouched(*this));
+    // With the question gone the screen hears its keys again and marks its world.
+    EXPECT_FALSE(engine.input().blocked());
+    EXPECT_FALSE(Gui::of(engine).covered());
+  }
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ TEST_F(OptionsFixture, ThePlayerSetsHardAShorterMatchAndPolishAndTheTitleSpeaksP
   press(kRight);
   EXPECT_EQ(engine.settings().getString("Language"), "Polish");
   EXPECT_EQ(menu->title->text, "OPCJE") << "the screen itself changes at once";
+  EXPECT_EQ(engine.scene().find("Options Back Caption")->getComponent<Text>()->text, text(Language::Polish, "back"));
   press("escape");
   run(0.2f);
   ASSERT_EQ(currentName(), "MenuStart");
@@ -116,7 +117,7 @@ TEST_F(OptionsFixture, RebindingRefusesTheOtherPersonsKeyAndWritesTheNewOne) {
   ASSERT_TRUE(menu->waitingForControl());
   press("i");
   EXPECT_FALSE(menu->waitingForControl());
-  EXPECT_EQ(menu->status->text, "I IS ALREADY IN USE BY PERSON 2 (FORWARD)");
+  EXPECT_EQ(menu->status->text, "I IS ALREADY IN USE BY PERSON 2 (MOVE UP)");
   press(kShoot);
   press("f");
   EXPECT_EQ(menu->status->text, "F IS KEPT FOR THE GAME");
@@ -181,6 +182,26 @@ TEST_F(OptionsFixture, TheModeMenuShowsTheKeysTheOptionsBound) {
   const GameObject* one = menu->instrukcja1;
   ASSERT_NE(one, nullptr);
   EXPECT_NE(one->getComponent<Text>()->text.find("SHOOT (HOLD): SPACE"), std::string::npos);
+  EXPECT_EQ(menu->startSign->getComponent<Text>()->text, "PRESS SHOOT (SPACE) TO START");
+  // The title names the same key, in either language.
+  for (const auto& [language, line] : {std::pair{"English", "INSERT COIN  (F)  -  PRESS SHOOT (SPACE)"},
+                                       std::pair{"Polish", "WRZUĆ MONETĘ  (F)  -  STRZAŁ (SPACE)"}}) {
+    engine.settings().setString(kLanguageKey, language);
+    load("MenuStart");
+    EXPECT_EQ(engine.scene().find("Insert Coin")->getComponent<Text>()->text, line);
+  }
+}
+
+// OPTIONS names each movement by what it does on the screen, not by the pitch's ends.
+TEST_F(OptionsFixture, TheControlRowsSayWhichWayOnTheScreen) {
+  openFromTitle();
+  const char* expected[] = {"PERSON 1  MOVE UP", "PERSON 1  MOVE DOWN", "PERSON 1  MOVE RIGHT", "PERSON 1  MOVE LEFT"};
+  choose(OptionsMenu::Row::Control, 0, 0);
+  for (const char* e : expected) {
+    const int row = menu->selected % OptionsMenu::kRows;
+    EXPECT_EQ(labelOf(row), e);
+    press(kDown);
+  }
 }
 
 // A cabinet's lock: only the sound rows, whatever is pressed; the operator's keys stay.

@@ -3,6 +3,7 @@
 #include "frontend/FrontFixture.h"
 #include "frontend/MenuStart.h"
 #include "frontend/NavigationButtons.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
@@ -126,6 +127,20 @@ TEST_F(TitleFixture, TheAttractSequenceShowsTheWallpaperThenTheVideoAndReloadsTh
   EXPECT_EQ(currentIndex(), 0);
   EXPECT_LT(sceneTime(), 0.3);
   EXPECT_NE(phases[5].find(R"("phase":"idle")"), std::string::npos);
+}
+
+TEST_F(TitleFixture, OnAFirstStartTheAttractSequenceBeginsWhenTheAdvertQuestionIsAnswered) {
+  auto ads = installHouseAds(engine);
+  open();
+  run(0.1f);
+  ASSERT_EQ(ads->showing(), HouseAds::Showing::Question);
+  run(30.0f);  // the newcomer reads the question
+  EXPECT_FALSE(title->tapeta->activeSelf());
+  ads->answer(false);
+  run(6.8f);
+  EXPECT_FALSE(title->tapeta->activeSelf()) << "the idle title comes first, with its buttons";
+  run(0.4f);
+  EXPECT_TRUE(title->tapeta->activeSelf());
 }
 
 TEST_F(TitleFixture, AButtonWithoutCreditPromptsOnceASecondAndRestartsTheSequence) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "match/Ball.h"
+#include "match/GlobalControl.h"
 #include "match/MatchFixture.h"
 #include "match/TeamShield.h"
 #include "platform/ads/HouseAds.h"
@@ -113,7 +114,7 @@ TEST_F(MatchFixture, EndOfMatchTimelines) {
     int fameGain;
   };
   const Case cases[] = {
-      {"one-player home win", 2, 1, false, "home", 3, 8.2, 30},
+      {"one-player home win", 2, 1, false, "home", 1, 8.2, 30},  // the menu counts stadium 2 in
       {"two-player home win", 2, 1, true, "home", 0, 14.3, 30},
       {"draw", 1, 1, false, "draw", 0, 14.3, 0},
       {"defeat", 0, 3, false, "visiting", 0, 14.3, 0},
@@ -127,6 +128,8 @@ TEST_F(MatchFixture, EndOfMatchTimelines) {
     const int frames = runUntil([&] { return engine.scenes().currentIndex() != 2; }, 20 * 60);
     ASSERT_GT(frames, 0);
     EXPECT_EQ(engine.scenes().currentIndex(), c.nextIndex);
+    EXPECT_EQ(GlobalControl::Instance(engine)->nextInRun, c.nextIndex == 1 ? 3 : 0);
+    GlobalControl::Instance(engine)->nextInRun = 0;
     const auto results = events("result");
     ASSERT_EQ(results.size(), 1u);  // the repeated routines stay quiet
     EXPECT_NE(results[0].find(std::string("\"") + c.result + "\""), std::string::npos);
@@ -165,7 +168,7 @@ TEST_F(MatchFixture, TheEndOfMatchAdvertComesAsTheMatchIsLeftAndTheNextSceneWait
     int nextIndex;
     double leaveAt;  // the one routine's way out: after GAME OVER, or straight after a win
   };
-  const Case cases[] = {{"defeat", 0, 3, 0, 14.3}, {"one-player home win", 2, 1, 3, 8.2}};
+  const Case cases[] = {{"defeat", 0, 3, 0, 14.3}, {"one-player home win", 2, 1, 1, 8.2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     endMatch(*this, c.home, c.visiting, false);

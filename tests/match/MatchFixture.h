@@ -22,6 +22,7 @@ struct MatchFixture : testing::Test, EngineTicks {
     engine.log().setEcho(false);
     engine.events().setRecord(true);
     engine.scenes().add(0, "MenuStart", [](Scene& s) { s.createObject("title"); });
+    engine.scenes().add(1, "ModeMenu", [](Scene& s) { s.createObject("menu"); });
     engine.scenes().add(2, "Match", [](Scene& s) { buildMatchScene(s); });
     engine.scenes().add(3, "NextMatch", [](Scene& s) { s.createObject("next"); });
   }

@@ -270,6 +270,16 @@ TEST_F(ContactFixture, ShotAndStaminaBarsOverTheSteeredPlayer) {
   gui.end();
   EXPECT_TRUE(gui.commands().empty());
   EXPECT_EQ(p.barPosition, 12);
+  // Under a question or a panel over the whole view nothing is drawn either, and the bar fills.
+  p.transform().setPosition({0, 0, 0});
+  gui.setCovered(true);
+  ball->timeShootButtonPressed = 0.2f;
+  gui.begin(1280, 720);
+  p.onGUI();
+  gui.end();
+  gui.setCovered(false);
+  EXPECT_TRUE(gui.commands().empty());
+  EXPECT_EQ(p.barPosition, 25);
 }
 
 TEST_F(PlayerFixture, FormationSpotFollowsTheOwnSidesCarrierByRole) {

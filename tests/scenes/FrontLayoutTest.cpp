@@ -110,6 +110,39 @@ TEST_F(FrontLayout, InTheModeMenuTheBallKeepsClearOfTheWords) {
   }
 }
 
+TEST_F(FrontLayout, InTheModeMenuTheQuestionKeepsClearOfTheOnlineButton) {
+  for (const auto& size : kSizes) {
+    SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+    open("ModeMenu", size[0], size[1]);
+    const Box title = widget("Mode Title");
+    const Box online = widget("Online Button");
+    EXPECT_FALSE(title.overlaps(online)) << str(title) << " under " << str(online);
+  }
+}
+
+// The crowd behind the HUD is of every colour (stadium 2's is bright): each of its words
+// stands on a dark plate drawn under it.
+TEST_F(FrontLayout, EveryStadiumsHudWordsStandOnADarkPlate) {
+  for (int n = 1; n <= 5; ++n) {
+    const std::string stadium = "Stadium" + std::to_string(n);
+    SCOPED_TRACE(stadium);
+    open(stadium.c_str(), 1280, 720);
+    for (const char* name : {"Clock", "Score", "Home Possession Text", "Visiting Possession Text"}) {
+      const Box words = widget(name);
+      bool onPlate = false;
+      for (const char* plate : {"Scoreboard Plate", "Home Possession", "Visiting Possession"}) {
+        const GameObject* o = engine.scene().find(plate);
+        const auto* image = o ? o->getComponent<Image>() : nullptr;
+        if (!image) continue;
+        const Box p = widget(plate);
+        onPlate = onPlate || (p.x0 <= words.x0 && p.y0 <= words.y0 && p.x1 >= words.x1 && p.y1 >= words.y1 &&
+                              image->color.w >= 0.75f && image->color.x + image->color.y + image->color.z < 0.6f);
+      }
+      EXPECT_TRUE(onPlate) << name << " " << str(words);
+    }
+  }
+}
+
 TEST_F(FrontLayout, ALockedStadiumTileHidesItsNumberEntirely) {
   open("ModeMenu", 1280, 720);
   ASSERT_TRUE(engine.scene().findObjectOfType<Menu2>()->invoke("DwochGraczy"));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "platform/app/WindowPlacement.h"
 #include "platform/input/Bindings.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/LiveBindings.h"
@@ -28,6 +29,9 @@ constexpr int kFallbackHz = 60;  // pacing when the display does not tell its re
 // Longest wait for an offscreen frame to be drawn: a frame takes milliseconds; a stuck driver
 // must not hang the game.
 constexpr GLuint64 kFrameWaitNs = 2'000'000'000;
+PixelRect pixelRect(const SDL_Rect& r) {
+  return {r.x, r.y, r.w, r.h};
+}
 
 class SdlWindow : public WindowSystem {
  public:
@@ -81,10 +85,16 @@ class SdlWindow : public WindowSystem {
     SettingsStore& store = engine_.settings();
     const bool full = !o.windowed && !offscreen_ && store.getString(kFullscreenKey, "on") != "off";
     if (full) flags |= SDL_WINDOW_FULLSCREEN;
-    // The size a person last gave the window; the store's values are checked at start.
-    const int w = offscreen_ ? kWidth : store.getInt(kWindowWidthKey, kWidth);
-    const int h = offscreen_ ? kHeight : store.getInt(kWindowHeightKey, kHeight);
-    window_ = SDL_CreateWindow("Pitch Arcade", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    // The size a person last gave the window (the store's values are checked at start), no
+    // larger than the screen it opens on.
+    int w = offscreen_ ? kWidth : store.getInt(kWindowWidthKey, kWidth);
+    int h = offscreen_ ? kHeight : store.getInt(kWindowHeightKey, kHeight);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (SDL_Rect usable; !offscreen_ && !full && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      const PixelRect r = fitInside(w, h, pixelRect(usable), guessBorders(w, h, pixelRect(usable)));
+      x = r.x, y = r.y, w = r.w, h = r.h;
+    }
+    window_ = SDL_CreateWindow("Pitch Arcade", x, y, w, h, flags);
     if (!window_) {
       error = SDL_GetError();
       return false;
@@ -244,22 +254,56 @@ class SdlWindow : public WindowSystem {
     Screen::of(engine_).setDrawableSize(width_, height_);
   }
 
+  // A person's choice stands over a scene's request: "Fullscreen" as OPTIONS keeps it, and a
+  // window of the size they last gave it. --windowed stands over both.
   void applyResolution(Screen::ResolutionRequest r) {
-    if (windowed_) r.fullScreen = false;  // --windowed wins over the scenes' requests
+    if (!offscreen_) {
+      const SettingsStore& store = engine_.settings();
+      if (store.hasKey(kFullscreenKey)) r.fullScreen = store.getString(kFullscreenKey, "on") != "off";
+      if (!r.fullScreen && store.hasKey(kWindowWidthKey) && store.hasKey(kWindowHeightKey)) {
+        r.width = store.getInt(kWindowWidthKey, kWidth);
+        r.height = store.getInt(kWindowHeightKey, kHeight);
+      }
+    }
+    if (windowed_) r.fullScreen = false;
     if (offscreen_) {
       SDL_SetWindowSize(window_, r.width, r.height);
     } else if (r.fullScreen) {
+      const int display = SDL_GetWindowDisplayIndex(window_);
       SDL_DisplayMode mode{SDL_PIXELFORMAT_UNKNOWN, r.width, r.height, 0, nullptr};
       SDL_DisplayMode closest;
-      if (SDL_GetClosestDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode, &closest)) SDL_SetWindowDisplayMode(window_, &closest);
-      SDL_SetWindowSize(window_, r.width, r.height);
+      int w = r.width, h = r.height;
+      if (SDL_GetClosestDisplayMode(display, &mode, &closest)) {
+        SDL_SetWindowDisplayMode(window_, &closest);
+        w = closest.w;
+        h = closest.h;
+      }
+      // The window itself takes the mode's size at the screen's corner first: on an X server
+      // with no window manager nobody else resizes it, and a window of another size would
+      // show a cut-off picture.
+      if (SDL_Rect bounds; SDL_GetDisplayBounds(display, &bounds) == 0) SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, w, h);
       SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
     } else {
       SDL_SetWindowFullscreen(window_, 0);
-      SDL_SetWindowSize(window_, r.width, r.height);
+      placeWindow(r.width, r.height);
     }
     Screen::of(engine_).setFullScreenFlag(r.fullScreen && !offscreen_);
     updateSize();
+  }
+
+  // Sized and placed so that the window and its frame stay on the screen it is on.
+  void placeWindow(int w, int h) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) != 0) {
+      SDL_SetWindowSize(window_, w, h);
+      return;
+    }
+    Borders b;
+    if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) b = guessBorders(w, h, pixelRect(usable));
+    const PixelRect r = fitInside(w, h, pixelRect(usable), b);
+    SDL_SetWindowSize(window_, r.w, r.h);
+    SDL_SetWindowPosition(window_, r.x, r.y);
   }
 
   void handle(const SDL_Event& e) {

@@ -17,8 +17,10 @@ namespace pa {
 
 class Renderer;
 
-// Settings the window reads at start: "Fullscreen" ("on" or "off"; --windowed wins) and the
-// window's size, which it writes whenever a person resizes the window.
+// Settings the window reads at start and whenever a scene asks for a resolution (the person's
+// choice stands over the scene's): "Fullscreen" ("on" or "off"; --windowed wins) and the
+// window's size, which it writes whenever a person resizes the window. A window is kept on
+// the screen, frame and all.
 inline constexpr const char* kFullscreenKey = "Fullscreen";
 inline constexpr const char* kWindowWidthKey = "WindowWidth";
 inline constexpr const char* kWindowHeightKey = "WindowHeight";

@@ -112,7 +112,7 @@ bool Input::getKeyDown(std::string_view name) const {
 
 bool Input::getKeyDownWhileBlocked(std::string_view name) const {
   auto it = buttons_.find(name);
-  return it != buttons_.end() && it->second.down;
+  return it != buttons_.end() && it->second.down && !consumed_.contains(name);
 }
 
 bool Input::getKeyUp(std::string_view name) const {
@@ -122,7 +122,8 @@ bool Input::getKeyUp(std::string_view name) const {
 }
 
 bool Input::anyKeyDown() const {
-  return !blocked_ && std::any_of(buttons_.begin(), buttons_.end(), [](const auto& b) { return b.second.down; });
+  return !blocked_ && std::any_of(buttons_.begin(), buttons_.end(),
+                                  [this](const auto& b) { return b.second.down && !consumed_.contains(b.first); });
 }
 
 float Input::getAxis(std::string_view name) const {
@@ -138,6 +139,7 @@ float Input::getAxisRaw(std::string_view name) const {
 }
 
 void Input::update(float dt) {
+  consumed_.clear();
   watchDown_.swap(watchPressed_);
   watchPressed_.clear();
   for (auto& [name, b] : buttons_) {

@@ -85,9 +85,16 @@ class Input {
   // While something owns the whole screen (an advert, a question), the game reads nothing: no
   // key held, pressed or released and every axis at 0. The owner reads its own keys with
   // getKeyDownWhileBlocked. Feeding and edges go on, so nothing is stuck when it lets go.
-  void setBlocked(bool blocked) { blocked_ = blocked; }
-  bool blocked() const { return blocked_; }
+  // Each owner holds its own bit: a card over a question leaves the question blocked.
+  enum Owner : std::uint32_t { Card = 1u << 0, Question = 1u << 1 };
+  void setBlocked(bool blocked, std::uint32_t owner = Card) { blocked_ = blocked ? blocked_ | owner : blocked_ & ~owner; }
+  bool blocked() const { return blocked_ != 0; }
+  // Blocked by an owner other than those in `owners`.
+  bool blockedByOther(std::uint32_t owners) const { return (blocked_ & ~owners) != 0; }
   bool getKeyDownWhileBlocked(std::string_view name) const;
+  // Takes a press for the rest of the frame: whatever reads the key after the taker sees no
+  // press, so one press does one thing. What was fed (and recorded) is not changed.
+  void consume(std::string_view name) { consumed_.emplace(name); }
   // A finger has touched the screen during this run: touch controls are worth showing.
   void noteTouch() { touchSeen_ = true; }
   bool touchSeen() const { return touchSeen_; }
@@ -120,7 +127,8 @@ class Input {
   std::unordered_map<std::string, Button, NameHash, std::equal_to<>> buttons_;
   std::unordered_map<std::string, Axis, NameHash, std::equal_to<>> axes_;
   bool touchSeen_ = false;
-  bool blocked_ = false;
+  std::uint32_t blocked_ = 0;  // the owners' bits
+  std::set<std::string, std::less<>> consumed_;  // presses taken this frame
   std::uint32_t allowed_ = ~0u;
   std::set<std::string, std::less<>> watchPressed_;
   std::set<std::string, std::less<>> watchDown_;

@@ -61,10 +61,15 @@ class Gui {
   void closeGroups() { groups_.clear(); }
   bool active() const { return active_; }
   const std::vector<Command>& commands() const { return commands_; }
+  // Something stands over the whole view (a question, a panel): what the game marks at points
+  // of the world (a player's bars) is not drawn meanwhile. Stays until taken back.
+  void setCovered(bool covered) { covered_ = covered; }
+  bool covered() const { return covered_; }
 
   static GuiStyle defaultBoxStyle();
 
  private:
+  bool covered_ = false;
   void record(Kind kind, const Rect& rect, std::string_view text, const GuiStyle& style, std::shared_ptr<pa::Texture> tex);
   struct Group {
     vec2 origin;

@@ -1,0 +1,166 @@
+// Two front ends in one process, each on its own ONLINE screen, over loopback ENet: the lobby
+// keeps the two sides on different teams, and the match's corner tells the delay in milliseconds.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "FreePort.h"
+#include "frontend/OnlineMenu.h"
+#include "frontend/Texts.h"
+#include "match/OnlineMatchHUD.h"
+#include "platform/ads/HouseAds.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Text.h"
+#include "presentation/KickOffSides.h"
+#include "platform/session/OnlineSession.h"
+#include "scenes/SceneTable.h"
+
+namespace pa::test {
+namespace {
+
+struct Side {
+  Engine engine{1, SettingsStore::inMemory()};
+  OnlineMenu* menu = nullptr;
+  void open(const OnlineRequest& request, const char* lastTeam, bool firstStart = false) {
+    engine.log().setEcho(false);
+    if (!firstStart) engine.settings().setString("AdsConsent", "no");
+    engine.settings().setString("Local", lastTeam);
+    engine.settings().setString("Visit", lastTeam);
+    registerScenes(engine);
+    engine.services().set(std::make_shared<OnlineRequest>(request));
+    ASSERT_TRUE(engine.loadSceneNow("Online"));
+    menu = engine.scene().findObjectOfType<OnlineMenu>();
+    ASSERT_NE(menu, nullptr);
+  }
+  OnlineSession& session() { return *OnlineMenu::session(engine); }
+};
+
+struct OnlineLobby : testing::Test {
+  Side host, guest;
+  std::uint16_t port = freePort();
+
+  // Both sides' store holds the same last team: each would take it.
+  void open(const char* lastTeam, bool hostFirstStart = false) {
+    OnlineRequest h;
+    h.host = true;
+    h.port = port;
+    host.open(h, lastTeam, hostFirstStart);
+    OnlineRequest g;
+    g.join = true;
+    g.port = port;
+    g.address = "127.0.0.1";
+    guest.open(g, lastTeam);
+  }
+  bool runUntil(const std::function<bool()>& done, double seconds = 5.0) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      host.engine.tick(1.0f / 60.0f);
+      guest.engine.tick(1.0f / 60.0f);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+  }
+  void settle() { runUntil([] { return false; }, 0.3); }
+};
+
+TEST_F(OnlineLobby, TheTwoSidesNeverHoldTheSameTeam) {
+  open("Germany");
+  ASSERT_TRUE(runUntil([&] {
+    return host.menu->mode == OnlineMenu::Mode::Lobby && guest.menu->mode == OnlineMenu::Mode::Lobby &&
+           host.session().remoteFieldsKnown() && guest.session().remoteFieldsKnown();
+  }));
+  settle();
+  // The host keeps the pick both had; the guest stepped on to the next team.
+  EXPECT_EQ(host.menu->localTeam, "Germany");
+  EXPECT_EQ(guest.menu->localTeam, host.menu->teams.front());
+  // Stepping onto the other side's pick steps over it, both ways round.
+  host.menu->TeamLeft();  // Germany to EEUU
+  settle();
+  guest.menu->TeamLeft();  // France back to Germany
+  settle();
+  guest.menu->TeamLeft();  // EEUU is the host's: over it to Italy
+  settle();
+  EXPECT_EQ(host.menu->localTeam, "EEUU");
+  EXPECT_EQ(guest.menu->localTeam, "Italy");
+  host.menu->TeamLeft();  // Italy is the guest's: over it to Argentina
+  settle();
+  EXPECT_EQ(host.menu->localTeam, "Argentina");
+  EXPECT_EQ(guest.menu->localTeam, "Italy");
+}
+
+TEST_F(OnlineLobby, AClashMadeAtTheSameMomentMovesTheGuestEvenWhenReady) {
+  open("France");
+  ASSERT_TRUE(runUntil([&] {
+    return host.session().remoteFieldsKnown() && guest.session().remoteFieldsKnown() &&
+           guest.menu->localTeam != host.menu->localTeam;
+  }));
+  settle();
+  guest.menu->Ready();
+  settle();
+  ASSERT_TRUE(guest.session().localReady());
+  // Both step onto one team before either hears of the other's step.
+  guest.menu->localTeam = "Spain";
+  host.menu->localTeam = "Spain";
+  ASSERT_TRUE(runUntil([&] { return guest.menu->localTeam != "Spain"; }));
+  EXPECT_FALSE(guest.session().localReady()) << "a ready guest that had to move says ready again";
+  EXPECT_EQ(host.menu->localTeam, "Spain");
+  // Now apart, the two can start (the match's scene then takes the screens' place).
+  settle();
+  host.menu->Ready();
+  guest.menu->Ready();
+  EXPECT_TRUE(runUntil([&] { return host.session().phase() != OnlineSession::Phase::Lobby; }, 10.0));
+}
+
+// A host on its first start whose guest leaves mid-match: the title says why, and the advert
+// question waits until that has been read.
+TEST_F(OnlineLobby, TheTitleSaysTheOtherSideLeftBeforeTheAdvertQuestionCoversIt) {
+  auto ads = installHouseAds(host.engine);
+  open("France", true);
+  ASSERT_TRUE(runUntil([&] {
+    return host.session().remoteFieldsKnown() && guest.session().remoteFieldsKnown() &&
+           guest.menu->localTeam != host.menu->localTeam;
+  }));
+  ASSERT_EQ(ads->showing(), HouseAds::Showing::Nothing) << "the ONLINE screen asks nothing";
+  host.menu->Ready();
+  guest.menu->Ready();
+  ASSERT_TRUE(runUntil([&] { return host.engine.scene().name().rfind("Stadium", 0) == 0; }, 10.0))
+      << host.engine.scene().name() << " " << static_cast<int>(host.session().phase());
+  // Each machine tells its own person which side they play: the host's home, the guest's away.
+  ASSERT_TRUE(runUntil([&] { return guest.engine.scene().name().rfind("Stadium", 0) == 0; }, 10.0));
+  runUntil([] { return false; }, 0.2);
+  for (Side* side : {&host, &guest}) {
+    const auto* sides = side->engine.scene().findObjectOfType<KickOffSides>();
+    ASSERT_NE(sides, nullptr);
+    EXPECT_EQ(sides->lines[0]->text.rfind("YOU: ", 0), 0u) << sides->lines[0]->text;
+    EXPECT_FALSE(sides->lines[1]->gameObject().activeSelf());
+  }
+  EXPECT_EQ(host.engine.scene().findObjectOfType<KickOffSides>()->lines[0]->color,
+            KickOffSides::lineColour(host.engine.scene().findObjectOfType<KickOffSides>()->shirts[0]));
+  EXPECT_EQ(guest.engine.scene().findObjectOfType<KickOffSides>()->lines[0]->color,
+            KickOffSides::lineColour(guest.engine.scene().findObjectOfType<KickOffSides>()->shirts[1]));
+  OnlineMenu::session(guest.engine)->leave();
+  ASSERT_TRUE(runUntil([&] { return host.engine.scene().name() == "MenuStart"; }, 10.0));
+  GameObject* notice = host.engine.scene().find("Online Notice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->getComponent<Text>()->text, "THE OTHER SIDE LEFT THE MATCH");
+  for (int i = 0; i < 5 * 60; ++i) host.engine.tick(1.0f / 60.0f);
+  EXPECT_EQ(ads->showing(), HouseAds::Showing::Nothing) << "the notice is read with nothing over it";
+  for (int i = 0; i < 2 * 60; ++i) host.engine.tick(1.0f / 60.0f);
+  EXPECT_EQ(ads->showing(), HouseAds::Showing::Question);
+}
+
+TEST(OnlineCornerTest, TheDelayIsSaidInMilliseconds) {
+  Engine engine{1, SettingsStore::inMemory()};
+  EXPECT_EQ(OnlineMatchHUD::delayText(engine, 6), "ONLINE - DELAY 100 MS");
+  EXPECT_EQ(OnlineMatchHUD::delayText(engine, 4), "ONLINE - DELAY 67 MS");
+  engine.settings().setString(kLanguageKey, "Polish");
+  EXPECT_EQ(OnlineMatchHUD::delayText(engine, 6), "ONLINE - OPÓŹNIENIE 100 MS");
+}
+
+}  // namespace
+}  // namespace pa::test
