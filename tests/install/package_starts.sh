@@ -31,10 +31,17 @@ make_package() {
 check_files() {
   local f
   for f in usr/games/pitcharcade usr/share/pitch-arcade/assets/rigs/figure.xml \
-           usr/share/applications/pitch-arcade.desktop usr/share/icons/hicolor/256x256/apps/pitch-arcade.png \
+           usr/share/applications/pitch-arcade.desktop usr/share/pitch-arcade/assets/Icons/window.png \
            usr/share/man/man6/pitcharcade.6.gz usr/share/doc/pitch-arcade/copyright \
            usr/share/doc/pitch-arcade/changelog.gz usr/share/doc/pitch-arcade/README.md; do
     [ -e "$root/$f" ] || fail "missing from the package: $f"
+  done
+  # The icon at the sizes Debian's games ship, each as large as its folder says.
+  local size
+  for size in 16 22 24 32 48 64 128 256 512; do
+    f="usr/share/icons/hicolor/${size}x${size}/apps/pitch-arcade.png"
+    [ -e "$root/$f" ] || fail "missing from the package: $f"
+    file "$root/$f" | grep -q ", $size x $size," || fail "$f is not $size x $size: $(file -b "$root/$f")"
   done
   [ ! -e "$root/usr/bin" ] || fail "the package still puts something in /usr/bin: a game goes to /usr/games"
   metainfo=$(ls "$root"/usr/share/metainfo/*.metainfo.xml 2>/dev/null) || fail "no AppStream metainfo in the package"

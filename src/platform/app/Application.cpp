@@ -272,8 +272,9 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     player = std::make_shared<ReplayPlayer>(engine, hooks.replay, std::move(*replayFile), o.replay);
     engine.addSystem(player);
     player->prepare();
-  } else if (hooks.replay.records) {
-    const std::string data = o.dataDir.empty() ? SettingsStore::defaultDirectory() : o.dataDir;
+  } else if (const std::string data = o.dataDir.empty() ? SettingsStore::defaultDirectory() : o.dataDir;
+             hooks.replay.records && !data.empty()) {
+    // With no folder for the store (said when it opened) no replay is written either.
     const std::string folder = data + "/" + ReplayLibrary::kFolderName;
     recorder = std::make_shared<ReplayRecorder>(engine, hooks.replay, folder, PA_VERSION);
     engine.addSystem(recorder);

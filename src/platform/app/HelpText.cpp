@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/SceneManager.h"
+#include "platform/core/UserDirs.h"
 #include "platform/input/Bindings.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/resources/Resources.h"
@@ -86,9 +87,9 @@ HelpPage helpPage(const std::string& program, const SceneManager& scenes, const 
   const bool here = places == HelpPlaces::ThisMachine;
   const std::string bindings = here ? bindingsFilePath() : std::string();
   const std::string file = std::string("/") + SettingsStore::kFileName;
-  const std::string store =
-      here ? SettingsStore::defaultDirectory() + file
-           : "$XDG_DATA_HOME/pitch-arcade" + file + " (usually ~/.local/share/pitch-arcade" + file + ")";
+  const std::string general = "$XDG_DATA_HOME/pitch-arcade" + file + " (usually ~/.local/share/pitch-arcade" + file + ")";
+  std::string store = here ? SettingsStore::defaultDirectory() : general;
+  if (here) store = store.empty() ? "none here (" + noUserFolderReason("XDG_DATA_HOME") + ")" : store + file;
   const std::string assets = here ? assetDirectory() : std::string("the game's own folder/") + PA_INSTALLED_ASSETS;
   HelpSection& files = page.sections.emplace_back(HelpSection{"Files the game reads", "FILES", false, {}});
   files.entries = {
