@@ -19,8 +19,8 @@ TEST(HelpTextTest, TheManualPageSetsEveryTextAsManShowsIt) {
   page.usage = {"[--seed N]"};
   page.sections = {{"Scenes (--scene NAME)", "SCENES", true, {{"0", ".hidden"}, {"1", "'quoted"}}},
                    {"Files", "FILES", false, {{"--data-dir DIR", "a folder such as C:\\games"}}}};
-  const std::string man = helpAsManualPage(page, "1.2.3");
-  EXPECT_EQ(man.rfind(".TH pitcharcade 6 \"\" \"pitcharcade 1.2.3\" \"Games\"\n", 0), 0u) << man;
+  const std::string man = helpAsManualPage(page, "1.2.3", "2026-03-14");
+  EXPECT_EQ(man.rfind(".TH pitcharcade 6 \"2026-03-14\" \"pitcharcade 1.2.3\" \"Games\"\n", 0), 0u) << man;
   const struct {
     const char* text;
     const char* why;

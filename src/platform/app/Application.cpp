@@ -168,7 +168,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     const bool manual = cl.action == CommandLine::Action::ManualPage;
     const HelpPage page =
         helpPage(kProgram, probe.scenes(), hooks, manual ? HelpPlaces::AsRules : HelpPlaces::ThisMachine);
-    std::fputs((manual ? helpAsManualPage(page, PA_VERSION) : helpAsText(page)).c_str(), stdout);
+    std::fputs((manual ? helpAsManualPage(page, PA_VERSION, PA_RELEASE_DATE) : helpAsText(page)).c_str(), stdout);
     return 0;
   }
   if (cl.action != CommandLine::Action::Run) return runOperatorCommand(cl, hooks);
