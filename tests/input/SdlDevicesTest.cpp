@@ -4,7 +4,9 @@
 // the side each press counts for, are checked. No display is needed.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/LiveBindings.h"
 #include "platform/input/SdlDevices.h"
+#include "TempDir.h"
 
 namespace pa {
 namespace {
@@ -70,7 +73,15 @@ class SdlDevicesTest : public testing::Test {
     return -1;
   }
 
-  SDL_JoystickID attach(Kind kind) {
+  static void pump(SdlDevices& sdl, Input& input) {
+    SDL_JoystickUpdate();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) sdl.handle(e);
+    input.update(1.0f / 60.0f);
+  }
+
+  // `mapped`: SDL has a game-controller mapping for it (a pad, or a joystick given one).
+  SDL_JoystickID attach(Kind kind, bool mapped = false) {
     SDL_VirtualJoystickDesc d{};
     d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     d.type = kind == Kind::Pad ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_UNKNOWN;
@@ -78,9 +89,12 @@ class SdlDevicesTest : public testing::Test {
     d.nbuttons = kind == Kind::Pad ? SDL_CONTROLLER_BUTTON_MAX : 10;
     d.nhats = kind == Kind::Pad ? 0 : 1;
     d.name = kind == Kind::Pad ? "virtual pad" : "virtual joystick";
+    // With ids, the GUID is made of them (not of the name), and a mapping line can name it.
+    d.vendor_id = 0x1234;
+    d.product_id = kind == Kind::Pad ? 1 : 2;
     const int index = SDL_JoystickAttachVirtualEx(&d);
     EXPECT_GE(index, 0) << SDL_GetError();
-    EXPECT_EQ(SDL_IsGameController(index) == SDL_TRUE, kind == Kind::Pad) << d.name;
+    EXPECT_EQ(SDL_IsGameController(index) == SDL_TRUE, mapped || kind == Kind::Pad) << d.name;
     SDL_Joystick* joy = SDL_JoystickOpen(index);
     const SDL_JoystickID id = SDL_JoystickInstanceID(joy);
     handles_[id] = joy;
@@ -97,12 +111,7 @@ class SdlDevicesTest : public testing::Test {
     live.setPadsSwapped(c.swapped);
     SdlDevices sdl(devices, log, &live, c.cabinet);
     std::vector<SDL_JoystickID> plugged;
-    auto pump = [&] {
-      SDL_JoystickUpdate();
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) sdl.handle(e);
-      input.update(1.0f / 60.0f);
-    };
+    auto pump = [&] { SdlDevicesTest::pump(sdl, input); };
     pump();  // whatever was there before this case
     for (const Step& s : c.steps) {
       SDL_Joystick* joy = s.act == Act::Plug ? nullptr : handles_.at(plugged.at(static_cast<std::size_t>(s.device)));
@@ -212,6 +221,51 @@ TEST_F(SdlDevicesTest, VirtualPadsAndJoysticksPressTheNamesOfTheirSide) {
        0, 0, side1a},
   };
   for (const Case& c : cases) run(c);
+}
+
+// A mapping handed to SDL through the environment, as a line or as a file, makes the unknown
+// joystick a standard gamepad: here its button 2 is A, so it shoots for side 1 (the joystick
+// layout would have made button 2 "x", which plays nothing).
+TEST_F(SdlDevicesTest, AMappingFromTheEnvironmentMakesAJoystickAGamepad) {
+  // The virtual joystick's GUID, which the mapping names.
+  const SDL_JoystickID probe = attach(Kind::Joystick);
+  char guid[64] = {};
+  SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(handles_.at(probe)), guid, sizeof guid);
+  TearDown();
+  handles_.clear();
+  const std::string mapping = std::string(guid) + ",virtual joystick,a:b2,b:b3,leftx:a0,lefty:a1,platform:Linux,";
+  test::TempDir dir;
+  const std::string file = (dir.path / "gamecontrollerdb.txt").string();
+  std::ofstream(file) << mapping << "\n";
+  const struct {
+    const char* variable;
+    std::string value;
+  } ways[] = {{"SDL_GAMECONTROLLERCONFIG", mapping}, {"SDL_GAMECONTROLLERCONFIG_FILE", file}};
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.variable);
+    setenv(w.variable, w.value.c_str(), 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+    unsetenv(w.variable);
+    Input input;
+    DeviceInput devices(input);
+    Log log;
+    log.setEcho(false);
+    {
+      SdlDevices sdl(devices, log);
+      const SDL_JoystickID id = attach(Kind::Joystick, true);
+      pump(sdl, input);
+      SDL_JoystickSetVirtualButton(handles_.at(id), 2, 1);
+      pump(sdl, input);
+      EXPECT_TRUE(input.getKey("joystick button 10"));
+      SDL_JoystickSetVirtualButton(handles_.at(id), 2, 0);
+      SDL_JoystickSetVirtualButton(handles_.at(id), 0, 1);  // the joystick layout's "a", unmapped here
+      pump(sdl, input);
+      EXPECT_FALSE(input.getKey("joystick button 10"));
+    }
+    TearDown();  // and the next way starts SDL afresh, reading its variable
+    handles_.clear();
+  }
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0);  // for TearDown
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ std::vector<HelpEntry> environment() {
       {"SDL_AUDIODRIVER", "SDL's sound driver (pipewire, pulseaudio, alsa, ...); dummy plays silence"},
       {"SDL_GAMECONTROLLERCONFIG", "extra gamepad mappings, one a line in SDL's mapping format (GUID,name,a:b0,...): "
                                    "a pad SDL does not know plays as a standard gamepad"},
-      {"SDL_GAMECONTROLLERCONFIG_FILE", "a file of such mappings, read as the game starts"},
+      {"SDL_GAMECONTROLLERCONFIG_FILE", "a file of such mappings, read as the game starts (SDL takes only the lines "
+                                        "that name their platform: platform:Linux,)"},
       {"SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS", "the window's class and app id; pitch-arcade (the desktop "
                                                              "entry's id) unless set"},
       {"LP_NUM_THREADS", "the threads Mesa's software rasteriser (llvmpipe) draws with; the game asks for 4 unless "
