@@ -50,6 +50,7 @@ struct Case {
   float horizontal = 0.0f, vertical = 0.0f;  // the raw axes at the end
   // The one press noted for OPTIONS' rebinding: its side and control (unchecked when empty).
   std::optional<std::pair<int, std::string>> lastPress = std::nullopt;
+  unsigned presses = 1;  // how many presses that side noted
 };
 
 class SdlDevicesTest : public testing::Test {
@@ -147,7 +148,7 @@ class SdlDevicesTest : public testing::Test {
     EXPECT_FLOAT_EQ(input.getAxisRaw("Horizontal"), c.horizontal);
     EXPECT_FLOAT_EQ(input.getAxisRaw("Vertical"), c.vertical);
     if (c.lastPress) {
-      EXPECT_EQ(live.padPresses(c.lastPress->first), 1u);
+      EXPECT_EQ(live.padPresses(c.lastPress->first), c.presses);
       EXPECT_EQ(live.lastPadControl(c.lastPress->first), c.lastPress->second);
       EXPECT_EQ(live.padPresses(1 - c.lastPress->first), 0u);
     }
@@ -205,6 +206,9 @@ TEST_F(SdlDevicesTest, VirtualPadsAndJoysticksPressTheNamesOfTheirSide) {
        std::pair<int, std::string>{0, "dpdown"}},
       {"joystick: hat left then centred", false, false, {plug(J), hat(0, SDL_HAT_LEFT), hat(0, SDL_HAT_CENTERED)}, {}, 0, 0,
        std::pair<int, std::string>{0, "dpleft"}},
+      {"joystick: hat up, then up and right: two presses", false, false,
+       {plug(J), hat(0, SDL_HAT_UP), hat(0, SDL_HAT_RIGHTUP)}, {"joystick button 3", "joystick button 5"}, 0, 0,
+       std::pair<int, std::string>{0, "dpright"}, 2},
       {"joystick: button 6 is Back, the coin", false, false, {plug(J), press(0, 6)}, {}, 1, 0,
        std::pair<int, std::string>{0, "back"}},
       {"joystick: button 9 is none of the pad's", false, false, {plug(J), press(0, 9)}, {}},

@@ -111,6 +111,7 @@ bool SdlDevices::handle(const SDL_Event& e) {
         padSlots_.erase(pad);
       }
       SDL_JoystickClose(it->second);
+      hats_.erase(it->first);
       joysticks_.erase(it);
       return true;
     }
@@ -141,7 +142,12 @@ bool SdlDevices::handle(const SDL_Event& e) {
         Uint8 bit;
         const char* control;
       } hat[] = {{SDL_HAT_UP, "dpup"}, {SDL_HAT_DOWN, "dpdown"}, {SDL_HAT_LEFT, "dpleft"}, {SDL_HAT_RIGHT, "dpright"}};
-      for (const auto& h : hat) padControl(pad->second, h.control, (e.jhat.value & h.bit) != 0);
+      // Only the directions that changed: a diagonal added to a held direction is one press.
+      Uint8& was = hats_[pad->first];
+      for (const auto& h : hat) {
+        if ((was ^ e.jhat.value) & h.bit) padControl(pad->second, h.control, (e.jhat.value & h.bit) != 0);
+      }
+      was = e.jhat.value;
       return true;
     }
     default:

@@ -45,6 +45,7 @@ class SdlDevices {
   // pad slot in padSlots_ beside the mapped pads.
   std::map<SDL_JoystickID, SDL_Joystick*> joysticks_;
   std::map<SDL_JoystickID, int> joystickSlots_;
+  std::map<SDL_JoystickID, Uint8> hats_;  // each pad-like joystick's first hat as last seen
 };
 
 }  // namespace pa
