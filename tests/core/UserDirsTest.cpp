@@ -3,8 +3,10 @@
 // HOME either nothing is written, least of all into the working directory.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -90,6 +92,27 @@ TEST(UserDirsTest, NoUserFolderWritesNothingInTheWorkingDirectory) {
   store.reset();
   std::filesystem::current_path(back);
   EXPECT_TRUE(std::filesystem::is_empty(cwd.path)) << "something was written into the working directory";
+}
+
+// The game itself, started with no usable folder: it says so in one line, plays, and leaves
+// the working directory (and the file system's root, where "/replays" would go) as they were.
+TEST(UserDirsTest, TheGameWithNoUserFolderSaysSoAndWritesNoFile) {
+  test::TempDir cwd;
+  const bool rootHadReplays = std::filesystem::exists("/replays");
+  const std::string cmd = "cd " + cwd.path.string() + " && env -u HOME XDG_DATA_HOME=data XDG_CONFIG_HOME=config " +
+                          PA_BINARY + " --headless --scene 2 --seconds 2 --events 2>&1";
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[512];
+  while (p && fgets(buf, sizeof buf, p)) out += buf;
+  const int status = p ? pclose(p) : -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  EXPECT_NE(out.find("settings: no folder to keep them in (neither HOME nor XDG_DATA_HOME is an absolute path)"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(R"("event":"ball")"), std::string::npos) << "the match did not play";
+  EXPECT_TRUE(std::filesystem::is_empty(cwd.path)) << "something was written into the working directory";
+  EXPECT_EQ(std::filesystem::exists("/replays"), rootHadReplays) << "a replay went to /replays";
 }
 
 }  // namespace
