@@ -48,6 +48,11 @@ TEST(HelpTextTest, TheManualNamesNoPathOfTheBuildingMachine) {
   EXPECT_EQ(rules.find(assetDirectory()), std::string::npos) << rules;
   EXPECT_EQ(rules.find(home + "/"), std::string::npos) << rules;
   EXPECT_NE(rules.find("$XDG_DATA_HOME/pitch-arcade/settings.db"), std::string::npos) << rules;
+  // The source tree's documents are named where the package installs them.
+  EXPECT_NE(here.find("(docs/controls.md)"), std::string::npos) << here;
+  EXPECT_NE(rules.find("(" PA_DOC_DIR "/controls.md.gz)"), std::string::npos) << rules;
+  EXPECT_NE(rules.find(PA_DOC_DIR "/events.md.gz"), std::string::npos) << rules;
+  EXPECT_EQ(rules.find("docs/"), std::string::npos) << rules;
 }
 
 }  // namespace
