@@ -216,6 +216,8 @@ TEST_F(SdlDevicesTest, VirtualPadsAndJoysticksPressTheNamesOfTheirSide) {
       {"a pad and a joystick: the joystick plays side 2", false, false, {plug(P), plug(J), press(1, 1)},
        {"joystick button 9"}, 0, 0, std::pair<int, std::string>{1, "b"}},
       {"joystick unplugged while steering: released", false, false, {plug(J), axis(0, 0, 32767), unplug(0)}, {}},
+      {"joystick unplugged: its side is free for the next pad", false, false, {plug(J), unplug(0), plug(P), press(1, kA)},
+       {"joystick button 10"}, 0, 0, side1a},
       // On a cabinet the unmapped joystick is the encoder, read raw.
       {"cabinet: button 0 is joystick button 0", true, false, {plug(J), press(0, 0)}, {"joystick button 0"}},
       {"cabinet: axis 0 right is the coin signal", true, false, {plug(J), axis(0, 0, 32767)}, {}, 1, 0},
