@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and test. Fast when all are present.
-# dpkg-dev gives the build Debian's hardening flags and the package its library dependencies;
-# the install test validates the desktop entry and the software-centre metadata with the last two.
+# dpkg-dev gives the build Debian's hardening flags and the package its library dependencies,
+# which CPack finds with `file` (minimal, container and cloud images lack it); the install test
+# validates the desktop entry and the software-centre metadata with desktop-file-utils and
+# appstream, and the window's class and icon with x11-utils (xprop) under Xvfb. clang and its runtimes (libFuzzer) build the fuzz targets that ./test.sh runs.
 set -euo pipefail
 
 PACKAGES=(
@@ -9,8 +11,9 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libepoxy-dev libgl-dev libgl1-mesa-dri libglm-dev libbullet-dev libpugixml-dev libsqlite3-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libsndfile1-dev libenet-dev
-  fonts-dejavu-core xvfb xauth libgtest-dev libbenchmark-dev
-  dpkg-dev desktop-file-utils appstream
+  fonts-dejavu-core xvfb xauth x11-utils libgtest-dev libbenchmark-dev
+  dpkg-dev file desktop-file-utils appstream
+  clang libclang-rt-dev
 )
 
 # One dpkg-query for all; packages it has never heard of print no line at all.

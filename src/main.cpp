@@ -12,6 +12,7 @@
 #include "platform/audio/AudioLevels.h"
 #include "platform/core/Quote.h"
 #include "players/AutoPlay.h"
+#include "scenes/GameManual.h"
 #include "scenes/GameSettings.h"
 #include "scenes/MatchReplay.h"
 #include "scenes/SceneTable.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   pa::GameHooks hooks;
   hooks.about = "Pitch Arcade: arcade football for one person against the computer or two on one keyboard.";
   hooks.settingKeys = pa::gameSettingKeys();
+  pa::addGameManual(hooks);
   hooks.registerScenes = pa::registerScenes;
   hooks.replay = pa::matchReplayHooks();
   hooks.onlineScene = "Online";

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang) and runs each for SECONDS (default 5) from its seed
 # corpus in fuzz/corpus/<target>. New inputs go to build/fuzz/corpus/<target>, findings to
-# build/fuzz/findings. Exit 1 on a finding; without clang it says so and exits 0.
+# build/fuzz/findings. Exit 1 on a finding or when the targets do not build; without clang it
+# says so and exits 0 (scripts/bootstrap.sh installs clang and its fuzzer runtime). PA_JOBS
+# caps the build's parallel jobs.
 #   tools/fuzz.sh 600            ten minutes per target, all targets at once
 #   tools/fuzz.sh 600 rig clips  only these
 set -euo pipefail
@@ -13,11 +15,13 @@ if ! command -v clang++ >/dev/null 2>&1; then
   exit 0
 fi
 mkdir -p build
-# A clang without its fuzzer runtime (libclang-rt-*-dev) cannot build the targets: skip them.
-if ! cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >build/fuzz-configure.log 2>&1 ||
-   ! cmake --build build/fuzz -j "$(nproc 2>/dev/null || echo 2)" >build/fuzz-build.log 2>&1; then
-  echo "fuzz: the targets do not build with this clang (see build/fuzz-build.log); skipped"
-  exit 0
+# A clang without its fuzzer runtime (libclang-rt-*-dev) cannot build the targets: that is a
+# failure, not a skip, so a broken step shows.
+if ! cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >build/fuzz-build.log 2>&1 ||
+   ! cmake --build build/fuzz -j "${PA_JOBS:-$(nproc 2>/dev/null || echo 2)}" >>build/fuzz-build.log 2>&1; then
+  echo "fuzz: the targets do not build with this clang (build/fuzz-build.log):"
+  tail -5 build/fuzz-build.log
+  exit 1
 fi
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(input_script bindings team_file settings_store sound rig clips replay net_message)

@@ -1,5 +1,10 @@
 #!/usr/bin/env python3
-"""Generates the desktop icon (packaging/pitch-arcade.png): a ball on a striped pitch, 256x256 RGBA.
+"""Generates the game's icon: a ball on a striped pitch, RGBA, drawn anew at each size.
+
+Writes packaging/icons/hicolor/NxN/apps/pitch-arcade.png for the sizes desktops look for (16 to
+512, as Debian's games ship them) and assets/Icons/window.png, the picture the game gives its
+window (128 x 128). Each pixel is the mean of several samples, so the small sizes stay smooth.
+Each file names this tool in a tEXt "Software" chunk.
 
 Run from the repository root: python3 tools/make_icon.py. Deterministic output, no third-party modules.
 """
@@ -8,8 +13,9 @@ import struct
 import zlib
 from pathlib import Path
 
-OUT = Path(__file__).resolve().parent.parent / "packaging" / "pitch-arcade.png"
-SIZE = 256
+ROOT = Path(__file__).resolve().parent.parent
+SIZES = (16, 22, 24, 32, 48, 64, 128, 256, 512)
+WINDOW_SIZE = 128
 
 
 def png(path, w, h, pixels):
@@ -19,12 +25,12 @@ def png(path, w, h, pixels):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
     data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
+    data += chunk(b"tEXt", b"Software\x00tools/make_icon.py")
     data += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
     path.write_bytes(data)
 
 
-def pixel(x, y):
-    u, v = (x + 0.5) / SIZE, (y + 0.5) / SIZE
+def sample(u, v):
     # A rounded square of pitch, mown in stripes, with a white centre line.
     r = 0.12
     dx, dy = max(abs(u - 0.5) - (0.5 - r), 0.0), max(abs(v - 0.5) - (0.5 - r), 0.0)
@@ -46,13 +52,37 @@ def pixel(x, y):
     return green + (255,)
 
 
-def main():
+def image(size):
+    """The icon at `size` pixels: each pixel the mean of n x n samples, colour weighted by alpha."""
+    n = 4 if size <= 64 else 2
     pixels = []
-    for y in range(SIZE):
-        for x in range(SIZE):
-            pixels.extend(pixel(x, y))
-    OUT.parent.mkdir(parents=True, exist_ok=True)
-    png(OUT, SIZE, SIZE, pixels)
+    for y in range(size):
+        for x in range(size):
+            acc = [0, 0, 0, 0]
+            for sy in range(n):
+                for sx in range(n):
+                    r, g, b, a = sample((x + (sx + 0.5) / n) / size, (y + (sy + 0.5) / n) / size)
+                    acc[0] += r * a
+                    acc[1] += g * a
+                    acc[2] += b * a
+                    acc[3] += a
+            alpha = acc[3]
+            if alpha == 0:
+                pixels.extend((0, 0, 0, 0))
+            else:
+                pixels.extend((round(acc[0] / alpha), round(acc[1] / alpha), round(acc[2] / alpha), round(alpha / (n * n))))
+    return pixels
+
+
+def write(path, size):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    png(path, size, size, image(size))
+
+
+def main():
+    for size in SIZES:
+        write(ROOT / "packaging" / "icons" / "hicolor" / f"{size}x{size}" / "apps" / "pitch-arcade.png", size)
+    write(ROOT / "assets" / "Icons" / "window.png", WINDOW_SIZE)
 
 
 if __name__ == "__main__":

@@ -324,7 +324,7 @@ void OptionsMenu::Select() {
     case Row::Defaults: {
       std::string error;
       const std::string path = bindingsFilePath();
-      if (!path.empty() && !saveBindingsFile(path, Bindings::defaults(), error)) {
+      if (!saveBindingsFile(path, Bindings::defaults(), error)) {
         if (status) status->text = text(engine(), "options.not_saved") + error;
         return;
       }
@@ -382,7 +382,7 @@ void OptionsMenu::bind(const std::string& control, bool pad, int side) {
   }
   std::string error;
   const std::string path = bindingsFilePath();
-  if (!path.empty() && !saveBindingsFile(path, b, error)) {
+  if (!saveBindingsFile(path, b, error)) {
     engine().log().debug("bindings not saved: " + error);
     if (status) status->text = text(engine(), "options.not_saved") + error;
     return;

@@ -19,8 +19,8 @@ TEST(HelpTextTest, TheManualPageSetsEveryTextAsManShowsIt) {
   page.usage = {"[--seed N]"};
   page.sections = {{"Scenes (--scene NAME)", "SCENES", true, {{"0", ".hidden"}, {"1", "'quoted"}}},
                    {"Files", "FILES", false, {{"--data-dir DIR", "a folder such as C:\\games"}}}};
-  const std::string man = helpAsManualPage(page, "1.2.3");
-  EXPECT_EQ(man.rfind(".TH pitcharcade 6 \"\" \"pitcharcade 1.2.3\" \"Games\"\n", 0), 0u) << man;
+  const std::string man = helpAsManualPage(page, "1.2.3", "2026-03-14");
+  EXPECT_EQ(man.rfind(".TH pitcharcade 6 \"2026-03-14\" \"pitcharcade 1.2.3\" \"Games\"\n", 0), 0u) << man;
   const struct {
     const char* text;
     const char* why;
@@ -48,6 +48,11 @@ TEST(HelpTextTest, TheManualNamesNoPathOfTheBuildingMachine) {
   EXPECT_EQ(rules.find(assetDirectory()), std::string::npos) << rules;
   EXPECT_EQ(rules.find(home + "/"), std::string::npos) << rules;
   EXPECT_NE(rules.find("$XDG_DATA_HOME/pitch-arcade/settings.db"), std::string::npos) << rules;
+  // The source tree's documents are named where the package installs them.
+  EXPECT_NE(here.find("(docs/controls.md)"), std::string::npos) << here;
+  EXPECT_NE(rules.find("(" PA_DOC_DIR "/controls.md.gz)"), std::string::npos) << rules;
+  EXPECT_NE(rules.find(PA_DOC_DIR "/events.md.gz"), std::string::npos) << rules;
+  EXPECT_EQ(rules.find("docs/"), std::string::npos) << rules;
 }
 
 }  // namespace

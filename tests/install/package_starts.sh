@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the .deb of the build folder given, unpacks it into a temporary root and checks it the
+# Builds the .deb of the build folder given (twice: the same bytes each time), unpacks it into a temporary root and checks it the
 # way Debian installs it: every file where Debian's rules put it, the package's own documents,
 # a stripped and hardened game, one version everywhere, a manual page with the flags of --help,
 # valid desktop and software-centre entries. Then it starts the game from that root, headless:
@@ -28,13 +28,32 @@ make_package() {
   game="$root/usr/games/pitcharcade"
 }
 
+# A second package of the same build is the same file, byte for byte (its times are the last
+# commit's, not the clock's).
+check_reproducible() {
+  sleep 1
+  (cd "$build" && cpack -G DEB -B "$work/again" -D CPACK_DEBIAN_COMPRESSION_TYPE=gzip >"$work/cpack-again.log" 2>&1) || {
+    cat "$work/cpack-again.log"
+    exit 1
+  }
+  cmp "$deb" "$work"/again/*.deb || fail "two packages of one build differ"
+}
+
 check_files() {
   local f
   for f in usr/games/pitcharcade usr/share/pitch-arcade/assets/rigs/figure.xml \
-           usr/share/applications/pitch-arcade.desktop usr/share/icons/hicolor/256x256/apps/pitch-arcade.png \
+           usr/share/applications/pitch-arcade.desktop usr/share/pitch-arcade/assets/Icons/window.png \
            usr/share/man/man6/pitcharcade.6.gz usr/share/doc/pitch-arcade/copyright \
-           usr/share/doc/pitch-arcade/changelog.gz usr/share/doc/pitch-arcade/README.md; do
+           usr/share/doc/pitch-arcade/changelog.gz usr/share/doc/pitch-arcade/README.md.gz \
+           usr/share/doc/pitch-arcade/controls.md.gz; do
     [ -e "$root/$f" ] || fail "missing from the package: $f"
+  done
+  # The icon at the sizes Debian's games ship, each as large as its folder says.
+  local size
+  for size in 16 22 24 32 48 64 128 256 512; do
+    f="usr/share/icons/hicolor/${size}x${size}/apps/pitch-arcade.png"
+    [ -e "$root/$f" ] || fail "missing from the package: $f"
+    file "$root/$f" | grep -q ", $size x $size," || fail "$f is not $size x $size: $(file -b "$root/$f")"
   done
   [ ! -e "$root/usr/bin" ] || fail "the package still puts something in /usr/bin: a game goes to /usr/games"
   metainfo=$(ls "$root"/usr/share/metainfo/*.metainfo.xml 2>/dev/null) || fail "no AppStream metainfo in the package"
@@ -107,6 +126,21 @@ check_manual() {
   for flag in $(grep -oE '^  --[a-z-]+' <<<"$help"); do
     grep -qE "^\\.B ${flag//-/\\\\-}( |$)" <<<"$page" || fail "the manual page lacks $flag"
   done
+  grep -qE '^\.TH pitcharcade 6 "[0-9]{4}-[0-9]{2}-[0-9]{2}" ' <<<"$page" || fail "the manual page has no date"
+  local heading variable doc plain
+  for heading in DESCRIPTION OPTIONS CONTROLS ENVIRONMENT FILES "SEE ALSO"; do
+    grep -qx "\.SH $heading" <<<"$page" || fail "the manual page has no $heading"
+  done
+  plain=$(sed 's/\\-/-/g' <<<"$page")
+  for variable in XDG_DATA_HOME XDG_CONFIG_HOME LP_NUM_THREADS SDL_VIDEODRIVER SDL_AUDIODRIVER \
+                  SDL_GAMECONTROLLERCONFIG SDL_GAMECONTROLLERCONFIG_FILE; do
+    grep -qx "\.B $variable" <<<"$plain" || fail "the manual's ENVIRONMENT lacks $variable"
+  done
+  # Every document it names is in the package, and none in the source tree's docs/.
+  if grep -qE '(^|[ (])docs/' <<<"$plain"; then fail "the manual page names the source tree's docs/"; fi
+  for doc in $(grep -oE '/usr/share/doc/pitch-arcade/[A-Za-z0-9._-]+' <<<"$plain" | sort -u); do
+    [ -e "$root$doc" ] || fail "the manual page names $doc, which the package lacks"
+  done
 }
 
 # The desktop entry and the software-centre metadata agree with each other and with Debian's
@@ -118,10 +152,15 @@ check_metadata() {
   desktop=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
   [ -e "$root/usr/share/applications/$desktop" ] || fail "the metainfo launches $desktop, which the package lacks"
   grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "the metainfo has no content rating"
-  for shot in $(sed -n 's:.*<image>[^<]*/\(docs/[^<]*\)</image>.*:\1:p' "$metainfo"); do
-    [ -e "$source_dir/$shot" ] || fail "the metainfo shows $shot, which is not in the repository"
+  # Screenshots and a homepage only at addresses the owner set (PA_SCREENSHOTS_URL, PA_HOMEPAGE),
+  # never at the stand-in domain; each picture named is one of the repository's.
+  if grep -qE '<(image|url)[^>]*>[^<]*example\.org' "$metainfo"; then fail "the metainfo names an example.org address"; fi
+  local base
+  base=$(sed -n 's/^PA_SCREENSHOTS_URL:STRING=//p' "$build/CMakeCache.txt")
+  for shot in $(sed -n 's:.*<image>\(.*\)</image>.*:\1:p' "$metainfo"); do
+    [ -e "$source_dir/docs/${shot#"${base%/}/"}" ] || fail "the metainfo shows $shot, which is not in the repository's docs/"
   done
-  grep -q '<image>' "$metainfo" || fail "the metainfo has no screenshots"
+  if [ -n "$base" ]; then grep -q '<image>' "$metainfo" || fail "PA_SCREENSHOTS_URL is set but the metainfo has no screenshots"; fi
   grep -qx 'Exec=pitcharcade' "$root/usr/share/applications/$desktop" || fail "the desktop entry does not start pitcharcade"
   # The validators come with scripts/bootstrap.sh; without them these two checks are left out.
   if command -v desktop-file-validate >/dev/null; then
@@ -164,6 +203,7 @@ check_house_advert() {
 }
 
 make_package
+check_reproducible
 check_files
 # Read whole: grep -q stops reading at its match, and a help longer than one pipe write would
 # then end in SIGPIPE, which pipefail takes for a failure.

@@ -168,7 +168,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     const bool manual = cl.action == CommandLine::Action::ManualPage;
     const HelpPage page =
         helpPage(kProgram, probe.scenes(), hooks, manual ? HelpPlaces::AsRules : HelpPlaces::ThisMachine);
-    std::fputs((manual ? helpAsManualPage(page, PA_VERSION) : helpAsText(page)).c_str(), stdout);
+    std::fputs((manual ? helpAsManualPage(page, PA_VERSION, PA_RELEASE_DATE) : helpAsText(page)).c_str(), stdout);
     return 0;
   }
   if (cl.action != CommandLine::Action::Run) return runOperatorCommand(cl, hooks);
@@ -272,8 +272,9 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     player = std::make_shared<ReplayPlayer>(engine, hooks.replay, std::move(*replayFile), o.replay);
     engine.addSystem(player);
     player->prepare();
-  } else if (hooks.replay.records) {
-    const std::string data = o.dataDir.empty() ? SettingsStore::defaultDirectory() : o.dataDir;
+  } else if (const std::string data = o.dataDir.empty() ? SettingsStore::defaultDirectory() : o.dataDir;
+             hooks.replay.records && !data.empty()) {
+    // With no folder for the store (said when it opened) no replay is written either.
     const std::string folder = data + "/" + ReplayLibrary::kFolderName;
     recorder = std::make_shared<ReplayRecorder>(engine, hooks.replay, folder, PA_VERSION);
     engine.addSystem(recorder);

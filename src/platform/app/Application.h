@@ -26,9 +26,21 @@ struct SettingKey {
   std::string fallback;              // what the game uses while it is not set
 };
 
+// A section only the manual page has (the controls, where to read more): entries of a head
+// and its text, or, with an empty head, a paragraph.
+struct ManualSection {
+  std::string heading;
+  std::vector<std::pair<std::string, std::string>> entries;
+};
+
 struct GameHooks {
   // One line on what the program is, at the top of --help.
   std::string about;
+  // The manual page's DESCRIPTION, a paragraph each (the about line when empty); its sections
+  // after the settings (CONTROLS) and the last one (SEE ALSO).
+  std::vector<std::string> description;
+  std::vector<ManualSection> manualSections;
+  ManualSection seeAlso;
   std::vector<SettingKey> settingKeys;
   // Fills the scene table.
   std::function<void(Engine&)> registerScenes;

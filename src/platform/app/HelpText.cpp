@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/SceneManager.h"
+#include "platform/core/UserDirs.h"
 #include "platform/input/Bindings.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/resources/Resources.h"
@@ -56,12 +57,60 @@ std::string roff(const std::string& text) {
   return out;
 }
 
+// The installed documents for the source tree's: "docs/controls.md" reads
+// "/usr/share/doc/pitch-arcade/controls.md.gz".
+std::string installedDocs(std::string text) {
+  constexpr std::string_view kDocs = "docs/";
+  for (std::size_t at = text.find(kDocs); at != std::string::npos; at = text.find(kDocs, at)) {
+    const std::size_t end = text.find(".md", at);
+    const bool name = end != std::string::npos &&
+                      std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at + kDocs.size()),
+                                  text.begin() + static_cast<std::ptrdiff_t>(end),
+                                  [](char c) { return (c >= 'a' && c <= 'z') || c == '-' || c == '_'; });
+    if (!name || end == at + kDocs.size()) {
+      at += kDocs.size();
+      continue;
+    }
+    const std::string doc = std::string(PA_DOC_DIR) + "/" + text.substr(at + kDocs.size(), end - at - kDocs.size()) + ".md.gz";
+    text.replace(at, end + 3 - at, doc);
+    at += doc.size();
+  }
+  return text;
+}
+
+// The environment the engine reads, directly or through SDL and the GL driver.
+std::vector<HelpEntry> environment() {
+  return {
+      {"XDG_DATA_HOME", "the folder of the settings store and the replays (pitch-arcade/ in it); taken only when "
+                        "it is an absolute path (a relative value is ignored); unset, ~/.local/share"},
+      {"XDG_CONFIG_HOME", "the folder of the bindings file (pitch-arcade/bindings.txt in it); absolute paths only, "
+                          "as above; unset, ~/.config"},
+      {"HOME", "the home folder the two above default under; with no absolute HOME and no absolute XDG value "
+               "nothing is saved (one line says so), never into the working directory; --data-dir DIR still works"},
+      {"DISPLAY, WAYLAND_DISPLAY", "the display; with neither (and no SDL_VIDEODRIVER), a run without --headless "
+                                   "exits with code 2"},
+      {"SDL_VIDEODRIVER", "SDL's video driver (x11, wayland, ...); offscreen or dummy asked for by name draws "
+                          "without a display"},
+      {"SDL_AUDIODRIVER", "SDL's sound driver (pipewire, pulseaudio, alsa, ...); dummy plays silence"},
+      {"SDL_GAMECONTROLLERCONFIG", "extra gamepad mappings, one a line in SDL's mapping format (GUID,name,a:b0,...): "
+                                   "a pad SDL does not know plays as a standard gamepad"},
+      {"SDL_GAMECONTROLLERCONFIG_FILE", "a file of such mappings, read as the game starts (SDL takes only the lines "
+                                        "that name their platform: platform:Linux,)"},
+      {"SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS", "the window's class and app id; pitch-arcade (the desktop "
+                                                             "entry's id) unless set"},
+      {"LP_NUM_THREADS", "the threads Mesa's software rasteriser (llvmpipe) draws with; the game asks for 4 unless "
+                         "set"},
+      {"PA_FONT", "a TrueType font file to draw the texts with instead of DejaVu Sans"},
+  };
+}
+
 }  // namespace
 
 HelpPage helpPage(const std::string& program, const SceneManager& scenes, const GameHooks& hooks, HelpPlaces places) {
   HelpPage page;
   page.program = program;
   page.about = hooks.about;
+  page.description = hooks.description;
   page.usage = {"[OPTIONS]                  play (full screen; --headless for none)",
                 "[--data-dir DIR] --get KEY | --set KEY=VALUE | --list-settings", "--help | --version | --manual-page"};
 
@@ -83,12 +132,18 @@ HelpPage helpPage(const std::string& program, const SceneManager& scenes, const 
     }
   }
 
+  for (const ManualSection& m : hooks.manualSections) {
+    HelpSection& section = page.sections.emplace_back(HelpSection{m.heading, m.heading, false, {}, true});
+    for (const auto& [head, text] : m.entries) section.entries.push_back({head, text});
+  }
+  page.sections.push_back(HelpSection{"Environment", "ENVIRONMENT", false, environment(), true});
+
   const bool here = places == HelpPlaces::ThisMachine;
   const std::string bindings = here ? bindingsFilePath() : std::string();
   const std::string file = std::string("/") + SettingsStore::kFileName;
-  const std::string store =
-      here ? SettingsStore::defaultDirectory() + file
-           : "$XDG_DATA_HOME/pitch-arcade" + file + " (usually ~/.local/share/pitch-arcade" + file + ")";
+  const std::string general = "$XDG_DATA_HOME/pitch-arcade" + file + " (usually ~/.local/share/pitch-arcade" + file + ")";
+  std::string store = here ? SettingsStore::defaultDirectory() : general;
+  if (here) store = store.empty() ? "none here (" + noUserFolderReason("XDG_DATA_HOME") + ")" : store + file;
   const std::string assets = here ? assetDirectory() : std::string("the game's own folder/") + PA_INSTALLED_ASSETS;
   HelpSection& files = page.sections.emplace_back(HelpSection{"Files the game reads", "FILES", false, {}});
   files.entries = {
@@ -111,6 +166,15 @@ HelpPage helpPage(const std::string& program, const SceneManager& scenes, const 
         "a setting, screenshot, video or input record was not saved, --get found no setting, or a replay stopped "
         "before its end"},
        {"2", "a bad command line, or no display for a run without --headless (one line on stderr says why)"}}});
+  if (!hooks.seeAlso.entries.empty()) {
+    HelpSection& see = page.sections.emplace_back(HelpSection{hooks.seeAlso.heading, "SEE ALSO", false, {}, true});
+    for (const auto& [head, text] : hooks.seeAlso.entries) see.entries.push_back({head, text});
+  }
+  if (!here) {
+    for (HelpSection& section : page.sections) {
+      for (HelpEntry& e : section.entries) e.text = installedDocs(e.text);
+    }
+  }
   return page;
 }
 
@@ -121,29 +185,34 @@ std::string helpAsText(const HelpPage& page) {
     h += (i == 0 ? "usage: " : "       ") + page.program + " " + page.usage[i] + "\n";
   }
   for (const HelpSection& s : page.sections) {
+    if (s.manualOnly) continue;
     h += "\n" + s.title + ":\n";
     for (const HelpEntry& e : s.entries) h += textEntry(e.head, e.text);
   }
   return h;
 }
 
-std::string helpAsManualPage(const HelpPage& page, const std::string& version) {
+std::string helpAsManualPage(const HelpPage& page, const std::string& version, const std::string& date) {
   // The name line is what whatis and apropos index: the program and the about line's
   // description, without the game's name in front of it.
   std::string summary = page.about;
   if (const auto colon = summary.find(": "); colon != std::string::npos) summary.erase(0, colon + 2);
   if (!summary.empty() && summary.back() == '.') summary.pop_back();
   std::string m;
-  m += ".TH " + page.program + " 6 \"\" \"" + page.program + " " + roff(version) + "\" \"Games\"\n";
+  m += ".TH " + page.program + " 6 \"" + date + "\" \"" + page.program + " " + roff(version) + "\" \"Games\"\n";
   m += ".SH NAME\n" + page.program + " \\- " + roff(summary) + "\n";
   m += ".SH SYNOPSIS\n.nf\n";
   for (const std::string& u : page.usage) m += "\\fB" + page.program + "\\fR " + roff(u) + "\n";
   m += ".fi\n";
-  m += ".SH DESCRIPTION\n" + roff(page.about) + "\n";
+  m += ".SH DESCRIPTION\n";
+  if (page.description.empty()) m += roff(page.about) + "\n";
+  for (std::size_t i = 0; i < page.description.size(); ++i) m += (i ? ".PP\n" : "") + roff(page.description[i]) + "\n";
   for (const HelpSection& s : page.sections) {
     m += ".SH " + s.manualHeading + "\n";
     if (s.titleInManual) m += roff(s.title) + ":\n";
-    for (const HelpEntry& e : s.entries) m += ".TP\n.B " + roff(e.head) + "\n" + roff(e.text) + "\n";
+    for (const HelpEntry& e : s.entries) {
+      m += e.head.empty() ? ".PP\n" + roff(e.text) + "\n" : ".TP\n.B " + roff(e.head) + "\n" + roff(e.text) + "\n";
+    }
   }
   return m;
 }

@@ -16,6 +16,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/Gui.h"
 
@@ -26,6 +27,9 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kFallbackHz = 60;  // pacing when the display does not tell its refresh
+// The desktop entry's id (pitch-arcade.desktop) and the window's picture among the assets.
+constexpr const char* kDesktopId = "pitch-arcade";
+constexpr const char* kWindowIcon = "Icons/window.png";
 // Longest wait for an offscreen frame to be drawn: a frame takes milliseconds; a stuck driver
 // must not hang the game.
 constexpr GLuint64 kFrameWaitNs = 2'000'000'000;
@@ -60,6 +64,10 @@ class SdlWindow : public WindowSystem {
     // with four as with fifteen, and an idle title costs a third less. A value the person set
     // stands; other GL drivers do not read it.
     SDL_setenv("LP_NUM_THREADS", "4", 0);
+    // The window's class (X11) and app id (Wayland) are the desktop entry's id, so a desktop
+    // matches the window to the menu's entry and its icon; SDL reads them as video starts.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
     const Uint32 wanted = SDL_INIT_VIDEO | (offscreen_ ? 0u : SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
     if (SDL_InitSubSystem(wanted) != 0) {
       error = SDL_GetError();
@@ -99,6 +107,7 @@ class SdlWindow : public WindowSystem {
       error = SDL_GetError();
       return false;
     }
+    if (!offscreen_) setIcon();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
       error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -130,7 +139,8 @@ class SdlWindow : public WindowSystem {
       devices_.setBindings(live.bindings());
       bindingsGeneration_ = live.generation();
       for (const auto& e : errors) engine_.log().debug(e);
-      sdlDevices_ = std::make_unique<SdlDevices>(devices_, engine_.log(), &live);
+      sdlDevices_ = std::make_unique<SdlDevices>(devices_, engine_.log(), &live,
+                                                 engine_.settings().getString(kCabinetKey, "off") == "on");
     }
     presenting_ = !offscreen_;
     // The swap of an offscreen surface (an EGL pbuffer) does nothing: it neither hands the
@@ -138,6 +148,25 @@ class SdlWindow : public WindowSystem {
     // whenever the game outruns a software rasteriser. Such a surface keeps one in flight.
     limitFramesInFlight_ = offscreen_ || (driver && std::string_view(driver) == "offscreen");
     return true;
+  }
+
+  // The window's own icon (_NET_WM_ICON on X11), for a desktop that shows it before or
+  // without the desktop entry's. A missing picture costs only the icon.
+  void setIcon() {
+    std::string error;
+    const auto icon = loadImage(assetDirectory() + "/" + kWindowIcon, error);
+    if (!icon) {
+      engine_.log().debug("no window icon: " + error);
+      return;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon->rgba.data(), icon->width, icon->height, 32,
+                                                              icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+      engine_.log().debug(std::string("no window icon: ") + SDL_GetError());
+      return;
+    }
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
   }
 
   void beginFrame(float) override {

@@ -1,6 +1,7 @@
 #include "platform/input/Bindings.h"
 
 #include "platform/core/Quote.h"
+#include "platform/core/UserDirs.h"
 #include "platform/resources/FileRead.h"
 
 #include <fcntl.h>
@@ -184,11 +185,8 @@ void applyBindings(std::string_view text, Bindings& b, std::vector<std::string>&
 }
 
 std::string bindingsFilePath() {
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && *xdg == '/') return std::string(xdg) + "/pitch-arcade/bindings.txt";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.config/pitch-arcade/bindings.txt";
-  return {};
+  const std::string config = userConfigHome();
+  return config.empty() ? std::string() : config + "/pitch-arcade/bindings.txt";
 }
 
 Bindings loadBindings(const std::string& path, std::vector<std::string>& errors, const KeyNameCheck& knownKey) {
@@ -243,6 +241,10 @@ std::string formatBindings(const Bindings& b) {
 
 bool saveBindingsFile(const std::string& path, const Bindings& bindings, std::string& error) {
   namespace fs = std::filesystem;
+  if (path.empty()) {
+    error = std::string("no folder to keep the bindings in: ") + noUserFolderReason("XDG_CONFIG_HOME");
+    return false;
+  }
   std::error_code ec;
   const fs::path folder = fs::path(path).parent_path();
   if (!folder.empty()) fs::create_directories(folder, ec);

@@ -49,7 +49,7 @@ void applyBindings(std::string_view text, Bindings& bindings, std::vector<std::s
                    const KeyNameCheck& knownKey = {});
 
 // $XDG_CONFIG_HOME/pitch-arcade/bindings.txt, else ~/.config/pitch-arcade/bindings.txt;
-// empty when neither variable is set.
+// empty when neither is usable (platform/core/UserDirs.h).
 std::string bindingsFilePath();
 // The defaults with the user's file applied when it exists; a file that exists but is no
 // regular file, cannot be read or is larger than kMaxBindingsBytes adds one message and

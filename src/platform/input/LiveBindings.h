@@ -15,6 +15,9 @@ class Engine;
 
 // The setting that swaps the sides of the pads: "normal" or "swapped".
 inline constexpr const char* kPadSidesKey = "PadSides";
+// The setting that makes this a cabinet ("on"): its unmapped joystick is the coin and button
+// encoder, read raw.
+inline constexpr const char* kCabinetKey = "Cabinet";
 
 class LiveBindings {
  public:

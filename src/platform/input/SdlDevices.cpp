@@ -1,5 +1,6 @@
 #include "platform/input/SdlDevices.h"
 
+#include <iterator>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -17,6 +18,18 @@ int SdlDevices::freeSlot(const std::map<SDL_JoystickID, int>& used) const {
     for (const auto& [id, s] : used) taken = taken || s == slot;
     if (!taken) return slot;
   }
+}
+
+namespace {
+
+// An unmapped joystick's first buttons, in the order most pads report them.
+constexpr const char* kJoystickButtons[] = {"a", "b", "x", "y", "leftshoulder", "rightshoulder", "back", "start"};
+
+}  // namespace
+
+void SdlDevices::padControl(int slot, const char* control, bool down) {
+  devices_.padButton(slot, sideOf(slot), control, down);
+  if (down && live_) live_->notePadPress(sideOf(slot), control);
 }
 
 bool SdlDevices::handle(const SDL_Event& e) {
@@ -56,9 +69,7 @@ bool SdlDevices::handle(const SDL_Event& e) {
       if (it == padSlots_.end()) return true;
       const char* control = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
       if (!control) return true;
-      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-      devices_.padButton(it->second, sideOf(it->second), control, down);
-      if (down && live_) live_->notePadPress(sideOf(it->second), control);
+      padControl(it->second, control, e.type == SDL_CONTROLLERBUTTONDOWN);
       return true;
     }
     case SDL_CONTROLLERAXISMOTION: {
@@ -79,29 +90,64 @@ bool SdlDevices::handle(const SDL_Event& e) {
         return true;
       }
       joysticks_[id] = joy;
-      joystickSlots_[id] = freeSlot(joystickSlots_);
       const char* name = SDL_JoystickName(joy);
-      log_.debug(std::string("joystick connected: ") + (name ? name : "unnamed"));
+      if (cabinet_) {
+        joystickSlots_[id] = freeSlot(joystickSlots_);
+        log_.debug(std::string("joystick connected: ") + (name ? name : "unnamed"));
+      } else {
+        padSlots_[id] = freeSlot(padSlots_);
+        log_.debug("joystick " + std::to_string(padSlots_[id] + 1) + " connected as a pad: " + (name ? name : "unnamed"));
+      }
       return true;
     }
     case SDL_JOYDEVICEREMOVED: {
       auto it = joysticks_.find(e.jdevice.which);
       if (it == joysticks_.end()) return true;
-      devices_.releaseJoystick(joystickSlots_[it->first]);
+      if (auto raw = joystickSlots_.find(it->first); raw != joystickSlots_.end()) {
+        devices_.releaseJoystick(raw->second);
+        joystickSlots_.erase(raw);
+      } else if (auto pad = padSlots_.find(it->first); pad != padSlots_.end()) {
+        devices_.releasePad(pad->second);
+        padSlots_.erase(pad);
+      }
       SDL_JoystickClose(it->second);
-      joystickSlots_.erase(it->first);
+      hats_.erase(it->first);
       joysticks_.erase(it);
       return true;
     }
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP: {
-      auto it = joystickSlots_.find(e.jbutton.which);
-      if (it != joystickSlots_.end()) devices_.joystickButton(it->second, e.jbutton.button, e.type == SDL_JOYBUTTONDOWN);
+      const bool down = e.type == SDL_JOYBUTTONDOWN;
+      if (auto it = joystickSlots_.find(e.jbutton.which); it != joystickSlots_.end()) {
+        devices_.joystickButton(it->second, e.jbutton.button, down);
+      } else if (auto pad = padSlots_.find(e.jbutton.which); pad != padSlots_.end() && joysticks_.count(pad->first) &&
+                                                               e.jbutton.button < std::size(kJoystickButtons)) {
+        padControl(pad->second, kJoystickButtons[e.jbutton.button], down);
+      }
       return true;
     }
     case SDL_JOYAXISMOTION: {
-      auto it = joystickSlots_.find(e.jaxis.which);
-      if (it != joystickSlots_.end()) devices_.joystickAxis(it->second, e.jaxis.axis, axisValue(e.jaxis.value));
+      if (auto it = joystickSlots_.find(e.jaxis.which); it != joystickSlots_.end()) {
+        devices_.joystickAxis(it->second, e.jaxis.axis, axisValue(e.jaxis.value));
+      } else if (auto pad = padSlots_.find(e.jaxis.which);
+                 pad != padSlots_.end() && joysticks_.count(pad->first) && e.jaxis.axis < 2) {
+        devices_.padAxis(pad->second, sideOf(pad->second), e.jaxis.axis == 0 ? "leftx" : "lefty", axisValue(e.jaxis.value));
+      }
+      return true;
+    }
+    case SDL_JOYHATMOTION: {
+      auto pad = padSlots_.find(e.jhat.which);
+      if (pad == padSlots_.end() || !joysticks_.count(pad->first) || e.jhat.hat != 0) return true;
+      const struct {
+        Uint8 bit;
+        const char* control;
+      } hat[] = {{SDL_HAT_UP, "dpup"}, {SDL_HAT_DOWN, "dpdown"}, {SDL_HAT_LEFT, "dpleft"}, {SDL_HAT_RIGHT, "dpright"}};
+      // Only the directions that changed: a diagonal added to a held direction is one press.
+      Uint8& was = hats_[pad->first];
+      for (const auto& h : hat) {
+        if ((was ^ e.jhat.value) & h.bit) padControl(pad->second, h.control, (e.jhat.value & h.bit) != 0);
+      }
+      was = e.jhat.value;
       return true;
     }
     default:

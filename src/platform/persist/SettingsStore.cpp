@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/core/Quote.h"
+#include "platform/core/UserDirs.h"
 
 namespace pa {
 
@@ -49,9 +50,8 @@ std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
 }
 
 std::string SettingsStore::defaultDirectory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/pitch-arcade";
-  if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/pitch-arcade";
-  return "pitch-arcade";
+  const std::string data = userDataHome();
+  return data.empty() ? std::string() : data + "/pitch-arcade";
 }
 
 std::string SettingsStore::asideName(const std::string& path, const std::string& when, int attempt) {
@@ -61,6 +61,11 @@ std::string SettingsStore::asideName(const std::string& path, const std::string&
 std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const std::string& dir, Reporter reporter) {
   std::unique_ptr<SettingsStore> s(new SettingsStore());
   s->reporter_ = std::move(reporter);
+  if (dir.empty()) {
+    s->report("settings: no folder to keep them in (" + noUserFolderReason("XDG_DATA_HOME") +
+              "); settings will not be saved this run (--data-dir DIR gives one)");
+    return s;
+  }
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) {

@@ -29,9 +29,11 @@ class SettingsStore {
 
   // A store that lives only as long as the object (tests).
   static std::unique_ptr<SettingsStore> inMemory();
-  // Opens or creates `dir`/settings.db. Problems go to `report` (stderr when empty).
+  // Opens or creates `dir`/settings.db. Problems go to `report` (stderr when empty); an empty
+  // `dir` (no user folder) is one of them, and the store lives in memory.
   static std::unique_ptr<SettingsStore> openDirectory(const std::string& dir, Reporter report = {});
-  // $XDG_DATA_HOME/pitch-arcade, else ~/.local/share/pitch-arcade.
+  // $XDG_DATA_HOME/pitch-arcade, else ~/.local/share/pitch-arcade; empty when neither is
+  // usable (platform/core/UserDirs.h).
   static std::string defaultDirectory();
   static constexpr const char* kFileName = "settings.db";
 
