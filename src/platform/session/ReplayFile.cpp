@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "platform/core/Quote.h"
 #include "platform/resources/FileRead.h"
 
@@ -25,9 +27,16 @@ const char* kindWord(Change::Kind k) {
       return "retap";
     case Change::Kind::Axis:
       return "axis";
+    case Change::Kind::Block:
+      return "block";
+    case Change::Kind::Unblock:
+      return "unblock";
   }
   return "down";
 }
+
+// Numbers are read up to here, so one past the longest match is told from damage.
+constexpr std::int64_t kNumberCap = INT64_MAX / 1000;
 
 bool wholeNumber(std::string_view t, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
   if (t.empty() || t.size() > 20) return false;
@@ -117,7 +126,9 @@ std::string headerText(const Header& h) {
 }
 
 std::string changeLine(const Change& c) {
-  std::string t = std::to_string(c.tick) + " " + kindWord(c.kind) + " ";
+  std::string t = std::to_string(c.tick) + " " + kindWord(c.kind);
+  if (c.kind == Change::Kind::Block || c.kind == Change::Kind::Unblock) return t + "\n";
+  t += " ";
   if (c.kind == Change::Kind::Axis) t += floatText(c.value) + " ";
   return t + c.name + "\n";
 }
@@ -132,8 +143,14 @@ std::string endLine(std::int64_t tick) {
   return "end " + std::to_string(tick) + "\n";
 }
 
-std::optional<Replay> parseReplay(std::string_view text, const std::string& gameVersion, const NameCheck& isName,
-                                  std::string& error) {
+namespace {
+
+// A number past the longest match refuses the whole file: no recording goes there.
+constexpr const char* kTooLong = "goes on longer than any match";
+
+// The header alone when `headerOnly` (the rest of the text may be missing).
+std::optional<Replay> parse(std::string_view text, const std::string& gameVersion, const NameCheck& isName,
+                            std::string& error, bool headerOnly) {
   if (text.size() > kMaxFileBytes) {
     error = "is larger than any replay";
     return std::nullopt;
@@ -184,11 +201,12 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& game
           error = "is damaged (line 1)";
           return std::nullopt;
         }
-        if (n != kFormatVersion) {
-          error =
-              "is in replay format " + std::to_string(n) + "; this game plays format " + std::to_string(kFormatVersion);
+        if (n < kOldestFormatVersion || n > kFormatVersion) {
+          error = "is in replay format " + std::to_string(n) + "; this game plays formats " +
+                  std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion);
           return std::nullopt;
         }
+        h.formatVersion = static_cast<int>(n);
       } else if (w == "game-version") {
         h.gameVersion = std::string(rest);
         sawVersion = true;
@@ -247,6 +265,7 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& game
           return std::nullopt;
         }
         inBody = true;
+        if (headerOnly) return r;
       } else {
         ok = false;
       }
@@ -265,22 +284,35 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& game
       std::uint64_t value = 0;
       const std::string_view sec = word(rest);
       const std::int64_t last = r.hashes.empty() ? 0 : r.hashes.back().second;
-      ok = wholeNumber(sec, last + 1, kMaxTick / kTicksPerSecond, n) && rest.size() == 16 &&
-           unsignedNumber(rest, 16, value) && n * kTicksPerSecond >= r.lastTick;
+      ok = wholeNumber(sec, last + 1, kNumberCap, n) && rest.size() == 16 && unsignedNumber(rest, 16, value) &&
+           n * kTicksPerSecond >= r.lastTick;
+      if (ok && n > kMaxTick / kTicksPerSecond) {
+        error = kTooLong;
+        return std::nullopt;
+      }
       if (ok) {
         r.hashes.push_back({n, value});
         r.lastTick = n * kTicksPerSecond;
       }
     } else if (w == "end") {
-      ok = wholeNumber(rest, r.lastTick, kMaxTick, n);
+      ok = wholeNumber(rest, r.lastTick, kNumberCap, n);
+      if (ok && n > kMaxTick) {
+        error = kTooLong;
+        return std::nullopt;
+      }
       if (ok) {
         r.endTick = n;
         r.lastTick = n;
       }
-    } else if (wholeNumber(w, std::max<std::int64_t>(r.lastTick, 1), kMaxTick, n)) {
+    } else if (wholeNumber(w, std::max<std::int64_t>(r.lastTick, 1), kNumberCap, n)) {
+      if (n > kMaxTick) {
+        error = kTooLong;
+        return std::nullopt;
+      }
       Change c;
       c.tick = n;
       const std::string_view kind = word(rest);
+      const bool blocks = h.formatVersion >= 2;
       if (kind == "down")
         c.kind = Change::Kind::Down;
       else if (kind == "up")
@@ -291,10 +323,18 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& game
         c.kind = Change::Kind::Retap;
       else if (kind == "axis")
         c.kind = Change::Kind::Axis;
+      else if (kind == "block" && blocks)
+        c.kind = Change::Kind::Block;
+      else if (kind == "unblock" && blocks)
+        c.kind = Change::Kind::Unblock;
       else
         ok = false;
       if (ok && c.kind == Change::Kind::Axis) ok = finiteFloat(word(rest), -1.0f, 1.0f, c.value);
-      ok = ok && nameOk(rest);
+      if (c.kind == Change::Kind::Block || c.kind == Change::Kind::Unblock) {
+        ok = ok && rest.empty();
+      } else {
+        ok = ok && nameOk(rest);
+      }
       if (ok) {
         c.name = std::string(rest);
         r.changes.push_back(std::move(c));
@@ -314,6 +354,21 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& game
   return r;
 }
 
+}  // namespace
+
+bool hashesComplete(const Replay& r) {
+  // Hash s is written at tick s * 60 + 1, before that tick's changes.
+  const std::int64_t expected = r.lastTick > 0 ? (r.lastTick - 1) / kTicksPerSecond : 0;
+  std::int64_t have = 0;
+  for (const Hash& h : r.hashes) have += h.second <= expected;
+  return have == expected;
+}
+
+std::optional<Replay> parseReplay(std::string_view text, const std::string& gameVersion, const NameCheck& isName,
+                                  std::string& error) {
+  return parse(text, gameVersion, isName, error, false);
+}
+
 std::optional<Replay> loadReplay(const std::string& path, const std::string& gameVersion, const NameCheck& isName,
                                  std::string& error) {
   std::string text;
@@ -323,6 +378,29 @@ std::optional<Replay> loadReplay(const std::string& path, const std::string& gam
     return std::nullopt;
   }
   return parseReplay(text, gameVersion, isName, error);
+}
+
+std::optional<Header> loadReplayHeader(const std::string& path, const std::string& gameVersion,
+                                       const NameCheck& isName, std::string& error) {
+  std::string why;
+  const int fd = openRegularFile(path, why);
+  if (fd < 0) {
+    error = "cannot be read (" + why + ")";
+    return std::nullopt;
+  }
+  std::string text(kMaxHeaderBytes, '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  text.resize(got);
+  auto r = parse(text, gameVersion, isName, error, true);
+  if (!r) return std::nullopt;
+  return std::move(r->header);
 }
 
 }  // namespace pa::replay
