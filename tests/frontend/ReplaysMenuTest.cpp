@@ -18,7 +18,10 @@ TEST(ReplaysMenuTest, AFileNameTellsTheDateTheSidesAndTheScore) {
       {"20260314-201502_France-Italy_2-1.replay", "14 Mar 2026 20:15", "France - Italy", "2-1", false},
       {"20261226-030142_Home-Visiting_0-0.keep.replay", "26 Dec 2026 03:01", "Home - Visiting", "0-0", true},
       {"20260101-000000_EEUU-Spain.replay", "1 Jan 2026 00:00", "EEUU - Spain", "", false},  // did not end
-      {"20260101-000000_EEUU-Spain_10-2-3.replay", "1 Jan 2026 00:00", "EEUU - Spain", "10-2", false},  // a name taken twice
+      {"20260101-000000_EEUU-Spain_10-2-3.replay", "1 Jan 2026 00:00", "EEUU - Spain", "10-2", false},
+      // The same second's second match, ended and not.
+      {"20260101-000000_EEUU-Spain-2_1-0.replay", "1 Jan 2026 00:00", "EEUU - Spain", "1-0", false},
+      {"20260101-000000_EEUU-Spain-3.keep.replay", "1 Jan 2026 00:00", "EEUU - Spain", "", true},
       {"notadate_Home-Visiting_1-0.replay", "", "Home - Visiting", "1-0", false},
       {"20261399-250000_A-B_1-1.replay", "99 ? 2026 25:00", "A - B", "1-1", false},
   };

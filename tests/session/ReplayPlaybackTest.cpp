@@ -1,0 +1,159 @@
+// Playing a replay in an engine of its own with three tiny scenes: what the file held is let go
+// at the end, where the recorded game read nothing the playback reads nothing (and a scene
+// load waits as the card made it wait), a paused or blocked stretch is run past, and a file
+// naming a scene the game never records is refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "EngineTicks.h"
+#include "TempDir.h"
+#include "platform/input/LiveBindings.h"
+#include "platform/session/ReplayPlayer.h"
+#include "platform/session/ReplayRecorder.h"
+#include "platform/session/ReplayShelf.h"
+#include "platform/session/ReplayWatch.h"
+
+namespace pa {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string replayText(const std::string& scene, const std::string& body) {
+  return std::string("pitcharcade-replay 2\ngame-version ") + PA_VERSION +
+         "\nseed 0000000000000001 0000000000000002 0000000000000003 0000000000000004\nscene " + scene +
+         "\nheld joystick button 6\nstart\n" + body;
+}
+
+// Presses forward at tick 5; a card blocks the input from tick 20 to 40; ends at tick 90.
+const std::string kBody = "5 down joystick button 5\n20 block\n40 unblock\nend 90\n";
+
+struct Playback : test::EngineTicks {
+  test::TempDir dir{"pa-playback"};
+  ReplayHooks hooks;
+
+  Playback() {
+    engine.scenes().add(0, "Title", [](Scene&) {});
+    engine.scenes().add(2, "Pitch", [](Scene&) {});
+    engine.scenes().add(13, "Menu", [](Scene&) {});
+    hooks.records = [](int index, const std::string&) { return index == 2; };
+    engine.services().set(std::make_shared<ReplayShelf>(ReplayShelf{dir.path.string(), hooks}));
+    engine.events().setRecord(true);
+    engine.loadSceneNow("Title");
+  }
+  std::string write(const std::string& text) {
+    const fs::path p = dir.path / "a.replay";
+    std::ofstream(p, std::ios::trunc) << text;
+    return p.string();
+  }
+  bool watching() { return ReplayWatch::current(engine) != nullptr; }
+};
+
+TEST(ReplayPlaybackTest, NothingTheFileHeldStaysHeldOnceTheWatchIsOver) {
+  for (const bool leaveEarly : {false, true}) {
+    SCOPED_TRACE(leaveEarly ? "left at tick 10" : "watched to its end");
+    Playback p;
+    std::string error;
+    ASSERT_TRUE(ReplayWatch::start(p.engine, p.write(replayText("2 Pitch", kBody)), "Title", error)) << error;
+    p.run(10);
+    Input& in = p.engine.input();
+    EXPECT_TRUE(in.getKey("joystick button 5"));
+    EXPECT_TRUE(in.getKey("joystick button 6"));
+    EXPECT_TRUE(LiveBindings::of(p.engine).frozen());
+    if (leaveEarly) {
+      in.setButton("escape", true, Input::Keyboard);
+      p.run(1);
+      in.setButton("escape", false, Input::Keyboard);
+    }
+    ASSERT_GT(p.runUntil([&] { return !p.watching(); }, 400), 0);
+    p.run(2);
+    EXPECT_EQ(p.engine.scenes().currentName(), "Title");
+    EXPECT_FALSE(in.getKey("joystick button 5"));
+    EXPECT_FALSE(in.getKey("joystick button 6"));
+    EXPECT_FALSE(in.blocked());
+    EXPECT_FALSE(LiveBindings::of(p.engine).frozen());
+    // The person's own press is a press again.
+    in.setButton("joystick button 6", true, Input::Keyboard);
+    p.run(1);
+    EXPECT_TRUE(in.getKeyDown("joystick button 6"));
+  }
+}
+
+TEST(ReplayPlaybackTest, WhereTheRecordingReadNothingThePlaybackReadsNothingAndALoadWaits) {
+  Playback p;
+  std::string error;
+  auto file = replay::loadReplay(p.write(replayText("2 Pitch", kBody)), PA_VERSION, isReplayInputName, error);
+  ASSERT_TRUE(file) << error;
+  auto player = std::make_shared<ReplayPlayer>(p.engine, p.hooks, std::move(*file), "a.replay");
+  player->setQuitWhenDone(false);
+  p.engine.addSystem(player);
+  p.engine.loadSceneNow("Pitch");
+  Input& in = p.engine.input();
+  p.run(18);
+  EXPECT_TRUE(in.getKey("joystick button 5"));
+  // The match asks for the next scene in the tick the card came up in (tick 19).
+  p.engine.scenes().loadScene("Title");
+  p.run(1);
+  EXPECT_EQ(p.engine.scenes().currentName(), "Pitch");
+  EXPECT_FALSE(in.blocked());
+  p.run(1);  // tick 20
+  EXPECT_TRUE(in.blocked());
+  EXPECT_FALSE(in.getKey("joystick button 5"));
+  p.run(19);  // tick 39
+  EXPECT_TRUE(in.blocked());
+  EXPECT_EQ(p.engine.scenes().currentName(), "Pitch");
+  p.run(1);  // tick 40: the card is gone, the load goes ahead at the tick's end
+  EXPECT_FALSE(in.blocked());
+  EXPECT_EQ(p.engine.scenes().currentName(), "Title");
+}
+
+TEST(ReplayPlaybackTest, APausedOrBlockedStretchIsRunPastAndMarked) {
+  Playback p;
+  std::string error;
+  ASSERT_TRUE(ReplayWatch::start(p.engine, p.write(replayText("2 Pitch", kBody)), "Title", error)) << error;
+  p.run(8);
+  EXPECT_EQ(p.engine.watchSpeed(), 1);
+  p.engine.time().setTimeScale(0.0f);  // the match's pause
+  p.run(1);
+  EXPECT_EQ(p.engine.watchSpeed(), 120);
+  p.engine.time().setTimeScale(1.0f);
+  p.run(1);
+  EXPECT_EQ(p.engine.watchSpeed(), 1);
+  p.run(15);  // into the card's stretch
+  EXPECT_EQ(p.engine.watchSpeed(), 120);
+  p.run(20);
+  EXPECT_EQ(p.engine.watchSpeed(), 1);
+  EXPECT_EQ(p.events("replay_skip").size(), 2u);
+}
+
+TEST(ReplayPlaybackTest, AFileNamingASceneTheGameNeverRecordsIsRefused) {
+  struct Case {
+    const char* scene;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"13 Menu", "names scene 13 'Menu', which the game never records"},
+      {"0 Title", "names scene 0 'Title', which the game never records"},
+      {"2 Menu", "names scene 2 'Menu', which is no scene of this game"},
+      {"3 Pitch", "names scene 3 'Pitch', which is no scene of this game"},
+      {"2 Nowhere", "names scene 2 'Nowhere', which is no scene of this game"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    Playback p;
+    const SettingsStore* own = &p.engine.settings();
+    std::string error;
+    EXPECT_FALSE(ReplayWatch::start(p.engine, p.write(replayText(c.scene, kBody)), "Title", error));
+    EXPECT_EQ(error, c.says);
+    EXPECT_FALSE(p.watching());
+    EXPECT_EQ(&p.engine.settings(), own);
+    p.run(2);
+    EXPECT_EQ(p.engine.scenes().currentName(), "Title");
+    EXPECT_FALSE(LiveBindings::of(p.engine).frozen());
+  }
+}
+
+}  // namespace
+}  // namespace pa
