@@ -206,16 +206,16 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
   {
     Engine probe(1, SettingsStore::inMemory());
     if (hooks.registerScenes) hooks.registerScenes(probe);
-    if (!probe.scenes().resolve(o.scene)) {
-      fail("unknown scene " + quoteValue(o.scene) + " (--help lists them)");
-      return 2;
-    }
     // A replay is only ever a match: a header the game would never write is refused.
     if (replayFile) {
       if (const std::string why = ReplayPlayer::refusal(replayFile->header, probe.scenes(), hooks.replay); !why.empty()) {
         fail("replay " + quoteValue(o.replay) + " " + why);
         return 2;
       }
+    }
+    if (!probe.scenes().resolve(o.scene)) {
+      fail("unknown scene " + quoteValue(o.scene) + " (--help lists them)");
+      return 2;
     }
   }
   std::optional<std::vector<InputScriptEvent>> script;

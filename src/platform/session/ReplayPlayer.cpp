@@ -168,12 +168,9 @@ void ReplayPlayer::report(Outcome outcome, std::int64_t divergedSecond, std::str
   } else {
     engine_.events().emit("replay", {{"file", file_}, {"second", "ok"}, {"result", result}, {"tick", tick_}});
   }
-  // Back to the devices: whatever runs on is the person's again, nothing of the file held.
+  // Back to the devices: whatever runs on is the person's again (the watch lets go of what the
+  // file held and blocked when it ends).
   engine_.input().setSourceFilter(~0u);
-  engine_.input().clearSource(Input::Replay);
-  if (blocked_) engine_.input().setBlocked(false);
-  blocked_ = false;
-  LiveBindings::of(engine_).setFrozen(false);
   if (quitWhenDone_) engine_.requestQuit();
 }
 
