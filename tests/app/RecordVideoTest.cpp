@@ -176,6 +176,35 @@ TEST(RecordVideoTest, AFullDiskEndsTheRunWithOneLineAndNoFile) {
   const std::string total = std::to_string(kSeconds * 60);
   EXPECT_EQ(r.err.find(total + " of " + total), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(video));
+  EXPECT_FALSE(std::filesystem::exists(video + ".part"));
+}
+
+// Killed outright, a recording leaves nothing under the video's name: it is written under a
+// temporary one and renamed once whole.
+TEST(RecordVideoTest, AKilledRecordingLeavesNoVideoUnderItsName) {
+  test::TempDir dir("pa-video");
+  const std::string video = (dir.path / "killed.mp4").string();
+  const GameRun r = runGame(dir,
+                            "--headless --scene 2 --autoplay --seconds 600 --data-dir " + (dir.path / "a").string() +
+                                " --record-video " + video,
+                            "trap '' XCPU; ulimit -t 2; ");
+  EXPECT_EQ(r.code, 128 + 9) << r.err;  // SIGKILL at the time limit, as kill -9 would
+  EXPECT_FALSE(std::filesystem::exists(video));
+  EXPECT_TRUE(std::filesystem::exists(video + ".part"));
+}
+
+// A match paused for three seconds: a moment of the pause is kept, the rest left out.
+TEST(RecordVideoTest, TheTimeAGameStandsPausedIsLeftOutButAMoment) {
+  test::TempDir dir("pa-video");
+  const std::string video = (dir.path / "paused.mp4").string();
+  std::ofstream(dir.path / "pause.txt") << "0.5 down escape\n0.6 up escape\n3.5 down n\n3.6 up n\n";
+  const GameRun r = runGame(dir,
+                            "--headless --scene 2 --autoplay --seed 5 --seconds 5 --data-dir " +
+                                (dir.path / "a").string() + " --input-script " + (dir.path / "pause.txt").string() +
+                                " --record-video " + video);
+  ASSERT_EQ(r.code, 0) << r.err;
+  // 300 ticks, 180 of them paused, of which 45 are kept.
+  EXPECT_NEAR(static_cast<double>(probe(video).packets), 300.0 - 180.0 + 45.0, 3.0);
 }
 
 }  // namespace
