@@ -148,12 +148,15 @@ void ReplayWatch::overlayGui(Scene&) {
   style.fontSize = static_cast<int>(std::lround(24.0f * scale));
   style.alignment = TextAnchor::MiddleCenter;
   std::string text;
-  // Two lines' room for the end's line (a file's name may be long), wrapped inside the edges.
+  // Along the bottom edge, under the watcher's buttons, clear of the clock, score and bars;
+  // the end's line (a file's name may be long) above the buttons, wrapped inside the edges.
   float lines = 1.0f;
+  float bottom = 8.0f;
   if (endShownFor_ >= 0.0) {
     text = endMessage_;
     style.wordWrap = true;
-    lines = 2.0f;
+    lines = player_->message().empty() ? 1.0f : 2.0f;
+    bottom = 96.0f;
   } else {
     text = "REPLAY  ";
     text += engine_.held()  ? "HELD"
@@ -164,13 +167,13 @@ void ReplayWatch::overlayGui(Scene&) {
   }
   const vec4 tint = gui.color;
   gui.color = vec4(1.0f);
-  // Along the bottom edge, under the watcher's buttons, clear of the clock, score and bars.
   const float height = (8.0f + 36.0f * lines) * scale;
+  const float top = h - bottom * scale - height;
   const float margin = 24.0f * scale;
-  gui.label({0.0f, h - (height + 8.0f * scale), w, height}, "", style);
+  gui.label({0.0f, top, w, height}, "", style);
   GuiStyle words = style;
   words.backgroundColor = vec4(0.0f);
-  gui.label({margin, h - (height + 8.0f * scale), w - 2.0f * margin, height}, text, words);
+  gui.label({margin, top, w - 2.0f * margin, height}, text, words);
   gui.color = tint;
 }
 
