@@ -143,6 +143,7 @@ TEST(ReplayFileTest, AFileGoingOnPastTheLongestMatchIsRefusedWhole) {
       {"10 down space\nend " + past + "\n", true},
       {"hash " + pastSecond + " 0123456789abcdef\n", true},
       {"99999999999 down space\n", true},
+      {"99999999999999999999999 down space\n", true},  // past any whole number the file could hold
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);

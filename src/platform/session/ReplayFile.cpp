@@ -35,8 +35,16 @@ const char* kindWord(Change::Kind k) {
   return "down";
 }
 
-// Numbers are read up to here, so one past the longest match is told from damage.
-constexpr std::int64_t kNumberCap = INT64_MAX / 1000;
+// A whole number past `most`, however many digits it has: no tick of a match goes there, so
+// the file is refused rather than read as damaged.
+bool pastMost(std::string_view t, std::int64_t most) {
+  if (t.empty() || t.size() > kMaxLineBytes) return false;
+  for (const char c : t) {
+    if (c < '0' || c > '9') return false;
+  }
+  const std::size_t digits = t.size() - std::min(t.find_first_not_of('0'), t.size());
+  return digits > 18 || std::stoll(std::string(t)) > most;
+}
 
 bool wholeNumber(std::string_view t, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
   if (t.empty() || t.size() > 20) return false;
@@ -283,32 +291,31 @@ std::optional<Replay> parse(std::string_view text, const std::string& gameVersio
     } else if (w == "hash") {
       std::uint64_t value = 0;
       const std::string_view sec = word(rest);
-      const std::int64_t last = r.hashes.empty() ? 0 : r.hashes.back().second;
-      ok = wholeNumber(sec, last + 1, kNumberCap, n) && rest.size() == 16 && unsignedNumber(rest, 16, value) &&
-           n * kTicksPerSecond >= r.lastTick;
-      if (ok && n > kMaxTick / kTicksPerSecond) {
+      if (pastMost(sec, kMaxTick / kTicksPerSecond)) {
         error = kTooLong;
         return std::nullopt;
       }
+      const std::int64_t last = r.hashes.empty() ? 0 : r.hashes.back().second;
+      ok = wholeNumber(sec, last + 1, kMaxTick / kTicksPerSecond, n) && rest.size() == 16 &&
+           unsignedNumber(rest, 16, value) && n * kTicksPerSecond >= r.lastTick;
       if (ok) {
         r.hashes.push_back({n, value});
         r.lastTick = n * kTicksPerSecond;
       }
     } else if (w == "end") {
-      ok = wholeNumber(rest, r.lastTick, kNumberCap, n);
-      if (ok && n > kMaxTick) {
+      if (pastMost(rest, kMaxTick)) {
         error = kTooLong;
         return std::nullopt;
       }
+      ok = wholeNumber(rest, r.lastTick, kMaxTick, n);
       if (ok) {
         r.endTick = n;
         r.lastTick = n;
       }
-    } else if (wholeNumber(w, std::max<std::int64_t>(r.lastTick, 1), kNumberCap, n)) {
-      if (n > kMaxTick) {
-        error = kTooLong;
-        return std::nullopt;
-      }
+    } else if (pastMost(w, kMaxTick)) {
+      error = kTooLong;
+      return std::nullopt;
+    } else if (wholeNumber(w, std::max<std::int64_t>(r.lastTick, 1), kMaxTick, n)) {
       Change c;
       c.tick = n;
       const std::string_view kind = word(rest);
