@@ -2,7 +2,7 @@
 """Hostile replays: crafted copies of one recorded match, each played with --replay --headless
 (and, with --screen, from the REPLAYS screen), and what each run left behind.
 
-  tools/replay_probe.py build/rel/pitcharcade [--screen] [--jobs 4]
+  tools/replay_probe.py build/rel/pitcharcade [--screen] [--jobs 4] [--seed N]
 
 Each run gets a data folder and a config folder of its own; a run passes when it ends within its
 time with an exit code the docs give (0 ok, 1 diverged or cut, 2 refused, 3 unchecked), a refused
@@ -25,8 +25,10 @@ SCENES = [(0, "MenuStart"), (1, "ModeMenu"), (5, "EndScreen"), (10, "SelectTeams
 
 
 def run(game, args, home, timeout=120):
+    # A sanitizer's report (a build with -DPA_SANITIZE=ON) ends the run with a code of its own.
     env = dict(os.environ, XDG_CONFIG_HOME=os.path.join(home, "config"), SDL_AUDIODRIVER="dummy",
-               SDL_VIDEODRIVER="offscreen")
+               SDL_VIDEODRIVER="offscreen", ASAN_OPTIONS="detect_leaks=0:exitcode=99",
+               UBSAN_OPTIONS="halt_on_error=1:exitcode=98")
     try:
         p = subprocess.run([game] + args, capture_output=True, text=True, timeout=timeout, env=env, errors="replace")
         return p.returncode, p.stdout, p.stderr
