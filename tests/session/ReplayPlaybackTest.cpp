@@ -1,5 +1,5 @@
 // Playing a replay in an engine of its own with three tiny scenes: what the file held is let go
-// at the end, where the recorded game read nothing the playback reads nothing (and a scene
+// at the end (a match that follows starts with nothing held), where the recorded game read nothing the playback reads nothing (and a scene
 // load waits as the card made it wait), a paused or blocked stretch is run past, and a file
 // naming a scene the game never records is refused.
 #include <gtest/gtest.h>
@@ -55,8 +55,12 @@ TEST(ReplayPlaybackTest, NothingTheFileHeldStaysHeldOnceTheWatchIsOver) {
   for (const bool leaveEarly : {false, true}) {
     SCOPED_TRACE(leaveEarly ? "left at tick 10" : "watched to its end");
     Playback p;
+    // A match follows the watch, recorded as every match is: it starts with nothing held.
+    const fs::path recorded = p.dir.path / "recorded";
+    auto recorder = std::make_shared<ReplayRecorder>(p.engine, p.hooks, recorded.string(), PA_VERSION);
+    p.engine.addSystem(recorder);
     std::string error;
-    ASSERT_TRUE(ReplayWatch::start(p.engine, p.write(replayText("2 Pitch", kBody)), "Title", error)) << error;
+    ASSERT_TRUE(ReplayWatch::start(p.engine, p.write(replayText("2 Pitch", kBody)), "Pitch", error)) << error;
     p.run(10);
     Input& in = p.engine.input();
     EXPECT_TRUE(in.getKey("joystick button 5"));
@@ -69,7 +73,11 @@ TEST(ReplayPlaybackTest, NothingTheFileHeldStaysHeldOnceTheWatchIsOver) {
     }
     ASSERT_GT(p.runUntil([&] { return !p.watching(); }, 400), 0);
     p.run(2);
-    EXPECT_EQ(p.engine.scenes().currentName(), "Title");
+    EXPECT_EQ(p.engine.scenes().currentName(), "Pitch");
+    ASSERT_TRUE(recorder->recording());
+    const auto header = replay::loadReplayHeader(recorder->path(), PA_VERSION, isReplayInputName, error);
+    ASSERT_TRUE(header) << error;
+    EXPECT_TRUE(header->held.empty()) << header->held.front();
     EXPECT_FALSE(in.getKey("joystick button 5"));
     EXPECT_FALSE(in.getKey("joystick button 6"));
     EXPECT_FALSE(in.blocked());

@@ -71,7 +71,9 @@ bool ReplayWatch::pressed(const char* name) const {
   const Input& in = engine_.input();
   // While the file plays, what the game reads is the file's own presses; the watcher's are
   // the ones the filter kept from it. Once it has stopped, the devices are the game's again.
-  return player_->outcome() == ReplayPlayer::Outcome::Playing ? in.watcherKeyDown(name) : in.getKeyDown(name);
+  // (A file that ends behind a card leaves the game's input blocked until the watch ends.)
+  return player_->outcome() == ReplayPlayer::Outcome::Playing ? in.watcherKeyDown(name)
+                                                               : in.getKeyDownWhileBlocked(name);
 }
 
 void ReplayWatch::toggleHold() { engine_.setHeld(!engine_.held()); }
