@@ -137,7 +137,8 @@ void ReplayRecorder::sceneBuilding(int buildIndex, const std::string& name) {
     engine_.log().debug("no replay recorded: cannot create a file in " + folder_);
     return;
   }
-  blocked_ = engine_.input().blocked();
+  // Playback starts unblocked: a scene that starts blocked says so at its first tick.
+  blocked_ = false;
   tick_ = 0;
   lastSync_ = std::chrono::steady_clock::now();
   add(replay::headerText(h));
@@ -188,7 +189,8 @@ void ReplayRecorder::afterInput() {
   }
   using Kind = replay::Change::Kind;
   if (engine_.input().blocked() != blocked_) {
-    blocked_ = engine_.input().blocked();
+    // Playback starts unblocked: a scene that starts blocked says so at its first tick.
+  blocked_ = false;
     add(replay::changeLine({tick_, blocked_ ? Kind::Block : Kind::Unblock, "", 0.0f}));
   }
   for (const auto& b : engine_.input().buttonStates()) {
