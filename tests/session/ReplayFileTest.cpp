@@ -126,6 +126,29 @@ TEST(ReplayFileTest, ATornLastLineIsIgnoredAndTheTickItMayHaveSplitIsNotPlayed) 
   EXPECT_EQ(h->lastTick, 60);
 }
 
+TEST(ReplayFileTest, AnAxisAtTheStartReadsBothEndsAndNothingPast) {
+  struct Case {
+    const char* values;  // raw, smoothed
+    bool read;
+  };
+  const Case cases[] = {
+      {"1 1", true},           {"-1 -1", true},          {"1 -1", true},
+      {"1.00000012 0", false}, {"-1.00000012 0", false}, {"0 1.00000012", false},
+      {"0 -1.00000012", false}, {"nan 0", false},        {"0 inf", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.values);
+    std::string error;
+    std::string text = kHeader;
+    text.replace(text.find("axis-start 0.5 0.25"), 19, std::string("axis-start ") + c.values);
+    const auto r = parse(text + "end 1\n", error);
+    EXPECT_EQ(r.has_value(), c.read) << error;
+    if (!c.read) {
+      EXPECT_EQ(error, "is damaged (line 10)");
+    }
+  }
+}
+
 TEST(ReplayFileTest, AFileGoingOnPastTheLongestMatchIsRefusedWhole) {
   const std::string last = std::to_string(replay::kMaxTick);
   const std::string past = std::to_string(replay::kMaxTick + 1);
@@ -143,7 +166,9 @@ TEST(ReplayFileTest, AFileGoingOnPastTheLongestMatchIsRefusedWhole) {
       {"10 down space\nend " + past + "\n", true},
       {"hash " + pastSecond + " 0123456789abcdef\n", true},
       {"99999999999 down space\n", true},
-      {"99999999999999999999999 down space\n", true},  // past any whole number the file could hold
+      {"999999999999999999 down space\n", true},  // eighteen digits
+      {"9999999999999999999 down space\n", true},  // nineteen: past a 64-bit number
+      {"99999999999999999999999 down space\n", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);

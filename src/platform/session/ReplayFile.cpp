@@ -38,12 +38,12 @@ const char* kindWord(Change::Kind k) {
 // A whole number past `most`, however many digits it has: no tick of a match goes there, so
 // the file is refused rather than read as damaged.
 bool pastMost(std::string_view t, std::int64_t most) {
-  if (t.empty() || t.size() > kMaxLineBytes) return false;
+  if (t.empty()) return false;
   for (const char c : t) {
     if (c < '0' || c > '9') return false;
   }
-  const std::size_t digits = t.size() - std::min(t.find_first_not_of('0'), t.size());
-  return digits > 18 || std::stoll(std::string(t)) > most;
+  // Eighteen digits always fit a 64-bit number.
+  return t.size() > 18 || std::stoll(std::string(t)) > most;
 }
 
 bool wholeNumber(std::string_view t, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
