@@ -89,6 +89,8 @@ TEST(ReplayFileTest, ABadBodyLineStopsTheReadingThereKeepingWhatCameBefore) {
       {"11 down rm -rf\n", "no input name"},
       {"11 axis nan Horizontal\n", "not finite"},
       {"11 axis 1.5 Horizontal\n", "out of range"},
+      {"11 axis 1.00000012 Horizontal\n", "just past the top"},
+      {"11 axis -1.00000012 Horizontal\n", "just past the bottom"},
       {"11 hold joystick button 5\n", "unknown verb"},
       {"hash 1 12345\n", "a short hash"},
       {"hash 0 0123456789abcdef\n", "a second before the last hash"},
