@@ -321,6 +321,41 @@ TEST(ReplayRecorderTest, AFinishedMatchAlwaysTakesAScoredNameOfItsOwn) {
   EXPECT_FALSE(fs::exists(dir.path / second));
 }
 
+// Where the game reads no input the file says so, once where it begins and once where it ends,
+// also when the scene starts that way.
+TEST(ReplayRecorderTest, TheTicksWhereTheGameReadNothingAreWrittenWhereTheyBeginAndEnd) {
+  for (const bool startsBlocked : {false, true}) {
+    SCOPED_TRACE(startsBlocked ? "starts blocked" : "starts free");
+    test::TempDir dir("pa-replays");
+    Engine engine(1, SettingsStore::inMemory());
+    engine.scenes().add(2, "Pitch", [](Scene&) {});
+    ReplayHooks hooks;
+    hooks.records = [](int, const std::string&) { return true; };
+    auto recorder = std::make_shared<ReplayRecorder>(engine, hooks, dir.path.string(), "1.0");
+    engine.addSystem(recorder);
+    engine.input().setBlocked(startsBlocked);
+    engine.loadSceneNow("Pitch");
+    auto ticks = [&](int n) {
+      for (int i = 0; i < n; ++i) engine.tick(1.0f / 60.0f);
+    };
+    ticks(5);
+    engine.input().setBlocked(true);
+    ticks(4);
+    engine.input().setBlocked(false);
+    ticks(3);
+    recorder->finish();
+    std::string error;
+    const auto r = replay::loadReplay(recorder->path(), "1.0", isReplayInputName, error);
+    ASSERT_TRUE(r) << error;
+    std::vector<std::pair<std::int64_t, replay::Change::Kind>> got;
+    for (const auto& c : r->changes) got.emplace_back(c.tick, c.kind);
+    using K = replay::Change::Kind;
+    std::vector<std::pair<std::int64_t, replay::Change::Kind>> want = {{6, K::Block}, {10, K::Unblock}};
+    if (startsBlocked) want = {{1, K::Block}, {10, K::Unblock}};
+    EXPECT_EQ(got, want);
+  }
+}
+
 TEST(ReplayLibraryTest, FileNamesKeepOnlySafeCharacters) {
   EXPECT_EQ(ReplayLibrary::clean("../Fr ance/-It\naly"), "France-Italy");
   const std::string stem = ReplayLibrary::stem(0, "a/b");

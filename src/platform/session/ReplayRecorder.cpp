@@ -189,8 +189,7 @@ void ReplayRecorder::afterInput() {
   }
   using Kind = replay::Change::Kind;
   if (engine_.input().blocked() != blocked_) {
-    // Playback starts unblocked: a scene that starts blocked says so at its first tick.
-  blocked_ = false;
+    blocked_ = engine_.input().blocked();
     add(replay::changeLine({tick_, blocked_ ? Kind::Block : Kind::Unblock, "", 0.0f}));
   }
   for (const auto& b : engine_.input().buttonStates()) {
