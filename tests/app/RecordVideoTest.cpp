@@ -198,10 +198,9 @@ TEST(RecordVideoTest, TheTimeAGameStandsPausedIsLeftOutButAMoment) {
   test::TempDir dir("pa-video");
   const std::string video = (dir.path / "paused.mp4").string();
   std::ofstream(dir.path / "pause.txt") << "0.5 down escape\n0.6 up escape\n3.5 down n\n3.6 up n\n";
-  const GameRun r = runGame(dir,
-                            "--headless --scene 2 --autoplay --seed 5 --seconds 5 --data-dir " +
-                                (dir.path / "a").string() + " --input-script " + (dir.path / "pause.txt").string() +
-                                " --record-video " + video);
+  const GameRun r =
+      runGame(dir, "--headless --scene 2 --autoplay --seed 5 --seconds 5 --data-dir " + (dir.path / "a").string() +
+                       " --input-script " + (dir.path / "pause.txt").string() + " --record-video " + video);
   ASSERT_EQ(r.code, 0) << r.err;
   // 300 ticks, 180 of them paused, of which 45 are kept.
   EXPECT_NEAR(static_cast<double>(probe(video).packets), 300.0 - 180.0 + 45.0, 3.0);

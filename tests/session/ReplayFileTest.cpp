@@ -39,12 +39,12 @@ TEST(ReplayFileTest, WrittenLinesReadBackAsWritten) {
   h.held = {"left shift"};
   h.axes = {{"Vertical", -0.1f, 0.3333333f}, {"Horizontal", 1.0f, -1.0f}};
   using K = replay::Change::Kind;
-  std::string text = replay::headerText(h) + replay::changeLine({1, K::Tap, "joystick button 12", 0.0f}) +
-                     replay::changeLine({1, K::Axis, "Horizontal", 0.1f}) +
-                     replay::hashLine({1, 0xfedcba9876543210ull}) + replay::changeLine({61, K::Retap, "space", 0.0f}) +
-                     replay::changeLine({62, K::Block, "", 0.0f}) + replay::changeLine({62, K::Axis, "Vertical", -1.0f}) +
-                     replay::changeLine({63, K::Axis, "Vertical", 1.0f}) + replay::changeLine({64, K::Unblock, "", 0.0f}) +
-                     replay::endLine(70);
+  std::string text =
+      replay::headerText(h) + replay::changeLine({1, K::Tap, "joystick button 12", 0.0f}) +
+      replay::changeLine({1, K::Axis, "Horizontal", 0.1f}) + replay::hashLine({1, 0xfedcba9876543210ull}) +
+      replay::changeLine({61, K::Retap, "space", 0.0f}) + replay::changeLine({62, K::Block, "", 0.0f}) +
+      replay::changeLine({62, K::Axis, "Vertical", -1.0f}) + replay::changeLine({63, K::Axis, "Vertical", 1.0f}) +
+      replay::changeLine({64, K::Unblock, "", 0.0f}) + replay::endLine(70);
   std::string error;
   const auto r = parse(text, error);
   ASSERT_TRUE(r) << error;
@@ -134,9 +134,15 @@ TEST(ReplayFileTest, AnAxisAtTheStartReadsBothEndsAndNothingPast) {
     bool read;
   };
   const Case cases[] = {
-      {"1 1", true},           {"-1 -1", true},          {"1 -1", true},
-      {"1.00000012 0", false}, {"-1.00000012 0", false}, {"0 1.00000012", false},
-      {"0 -1.00000012", false}, {"nan 0", false},        {"0 inf", false},
+      {"1 1", true},
+      {"-1 -1", true},
+      {"1 -1", true},
+      {"1.00000012 0", false},
+      {"-1.00000012 0", false},
+      {"0 1.00000012", false},
+      {"0 -1.00000012", false},
+      {"nan 0", false},
+      {"0 inf", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.values);
@@ -168,7 +174,7 @@ TEST(ReplayFileTest, AFileGoingOnPastTheLongestMatchIsRefusedWhole) {
       {"10 down space\nend " + past + "\n", true},
       {"hash " + pastSecond + " 0123456789abcdef\n", true},
       {"99999999999 down space\n", true},
-      {"999999999999999999 down space\n", true},  // eighteen digits
+      {"999999999999999999 down space\n", true},   // eighteen digits
       {"9999999999999999999 down space\n", true},  // nineteen: past a 64-bit number
       {"99999999999999999999999 down space\n", true},
   };
@@ -197,7 +203,7 @@ TEST(ReplayFileTest, AFileWithoutTheHashesItsRecorderWritesIsIncomplete) {
       {"hash 1 0123456789abcdef\nend 120\n", true},
       {"hash 1 0123456789abcdef\nend 121\n", false},
       {"hash 1 0123456789abcdef\nhash 2 0123456789abcdef\nend 121\n", true},
-      {"hash 2 0123456789abcdef\nend 121\n", false},  // a gap
+      {"hash 2 0123456789abcdef\nend 121\n", false},        // a gap
       {"hash 1 0123456789abcdef\n100 down space\n", true},  // cut: as far as it goes
       {"130 down space\n", false},
   };
@@ -275,9 +281,9 @@ TEST(ReplayLibraryTest, FiftyMarkedOnesLeaveTheNextMatchesAlone) {
 TEST(ReplayLibraryTest, ASecondMatchOfTheSameSecondIsTheNewer) {
   test::TempDir dir("pa-replays");
   // Oldest to newest: the plain stem, then -2 (scored), -3 (marked), -10; a later second.
-  const std::vector<std::string> names = {
-      "20260101-000000_A-B_1-0.replay", "20260101-000000_A-B-2_0-0.replay", "20260101-000000_A-B-3.keep.replay",
-      "20260101-000000_A-B-10.replay", "20260101-000001_A-B.replay"};
+  const std::vector<std::string> names = {"20260101-000000_A-B_1-0.replay", "20260101-000000_A-B-2_0-0.replay",
+                                          "20260101-000000_A-B-3.keep.replay", "20260101-000000_A-B-10.replay",
+                                          "20260101-000001_A-B.replay"};
   for (const auto& n : names) std::ofstream(dir.path / n) << "x";
   const auto listed = ReplayLibrary(dir.path.string()).list();
   ASSERT_EQ(listed.size(), names.size());
@@ -298,7 +304,8 @@ TEST(ReplayRecorderTest, AFinishedMatchAlwaysTakesAScoredNameOfItsOwn) {
   hooks.result = [](Engine&) { return std::string("1-0"); };
   // Both seconds the recording may start in: the scored name of each is taken already.
   const std::time_t t = std::time(nullptr);
-  for (const std::time_t when : {t, t + 1}) std::ofstream(dir.path / (ReplayLibrary::stem(when, "A-B") + "_1-0.replay")) << "x";
+  for (const std::time_t when : {t, t + 1})
+    std::ofstream(dir.path / (ReplayLibrary::stem(when, "A-B") + "_1-0.replay")) << "x";
   ReplayRecorder recorder(engine, hooks, dir.path.string(), "1.0");
   recorder.sceneBuilding(2, "Stadium1");
   ASSERT_TRUE(recorder.recording());

@@ -1,7 +1,7 @@
 // Playing a replay in an engine of its own with three tiny scenes: what the file held is let go
-// at the end (a match that follows starts with nothing held), where the recorded game read nothing the playback reads nothing (and a scene
-// load waits as the card made it wait), a paused or blocked stretch is run past, and a file
-// naming a scene the game never records is refused.
+// at the end (a match that follows starts with nothing held), where the recorded game read nothing the playback reads
+// nothing (and a scene load waits as the card made it wait), a paused or blocked stretch is run past, and a file naming
+// a scene the game never records is refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -2,9 +2,9 @@
 // log; cut, changed and foreign copies say what is wrong with them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -27,8 +27,8 @@ struct GameRun {
 GameRun runGame(const std::string& args, const fs::path& dir) {
   const fs::path err = dir / "stderr.txt";
   // The run's config folder is the test's own: a bindings file written anywhere shows there.
-  const std::string cmd = "XDG_CONFIG_HOME=" + (dir / "config").string() + " " + std::string(PA_BINARY) + " " + args +
-                          " 2>" + err.string();
+  const std::string cmd =
+      "XDG_CONFIG_HOME=" + (dir / "config").string() + " " + std::string(PA_BINARY) + " " + args + " 2>" + err.string();
   GameRun r;
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
@@ -295,12 +295,11 @@ TEST_F(ReplayRunTest, AFileWithoutItsHashesPlaysUncheckedWithItsOwnExitCode) {
 }
 
 TEST_F(ReplayRunTest, ABareFileNameIsFoundInTheReplaysFolder) {
-  const GameRun back = runGame("--headless --replay " + file_.filename().string() + " --data-dir " +
-                                   (dir_->path / "data").string(),
-                               dir_->path);
+  const GameRun back = runGame(
+      "--headless --replay " + file_.filename().string() + " --data-dir " + (dir_->path / "data").string(), dir_->path);
   EXPECT_EQ(back.code, 0) << back.err;
-  const GameRun none = runGame("--headless --replay no-such.replay --data-dir " + (dir_->path / "data").string(),
-                               dir_->path);
+  const GameRun none =
+      runGame("--headless --replay no-such.replay --data-dir " + (dir_->path / "data").string(), dir_->path);
   EXPECT_EQ(none.code, 2);
   EXPECT_NE(none.err.find("'no-such.replay' cannot be read"), std::string::npos) << none.err;
 }

@@ -20,7 +20,8 @@ namespace fs = std::filesystem;
 
 // `config`: the run's config folder (a bindings file written anywhere shows there).
 std::vector<std::string> run(const std::string& args, const fs::path& config = "/nonexistent") {
-  const std::string cmd = "XDG_CONFIG_HOME=" + config.string() + " " + std::string(PA_BINARY) + " " + args + " 2>/dev/null";
+  const std::string cmd =
+      "XDG_CONFIG_HOME=" + config.string() + " " + std::string(PA_BINARY) + " " + args + " 2>/dev/null";
   std::vector<std::string> lines;
   FILE* p = popen(cmd.c_str(), "r");
   char buf[4096];
@@ -148,8 +149,8 @@ TEST(ReplayWatchTest, TheScreenRefusesAFileThatIsNoMatch) {
          "start\n60 down joystick button 10\n61 up joystick button 10\nend 600\n";
   std::ofstream(dir.path / "watch.txt") << kWatchFirst;
   const fs::path config = dir.path / "config";
-  const auto lines = run("--headless --events --seconds 5 --input-script " + (dir.path / "watch.txt").string() + data,
-                         config);
+  const auto lines =
+      run("--headless --events --seconds 5 --input-script " + (dir.path / "watch.txt").string() + data, config);
   EXPECT_EQ(count(lines, R"("event":"replay_watch")"), 0);
   EXPECT_EQ(count(lines, R"("name":"Options")"), 0);
   EXPECT_EQ(count(lines, R"("name":"Replays")"), 1);

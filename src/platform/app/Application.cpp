@@ -1,8 +1,8 @@
 #include "platform/app/Application.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -208,7 +208,8 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     if (hooks.registerScenes) hooks.registerScenes(probe);
     // A replay is only ever a match: a header the game would never write is refused.
     if (replayFile) {
-      if (const std::string why = ReplayPlayer::refusal(replayFile->header, probe.scenes(), hooks.replay); !why.empty()) {
+      if (const std::string why = ReplayPlayer::refusal(replayFile->header, probe.scenes(), hooks.replay);
+          !why.empty()) {
         fail("replay " + quoteValue(o.replay) + " " + why);
         return 2;
       }

@@ -65,7 +65,7 @@ class VideoRecorder : public EngineSystem {
   bool open_ = false;
   std::string error_;  // the first failure; recording stops there
   std::int64_t frames_ = 0;
-  std::int64_t standing_ = 0;  // pictures in a row of a game that stands
+  std::int64_t standing_ = 0;      // pictures in a row of a game that stands
   std::int64_t shown_ = 0;         // the count the progress line shows
   std::size_t progressWidth_ = 0;  // characters of the progress line on the terminal
 };

@@ -387,8 +387,8 @@ std::optional<Replay> loadReplay(const std::string& path, const std::string& gam
   return parseReplay(text, gameVersion, isName, error);
 }
 
-std::optional<Header> loadReplayHeader(const std::string& path, const std::string& gameVersion,
-                                       const NameCheck& isName, std::string& error) {
+std::optional<Header> loadReplayHeader(const std::string& path, const std::string& gameVersion, const NameCheck& isName,
+                                       std::string& error) {
   std::string why;
   const int fd = openRegularFile(path, why);
   if (fd < 0) {

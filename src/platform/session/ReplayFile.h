@@ -125,7 +125,7 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& game
 std::optional<Replay> loadReplay(const std::string& path, const std::string& gameVersion, const NameCheck& isName,
                                  std::string& error);
 // Reads only the header (what a list shows), at most kMaxHeaderBytes of the file.
-std::optional<Header> loadReplayHeader(const std::string& path, const std::string& gameVersion,
-                                       const NameCheck& isName, std::string& error);
+std::optional<Header> loadReplayHeader(const std::string& path, const std::string& gameVersion, const NameCheck& isName,
+                                       std::string& error);
 
 }  // namespace pa::replay

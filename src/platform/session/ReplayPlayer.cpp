@@ -145,8 +145,7 @@ void ReplayPlayer::endFrame() {
   if (!started_ || outcome_ != Outcome::Playing || tick_ < replay_.lastTick || engine_.held()) return;
   if (replay_.problem.empty() && hooks_.stateHash && !replay::hashesComplete(replay_)) {
     report(Outcome::Unchecked, -1,
-           "replay " + quoteValue(file_) +
-               " lacks state hashes its recorder writes: played to its end, unchecked");
+           "replay " + quoteValue(file_) + " lacks state hashes its recorder writes: played to its end, unchecked");
   } else if (replay_.problem.empty()) {
     report(Outcome::Ok, -1, "");
   } else {

@@ -221,7 +221,8 @@ void ReplayRecorder::finish() {
   for (int n = 1; n < 100; ++n) {
     const std::string stem = n == 1 ? stem_ : freeStem(base_, n);
     if (stem.empty()) break;
-    const std::string to = (fs::path(folder_) / (stem + "_" + result + std::string(ReplayLibrary::kExtension))).string();
+    const std::string to =
+        (fs::path(folder_) / (stem + "_" + result + std::string(ReplayLibrary::kExtension))).string();
     // Linking refuses a name that is taken, where a rename would overwrite it.
     if (::link(path_.c_str(), to.c_str()) == 0) {
       ::unlink(path_.c_str());

@@ -73,7 +73,7 @@ bool ReplayWatch::pressed(const char* name) const {
   // the ones the filter kept from it. Once it has stopped, the devices are the game's again.
   // (A file that ends behind a card leaves the game's input blocked until the watch ends.)
   return player_->outcome() == ReplayPlayer::Outcome::Playing ? in.watcherKeyDown(name)
-                                                               : in.getKeyDownWhileBlocked(name);
+                                                              : in.getKeyDownWhileBlocked(name);
 }
 
 void ReplayWatch::toggleHold() { engine_.setHeld(!engine_.held()); }
@@ -161,10 +161,10 @@ void ReplayWatch::overlayGui(Scene&) {
     bottom = 96.0f;
   } else {
     text = "REPLAY  ";
-    text += engine_.held()  ? "HELD"
-            : standing_     ? "PAUSED >>"
-            : seeking_      ? ">> NEXT GOAL"
-                            : "x" + std::to_string(speed_);
+    text += engine_.held() ? "HELD"
+            : standing_    ? "PAUSED >>"
+            : seeking_     ? ">> NEXT GOAL"
+                           : "x" + std::to_string(speed_);
     text += "     P hold   1 2 4 speed   N next goal   Esc leave";
   }
   const vec4 tint = gui.color;
