@@ -136,6 +136,19 @@ TEST(ReplayPlaybackTest, APausedOrBlockedStretchIsRunPastAndMarked) {
   EXPECT_EQ(p.events("replay_skip").size(), 2u);
 }
 
+// A file with block lines plays with no card of its own; an older one as it was recorded.
+TEST(ReplayPlaybackTest, AFileThatRecordsItsBlockingPlaysWithoutCards) {
+  for (const int format : {1, 2}) {
+    SCOPED_TRACE(format);
+    replay::Header h;
+    h.formatVersion = format;
+    h.settings = {{"Ads", replay::Setting::Kind::Text, "on", 0}, {"fame", replay::Setting::Kind::Number, "", 7}};
+    const auto store = ReplayPlayer::settingsFor(h);
+    EXPECT_EQ(store->getString("Ads"), format == 1 ? "on" : "off");
+    EXPECT_EQ(store->getInt("fame", 0), 7);
+  }
+}
+
 TEST(ReplayPlaybackTest, AFileNamingASceneTheGameNeverRecordsIsRefused) {
   struct Case {
     const char* scene;
