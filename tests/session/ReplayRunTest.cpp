@@ -291,7 +291,7 @@ TEST_F(ReplayRunTest, AFileWithoutItsHashesPlaysUncheckedWithItsOwnExitCode) {
   EXPECT_EQ(back.code, 3);
   EXPECT_NE(back.err.find("lacks state hashes its recorder writes: played to its end, unchecked"), std::string::npos)
       << back.err;
-  EXPECT_NE(replayEvent(back).find("\"result\":\"unchecked\""), std::string::npos) << replayEvent(back);
+  EXPECT_NE(replayEvent(back).find("\"second\":\"ok\",\"result\":\"unchecked\""), std::string::npos) << replayEvent(back);
 }
 
 TEST_F(ReplayRunTest, ABareFileNameIsFoundInTheReplaysFolder) {
