@@ -291,6 +291,8 @@ TEST(ReplayLibraryTest, ASecondMatchOfTheSameSecondIsTheNewer) {
   EXPECT_EQ(ReplayLibrary::sameSecondCounter("20260101-000000_A-B-2_0-0.replay"), 2);
   EXPECT_EQ(ReplayLibrary::sameSecondCounter("20260101-000000_A-B_1-0.replay"), 1);
   EXPECT_EQ(ReplayLibrary::sameSecondCounter("20260101-000000_A-B-x.replay"), 1);
+  EXPECT_EQ(ReplayLibrary::sameSecondCounter("20260101-000000_A-B-.replay"), 1);
+  EXPECT_EQ(ReplayLibrary::sameSecondCounter("20260101-000000_A-B-12_3-1.keep.replay"), 12);
 }
 
 // The recorder, in an engine of its own, writing into a folder where a match of the same
