@@ -15,6 +15,7 @@
 #include "platform/session/ReplayRecorder.h"
 #include "platform/session/ReplayShelf.h"
 #include "platform/session/ReplayWatch.h"
+#include "platform/ui/Gui.h"
 
 namespace pa {
 namespace {
@@ -134,6 +135,36 @@ TEST(ReplayPlaybackTest, APausedOrBlockedStretchIsRunPastAndMarked) {
   p.run(20);
   EXPECT_EQ(p.engine.watchSpeed(), 1);
   EXPECT_EQ(p.events("replay_skip").size(), 2u);
+}
+
+// The watch's strip along the bottom; the end's line (here a cut file's, with its long path)
+// wrapped inside the screen's edges, above the watcher's buttons (their tops at 87 px from the
+// bottom of a 720 px screen).
+TEST(ReplayPlaybackTest, TheEndsLineIsWrappedInsideTheEdgesAboveTheButtons) {
+  Playback p;
+  std::string error;
+  ASSERT_TRUE(ReplayWatch::start(p.engine, p.write(replayText("2 Pitch", "5 down joystick button 5\n")), "Title", error))
+      << error;
+  Gui& gui = Gui::of(p.engine);
+  auto strip = [&] {
+    gui.begin(1280, 720);
+    ReplayWatch::current(p.engine)->overlayGui(p.engine.scene());
+    gui.end();
+    EXPECT_EQ(gui.commands().size(), 2u);
+    return gui.commands().back();
+  };
+  const Gui::Command playing = strip();
+  EXPECT_NE(playing.text.find("REPLAY  x1"), std::string::npos) << playing.text;
+  EXPECT_LE(playing.rect.y + playing.rect.height, 720.0f);
+  EXPECT_GE(playing.rect.y, 720.0f - 87.0f);
+  p.run(10);
+  const Gui::Command end = strip();
+  EXPECT_NE(end.text.find("is cut short"), std::string::npos) << end.text;
+  EXPECT_TRUE(end.style.wordWrap);
+  EXPECT_GT(end.rect.x, 0.0f);
+  EXPECT_LT(end.rect.x + end.rect.width, 1280.0f);
+  EXPECT_LE(end.rect.y + end.rect.height, 720.0f - 87.0f);
+  EXPECT_GE(end.rect.height, 2.0f * 24.0f) << "room for two lines";
 }
 
 // A file with block lines plays with no card of its own; an older one as it was recorded.
