@@ -118,6 +118,25 @@ TEST(ReplayPlaybackTest, WhereTheRecordingReadNothingThePlaybackReadsNothingAndA
   EXPECT_EQ(p.engine.scenes().currentName(), "Title");
 }
 
+// The watcher's keys reach the watch, not the game: each speed, and the pad's pass going round.
+TEST(ReplayPlaybackTest, TheWatchersKeysSetTheSpeed) {
+  Playback p;
+  std::string error;
+  ASSERT_TRUE(ReplayWatch::start(p.engine, p.write(replayText("2 Pitch", "end 900\n")), "Title", error)) << error;
+  p.run(2);
+  const std::pair<const char*, int> presses[] = {{"2", 2}, {"4", 4}, {"1", 1}, {"joystick button 11", 2},
+                                                 {"joystick button 11", 4}, {"joystick button 11", 1}};
+  for (const auto& [key, speed] : presses) {
+    SCOPED_TRACE(key);
+    p.engine.input().setButton(key, true, Input::Keyboard);
+    p.run(1);
+    p.engine.input().setButton(key, false, Input::Keyboard);
+    p.run(1);
+    EXPECT_EQ(p.engine.watchSpeed(), speed);
+    EXPECT_FALSE(p.engine.input().getKey(key));
+  }
+}
+
 TEST(ReplayPlaybackTest, APausedOrBlockedStretchIsRunPastAndMarked) {
   Playback p;
   std::string error;
