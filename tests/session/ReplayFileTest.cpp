@@ -304,15 +304,18 @@ TEST(ReplayRecorderTest, AFinishedMatchAlwaysTakesAScoredNameOfItsOwn) {
   hooks.records = [](int, const std::string&) { return true; };
   hooks.sides = [](Engine&) { return std::string("A-B"); };
   hooks.result = [](Engine&) { return std::string("1-0"); };
-  // Both seconds the recording may start in: the scored name of each is taken already.
+  // Both seconds the recording may start in: the scored name of each is taken already, and a
+  // marked unscored file holds its plain stem too.
   const std::time_t t = std::time(nullptr);
-  for (const std::time_t when : {t, t + 1})
+  for (const std::time_t when : {t, t + 1}) {
     std::ofstream(dir.path / (ReplayLibrary::stem(when, "A-B") + "_1-0.replay")) << "x";
+    std::ofstream(dir.path / (ReplayLibrary::stem(when, "A-B") + "-2.keep.replay")) << "x";
+  }
   ReplayRecorder recorder(engine, hooks, dir.path.string(), "1.0");
   recorder.sceneBuilding(2, "Stadium1");
   ASSERT_TRUE(recorder.recording());
   const std::string stem = fs::path(recorder.path()).stem().string();
-  EXPECT_EQ(stem.substr(stem.size() - 2), "-2") << "a stem of its own from the start";
+  EXPECT_EQ(stem.substr(stem.size() - 2), "-3") << "a stem of its own from the start";
   recorder.finish();
   EXPECT_EQ(fs::path(recorder.path()).filename().string(), stem + "_1-0.replay");
   EXPECT_TRUE(fs::exists(recorder.path()));
