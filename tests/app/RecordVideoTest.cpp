@@ -204,6 +204,24 @@ TEST(RecordVideoTest, TheTimeAGameStandsPausedIsLeftOutButAMoment) {
   ASSERT_EQ(r.code, 0) << r.err;
   // 300 ticks, 180 of them paused, of which 45 are kept.
   EXPECT_NEAR(static_cast<double>(probe(video).packets), 300.0 - 180.0 + 45.0, 3.0);
+  // The kept moment carries the pause sign (two yellow bars at the top middle); play does not.
+  VideoDecoder decoder;
+  std::string error;
+  ASSERT_TRUE(decoder.open(video, error)) << error;
+  std::vector<std::uint8_t> frame;
+  double t = 0.0;
+  auto yellowAt = [&](int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4;
+    return frame[i] > 200 && frame[i + 1] > 170 && frame[i + 2] < 120;
+  };
+  for (int n = 0; n <= 60 && decoder.next(frame, t, error); ++n) {
+    if (n == 10) {
+      EXPECT_FALSE(yellowAt(626, 94) && yellowAt(654, 94)) << "playing";
+    }
+    if (n == 60) {
+      EXPECT_TRUE(yellowAt(626, 94) && yellowAt(654, 94)) << "paused";
+    }
+  }
 }
 
 }  // namespace
