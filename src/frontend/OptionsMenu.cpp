@@ -322,6 +322,10 @@ void OptionsMenu::Select() {
       if (status) status->text = text(engine(), "options.fame_reset");
       break;
     case Row::Defaults: {
+      if (LiveBindings::of(engine()).frozen()) {
+        if (status) status->text = text(engine(), "options.replay_frozen");
+        return;
+      }
       std::string error;
       const std::string path = bindingsFilePath();
       if (!saveBindingsFile(path, Bindings::defaults(), error)) {
@@ -378,6 +382,10 @@ void OptionsMenu::bind(const std::string& control, bool pad, int side) {
     }
     engine().events().emit("controls", {{"result", "refused"}, {"control", control}, {"target", target}});
     if (status) status->text = why;
+    return;
+  }
+  if (live.frozen()) {
+    if (status) status->text = text(engine(), "options.replay_frozen");
     return;
   }
   std::string error;

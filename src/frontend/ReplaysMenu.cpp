@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/session/ReplayFile.h"
 #include "platform/session/ReplayLibrary.h"
+#include "platform/session/ReplayPlayer.h"
 #include "platform/session/ReplayRecorder.h"
 #include "platform/session/ReplayShelf.h"
 #include "platform/session/ReplayWatch.h"
@@ -49,6 +50,8 @@ ReplaysMenu::Entry ReplaysMenu::describe(const std::string& path, const std::str
     const std::size_t scoreAt = rest.find('_');
     std::string sides = rest.substr(0, scoreAt);
     if (scoreAt != std::string::npos) e.score = rest.substr(scoreAt + 1);
+    // A second match of the same second: "-2" after the sides is no part of them.
+    if (ReplayLibrary::sameSecondCounter(fileName) > 1) sides.resize(sides.rfind('-'));
     // A name taken twice got "-2", "-3": that is no part of the score.
     const std::size_t dash = e.score.find('-');
     if (dash != std::string::npos) {
@@ -84,9 +87,11 @@ void ReplaysMenu::list() {
     if (const std::size_t dash = e.sides.find(" - "); dash != std::string::npos) {
       e.sides = teamText(engine(), e.sides.substr(0, dash)) + " - " + teamText(engine(), e.sides.substr(dash + 3));
     }
+    // The header is all the list needs: a screen of long matches opens at once.
     std::string error;
-    if (auto r = replay::loadReplay(f.path, PA_VERSION, isReplayInputName, error)) {
-      e.stadium = stadiumName ? stadiumName(r->header.sceneName) : r->header.sceneName;
+    auto h = replay::loadReplayHeader(f.path, PA_VERSION, isReplayInputName, error);
+    if (h && ReplayPlayer::refusal(*h, engine().scenes(), shelf->hooks).empty()) {
+      e.stadium = stadiumName ? stadiumName(h->sceneName) : h->sceneName;
     } else {
       e.stadium = text(engine(), "replays.unplayable");
     }
@@ -149,11 +154,14 @@ void ReplaysMenu::Keep() {
   if (entries.empty()) return;
   const Entry& e = entries[static_cast<std::size_t>(selected)];
   const bool keep = !e.kept;
-  if (ReplayLibrary::setKept(e.path, keep).empty()) {
+  const std::string path = ReplayLibrary::setKept(e.path, keep);
+  if (path.empty()) {
     if (status) status->text = text(engine(), "replays.mark_failed");
     return;
   }
-  list();
+  // The mark leaves the order alone: only this line changes.
+  entries[static_cast<std::size_t>(selected)].path = path;
+  entries[static_cast<std::size_t>(selected)].kept = keep;
   show();
   if (status) status->text = text(engine(), keep ? "replays.kept" : "replays.unkept");
 }

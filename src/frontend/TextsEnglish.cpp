@@ -127,6 +127,7 @@ constexpr TextEntry kTexts[] = {
     {"options.in_use", "IS ALREADY IN USE BY"},
     {"options.reserved", "IS KEPT FOR THE GAME"},
     {"options.saved", "SAVED"},
+    {"options.replay_frozen", "A REPLAY IS PLAYING: THE CONTROLS STAY AS THEY ARE"},
     {"options.not_saved", "COULD NOT SAVE THE CONTROLS: "},
     {"options.next_match", "CHANGES APPLY FROM THE NEXT MATCH"},
     {"options.cabinet", "CABINET: ONLY SOUND CAN BE CHANGED HERE"},

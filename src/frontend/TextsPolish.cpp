@@ -127,6 +127,7 @@ constexpr TextEntry kTexts[] = {
     {"options.in_use", "JEST JUŻ UŻYWANY PRZEZ"},
     {"options.reserved", "JEST ZAREZERWOWANY DLA GRY"},
     {"options.saved", "ZAPISANO"},
+    {"options.replay_frozen", "TRWA POWTÓRKA: STEROWANIE ZOSTAJE BEZ ZMIAN"},
     {"options.not_saved", "NIE UDAŁO SIĘ ZAPISAĆ STEROWANIA: "},
     {"options.next_match", "ZMIANY OBOWIĄZUJĄ OD NASTĘPNEGO MECZU"},
     {"options.cabinet", "AUTOMAT: TU MOŻNA ZMIENIĆ TYLKO DŹWIĘK"},

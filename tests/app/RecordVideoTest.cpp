@@ -176,6 +176,52 @@ TEST(RecordVideoTest, AFullDiskEndsTheRunWithOneLineAndNoFile) {
   const std::string total = std::to_string(kSeconds * 60);
   EXPECT_EQ(r.err.find(total + " of " + total), std::string::npos) << r.err;
   EXPECT_FALSE(std::filesystem::exists(video));
+  EXPECT_FALSE(std::filesystem::exists(video + ".part"));
+}
+
+// Killed outright, a recording leaves nothing under the video's name: it is written under a
+// temporary one and renamed once whole.
+TEST(RecordVideoTest, AKilledRecordingLeavesNoVideoUnderItsName) {
+  test::TempDir dir("pa-video");
+  const std::string video = (dir.path / "killed.mp4").string();
+  const GameRun r = runGame(dir,
+                            "--headless --scene 2 --autoplay --seconds 600 --data-dir " + (dir.path / "a").string() +
+                                " --record-video " + video,
+                            "trap '' XCPU; ulimit -t 2; ");
+  EXPECT_EQ(r.code, 128 + 9) << r.err;  // SIGKILL at the time limit, as kill -9 would
+  EXPECT_FALSE(std::filesystem::exists(video));
+  EXPECT_TRUE(std::filesystem::exists(video + ".part"));
+}
+
+// A match paused for three seconds: a moment of the pause is kept, the rest left out.
+TEST(RecordVideoTest, TheTimeAGameStandsPausedIsLeftOutButAMoment) {
+  test::TempDir dir("pa-video");
+  const std::string video = (dir.path / "paused.mp4").string();
+  std::ofstream(dir.path / "pause.txt") << "0.5 down escape\n0.6 up escape\n3.5 down n\n3.6 up n\n";
+  const GameRun r =
+      runGame(dir, "--headless --scene 2 --autoplay --seed 5 --seconds 5 --data-dir " + (dir.path / "a").string() +
+                       " --input-script " + (dir.path / "pause.txt").string() + " --record-video " + video);
+  ASSERT_EQ(r.code, 0) << r.err;
+  // 300 ticks, 180 of them paused, of which 45 are kept.
+  EXPECT_NEAR(static_cast<double>(probe(video).packets), 300.0 - 180.0 + 45.0, 3.0);
+  // The kept moment carries the pause sign (two yellow bars at the top middle); play does not.
+  VideoDecoder decoder;
+  std::string error;
+  ASSERT_TRUE(decoder.open(video, error)) << error;
+  std::vector<std::uint8_t> frame;
+  double t = 0.0;
+  auto yellowAt = [&](int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4;
+    return frame[i] > 200 && frame[i + 1] > 170 && frame[i + 2] < 120;
+  };
+  for (int n = 0; n <= 60 && decoder.next(frame, t, error); ++n) {
+    if (n == 10) {
+      EXPECT_FALSE(yellowAt(626, 94) && yellowAt(654, 94)) << "playing";
+    }
+    if (n == 60) {
+      EXPECT_TRUE(yellowAt(626, 94) && yellowAt(654, 94)) << "paused";
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -136,6 +137,25 @@ TEST_F(OptionsFixture, RebindingRefusesTheOtherPersonsKeyAndWritesTheNewOne) {
   choose(OptionsMenu::Row::Defaults);
   press(kShoot);
   EXPECT_EQ(LiveBindings::of(engine).bindings().keys, Bindings::defaults().keys);
+}
+
+// While a replay plays (OPTIONS opened from a watched match's pause) no control changes and
+// no bindings file is written, by a new key or by the defaults.
+TEST_F(OptionsFixture, WhileAReplayPlaysTheControlsStayAsTheyAre) {
+  openFromTitle();
+  LiveBindings::of(engine).setFrozen(true);
+  choose(OptionsMenu::Row::Control, 0, 5);
+  press(kShoot);
+  press("space");
+  EXPECT_EQ(menu->status->text, "A REPLAY IS PLAYING: THE CONTROLS STAY AS THEY ARE");
+  choose(OptionsMenu::Row::Defaults);
+  menu->status->text.clear();
+  press(kShoot);
+  EXPECT_EQ(menu->status->text, "A REPLAY IS PLAYING: THE CONTROLS STAY AS THEY ARE");
+  EXPECT_EQ(LiveBindings::of(engine).bindings().keys, Bindings::defaults().keys);
+  EXPECT_EQ(LiveBindings::of(engine).generation(), 0u);
+  EXPECT_FALSE(std::filesystem::exists(bindingsFilePath()));
+  EXPECT_TRUE(events("controls").empty());
 }
 
 // The mode menu's instructions name each person's keys as they are bound, in both languages.

@@ -1,7 +1,16 @@
-// What the REPLAYS screen reads from a replay's file name: the date, the sides and the score.
+// What the REPLAYS screen reads from a replay's file name (the date, the sides and the score)
+// and from its header (the stadium, or that it cannot be played), and its keep mark.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "TempDir.h"
+#include "frontend/FrontFixture.h"
 #include "frontend/ReplaysMenu.h"
+#include "platform/session/ReplayFile.h"
+#include "platform/session/ReplayShelf.h"
+#include "scenes/MatchReplay.h"
 
 namespace pa::test {
 namespace {
@@ -18,7 +27,10 @@ TEST(ReplaysMenuTest, AFileNameTellsTheDateTheSidesAndTheScore) {
       {"20260314-201502_France-Italy_2-1.replay", "14 Mar 2026 20:15", "France - Italy", "2-1", false},
       {"20261226-030142_Home-Visiting_0-0.keep.replay", "26 Dec 2026 03:01", "Home - Visiting", "0-0", true},
       {"20260101-000000_EEUU-Spain.replay", "1 Jan 2026 00:00", "EEUU - Spain", "", false},  // did not end
-      {"20260101-000000_EEUU-Spain_10-2-3.replay", "1 Jan 2026 00:00", "EEUU - Spain", "10-2", false},  // a name taken twice
+      {"20260101-000000_EEUU-Spain_10-2-3.replay", "1 Jan 2026 00:00", "EEUU - Spain", "10-2", false},
+      // The same second's second match, ended and not.
+      {"20260101-000000_EEUU-Spain-2_1-0.replay", "1 Jan 2026 00:00", "EEUU - Spain", "1-0", false},
+      {"20260101-000000_EEUU-Spain-3.keep.replay", "1 Jan 2026 00:00", "EEUU - Spain", "", true},
       {"notadate_Home-Visiting_1-0.replay", "", "Home - Visiting", "1-0", false},
       {"20261399-250000_A-B_1-1.replay", "99 ? 2026 25:00", "A - B", "1-1", false},
   };
@@ -30,6 +42,50 @@ TEST(ReplaysMenuTest, AFileNameTellsTheDateTheSidesAndTheScore) {
     EXPECT_EQ(e.score, c.score);
     EXPECT_EQ(e.kept, c.kept);
   }
+}
+
+struct ReplaysScreen : FrontFixture {
+  TempDir dir{"pa-replays-screen"};
+  void SetUp() override {
+    FrontFixture::SetUp();
+    engine.services().set(std::make_shared<ReplayShelf>(ReplayShelf{dir.path.string(), matchReplayHooks()}));
+  }
+  void write(const std::string& name, const std::string& scene) {
+    std::ofstream(dir.path / name) << "pitcharcade-replay 2\ngame-version " PA_VERSION
+                                      "\nseed 0000000000000001 0000000000000002 0000000000000003 0000000000000004\n"
+                                   << "scene " << scene << "\nstart\nend 10\n";
+  }
+};
+
+TEST_F(ReplaysScreen, TheListNamesTheStadiumRefusesWhatIsNoMatchAndKeepsInPlace) {
+  write("20260101-000003_Italy-France_2-1.replay", "2 Stadium1");
+  write("20260101-000002_Italy-France_1-0.replay", "13 Options");
+  write("20260101-000001_Italy-France_0-0.replay", "3 Stadium1");
+  load("Replays");
+  run(0.1f);
+  const auto* menu = engine.scene().findObjectOfType<ReplaysMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->entries.size(), 3u);
+  EXPECT_EQ(menu->entries[0].stadium, "GREEN PARK");
+  EXPECT_EQ(menu->entries[1].stadium, "(cannot be played)");
+  EXPECT_EQ(menu->entries[2].stadium, "(cannot be played)");
+  // KEEP on the second line marks that file and leaves the order as it was.
+  press("joystick button 6");
+  press("joystick button 11");
+  ASSERT_EQ(menu->entries.size(), 3u);
+  EXPECT_TRUE(menu->entries[1].kept);
+  EXPECT_FALSE(menu->entries[0].kept);
+  EXPECT_TRUE(std::filesystem::exists(menu->entries[1].path));
+  EXPECT_EQ(std::filesystem::path(menu->entries[1].path).filename(), "20260101-000002_Italy-France_1-0.keep.replay");
+  EXPECT_EQ(menu->selected, 1);
+  press("joystick button 11");
+  EXPECT_FALSE(menu->entries[1].kept);
+  EXPECT_EQ(std::filesystem::path(menu->entries[1].path).filename(), "20260101-000002_Italy-France_1-0.replay");
+  // WATCH on a file that is no match says why and stays.
+  press("joystick button 10");
+  run(0.1f);
+  EXPECT_EQ(currentName(), "Replays");
+  EXPECT_TRUE(events("replay_watch").empty());
 }
 
 }  // namespace

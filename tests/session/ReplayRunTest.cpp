@@ -2,6 +2,7 @@
 // log; cut, changed and foreign copies say what is wrong with them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,9 @@ struct GameRun {
 
 GameRun runGame(const std::string& args, const fs::path& dir) {
   const fs::path err = dir / "stderr.txt";
-  const std::string cmd = std::string(PA_BINARY) + " " + args + " 2>" + err.string();
+  // The run's config folder is the test's own: a bindings file written anywhere shows there.
+  const std::string cmd =
+      "XDG_CONFIG_HOME=" + (dir / "config").string() + " " + std::string(PA_BINARY) + " " + args + " 2>" + err.string();
   GameRun r;
   FILE* p = popen(cmd.c_str(), "r");
   std::string out;
@@ -219,7 +222,7 @@ TEST_F(ReplayRunTest, AFileThatCannotBePlayedIsRefusedInOneLine) {
   };
   const Case cases[] = {
       {swap("game-version " PA_VERSION, "game-version 0.0.1"), "was recorded by version '0.0.1'"},
-      {swap("pitcharcade-replay 1", "pitcharcade-replay 2"), "is in replay format 2"},
+      {swap("pitcharcade-replay 2", "pitcharcade-replay 3"), "is in replay format 3"},
       {"hello\n", "is no replay"},
       {text.substr(0, text.find("start\n")), "is cut short in its header"},
       {swap("seed ", "seed -"), "is damaged (line 3)"},
@@ -235,6 +238,70 @@ TEST_F(ReplayRunTest, AFileThatCannotBePlayedIsRefusedInOneLine) {
     EXPECT_EQ(std::count(back.err.begin(), back.err.end(), '\n'), 1) << back.err;
     EXPECT_TRUE(back.lines.empty());
   }
+}
+
+// A replay is only ever a match: every header the recorder would not write is refused before
+// anything runs, and nothing is written anywhere (no store, no bindings, no folder).
+TEST_F(ReplayRunTest, AHeaderTheGameWouldNotRecordIsRefusedAndNothingIsWritten) {
+  const std::string text = readAll(file_);
+  const std::size_t endAt = text.rfind("end ");
+  ASSERT_NE(endAt, std::string::npos);
+  auto scene = [&](const std::string& line) {
+    std::string t = text;
+    t.replace(t.find("scene 2 Stadium1\n"), 17, line + "\n");
+    return t;
+  };
+  struct Case {
+    std::string content;
+    std::string says;
+  };
+  const Case cases[] = {
+      {scene("scene 13 Options"), "names scene 13 'Options', which the game never records"},
+      {scene("scene 14 Online"), "names scene 14 'Online', which the game never records"},
+      {scene("scene 0 MenuStart"), "names scene 0 'MenuStart', which the game never records"},
+      {scene("scene 90 Sandbox"), "names scene 90 'Sandbox', which the game never records"},
+      {scene("scene 3 Stadium1"), "names scene 3 'Stadium1', which is no scene of this game"},
+      {scene("scene 13 Stadium1"), "names scene 13 'Stadium1', which is no scene of this game"},
+      {scene("scene 2 Nowhere"), "names scene 2 'Nowhere', which is no scene of this game"},
+      {text.substr(0, endAt) + "end 648001\n", "goes on longer than any match"},
+      {text.substr(0, endAt) + "700000 down space\n", "goes on longer than any match"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.says);
+    const fs::path copy = dir_->path / "crafted.replay";
+    writeAll(copy, c.content);
+    const GameRun back = play(copy);
+    EXPECT_EQ(back.code, 2);
+    EXPECT_NE(back.err.find(c.says), std::string::npos) << back.err;
+    EXPECT_EQ(std::count(back.err.begin(), back.err.end(), '\n'), 1) << back.err;
+    EXPECT_TRUE(back.lines.empty());
+    EXPECT_FALSE(fs::exists(dir_->path / "nothing"));
+    EXPECT_FALSE(fs::exists(dir_->path / "config"));
+  }
+}
+
+TEST_F(ReplayRunTest, AFileWithoutItsHashesPlaysUncheckedWithItsOwnExitCode) {
+  std::string text = readAll(file_);
+  for (std::size_t at; (at = text.find("\nhash ")) != std::string::npos;) {
+    text.erase(at + 1, text.find('\n', at + 1) - at);
+  }
+  const fs::path copy = dir_->path / "nohash.replay";
+  writeAll(copy, text);
+  const GameRun back = play(copy);
+  EXPECT_EQ(back.code, 3);
+  EXPECT_NE(back.err.find("lacks state hashes its recorder writes: played to its end, unchecked"), std::string::npos)
+      << back.err;
+  EXPECT_NE(replayEvent(back).find("\"second\":\"ok\",\"result\":\"unchecked\""), std::string::npos) << replayEvent(back);
+}
+
+TEST_F(ReplayRunTest, ABareFileNameIsFoundInTheReplaysFolder) {
+  const GameRun back = runGame(
+      "--headless --replay " + file_.filename().string() + " --data-dir " + (dir_->path / "data").string(), dir_->path);
+  EXPECT_EQ(back.code, 0) << back.err;
+  const GameRun none =
+      runGame("--headless --replay no-such.replay --data-dir " + (dir_->path / "data").string(), dir_->path);
+  EXPECT_EQ(none.code, 2);
+  EXPECT_NE(none.err.find("'no-such.replay' cannot be read"), std::string::npos) << none.err;
 }
 
 }  // namespace

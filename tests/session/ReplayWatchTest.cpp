@@ -5,19 +5,23 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
+#include "platform/session/ReplayLibrary.h"
 
 namespace pa {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> run(const std::string& args) {
-  const std::string cmd = std::string(PA_BINARY) + " " + args + " 2>/dev/null";
+// `config`: the run's config folder (a bindings file written anywhere shows there).
+std::vector<std::string> run(const std::string& args, const fs::path& config = "/nonexistent") {
+  const std::string cmd =
+      "XDG_CONFIG_HOME=" + config.string() + " " + std::string(PA_BINARY) + " " + args + " 2>/dev/null";
   std::vector<std::string> lines;
   FILE* p = popen(cmd.c_str(), "r");
   char buf[4096];
@@ -36,6 +40,36 @@ int count(const std::vector<std::string>& lines, const std::string& what) {
 }
 
 double timeOf(const std::string& line) { return std::stod(line.substr(line.find(':') + 1)); }
+
+std::string replayResult(const std::vector<std::string>& lines) {
+  for (const auto& l : lines) {
+    if (l.find(R"("event":"replay")") != std::string::npos) return l;
+  }
+  return {};
+}
+
+// Records one bot match of a minute into `data` (with `settings` set first and `script`
+// pressed alongside the bot), keeping only its replay; the path.
+fs::path recordMatch(const test::TempDir& dir, const std::string& data, const std::vector<std::string>& settings,
+                     const std::string& script) {
+  for (const auto& s : settings) EXPECT_TRUE(run("--set " + s + data).empty()) << s;
+  std::string args = "--headless --scene 2 --autoplay --seed 11 --seconds 120" + data;
+  if (!script.empty()) {
+    std::ofstream(dir.path / "script.txt") << script;
+    args += " --input-script " + (dir.path / "script.txt").string();
+  }
+  run(args);
+  // Only the stadium's match stays (a win goes on to the next stadium, which records too).
+  const auto listed = ReplayLibrary((dir.path / "data" / "replays").string()).list();
+  if (listed.empty()) return {};
+  const fs::path kept = listed.back().path;  // the oldest
+  for (const auto& e : fs::directory_iterator(dir.path / "data" / "replays")) {
+    if (e.path() != kept) fs::remove(e.path());
+  }
+  return kept;
+}
+
+const std::string kWatchFirst = "0.5 down r\n0.6 up r\n1.0 down e\n1.1 up e\n";
 
 TEST(ReplayWatchTest, TheScreenPlaysASavedMatchHeldFasterAndToTheNextGoalAndComesBack) {
   test::TempDir dir("pa-watch");
@@ -66,6 +100,61 @@ TEST(ReplayWatchTest, TheScreenPlaysASavedMatchHeldFasterAndToTheNextGoalAndCome
   // Nothing of it reached the player's store.
   const auto fameAfter = run("--get fame" + data);
   EXPECT_EQ(fameAfter.empty() ? "" : fameAfter[0], fameBefore);
+}
+
+// A match that ended behind an advert: the card blocked every press until it was closed, and
+// the watch (which shows no card) blocks the same ticks, so it plays as recorded.
+TEST(ReplayWatchTest, AMatchThatEndedBehindAnAdvertWatchesTrue) {
+  test::TempDir dir("pa-watch-ad");
+  const std::string data = " --data-dir " + (dir.path / "data").string();
+  const fs::path file = recordMatch(dir, data, {"TimeMatch=1", "AdsConsent=yes"}, "");
+  ASSERT_FALSE(file.empty());
+  std::ifstream in(file);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_NE(text.find(" block\n"), std::string::npos) << "the advert came up";
+  std::ofstream(dir.path / "watch.txt") << kWatchFirst;
+  const auto lines = run("--headless --events --seconds 90 --input-script " + (dir.path / "watch.txt").string() + data);
+  EXPECT_NE(replayResult(lines).find(R"("result":"ok")"), std::string::npos) << replayResult(lines);
+  EXPECT_EQ(count(lines, R"("event":"replay_skip")"), 1);
+  // Played on its own, it says the same.
+  const auto alone = run("--headless --events --replay " + file.string());
+  EXPECT_NE(replayResult(alone).find(R"("result":"ok")"), std::string::npos) << replayResult(alone);
+}
+
+// Half a minute behind the pause's question is run past: the whole match is watched in less
+// time than it was played.
+TEST(ReplayWatchTest, TheTimeAMatchStoodPausedIsRunPast) {
+  test::TempDir dir("pa-watch-pause");
+  const std::string data = " --data-dir " + (dir.path / "data").string();
+  const fs::path file =
+      recordMatch(dir, data, {"TimeMatch=1", "AdsConsent=no"}, "5 down escape\n5.1 up escape\n35 down n\n35.1 up n\n");
+  ASSERT_FALSE(file.empty());
+  std::ofstream(dir.path / "watch.txt") << kWatchFirst;
+  // About 91 s were recorded; 70 s of watching see it all.
+  const auto lines = run("--headless --events --seconds 70 --input-script " + (dir.path / "watch.txt").string() + data);
+  EXPECT_NE(replayResult(lines).find(R"("result":"ok")"), std::string::npos) << replayResult(lines);
+  EXPECT_EQ(count(lines, R"("event":"replay_skip","tick":301)"), 1);
+}
+
+// The screen lists a crafted file that names another scene as one it cannot play, and WATCH
+// refuses it: no scene of it is loaded and nothing is written.
+TEST(ReplayWatchTest, TheScreenRefusesAFileThatIsNoMatch) {
+  test::TempDir dir("pa-watch-crafted");
+  const std::string data = " --data-dir " + (dir.path / "data").string();
+  ASSERT_TRUE(run("--set AdsConsent=no" + data).empty());
+  fs::create_directories(dir.path / "data" / "replays");
+  std::ofstream(dir.path / "data" / "replays" / "20990101-000000_Home-Visiting.replay")
+      << "pitcharcade-replay 2\ngame-version " PA_VERSION
+         "\nseed 0000000000000001 0000000000000002 0000000000000003 0000000000000004\nscene 13 Options\n"
+         "start\n60 down joystick button 10\n61 up joystick button 10\nend 600\n";
+  std::ofstream(dir.path / "watch.txt") << kWatchFirst;
+  const fs::path config = dir.path / "config";
+  const auto lines =
+      run("--headless --events --seconds 5 --input-script " + (dir.path / "watch.txt").string() + data, config);
+  EXPECT_EQ(count(lines, R"("event":"replay_watch")"), 0);
+  EXPECT_EQ(count(lines, R"("name":"Options")"), 0);
+  EXPECT_EQ(count(lines, R"("name":"Replays")"), 1);
+  EXPECT_FALSE(fs::exists(config));
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 #include "platform/app/Application.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <thread>
@@ -32,6 +33,14 @@ namespace {
 constexpr const char* kProgram = "pitcharcade";
 
 void fail(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
+
+// A bare file name that is not here is looked for in the data folder's replays.
+std::string findReplay(const std::string& name, const std::string& dataDir) {
+  std::error_code ec;
+  if (name.find('/') != std::string::npos || std::filesystem::exists(name, ec)) return name;
+  const std::string kept = dataDir + "/" + ReplayLibrary::kFolderName + "/" + name;
+  return std::filesystem::exists(kept, ec) ? kept : name;
+}
 
 std::unique_ptr<SettingsStore> openStore(const AppOptions& o) {
   return SettingsStore::openDirectory(o.dataDir.empty() ? SettingsStore::defaultDirectory() : o.dataDir);
@@ -178,6 +187,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
   std::optional<replay::Replay> replayFile;
   if (!o.replay.empty()) {
     std::string error;
+    o.replay = findReplay(o.replay, o.dataDir.empty() ? SettingsStore::defaultDirectory() : o.dataDir);
     replayFile = replay::loadReplay(o.replay, PA_VERSION, isReplayInputName, error);
     if (!replayFile) {
       fail("replay " + quoteValue(o.replay) + " " + error);
@@ -196,6 +206,14 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
   {
     Engine probe(1, SettingsStore::inMemory());
     if (hooks.registerScenes) hooks.registerScenes(probe);
+    // A replay is only ever a match: a header the game would never write is refused.
+    if (replayFile) {
+      if (const std::string why = ReplayPlayer::refusal(replayFile->header, probe.scenes(), hooks.replay);
+          !why.empty()) {
+        fail("replay " + quoteValue(o.replay) + " " + why);
+        return 2;
+      }
+    }
     if (!probe.scenes().resolve(o.scene)) {
       fail("unknown scene " + quoteValue(o.scene) + " (--help lists them)");
       return 2;
@@ -287,7 +305,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     if (recorder) recorder->finish();
     if (player && player->outcome() != ReplayPlayer::Outcome::Ok) {
       fail(player->message().empty() ? "replay " + quoteValue(o.replay) + " stopped before its end" : player->message());
-      return 1;
+      return player->outcome() == ReplayPlayer::Outcome::Unchecked ? kReplayUncheckedExit : 1;
     }
     if (o.screenshot.empty()) return 0;
     std::string error;

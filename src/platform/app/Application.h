@@ -60,6 +60,8 @@ struct GameHooks {
 };
 
 inline constexpr float kHeadlessFrameDt = 1.0f / 60.0f;
+// --replay: played to its end, but the file lacks the hashes that would show it plays as recorded.
+inline constexpr int kReplayUncheckedExit = 3;
 // A headless run with no --frames or --seconds stops after this many frames...
 inline constexpr std::int64_t kHeadlessDefaultFrames = 60 * 60;
 // A headless online run without --frames or --seconds: an hour's worth of passes, far beyond

@@ -29,8 +29,8 @@ const std::vector<FlagHelp>& flagHelp() {
       {"--record-input FILE", "with --autoplay: write the bot's presses as an input script that --input-script replays"},
       {"--record-video OUT.mp4", "draw every frame of the run (also headless) into an MP4 video, 1280x720 at 60 "
                                  "frames a second (H.264 where FFmpeg has it); progress on stderr"},
-      {"--replay FILE", "play a recorded match back (the data folder's replays/), checking it second by second; "
-                        "with --headless --events its event log is the match's"},
+      {"--replay FILE", "play a recorded match back (a path, or a name in the data folder's replays/), checking it "
+                        "second by second; with --headless --events its event log is the match's"},
       {"--host [PORT]", "host an online match: wait for the other side on PORT (default 47110, UDP); in a window "
                         "the ONLINE screen opens"},
       {"--join ADDRESS[:PORT]", "join the online match hosted at ADDRESS (a name or an IPv4 address; port 47110 "

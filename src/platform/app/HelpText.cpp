@@ -153,7 +153,7 @@ HelpPage helpPage(const std::string& program, const SceneManager& scenes, const 
       {"input script", "the file given with --input-script"},
       {"replays",
        "written to replays/ beside the settings store, one a match (the newest 50 stay); "
-       "--replay FILE plays one back"},
+       "--replay FILE plays one back (a bare name is looked for there)"},
       {"assets", assets + " (team files, textures, sounds, animation)"},
   };
 
@@ -165,7 +165,9 @@ HelpPage helpPage(const std::string& program, const SceneManager& scenes, const 
        {"1",
         "a setting, screenshot, video or input record was not saved, --get found no setting, or a replay stopped "
         "before its end"},
-       {"2", "a bad command line, or no display for a run without --headless (one line on stderr says why)"}}});
+       {"2", "a bad command line, a replay that cannot be played, or no display for a run without --headless (one "
+             "line on stderr says why)"},
+       {"3", "a replay played to its end without the state hashes that show it played as recorded"}}});
   if (!hooks.seeAlso.entries.empty()) {
     HelpSection& see = page.sections.emplace_back(HelpSection{hooks.seeAlso.heading, "SEE ALSO", false, {}, true});
     for (const auto& [head, text] : hooks.seeAlso.entries) see.entries.push_back({head, text});

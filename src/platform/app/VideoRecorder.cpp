@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform/core/Quote.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Gui.h"
 
 namespace pa {
 
@@ -33,6 +36,7 @@ VideoRecorder::VideoRecorder(Engine& engine, WindowSystem& window, std::string p
     : engine_(engine),
       window_(window),
       path_(std::move(path)),
+      partPath_(path_ + ".part"),
       total_(total),
       label_(std::move(label)),
       progress_(progress) {}
@@ -47,18 +51,41 @@ bool VideoRecorder::open(std::string& error) {
   o.bitRate = kRecordMpeg4BitRate;
   o.fastStart = true;
   std::error_code ec;
-  const bool existed = fs::exists(path_, ec);
-  if (!encoder_->open(path_, o, error)) {
+  if (!encoder_->open(partPath_, o, error)) {
     encoder_.reset();
-    if (!existed) fs::remove(path_, ec);
+    fs::remove(partPath_, ec);
     return false;
   }
   open_ = true;
   return true;
 }
 
+void VideoRecorder::overlayGui(Scene&) {
+  if (!open_ || standing_ == 0) return;
+  Gui& gui = Gui::of(engine_);
+  if (!gui.active()) return;
+  // Two bars, the pause sign every player knows, in the top middle clear of the clock.
+  const float scale = Canvas::scaleFactor(Screen::of(engine_).width(), Screen::of(engine_).height());
+  const float w = static_cast<float>(Screen::of(engine_).width());
+  const float bar = 14.0f * scale, height = 48.0f * scale, top = 70.0f * scale;
+  const vec4 tint = gui.color;
+  gui.color = vec4(1.0f);
+  GuiStyle plate;
+  plate.backgroundColor = {0.02f, 0.04f, 0.10f, 0.78f};
+  gui.label({w / 2.0f - 2.5f * bar, top - 0.5f * bar, 5.0f * bar, height + bar}, "", plate);
+  GuiStyle sign;
+  sign.backgroundColor = {1.0f, 0.86f, 0.30f, 1.0f};
+  gui.label({w / 2.0f - 1.5f * bar, top, bar, height}, "", sign);
+  gui.label({w / 2.0f + 0.5f * bar, top, bar, height}, "", sign);
+  gui.color = tint;
+}
+
 void VideoRecorder::endGui(Scene&) {
   if (!open_ || !error_.empty()) return;
+  // A game that stands: a moment of it is kept, the rest left out.
+  const bool stands = engine_.time().timeScale() == 0.0f || engine_.input().blocked();
+  standing_ = stands ? standing_ + 1 : 0;
+  if (standing_ > kRecordStandingKept) return;
   int w = 0, h = 0;
   const std::vector<std::uint8_t> rgba = window_.capture(1, w, h);
   std::string error;
@@ -96,6 +123,11 @@ bool VideoRecorder::finish(std::string& error) {
   if (why.empty() && frames_ == 0) why = "no frame was drawn";
   if (why.empty() && !encoder_->finish(why) && why.empty()) why = "the video was not finished";
   encoder_.reset();
+  std::error_code ec;
+  if (why.empty()) {
+    fs::rename(partPath_, path_, ec);
+    if (ec) why = "it could not take its name (" + ec.message() + ")";
+  }
   if (why.empty()) {
     showProgress();
     if (progress_) std::fputc('\n', progress_);
@@ -103,8 +135,7 @@ bool VideoRecorder::finish(std::string& error) {
   }
   // The caller's one line takes the progress line's place.
   if (progress_ && progressWidth_ > 0) std::fprintf(progress_, "\r%s\r", std::string(progressWidth_, ' ').c_str());
-  std::error_code ec;
-  fs::remove(path_, ec);
+  fs::remove(partPath_, ec);
   error = "video not saved: " + why;
   return false;
 }

@@ -114,7 +114,7 @@ class Engine {
   bool held() const { return held_; }
   void setWatchSpeed(int ticksPerTick) { watchSpeed_ = std::clamp(ticksPerTick, 1, kMaxWatchSpeed); }
   int watchSpeed() const { return watchSpeed_; }
-  static constexpr int kMaxWatchSpeed = 16;
+  static constexpr int kMaxWatchSpeed = 120;
   // Runs before each component's onGUI(), so what one component leaves open in the GUI pass
   // (a group) cannot spill into the next. Set by the GUI facility.
   void setGuiComponentHook(std::function<void()> hook) { guiComponentHook_ = std::move(hook); }

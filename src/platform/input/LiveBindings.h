@@ -28,6 +28,10 @@ class LiveBindings {
     bindings_ = std::move(bindings);
     ++generation_;
   }
+  // While a replay plays the person's bindings stay as they are, in force and on disk: a screen
+  // the file drives (OPTIONS from a match's pause) changes nothing.
+  void setFrozen(bool frozen) { frozen_ = frozen; }
+  bool frozen() const { return frozen_; }
   // Grows at every replace, so the devices know to take the new ones.
   std::uint64_t generation() const { return generation_; }
 
@@ -48,6 +52,7 @@ class LiveBindings {
   Bindings bindings_ = Bindings::defaults();
   std::uint64_t generation_ = 0;
   bool padsSwapped_ = false;
+  bool frozen_ = false;
   std::array<std::string, 2> lastPad_;
   std::array<std::uint64_t, 2> padPresses_{};
 };

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include "platform/core/Quote.h"
 #include "platform/resources/FileRead.h"
 
@@ -25,8 +27,23 @@ const char* kindWord(Change::Kind k) {
       return "retap";
     case Change::Kind::Axis:
       return "axis";
+    case Change::Kind::Block:
+      return "block";
+    case Change::Kind::Unblock:
+      return "unblock";
   }
   return "down";
+}
+
+// A whole number past `most`, however many digits it has: no tick of a match goes there, so
+// the file is refused rather than read as damaged.
+bool pastMost(std::string_view t, std::int64_t most) {
+  if (t.empty()) return false;
+  for (const char c : t) {
+    if (c < '0' || c > '9') return false;
+  }
+  // Eighteen digits always fit a 64-bit number.
+  return t.size() > 18 || std::stoll(std::string(t)) > most;
 }
 
 bool wholeNumber(std::string_view t, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
@@ -117,7 +134,9 @@ std::string headerText(const Header& h) {
 }
 
 std::string changeLine(const Change& c) {
-  std::string t = std::to_string(c.tick) + " " + kindWord(c.kind) + " ";
+  std::string t = std::to_string(c.tick) + " " + kindWord(c.kind);
+  if (c.kind == Change::Kind::Block || c.kind == Change::Kind::Unblock) return t + "\n";
+  t += " ";
   if (c.kind == Change::Kind::Axis) t += floatText(c.value) + " ";
   return t + c.name + "\n";
 }
@@ -132,8 +151,14 @@ std::string endLine(std::int64_t tick) {
   return "end " + std::to_string(tick) + "\n";
 }
 
-std::optional<Replay> parseReplay(std::string_view text, const std::string& gameVersion, const NameCheck& isName,
-                                  std::string& error) {
+namespace {
+
+// A number past the longest match refuses the whole file: no recording goes there.
+constexpr const char* kTooLong = "goes on longer than any match";
+
+// The header alone when `headerOnly` (the rest of the text may be missing).
+std::optional<Replay> parse(std::string_view text, const std::string& gameVersion, const NameCheck& isName,
+                            std::string& error, bool headerOnly) {
   if (text.size() > kMaxFileBytes) {
     error = "is larger than any replay";
     return std::nullopt;
@@ -184,11 +209,12 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& game
           error = "is damaged (line 1)";
           return std::nullopt;
         }
-        if (n != kFormatVersion) {
-          error =
-              "is in replay format " + std::to_string(n) + "; this game plays format " + std::to_string(kFormatVersion);
+        if (n < kOldestFormatVersion || n > kFormatVersion) {
+          error = "is in replay format " + std::to_string(n) + "; this game plays formats " +
+                  std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion);
           return std::nullopt;
         }
+        h.formatVersion = static_cast<int>(n);
       } else if (w == "game-version") {
         h.gameVersion = std::string(rest);
         sawVersion = true;
@@ -247,6 +273,7 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& game
           return std::nullopt;
         }
         inBody = true;
+        if (headerOnly) return r;
       } else {
         ok = false;
       }
@@ -264,6 +291,10 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& game
     } else if (w == "hash") {
       std::uint64_t value = 0;
       const std::string_view sec = word(rest);
+      if (pastMost(sec, kMaxTick / kTicksPerSecond)) {
+        error = kTooLong;
+        return std::nullopt;
+      }
       const std::int64_t last = r.hashes.empty() ? 0 : r.hashes.back().second;
       ok = wholeNumber(sec, last + 1, kMaxTick / kTicksPerSecond, n) && rest.size() == 16 &&
            unsignedNumber(rest, 16, value) && n * kTicksPerSecond >= r.lastTick;
@@ -272,15 +303,23 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& game
         r.lastTick = n * kTicksPerSecond;
       }
     } else if (w == "end") {
+      if (pastMost(rest, kMaxTick)) {
+        error = kTooLong;
+        return std::nullopt;
+      }
       ok = wholeNumber(rest, r.lastTick, kMaxTick, n);
       if (ok) {
         r.endTick = n;
         r.lastTick = n;
       }
+    } else if (pastMost(w, kMaxTick)) {
+      error = kTooLong;
+      return std::nullopt;
     } else if (wholeNumber(w, std::max<std::int64_t>(r.lastTick, 1), kMaxTick, n)) {
       Change c;
       c.tick = n;
       const std::string_view kind = word(rest);
+      const bool blocks = h.formatVersion >= 2;
       if (kind == "down")
         c.kind = Change::Kind::Down;
       else if (kind == "up")
@@ -291,10 +330,18 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& game
         c.kind = Change::Kind::Retap;
       else if (kind == "axis")
         c.kind = Change::Kind::Axis;
+      else if (kind == "block" && blocks)
+        c.kind = Change::Kind::Block;
+      else if (kind == "unblock" && blocks)
+        c.kind = Change::Kind::Unblock;
       else
         ok = false;
       if (ok && c.kind == Change::Kind::Axis) ok = finiteFloat(word(rest), -1.0f, 1.0f, c.value);
-      ok = ok && nameOk(rest);
+      if (c.kind == Change::Kind::Block || c.kind == Change::Kind::Unblock) {
+        ok = ok && rest.empty();
+      } else {
+        ok = ok && nameOk(rest);
+      }
       if (ok) {
         c.name = std::string(rest);
         r.changes.push_back(std::move(c));
@@ -314,6 +361,21 @@ std::optional<Replay> parseReplay(std::string_view text, const std::string& game
   return r;
 }
 
+}  // namespace
+
+bool hashesComplete(const Replay& r) {
+  // Hash s is written at tick s * 60 + 1, before that tick's changes.
+  const std::int64_t expected = r.lastTick > 0 ? (r.lastTick - 1) / kTicksPerSecond : 0;
+  std::int64_t have = 0;
+  for (const Hash& h : r.hashes) have += h.second <= expected;
+  return have == expected;
+}
+
+std::optional<Replay> parseReplay(std::string_view text, const std::string& gameVersion, const NameCheck& isName,
+                                  std::string& error) {
+  return parse(text, gameVersion, isName, error, false);
+}
+
 std::optional<Replay> loadReplay(const std::string& path, const std::string& gameVersion, const NameCheck& isName,
                                  std::string& error) {
   std::string text;
@@ -323,6 +385,29 @@ std::optional<Replay> loadReplay(const std::string& path, const std::string& gam
     return std::nullopt;
   }
   return parseReplay(text, gameVersion, isName, error);
+}
+
+std::optional<Header> loadReplayHeader(const std::string& path, const std::string& gameVersion, const NameCheck& isName,
+                                       std::string& error) {
+  std::string why;
+  const int fd = openRegularFile(path, why);
+  if (fd < 0) {
+    error = "cannot be read (" + why + ")";
+    return std::nullopt;
+  }
+  std::string text(kMaxHeaderBytes, '\0');
+  std::size_t got = 0;
+  while (got < text.size()) {
+    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  text.resize(got);
+  auto r = parse(text, gameVersion, isName, error, true);
+  if (!r) return std::nullopt;
+  return std::move(r->header);
 }
 
 }  // namespace pa::replay

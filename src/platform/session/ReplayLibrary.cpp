@@ -28,7 +28,16 @@ std::vector<ReplayLibrary::Entry> ReplayLibrary::list() const {
     if (!endsWith(name, kExtension) || !it->is_regular_file(sec)) continue;
     out.push_back({it->path().string(), name, isKept(name)});
   }
-  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name > b.name; });
+  // Newest first: by the date, then the same second's counter ("-2" is newer than none, though
+  // it sorts before the plain name letter by letter).
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) {
+    const std::string_view da = std::string_view(a.name).substr(0, kDateLength);
+    const std::string_view db = std::string_view(b.name).substr(0, kDateLength);
+    if (da != db) return da > db;
+    const int ca = sameSecondCounter(a.name), cb = sameSecondCounter(b.name);
+    if (ca != cb) return ca > cb;
+    return a.name > b.name;
+  });
   return out;
 }
 
@@ -50,9 +59,28 @@ std::string ReplayLibrary::setKept(const std::string& path, bool keep) {
   return ec ? std::string() : to.string();
 }
 
+int ReplayLibrary::sameSecondCounter(std::string_view name) {
+  // <date>_<home>-<visiting>[-<n>][_<score>][.keep].replay
+  const std::size_t sides = name.find('_');
+  if (sides == std::string_view::npos) return 1;
+  std::string_view rest = name.substr(sides + 1);
+  rest = rest.substr(0, std::min(rest.find('_'), rest.find('.')));
+  const std::size_t first = rest.find('-');
+  const std::size_t last = rest.rfind('-');
+  if (first == std::string_view::npos || last == first || last + 1 >= rest.size() || rest.size() - last > 3) return 1;
+  int n = 0;
+  for (const char c : rest.substr(last + 1)) {
+    if (c < '0' || c > '9') return 1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
 void ReplayLibrary::rotate(const std::string& current) const {
   const auto entries = list();
-  std::size_t count = entries.size();
+  // Marked files are never removed, and so never count toward the ones kept.
+  std::size_t count =
+      static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.kept; }));
   for (auto it = entries.rbegin(); it != entries.rend() && count > kKept; ++it) {
     if (it->kept || fs::path(it->path) == fs::path(current)) continue;
     std::error_code ec;

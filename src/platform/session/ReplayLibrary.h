@@ -1,8 +1,9 @@
 #pragma once
 // The replays folder in the data folder: one file a match, named by date, sides and result
 // ("20260314-201502_France-Italy_2-1.replay"; a match killed before its end keeps the name
-// without a result). The newest kKept files stay; a file marked to keep
-// ("....keep.replay") is never removed.
+// without a result; a second match of the same second gets "-2" after the sides). The newest
+// kKept unmarked files stay; a file marked to keep ("....keep.replay") is never removed and
+// does not count toward them.
 #include <cstddef>
 #include <ctime>
 #include <string>
@@ -18,6 +19,7 @@ class ReplayLibrary {
   static constexpr std::string_view kExtension = ".replay";
   static constexpr std::string_view kKeepMark = ".keep";
   static constexpr const char* kFolderName = "replays";
+  static constexpr std::size_t kDateLength = 15;  // YYYYMMDD-HHMMSS
 
   explicit ReplayLibrary(std::string folder) : folder_(std::move(folder)) {}
   const std::string& folder() const { return folder_; }
@@ -27,12 +29,14 @@ class ReplayLibrary {
     std::string name;  // file name
     bool kept = false;
   };
-  // Newest first (the names begin with the date).
+  // Newest first (the names begin with the date, then the same second's counter).
   std::vector<Entry> list() const;
   // Marks a replay to keep, or takes the mark away, by renaming it; the new path, or empty
   // when the rename failed.
   static std::string setKept(const std::string& path, bool keep);
   static bool isKept(std::string_view fileName);
+  // The counter of a name taken in the same second ("..._France-Italy-2_1-0.replay": 2), 1 without.
+  static int sameSecondCounter(std::string_view fileName);
   // Removes the oldest unmarked replays until at most kKept remain; never `current`.
   void rotate(const std::string& current) const;
 

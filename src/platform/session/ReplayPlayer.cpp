@@ -1,6 +1,11 @@
 #include "platform/session/ReplayPlayer.h"
 
+#include <algorithm>
+
+#include "platform/ads/HouseAds.h"
 #include "platform/core/Quote.h"
+#include "platform/core/SceneManager.h"
+#include "platform/input/LiveBindings.h"
 
 namespace pa {
 
@@ -13,7 +18,23 @@ std::unique_ptr<SettingsStore> ReplayPlayer::settingsFor(const replay::Header& h
     if (s.kind == replay::Setting::Kind::Text) store->setString(s.key, s.text);
     if (s.kind == replay::Setting::Kind::Number) store->setInt(s.key, s.number);
   }
+  // The file says where the recorded game read nothing behind a card; a card of the playback's
+  // own would stand on the player's timing and on cards shown before, neither of them recorded.
+  if (header.formatVersion >= 2) store->setString(HouseAds::kAdsKey, "off");
   return store;
+}
+
+std::string ReplayPlayer::refusal(const replay::Header& header, const SceneManager& scenes, const ReplayHooks& hooks) {
+  const std::string scene = std::to_string(header.sceneIndex) + " " + quoteValue(header.sceneName);
+  const auto& entries = scenes.entries();
+  const bool one = std::any_of(entries.begin(), entries.end(), [&](const SceneEntry& e) {
+    return e.buildIndex == header.sceneIndex && e.name == header.sceneName;
+  });
+  if (!one) return "names scene " + scene + ", which is no scene of this game";
+  if (!hooks.records || !hooks.records(header.sceneIndex, header.sceneName)) {
+    return "names scene " + scene + ", which the game never records";
+  }
+  return {};
 }
 
 void ReplayPlayer::prepare() {
@@ -24,6 +45,7 @@ void ReplayPlayer::sceneBuilding(int buildIndex, const std::string& name) {
   const replay::Header& h = replay_.header;
   if (started_ || buildIndex != h.sceneIndex || name != h.sceneName) return;
   started_ = true;
+  LiveBindings::of(engine_).setFrozen(true);
   engine_.random().setState(h.seed);
   Input& input = engine_.input();
   input.setSourceFilter(Input::Replay);
@@ -70,6 +92,11 @@ void ReplayPlayer::beginFrame(float) {
       case Kind::Axis:
         engine_.input().setAxis(c.name, c.value, Input::Replay);
         break;
+      case Kind::Block:
+      case Kind::Unblock:
+        blocked_ = c.kind == Kind::Block;
+        engine_.input().setBlocked(blocked_);
+        break;
     }
   }
 }
@@ -102,9 +129,24 @@ void ReplayPlayer::sceneUnloading(Scene&) {
              ": the match ended before the recording did");
 }
 
+bool ReplayPlayer::holdsSceneLoad() const {
+  if (!started_ || outcome_ != Outcome::Playing) return false;
+  if (blocked_) return true;
+  // The card came up during this tick (the file blocks from the next one): the load it held
+  // back waits from now.
+  const auto& changes = replay_.changes;
+  for (std::size_t i = nextChange_; i < changes.size() && changes[i].tick == tick_ + 1; ++i) {
+    if (changes[i].kind == replay::Change::Kind::Block) return true;
+  }
+  return false;
+}
+
 void ReplayPlayer::endFrame() {
   if (!started_ || outcome_ != Outcome::Playing || tick_ < replay_.lastTick || engine_.held()) return;
-  if (replay_.problem.empty()) {
+  if (replay_.problem.empty() && hooks_.stateHash && !replay::hashesComplete(replay_)) {
+    report(Outcome::Unchecked, -1,
+           "replay " + quoteValue(file_) + " lacks state hashes its recorder writes: played to its end, unchecked");
+  } else if (replay_.problem.empty()) {
     report(Outcome::Ok, -1, "");
   } else {
     report(Outcome::Cut, -1,
@@ -116,13 +158,17 @@ void ReplayPlayer::endFrame() {
 void ReplayPlayer::report(Outcome outcome, std::int64_t divergedSecond, std::string message) {
   outcome_ = outcome;
   message_ = std::move(message);
-  const char* result = outcome == Outcome::Ok ? "ok" : outcome == Outcome::Cut ? "cut" : "diverged";
+  const char* result = outcome == Outcome::Ok          ? "ok"
+                       : outcome == Outcome::Cut       ? "cut"
+                       : outcome == Outcome::Unchecked ? "unchecked"
+                                                       : "diverged";
   if (divergedSecond >= 0) {
     engine_.events().emit("replay", {{"file", file_}, {"second", divergedSecond}, {"result", result}, {"tick", tick_}});
   } else {
     engine_.events().emit("replay", {{"file", file_}, {"second", "ok"}, {"result", result}, {"tick", tick_}});
   }
-  // Back to the devices: whatever runs on is the person's again.
+  // Back to the devices: whatever runs on is the person's again (the watch lets go of what the
+  // file held and blocked when it ends).
   engine_.input().setSourceFilter(~0u);
   if (quitWhenDone_) engine_.requestQuit();
 }

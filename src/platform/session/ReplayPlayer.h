@@ -18,13 +18,17 @@ namespace pa {
 
 class ReplayPlayer : public EngineSystem {
  public:
-  enum class Outcome : std::int32_t { Playing, Ok, Diverged, Cut };
+  // Unchecked: played to its end, but the file lacks hashes its recorder writes.
+  enum class Outcome : std::int32_t { Playing, Ok, Diverged, Cut, Unchecked };
 
   ReplayPlayer(Engine& engine, ReplayHooks hooks, replay::Replay replay, std::string file);
 
   // An in-memory store holding the replay's settings as they stood: a replay never writes to
   // the player's own store.
   static std::unique_ptr<SettingsStore> settingsFor(const replay::Header& header);
+  // Why the game would never have written this header (a scene that is not recorded, an index
+  // and a name that are not one scene of `scenes`), or empty when it may be played.
+  static std::string refusal(const replay::Header& header, const SceneManager& scenes, const ReplayHooks& hooks);
   // Puts back the values the game keeps outside the store; call before the scene is loaded.
   void prepare();
   // Quit the run once the replay has been played (a command-line playback).
@@ -35,11 +39,14 @@ class ReplayPlayer : public EngineSystem {
   void beginFrame(float realDt) override;
   void afterInput() override;
   void endFrame() override;
+  bool holdsSceneLoad() const override;
 
   Outcome outcome() const { return outcome_; }
   // The one line for the person, empty while playing or when all went well.
   const std::string& message() const { return message_; }
   const replay::Replay& replay() const { return replay_; }
+  // The ticks played of the recorded scene.
+  std::int64_t tick() const { return tick_; }
 
  private:
   void report(Outcome outcome, std::int64_t divergedSecond, std::string message);
@@ -57,6 +64,7 @@ class ReplayPlayer : public EngineSystem {
   std::size_t nextChange_ = 0;
   std::size_t nextHash_ = 0;
   std::map<std::string, bool, std::less<>> held_;
+  bool blocked_ = false;  // the file's input is blocked now
 };
 
 }  // namespace pa

@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/input/Bindings.h"
 #include "platform/input/KeyNames.h"
@@ -121,8 +123,12 @@ void ReplayRecorder::sceneBuilding(int buildIndex, const std::string& name) {
   fs::create_directories(folder_, ec);
   ReplayLibrary library(folder_);
   const std::string base = ReplayLibrary::stem(std::time(nullptr), hooks_.sides ? hooks_.sides(engine_) : "");
+  // A stem of its own in every form (scored, marked): a match of the same second that has
+  // ended took the plain stem's scored name, and this one's must not collide with it.
+  base_ = base;
   for (int n = 1; n < 100 && fd_ < 0; ++n) {
-    stem_ = n == 1 ? base : base + "-" + std::to_string(n);
+    stem_ = freeStem(base, n);
+    if (stem_.empty()) break;
     path_ = (fs::path(folder_) / (stem_ + std::string(ReplayLibrary::kExtension))).string();
     fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd_ < 0 && errno != EEXIST) break;
@@ -131,6 +137,8 @@ void ReplayRecorder::sceneBuilding(int buildIndex, const std::string& name) {
     engine_.log().debug("no replay recorded: cannot create a file in " + folder_);
     return;
   }
+  // Playback starts unblocked: a scene that starts blocked says so at its first tick.
+  blocked_ = false;
   tick_ = 0;
   lastSync_ = std::chrono::steady_clock::now();
   add(replay::headerText(h));
@@ -139,8 +147,31 @@ void ReplayRecorder::sceneBuilding(int buildIndex, const std::string& name) {
   library.rotate(path_);
 }
 
+std::string ReplayRecorder::freeStem(const std::string& base, int from) const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    names.push_back(it->path().filename().string());
+  }
+  for (int n = from; n < 100; ++n) {
+    const std::string stem = n == 1 ? base : base + "-" + std::to_string(n);
+    const bool taken = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+      if (name.compare(0, stem.size(), stem) != 0) return false;
+      const std::string_view tail = std::string_view(name).substr(stem.size());
+      return tail.empty() || tail[0] == '.' || tail[0] == '_';
+    });
+    if (!taken) return stem;
+  }
+  return {};
+}
+
 void ReplayRecorder::afterInput() {
   if (fd_ < 0) return;
+  if (tick_ >= replay::kMaxTick) {
+    // As long as a match may run: what goes on is no match a replay plays.
+    finish();
+    return;
+  }
   ++tick_;
   // The hash of the state the previous tick left, once a second.
   if (tick_ > 1 && (tick_ - 1) % replay::kTicksPerSecond == 0 && hooks_.stateHash) {
@@ -157,6 +188,10 @@ void ReplayRecorder::afterInput() {
     flush(sync);
   }
   using Kind = replay::Change::Kind;
+  if (engine_.input().blocked() != blocked_) {
+    blocked_ = engine_.input().blocked();
+    add(replay::changeLine({tick_, blocked_ ? Kind::Block : Kind::Unblock, "", 0.0f}));
+  }
   for (const auto& b : engine_.input().buttonStates()) {
     if (!(b.down || b.up) || !isReplayInputName(b.name)) continue;
     const Kind k = b.down && b.up ? (b.held ? Kind::Retap : Kind::Tap) : b.down ? Kind::Down : Kind::Up;
@@ -181,13 +216,29 @@ void ReplayRecorder::finish() {
   fd_ = -1;
   const std::string result = hooks_.result ? ReplayLibrary::clean(hooks_.result(engine_)) : std::string();
   if (result.empty()) return;
-  const std::string to = (fs::path(folder_) / (stem_ + "_" + result + std::string(ReplayLibrary::kExtension))).string();
-  std::error_code ec;
-  if (fs::exists(to, ec)) return;
-  fs::rename(path_, to, ec);
-  if (!ec) {
+  // The scored name, with a stem of its own should another file have taken it meanwhile (a
+  // second game on the same folder): a finished match never lists as unfinished.
+  for (int n = 1; n < 100; ++n) {
+    const std::string stem = n == 1 ? stem_ : freeStem(base_, n);
+    if (stem.empty()) break;
+    const std::string to =
+        (fs::path(folder_) / (stem + "_" + result + std::string(ReplayLibrary::kExtension))).string();
+    // Linking refuses a name that is taken, where a rename would overwrite it.
+    if (::link(path_.c_str(), to.c_str()) == 0) {
+      ::unlink(path_.c_str());
+    } else if (errno == EEXIST) {
+      continue;
+    } else {
+      // A folder without hard links: a rename, checked first.
+      std::error_code ec;
+      if (fs::exists(to, ec)) continue;
+      fs::rename(path_, to, ec);
+      if (ec) return;
+    }
     path_ = to;
+    stem_ = stem;
     syncFolder(folder_);
+    return;
   }
 }
 

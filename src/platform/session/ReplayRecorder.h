@@ -1,7 +1,8 @@
 #pragma once
 // Records every scene the game names (its matches) into the replays folder as it is played:
 // the header at the scene's load (a fresh seed for the scene, its settings, the input state),
-// then each tick's input changes and the state hash once a second. Each frame's lines are
+// then each tick's input changes (and where the game read no input: a card up) and the state
+// hash once a second. Each frame's lines are
 // written at its end and the file is synced about once a second of real time (a headless run
 // plays many seconds in one), so a crash loses at most that.
 #include <chrono>
@@ -41,6 +42,8 @@ class ReplayRecorder : public EngineSystem {
   void add(const std::string& line) { pending_ += line; }
   void flush(bool sync);
   void stop(const std::string& why);
+  // A stem no file of the folder begins with, from `base` ("-2", "-3", ... when taken).
+  std::string freeStem(const std::string& base, int from) const;
 
   Engine& engine_;
   ReplayHooks hooks_;
@@ -48,12 +51,14 @@ class ReplayRecorder : public EngineSystem {
   std::string gameVersion_;
   std::string path_;
   std::string stem_;
+  std::string base_;  // the stem before a same-second counter
   int fd_ = -1;
   bool enabled_ = true;
   std::string pending_;
   std::int64_t tick_ = 0;
   std::chrono::steady_clock::time_point lastSync_{};
   std::map<std::string, float, std::less<>> axes_;
+  bool blocked_ = false;  // the game read no input in the last tick written
 };
 
 }  // namespace pa

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/ads/HouseAds.h"
 #include "platform/input/Input.h"
+#include "platform/input/LiveBindings.h"
 #include "platform/render/Screen.h"
 #include "platform/session/ReplayPlayer.h"
 #include "platform/session/ReplayRecorder.h"
@@ -14,6 +16,9 @@ namespace pa {
 namespace {
 // Running on to the next goal: this many ticks a picture, still drawn now and then.
 constexpr int kSeekSpeed = 16;
+// A match standing paused or behind a card is run past at this many ticks a picture (two
+// seconds of it a picture), under a "paused" mark: nothing moves there worth watching.
+constexpr int kStandingSpeed = 120;
 // How long the end's line stays up before the screen comes back.
 constexpr double kEndShown = 2.5;
 const vec4 kStrip{0.02f, 0.04f, 0.10f, 0.78f};
@@ -32,8 +37,9 @@ bool ReplayWatch::start(Engine& engine, const std::string& path, std::string ret
   }
   auto file = replay::loadReplay(path, PA_VERSION, isReplayInputName, error);
   if (!file) return false;
-  if (!engine.scenes().resolve(file->header.sceneName)) {
-    error = "its scene " + file->header.sceneName + " is not in this game";
+  // Only a match the game records is played: a file naming any other scene is refused.
+  if (std::string why = ReplayPlayer::refusal(file->header, engine.scenes(), shelf->hooks); !why.empty()) {
+    error = std::move(why);
     return false;
   }
   auto watch = std::make_shared<ReplayWatch>(engine, *shelf, std::move(returnScene));
@@ -42,8 +48,9 @@ bool ReplayWatch::start(Engine& engine, const std::string& path, std::string ret
   if (shelf->hooks.state) watch->ownState_ = shelf->hooks.state(engine);
   const std::string scene = file->header.sceneName;
   auto store = ReplayPlayer::settingsFor(file->header);
-  // A replay shows no advert: one would wait for a key the watcher cannot give it.
-  store->setString("Ads", "off");
+  // A replay shows no advert of its own (an old file's too): its timing is the watcher's, not
+  // the recording's.
+  store->setString(HouseAds::kAdsKey, "off");
   watch->ownStore_ = engine.replaceSettings(std::move(store));
   if (auto* recorder = engine.findSystem<ReplayRecorder>()) recorder->setEnabled(false);
   watch->player_ = std::make_shared<ReplayPlayer>(engine, shelf->hooks, std::move(*file), path);
@@ -64,7 +71,9 @@ bool ReplayWatch::pressed(const char* name) const {
   const Input& in = engine_.input();
   // While the file plays, what the game reads is the file's own presses; the watcher's are
   // the ones the filter kept from it. Once it has stopped, the devices are the game's again.
-  return player_->outcome() == ReplayPlayer::Outcome::Playing ? in.watcherKeyDown(name) : in.getKeyDown(name);
+  // (A file that ends behind a card leaves the game's input blocked until the watch ends.)
+  return player_->outcome() == ReplayPlayer::Outcome::Playing ? in.watcherKeyDown(name)
+                                                              : in.getKeyDownWhileBlocked(name);
 }
 
 void ReplayWatch::toggleHold() { engine_.setHeld(!engine_.held()); }
@@ -72,7 +81,7 @@ void ReplayWatch::toggleHold() { engine_.setHeld(!engine_.held()); }
 void ReplayWatch::setSpeed(int ticksPerTick) {
   speed_ = ticksPerTick;
   seeking_ = false;
-  engine_.setWatchSpeed(speed_);
+  if (!standing_) engine_.setWatchSpeed(speed_);
 }
 
 void ReplayWatch::nextGoal() {
@@ -80,7 +89,7 @@ void ReplayWatch::nextGoal() {
   seeking_ = true;
   resultAtSeek_ = shelf_.hooks.result(engine_);
   engine_.setHeld(false);
-  engine_.setWatchSpeed(kSeekSpeed);
+  if (!standing_) engine_.setWatchSpeed(kSeekSpeed);
 }
 
 void ReplayWatch::leave() { leaving_ = true; }
@@ -117,7 +126,14 @@ void ReplayWatch::beginFrame(float realDt) {
   if (seeking_ && shelf_.hooks.result && shelf_.hooks.result(engine_) != resultAtSeek_) {
     // There: back to the speed it was watched at, held on the goal.
     seeking_ = false;
-    engine_.setWatchSpeed(speed_);
+    if (!standing_) engine_.setWatchSpeed(speed_);
+  }
+  // Paused (no game time runs) or behind a card (the game reads nothing): run past it.
+  const bool standing = engine_.time().timeScale() == 0.0f || engine_.input().blocked();
+  if (standing != standing_) {
+    standing_ = standing;
+    engine_.setWatchSpeed(standing_ ? kStandingSpeed : seeking_ ? kSeekSpeed : speed_);
+    if (standing_) engine_.events().emit("replay_skip", {{"tick", player_->tick()}});
   }
 }
 
@@ -134,17 +150,32 @@ void ReplayWatch::overlayGui(Scene&) {
   style.fontSize = static_cast<int>(std::lround(24.0f * scale));
   style.alignment = TextAnchor::MiddleCenter;
   std::string text;
+  // Along the bottom edge, under the watcher's buttons, clear of the clock, score and bars;
+  // the end's line (a file's name may be long) above the buttons, wrapped inside the edges.
+  float lines = 1.0f;
+  float bottom = 8.0f;
   if (endShownFor_ >= 0.0) {
     text = endMessage_;
+    style.wordWrap = true;
+    lines = player_->message().empty() ? 1.0f : 2.0f;
+    bottom = 96.0f;
   } else {
     text = "REPLAY  ";
-    text += seeking_ ? ">> NEXT GOAL" : engine_.held() ? "HELD" : "x" + std::to_string(speed_);
+    text += engine_.held() ? "HELD"
+            : standing_    ? "PAUSED >>"
+            : seeking_     ? ">> NEXT GOAL"
+                           : "x" + std::to_string(speed_);
     text += "     P hold   1 2 4 speed   N next goal   Esc leave";
   }
   const vec4 tint = gui.color;
   gui.color = vec4(1.0f);
-  // Along the bottom edge, under the watcher's buttons, clear of the clock, score and bars.
-  gui.label({0.0f, h - 52.0f * scale, w, 44.0f * scale}, text, style);
+  const float height = (8.0f + 36.0f * lines) * scale;
+  const float top = h - bottom * scale - height;
+  const float margin = 24.0f * scale;
+  gui.label({0.0f, top, w, height}, "", style);
+  GuiStyle words = style;
+  words.backgroundColor = vec4(0.0f);
+  gui.label({margin, top, w - 2.0f * margin, height}, text, words);
   gui.color = tint;
 }
 
@@ -157,7 +188,12 @@ void ReplayWatch::finish() {
   released_ = true;
   engine_.setHeld(false);
   engine_.setWatchSpeed(1);
+  // Nothing the file held stays held, nothing it blocked stays blocked (left mid-match, the
+  // player has not let go of them yet).
   engine_.input().setSourceFilter(~0u);
+  engine_.input().clearSource(Input::Replay);
+  engine_.input().setBlocked(false);
+  LiveBindings::of(engine_).setFrozen(false);
   engine_.removeSystem(player_.get());
   if (ownStore_) engine_.replaceSettings(std::move(ownStore_));
   if (shelf_.hooks.restoreState) shelf_.hooks.restoreState(engine_, ownState_);

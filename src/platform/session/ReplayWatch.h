@@ -3,7 +3,8 @@
 // are put aside, the recorded scene plays from the file, and the watcher holds it, speeds it up
 // (x2, x4), runs on to the next goal or leaves; at the end, or on leaving, everything is put
 // back and `returnScene` is loaded. The watcher's keys and buttons reach it alone: the game
-// reads only the file's input meanwhile.
+// reads only the file's input meanwhile. Where the match stood paused or behind a card it is
+// run past quickly under a "PAUSED" mark.
 //   P or shoot (joystick button 10): hold / go on     1, 2, 4 or pass (button 11): speed
 //   N or joystick button 3 (right): on to the next goal   Escape, Backspace or button 4 (left): leave
 // The game may put buttons for the same into the watched scene (ReplayHooks::dressWatch).
@@ -58,6 +59,7 @@ class ReplayWatch : public EngineSystem {
   std::vector<replay::StateValue> ownState_;
   int speed_ = 1;
   bool seeking_ = false;
+  bool standing_ = false;  // the match stands paused or behind a card: run past at speed
   std::string resultAtSeek_;
   bool leaving_ = false;
   std::string scene_;     // the recorded scene
