@@ -51,14 +51,16 @@ std::string replayResult(const std::vector<std::string>& lines) {
 // Records one bot match of a minute into `data` (with `settings` set first and `script`
 // pressed alongside the bot), keeping only its replay; the path.
 fs::path recordMatch(const test::TempDir& dir, const std::string& data, const std::vector<std::string>& settings,
-                     const std::string& script) {
+                     const std::string& script, std::vector<std::string>* events = nullptr) {
   for (const auto& s : settings) EXPECT_TRUE(run("--set " + s + data).empty()) << s;
   std::string args = "--headless --scene 2 --autoplay --seed 11 --seconds 120" + data;
   if (!script.empty()) {
     std::ofstream(dir.path / "script.txt") << script;
     args += " --input-script " + (dir.path / "script.txt").string();
   }
-  run(args);
+  if (events) args += " --events";
+  const auto lines = run(args);
+  if (events) *events = lines;
   // Only the stadium's match stays (a win goes on to the next stadium, which records too).
   const auto listed = ReplayLibrary((dir.path / "data" / "replays").string()).list();
   if (listed.empty()) return {};
@@ -102,20 +104,20 @@ TEST(ReplayWatchTest, TheScreenPlaysASavedMatchHeldFasterAndToTheNextGoalAndCome
   EXPECT_EQ(fameAfter.empty() ? "" : fameAfter[0], fameBefore);
 }
 
-// A match that ended behind an advert: the card blocked every press until it was closed, and
-// the watch (which shows no card) blocks the same ticks, so it plays as recorded.
+// A match that ended behind an advert: the match stands still while the card shows, and the
+// watch (which shows no card) plays it as recorded, from the screen and on its own.
 TEST(ReplayWatchTest, AMatchThatEndedBehindAnAdvertWatchesTrue) {
   test::TempDir dir("pa-watch-ad");
   const std::string data = " --data-dir " + (dir.path / "data").string();
-  const fs::path file = recordMatch(dir, data, {"TimeMatch=1", "AdsConsent=yes"}, "");
+  std::vector<std::string> recorded;
+  const fs::path file = recordMatch(dir, data, {"TimeMatch=1", "AdsConsent=yes"}, "", &recorded);
   ASSERT_FALSE(file.empty());
-  std::ifstream in(file);
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
-  ASSERT_NE(text.find(" block\n"), std::string::npos) << "the advert came up";
+  ASSERT_EQ(count(recorded, R"("event":"ad","kind":"interstitial","result":"shown")"), 1) << "the advert came up";
   std::ofstream(dir.path / "watch.txt") << kWatchFirst;
   const auto lines = run("--headless --events --seconds 90 --input-script " + (dir.path / "watch.txt").string() + data);
   EXPECT_NE(replayResult(lines).find(R"("result":"ok")"), std::string::npos) << replayResult(lines);
-  EXPECT_EQ(count(lines, R"("event":"replay_skip")"), 1);
+  // The finished match stands still behind the card, so the file holds no tick of it to run past.
+  EXPECT_EQ(count(lines, R"("event":"replay_skip")"), 0);
   // Played on its own, it says the same.
   const auto alone = run("--headless --events --replay " + file.string());
   EXPECT_NE(replayResult(alone).find(R"("result":"ok")"), std::string::npos) << replayResult(alone);
