@@ -271,6 +271,61 @@ TEST(SettingsStoreTest, SumsSaturateAtTheLimits) {
   EXPECT_EQ(s->addInt("never", 10, 5), 15);  // the fallback is the starting value
 }
 
+TEST(SettingsStoreTest, AdditionsFromTwoGamesOnOneFolderAreAllCounted) {
+  TempDir dir;
+  const std::string folder = dir.path.string();
+  SettingsStore::openDirectory(folder)->setInt("fame", 100);
+  {
+    // Both read 100 at start; each win adds to what the file holds by then.
+    auto one = SettingsStore::openDirectory(folder);
+    auto two = SettingsStore::openDirectory(folder);
+    EXPECT_EQ(one->addInt("fame", 30), 130);
+    EXPECT_EQ(two->addInt("fame", 30), 160);
+    EXPECT_EQ(one->addInt("fame", 10), 170);
+    EXPECT_EQ(one->getInt("fame"), 170);
+    // An addition made while another program holds the file is made from the row once it is
+    // free, on top of what that program wrote meanwhile.
+    std::vector<std::string> messages;
+    auto three = SettingsStore::openDirectory(folder, [&](const std::string& m) { messages.push_back(m); });
+    {
+      OtherProgram other(dir.path / SettingsStore::kFileName);
+      other.run("BEGIN IMMEDIATE");
+      other.run("UPDATE settings SET value = value + 5 WHERE key = 'fame'");
+      EXPECT_EQ(three->addInt("fame", 20), 190);  // what this game can know for now
+      EXPECT_EQ(three->addInt("fame", 20), 210);
+      EXPECT_TRUE(three->hasPending());
+      other.run("COMMIT");
+    }
+    EXPECT_TRUE(three->flushPending());
+    EXPECT_EQ(three->getInt("fame"), 215);
+    // A value set outright is the row's, and what follows adds to it.
+    two->setInt("fame", 1000);
+    EXPECT_EQ(one->addInt("fame", 1), 1001);
+  }
+  EXPECT_EQ(SettingsStore::openDirectory(folder)->getInt("fame"), 1001);
+
+  // Two processes adding at once, each from its own copy read at start.
+  constexpr int kEach = 60;
+  std::vector<pid_t> children;
+  for (int child = 0; child < 2; ++child) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto s = SettingsStore::openDirectory(folder, [](const std::string&) {});
+      for (int i = 0; i < kEach; ++i) s->addInt("fame", 1);
+      s.reset();  // what waited for the other's lock is written on close
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(SettingsStore::openDirectory(folder)->getInt("fame"), 1001 + 2 * kEach);
+}
+
 TEST(SettingsStoreTest, ALockedFileKeepsValuesInMemoryAndSavesThemWhenFree) {
   TempDir dir;
   std::vector<std::string> messages;

@@ -135,10 +135,10 @@ std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const std::string& d
 
 SettingsStore::~SettingsStore() {
   // One last chance for values kept while the file was locked.
-  if (!pending_.empty() && db_) {
+  if (hasPending() && db_) {
     sqlite3_busy_timeout(db_, kOpenLockWaitMs / 2);
     if (!writePending()) {
-      report("settings: " + quoteValue(path_) + " stayed locked; " + std::to_string(pending_.size()) + " changed values were not saved");
+      report("settings: " + quoteValue(path_) + " stayed locked; " + std::to_string(pending_.size() + pendingAdds_.size()) + " changed values were not saved");
     }
   }
   closeDb();
@@ -326,16 +326,33 @@ void SettingsStore::setString(std::string_view key, std::string_view value) { wr
 void SettingsStore::setInt(std::string_view key, std::int32_t value) { write(key, value); }
 
 std::int32_t SettingsStore::addInt(std::string_view key, std::int32_t delta, std::int32_t fallback) {
-  const std::int64_t sum = static_cast<std::int64_t>(getInt(key, fallback)) + delta;
-  const auto v = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                                     std::numeric_limits<std::int32_t>::max()));
-  setInt(key, v);
-  return v;
+  const std::int32_t mine = saturated(static_cast<std::int64_t>(getInt(key, fallback)) + delta);
+  // A value set here and not yet written stands for the whole row: add to it here.
+  if (!db_ || pending_.count(key) > 0) {
+    setInt(key, mine);
+    return mine;
+  }
+  // Otherwise the sum is made in the file, from the row as it is then: another game on the same
+  // folder may have added since this one read it.
+  std::string k(key);
+  pendingAdds_.try_emplace(k, Addition{0, fallback}).first->second.delta += delta;
+  values_[k] = mine;
+  lastWriteSaved_ = writePending();
+  const std::int32_t sum = getInt(k, fallback);
+  if (observer_) observer_(k, sum);
+  return sum;
+}
+
+std::int32_t SettingsStore::saturated(std::int64_t sum) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 void SettingsStore::write(std::string_view key, const Value& value) {
   std::string k(key);
   values_[k] = value;
+  // A value set outright replaces whatever was to be added to the row.
+  if (auto it = pendingAdds_.find(k); it != pendingAdds_.end()) pendingAdds_.erase(it);
   lastWriteSaved_ = false;
   if (db_) {
     pending_.insert(k);
@@ -344,7 +361,7 @@ void SettingsStore::write(std::string_view key, const Value& value) {
   if (observer_) observer_(k, value);
 }
 
-bool SettingsStore::flushPending() { return pending_.empty() || (db_ && writePending()); }
+bool SettingsStore::flushPending() { return !hasPending() || (db_ && writePending()); }
 
 bool SettingsStore::writePending() {
   // Every value kept so far goes in one transaction, so a lock costs one short wait, not one per key.
@@ -368,12 +385,40 @@ bool SettingsStore::writePending() {
     rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }
+  // Additions read the row inside the same write transaction, so no other writer comes between.
+  std::map<std::string, std::int32_t, std::less<>> sums;
+  sqlite3_stmt* read = nullptr;
+  if (rc == SQLITE_OK && !pendingAdds_.empty()) {
+    rc = sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &read, nullptr);
+  }
+  for (auto it = pendingAdds_.begin(); rc == SQLITE_OK && it != pendingAdds_.end(); ++it) {
+    const std::string& k = it->first;
+    sqlite3_reset(read);
+    sqlite3_bind_text(read, 1, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+    std::int64_t base = it->second.fallback;
+    rc = sqlite3_step(read);
+    if (rc == SQLITE_ROW && sqlite3_column_type(read, 0) == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(read, 0);
+      if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) base = v;
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) break;
+    const std::int32_t sum = saturated(base + it->second.delta);
+    sqlite3_reset(st);
+    sqlite3_bind_text(st, 1, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 2, sum);
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sums[k] = sum;
+  }
+  sqlite3_finalize(read);
   sqlite3_finalize(st);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   const std::string where = path_.empty() ? std::string("memory") : quoteValue(path_);
   if (rc == SQLITE_OK) {
     pending_.clear();
+    pendingAdds_.clear();
+    for (auto& [k, sum] : sums) values_[k] = sum;
     if (lockReported_) report("settings: " + where + " is free again; the kept values are saved");
     lockReported_ = false;
     return true;
@@ -387,6 +432,7 @@ bool SettingsStore::writePending() {
   }
   // Read-only, full or gone: retrying would fail the same way every frame.
   pending_.clear();
+  pendingAdds_.clear();
   if (!writeFailureReported_) {
     writeFailureReported_ = true;
     report("settings: cannot save to " + where + " (" + sqlite3_errstr(rc) + "); changes are kept for this run only");

@@ -45,8 +45,10 @@ class SettingsStore {
   std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const;
   void setString(std::string_view key, std::string_view value);
   void setInt(std::string_view key, std::int32_t value);
-  // Reads the key (or `fallback`), adds `delta` saturating at the 32-bit limits, writes and
-  // returns the sum.
+  // Adds `delta` to the key's stored whole number (`fallback` when it holds none), saturating
+  // at the 32-bit limits, and returns the sum. The sum is made in the file from the row as it
+  // stands, so two games on one folder both count; while the file is locked the addition waits
+  // with the other changes and is made from the row once it is free.
   std::int32_t addInt(std::string_view key, std::int32_t delta, std::int32_t fallback = 0);
   const std::map<std::string, Value, std::less<>>& values() const { return values_; }
 
@@ -57,7 +59,7 @@ class SettingsStore {
   static constexpr int kOpenLockWaitMs = 2000;
   // Writes the values kept while the file was locked; true when nothing is left to write.
   bool flushPending();
-  bool hasPending() const { return !pending_.empty(); }
+  bool hasPending() const { return !pending_.empty() || !pendingAdds_.empty(); }
 
   void setObserver(Observer observer) { observer_ = std::move(observer); }
   // False when the store could not be opened on disk and keeps values in memory only.
@@ -81,6 +83,7 @@ class SettingsStore {
   void write(std::string_view key, const Value& value);
   bool writePending();
   void report(const std::string& message) const;
+  static std::int32_t saturated(std::int64_t sum);
 
   sqlite3* db_ = nullptr;
   std::string path_;
@@ -88,6 +91,11 @@ class SettingsStore {
   Observer observer_;
   Reporter reporter_;
   std::set<std::string, std::less<>> pending_;  // set while the file was locked, not yet written
+  struct Addition {
+    std::int64_t delta;
+    std::int32_t fallback;  // what the sum starts from when the row holds no whole number
+  };
+  std::map<std::string, Addition, std::less<>> pendingAdds_;  // added, not yet written (never also in pending_)
   mutable bool writeFailureReported_ = false;
   bool lockReported_ = false;
   bool lastWriteSaved_ = false;
