@@ -169,7 +169,12 @@ TEST(SettingsStoreTest, OddRowsAreReportedAndSkipped) {
   auto s = SettingsStore::openDirectory(dir.path.string(), [&](const std::string& m) { messages.push_back(m); });
   ASSERT_TRUE(s->persistent());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("skipped 7 unreadable rows"), std::string::npos) << messages[0];
+  // One line, naming each key whose row it skips.
+  EXPECT_NE(messages[0].find("skipped 7 unreadable rows ('nullValue', 'blob', 'real', 'above', 'below'; "
+                             "2 without a text key)"),
+            std::string::npos)
+      << messages[0];
+  EXPECT_EQ(s->unreadableKeys(), (std::vector<std::string>{"nullValue", "blob", "real", "above", "below"}));
   EXPECT_EQ(s->values().size(), 3u);
   EXPECT_EQ(s->getInt("fame"), 2147483647);
   EXPECT_EQ(s->getInt("ScoreVisit"), -2147483647 - 1);

@@ -131,20 +131,27 @@ std::string checkSetting(const SettingKey& k, const std::string& value) {
 
 int validateStoredSettings(SettingsStore& store, const std::vector<SettingKey>& keys, Log& log) {
   int replaced = 0;
+  const auto& unreadable = store.unreadableKeys();
   for (const SettingKey& k : keys) {
     const auto it = store.values().find(k.key);
-    if (it == store.values().end()) continue;
-    const auto* whole = std::get_if<std::int32_t>(&it->second);
-    const bool integer = k.choices.empty();
     std::string why;
-    if (integer != (whole != nullptr)) {
-      why = integer ? "is text" : "is a number";
-    } else if (!checkSetting(k, integer ? std::to_string(*whole) : std::get<std::string>(it->second)).empty()) {
-      why = "is out of range";
+    if (it == store.values().end()) {
+      // A row the store could not read (a real number, a blob) would be skipped at every start.
+      if (std::find(unreadable.begin(), unreadable.end(), k.key) == unreadable.end()) continue;
+      why = k.key + " is unreadable";
+    } else {
+      const auto* whole = std::get_if<std::int32_t>(&it->second);
+      const bool integer = k.choices.empty();
+      if (integer != (whole != nullptr)) {
+        why = integer ? "is text" : "is a number";
+      } else if (!checkSetting(k, integer ? std::to_string(*whole) : std::get<std::string>(it->second)).empty()) {
+        why = "is out of range";
+      }
+      if (why.empty()) continue;
+      why = k.key + " = " + valueText(it->second) + " " + why;
     }
-    if (why.empty()) continue;
-    log.debug("settings: " + k.key + " = " + valueText(it->second) + " " + why + " (" + describeSetting(k) + "); using " +
-              k.fallback);
+    log.debug("settings: " + why + " (" + describeSetting(k) + "); using " + k.fallback);
+    const bool integer = k.choices.empty();
     long long fallback = 0;
     if (integer && parseWhole(k.fallback, fallback)) {
       store.setInt(k.key, static_cast<std::int32_t>(fallback));

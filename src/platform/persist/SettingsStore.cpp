@@ -270,12 +270,13 @@ bool SettingsStore::loadAll() {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &st, nullptr) != SQLITE_OK) return false;
   int rc;
-  int skipped = 0;
+  int keyless = 0;
+  unreadable_.clear();
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     // A file written by something else may hold any row: only a text key with a string or a
     // 32-bit integer is a setting.
     if (sqlite3_column_type(st, 0) != SQLITE_TEXT) {
-      ++skipped;
+      ++keyless;
       continue;
     }
     const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -284,7 +285,7 @@ bool SettingsStore::loadAll() {
       case SQLITE_INTEGER: {
         const sqlite3_int64 v = sqlite3_column_int64(st, 1);
         if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-          ++skipped;
+          unreadable_.push_back(std::move(key));
         } else {
           values_[key] = static_cast<std::int32_t>(v);
         }
@@ -295,13 +296,20 @@ bool SettingsStore::loadAll() {
         values_[key] = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 1)));
         break;
       }
-      default: ++skipped; break;  // NULL, a blob or a real number
+      default: unreadable_.push_back(std::move(key)); break;  // NULL, a blob or a real number
     }
   }
   sqlite3_finalize(st);
+  const std::size_t skipped = unreadable_.size() + static_cast<std::size_t>(keyless);
   if (skipped > 0) {
-    report("settings: skipped " + std::to_string(skipped) + " unreadable row" + (skipped > 1 ? "s" : "") +
-           " (not a text key with a string or a 32-bit whole number)");
+    // One line, naming the keys (the first few of a file full of them), so the row can be found.
+    std::string which;
+    constexpr std::size_t kNamed = 8;
+    for (std::size_t i = 0; i < unreadable_.size() && i < kNamed; ++i) which += (i ? ", " : "") + quoteValue(unreadable_[i]);
+    if (unreadable_.size() > kNamed) which += " and " + std::to_string(unreadable_.size() - kNamed) + " more";
+    if (keyless > 0) which += (which.empty() ? "" : "; ") + std::to_string(keyless) + " without a text key";
+    report("settings: skipped " + std::to_string(skipped) + " unreadable row" + (skipped > 1 ? "s" : "") + " (" + which +
+           "): not a text key with a string or a 32-bit whole number; a value set for the key replaces its row");
   }
   return rc == SQLITE_DONE;
 }

@@ -6,7 +6,7 @@
 // set or flushPending() once the lock is gone. A damaged file (SQLite finds it corrupt, or its
 // settings table has a shape no write reaches) is moved aside as it was, under a name of its
 // own, and a sound store starts with the values that could still be read; rows that hold no text key or no string or
-// 32-bit value are reported and skipped; a location that cannot be written, or a path that
+// 32-bit value are reported, by key, and skipped; a location that cannot be written, or a path that
 // is no regular file, is reported once and the values live on in memory for this run.
 #include <cstdint>
 #include <functional>
@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -51,6 +52,9 @@ class SettingsStore {
   // with the other changes and is made from the row once it is free.
   std::int32_t addInt(std::string_view key, std::int32_t delta, std::int32_t fallback = 0);
   const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+  // Keys whose row the open found but could not read (another type, out of range), in the
+  // file's order; they read as unset.
+  const std::vector<std::string>& unreadableKeys() const { return unreadable_; }
 
   // How long a set may wait for another program's lock. Operator commands, which must report
   // whether their value reached the disk, wait longer than a frame can.
@@ -88,6 +92,7 @@ class SettingsStore {
   sqlite3* db_ = nullptr;
   std::string path_;
   std::map<std::string, Value, std::less<>> values_;
+  std::vector<std::string> unreadable_;
   Observer observer_;
   Reporter reporter_;
   std::set<std::string, std::less<>> pending_;  // set while the file was locked, not yet written
