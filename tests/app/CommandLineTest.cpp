@@ -85,6 +85,27 @@ TEST(CommandLineTest, WritesThatFailExitOneWithOneLine) {
   std::filesystem::remove_all(dir);
 }
 
+// A store on a full disk says the disk is full, whether the store is there already or would
+// be made now, rather than SQLite's "attempt to write a readonly database". A small filesystem
+// of the test's own, in a mount namespace of its own.
+TEST(CommandLineTest, AStoreOnAFullDiskSaysTheDiskIsFull) {
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string bin = PA_BINARY;
+  const std::string script = "exec 2>&1; mount -t tmpfs -o size=256k none " + dir + " || exit 77; " + bin + " --data-dir " + dir +
+                             "/old --set AdsConsent=no >/dev/null 2>&1; dd if=/dev/zero of=" + dir +
+                             "/fill bs=4k >/dev/null 2>&1; " + bin + " --data-dir " + dir + "/old --set fame=3; echo code $?; " +
+                             bin + " --data-dir " + dir + "/new --set fame=3; echo code $?";
+  const GameRun r = runGame("", "unshare -rm sh -c '" + script + "' #");
+  std::filesystem::remove_all(dir);
+  if (r.code == 77 || r.out.find("unshare:") != std::string::npos) GTEST_SKIP() << "no mount namespace here: " << r.out;
+  EXPECT_EQ(r.out,
+            "settings: cannot save to '" + dir + "/old/settings.db' (the disk is full); changes are kept for this run only\n"
+            "code 1\n"
+            "settings: cannot open '" + dir + "/new/settings.db' (the disk is full); settings will not be saved this run\n"
+            "code 1\n");
+}
+
 // No display and no flags: one line says so and the game exits, rather than play unseen.
 TEST(CommandLineTest, WithoutADisplayAWindowedRunSaysSoAndExitsTwo) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,16 @@ constexpr const char* kUpsert =
     "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 // The key the open writes, and rolls back, to learn whether writes reach the table.
 constexpr const char* kProbeKey = "\x01 pitcharcade write probe";
+
+// SQLite names a write that found no room by what it hit (a read-only database, a disk I/O
+// error, a file it cannot open); the folder's free space says what it was.
+bool diskFull(const std::string& file) {
+  struct statvfs vfs {};
+  const std::string dir = fs::path(file).parent_path().string();
+  if (::statvfs(dir.empty() ? "." : dir.c_str(), &vfs) != 0) return false;
+  constexpr unsigned long long kRoomForAWrite = 64 * 1024;  // a few pages of the file and its journal
+  return static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize < kRoomForAWrite;
+}
 
 std::string stamp() {
   std::time_t now = std::time(nullptr);
@@ -125,7 +136,8 @@ std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const std::string& d
     }
   }
   if (result != OpenResult::Ok) {
-    s->report("settings: cannot open " + quoteValue(path) + "; settings will not be saved this run");
+    s->report("settings: cannot open " + quoteValue(path) + (diskFull(path) ? " (the disk is full)" : "") +
+              "; settings will not be saved this run");
     s->closeDb();
     s->values_.clear();
   }
@@ -443,7 +455,8 @@ bool SettingsStore::writePending() {
   pendingAdds_.clear();
   if (!writeFailureReported_) {
     writeFailureReported_ = true;
-    report("settings: cannot save to " + where + " (" + sqlite3_errstr(rc) + "); changes are kept for this run only");
+    const std::string why = !path_.empty() && diskFull(path_) ? "the disk is full" : sqlite3_errstr(rc);
+    report("settings: cannot save to " + where + " (" + why + "); changes are kept for this run only");
   }
   return false;
 }
