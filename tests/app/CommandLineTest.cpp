@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 
+#include "FreePort.h"
 #include "platform/app/CommandLine.h"
 
 namespace pa {
@@ -104,6 +105,18 @@ TEST(CommandLineTest, AStoreOnAFullDiskSaysTheDiskIsFull) {
             "code 1\n"
             "settings: cannot open '" + dir + "/new/settings.db' (the disk is full); settings will not be saved this run\n"
             "code 1\n");
+}
+
+// A headless guest whose host never answers says so in one line and exits 1, as every online
+// ending but a match played to its end does (loopback, a port nobody hosts on; ~10 s of waiting).
+TEST(CommandLineTest, AHeadlessJoinThatFindsNoHostExitsOne) {
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const GameRun r = runGame("--headless --autoplay --data-dir " + dir + " --join 127.0.0.1:" + std::to_string(test::freePort()),
+                            "timeout 60 ");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_EQ(r.out, "pitcharcade: online: no answer from the host\n");
+  std::filesystem::remove_all(dir);
 }
 
 // No display and no flags: one line says so and the game exits, rather than play unseen.

@@ -304,7 +304,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     return 0;
   };
   auto endRun = [&] {
-    int code = saveScreenshot();
+    int code = std::max(saveScreenshot(), engine.quitCode());
     std::string error;
     if (video && !video->finish(error)) {
       fail(error);
