@@ -8,6 +8,8 @@
 #include <future>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FreePort.h"
 #include "platform/app/CommandLine.h"
@@ -46,7 +48,8 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
                                "--headless --frames 1 --input-script /tmp" + store,
                                "--headless --frames 1 --input-script " + dir + "/fifo" + store,
                                "--headless --frames 1 --input-script " + dir + "/typo.txt" + store, "--data-dir --events",
-                               "--get fame --set fame=3", "--list-settings --get fame", "--headless --record-input /tmp/x.txt",
+                               "--get fame --set fame=3", "--list-settings --get fame", "--set a=1 --set a=2",
+                               "--set fame=5 --set TimeMatch=0" + store, "--headless --record-input /tmp/x.txt",
                                "--set LevelOfDifficulty=Banana" + store, "--set LevelOfDifficulty=hard" + store,
                                // A video that could not be written is refused before the run.
                                "--headless --frames 1 --record-video /nonexistent/dir/x.mp4" + store,
@@ -171,6 +174,15 @@ TEST(CommandLineTest, SetThenGetAndListThroughTheStore) {
   for (const char* line : {"LevelOfDifficulty  'Hard'", "TimeMatch          60", "fame               50", "'MyKey'", "'hello'"}) {
     EXPECT_NE(list.out.find(line), std::string::npos) << line << " in\n" << list.out;
   }
+  // Several in one command: every one is stored, and read back one line each in the order asked.
+  EXPECT_EQ(runGame("--data-dir " + dir + " --set fame=70 --set Other=again --set Local=Spain").code, 0);
+  EXPECT_EQ(runGame("--data-dir " + dir + " --get Local --get fame --get Other").out, "Spain\n70\nagain\n");
+  const GameRun missing = runGame("--data-dir " + dir + " --get fame --get Missing 2>/dev/null #");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.out, "");  // none of the lines, not some
+  // One bad value stores none of them.
+  EXPECT_EQ(runGame("--data-dir " + dir + " --set fame=80 --set TimeMatch=0").code, 2);
+  EXPECT_EQ(runGame("--data-dir " + dir + " --get fame").out, "70\n");
   std::filesystem::remove_all(dir);
 }
 
@@ -281,9 +293,10 @@ TEST(CommandLineTest, ParsesFlags) {
   EXPECT_EQ(cl.options.seed, 7u);
   EXPECT_TRUE(cl.options.headless && cl.options.events && cl.options.windowed);
   EXPECT_EQ(cl.options.inputScript, "in.txt");
-  const CommandLine set = parseCommandLine({"--set", "Local=Player 1=2"});
-  EXPECT_EQ(set.key, "Local");
-  EXPECT_EQ(set.value, "Player 1=2");
+  const CommandLine set = parseCommandLine({"--set", "Local=Player 1=2", "--set", "fame=3"});
+  using Set = std::pair<std::string, std::string>;
+  EXPECT_EQ(set.sets, (std::vector<Set>{{"Local", "Player 1=2"}, {"fame", "3"}}));
+  EXPECT_EQ(parseCommandLine({"--get", "b", "--get", "a"}).gets, (std::vector<std::string>{"b", "a"}));
   // Both lengths stop at the same bound: a billion seconds.
   struct Length {
     const char* flag;

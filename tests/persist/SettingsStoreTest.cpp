@@ -331,6 +331,29 @@ TEST(SettingsStoreTest, AdditionsFromTwoGamesOnOneFolderAreAllCounted) {
   EXPECT_EQ(SettingsStore::openDirectory(folder)->getInt("fame"), 1001 + 2 * kEach);
 }
 
+TEST(SettingsStoreTest, ValuesSetTogetherReachTheFileTogetherOrNotAtAll) {
+  TempDir dir;
+  {
+    auto s = SettingsStore::openDirectory(dir.path.string());
+    s->setValues({{"fame", 40}, {"Local", std::string("Spain")}});
+    EXPECT_TRUE(s->lastWriteSaved());
+    EXPECT_EQ(s->getString("Local"), "Spain");
+    // A file that refuses the second refuses the first with it.
+    OtherProgram other(dir.path / SettingsStore::kFileName);
+    other.run("CREATE TRIGGER no BEFORE INSERT ON settings WHEN NEW.key = 'Visit' BEGIN SELECT RAISE(ABORT, 'no'); END");
+  }
+  std::vector<std::string> messages;
+  auto s = SettingsStore::openDirectory(dir.path.string(), [&](const std::string& m) { messages.push_back(m); });
+  s->setValues({{"fame", 90}, {"Visit", std::string("Italy")}});
+  EXPECT_FALSE(s->lastWriteSaved());
+  EXPECT_EQ(s->getInt("fame"), 90);  // this run goes on with them
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("cannot save"), std::string::npos) << messages[0];
+  auto again = SettingsStore::openDirectory(dir.path.string());
+  EXPECT_EQ(again->getInt("fame"), 40);
+  EXPECT_FALSE(again->hasKey("Visit"));
+}
+
 TEST(SettingsStoreTest, ALockedFileKeepsValuesInMemoryAndSavesThemWhenFree) {
   TempDir dir;
   std::vector<std::string> messages;

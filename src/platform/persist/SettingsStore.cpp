@@ -368,17 +368,20 @@ std::int32_t SettingsStore::saturated(std::int64_t sum) {
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
-void SettingsStore::write(std::string_view key, const Value& value) {
-  std::string k(key);
-  values_[k] = value;
-  // A value set outright replaces whatever was to be added to the row.
-  if (auto it = pendingAdds_.find(k); it != pendingAdds_.end()) pendingAdds_.erase(it);
-  lastWriteSaved_ = false;
-  if (db_) {
-    pending_.insert(k);
-    lastWriteSaved_ = writePending();
+void SettingsStore::write(std::string_view key, const Value& value) { setValues({{std::string(key), value}}); }
+
+void SettingsStore::setValues(const std::vector<std::pair<std::string, Value>>& values) {
+  for (const auto& [k, value] : values) {
+    values_[k] = value;
+    // A value set outright replaces whatever was to be added to the row.
+    if (auto it = pendingAdds_.find(k); it != pendingAdds_.end()) pendingAdds_.erase(it);
+    if (db_) pending_.insert(k);
   }
-  if (observer_) observer_(k, value);
+  // Everything kept goes in the one transaction of writePending.
+  lastWriteSaved_ = db_ && writePending();
+  if (observer_) {
+    for (const auto& [k, value] : values) observer_(k, value);
+  }
 }
 
 bool SettingsStore::flushPending() { return !hasPending() || (db_ && writePending()); }

@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -46,6 +47,8 @@ class SettingsStore {
   std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const;
   void setString(std::string_view key, std::string_view value);
   void setInt(std::string_view key, std::int32_t value);
+  // Sets every value in one transaction: all of them reach the file, or none does.
+  void setValues(const std::vector<std::pair<std::string, Value>>& values);
   // Adds `delta` to the key's stored whole number (`fallback` when it holds none), saturating
   // at the 32-bit limits, and returns the sum. The sum is made in the file from the row as it
   // stands, so two games on one folder both count; while the file is locked the addition waits
