@@ -93,6 +93,7 @@ def main():
     ap.add_argument("--filter", default="", help="GoogleTest filter of the tests to run")
     ap.add_argument("--sample", type=int, default=0, help="try this many mutants, drawn with --seed (0: all)")
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--jobs", type=int, default=4, help="parallel compile jobs (default 4: a shared machine)")
     ap.add_argument("--ctest", default="", help="which CTest tests outside GoogleTest also run (a regex; none: none)")
     ap.add_argument("--work", default=os.path.join(ROOT, "build", "mutate"), help="scratch folder")
     a = ap.parse_args()
@@ -109,7 +110,7 @@ def main():
     if a.filter:
         env_cmd.append("--gtest_filter=" + a.filter)
     # Everything the tests use (the game, the bad peer, the package's files), as a plain build would.
-    build_cmd = ["cmake", "--build", build]
+    build_cmd = ["cmake", "--build", build, "-j", str(a.jobs)]
     code, log = run(build_cmd, src, 3600)
     if code != 0:
         sys.exit("the unchanged tree does not build:\n" + log[-2000:])
