@@ -137,6 +137,33 @@ TEST_F(OptionsFixture, RebindingRefusesTheOtherPersonsKeyAndWritesTheNewOne) {
   EXPECT_EQ(LiveBindings::of(engine).bindings().keys, Bindings::defaults().keys);
 }
 
+// Either person's row refuses a key of the other person's and names that person and what the
+// key does for them; nothing is bound or written.
+TEST_F(OptionsFixture, TakingTheOtherPersonsKeyIsRefusedAndNamesThatPerson) {
+  struct Case {
+    int person;       // whose shoot is being bound
+    const char* key;  // a key of the other person's
+    const char* says;
+  };
+  const Case cases[] = {
+      {0, "u", "U IS ALREADY IN USE BY PERSON 2 (PASS)"},
+      {1, "w", "W IS ALREADY IN USE BY PERSON 1 (FORWARD)"},
+      {1, "e", "E IS ALREADY IN USE BY PERSON 1 (SHOOT)"},
+  };
+  openFromTitle();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    choose(OptionsMenu::Row::Control, c.person, 5);
+    press(kShoot);
+    ASSERT_TRUE(menu->waitingForControl());
+    press(c.key);
+    EXPECT_FALSE(menu->waitingForControl());
+    EXPECT_EQ(menu->status->text, c.says);
+    EXPECT_EQ(LiveBindings::of(engine).bindings().keys, Bindings::defaults().keys);
+  }
+  EXPECT_FALSE(std::ifstream(bindingsFilePath()).good());
+}
+
 // The mode menu's instructions name each person's keys as they are bound, in both languages.
 TEST(ControlNamesTest, TheInstructionsNameTheKeysAsTheyAreBound) {
   struct Case {
