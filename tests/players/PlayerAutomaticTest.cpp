@@ -219,7 +219,10 @@ TEST_F(ComputerFixture, ComputerCarrierPassesAtTheGoalLineAndShootsWhenFacingThe
       {"6 units out, 30 degrees off: no shot", {0, 0, -24}, 210, 100, false, PS::OPONENT_ATTACK},
       {"8 units out: no shot", {0, 0, -22}, 180, 100, false, PS::OPONENT_ATTACK},
       {"3.5 units from the line: no shot", {0, 0, -26.5f}, 180, 100, false, PS::OPONENT_ATTACK},
-      {"0.5 from the line, off to the side: pass", {6, 0, -29.5f}, 180, 100, false, PS::PASSING},
+      // Either side of the pass-back distance, off to the side (the goal line is at z = -30).
+      {"half a unit past the pass-back distance: keeps going", {6, 0, -30 + Player::kPassBackFromLine + 0.5f}, 180, 100,
+       false, PS::OPONENT_ATTACK},
+      {"half a unit inside it: pass", {6, 0, -30 + Player::kPassBackFromLine - 0.5f}, 180, 100, false, PS::PASSING},
       {"behind the line: pass", {6, 0, -31}, 180, 100, false, PS::PASSING},
   };
   for (const Case& c : cases) {
