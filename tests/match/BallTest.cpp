@@ -191,6 +191,39 @@ TEST_F(BallFixture, GlowFollowsTheSideAndImplosionFiresOnlyOnChangesOfSide) {
   EXPECT_FALSE(fx[4]->activeSelf());
 }
 
+// Each change of side lights the new side's burst for its first 2 s with the ball, for
+// either side and again after the ball came back.
+TEST_F(BallFixture, ThePossessionBurstLastsItsTwoSecondsForEachSideAfterAChangeOfSide) {
+  build({{0, 0, -5}}, {{0, 0, 5}});
+  freezePlayers();
+  GameObject& homeBurst = engine.scene().createObject("implozja2");
+  GameObject& awayBurst = engine.scene().createObject("implozja");
+  ball->implozja2 = &homeBurst;
+  ball->implozja = &awayBurst;
+  body().setKinematic(true);
+  run(1);
+  constexpr float kBurstSeconds = 2.0f;
+  const int frames = static_cast<int>(kBurstSeconds / kFrame);
+  struct Case {
+    const char* side;
+    Player* to;
+    GameObject* burst;
+    GameObject* other;
+  };
+  const Case cases[] = {{"home", home[0], &homeBurst, &awayBurst},
+                        {"visiting", away[0], &awayBurst, &homeBurst},
+                        {"home again", home[0], &homeBurst, &awayBurst}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    ball->owner = &c.to->gameObject();
+    run(frames - 6);  // a tenth of a second before its end
+    EXPECT_TRUE(c.burst->activeSelf());
+    EXPECT_FALSE(c.other->activeSelf());
+    run(12);  // a tenth after
+    EXPECT_FALSE(c.burst->activeSelf());
+  }
+}
+
 TEST_F(BallFixture, FireOnlyAboveTheThresholdSpeed) {
   build({}, {});
   GameObject& fire = engine.scene().createObject("fire");
