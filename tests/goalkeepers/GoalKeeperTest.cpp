@@ -230,5 +230,75 @@ TEST_F(KeeperFixture, AKeeperThatSprintsIntoAFieldPlayerIsPushedClearAndStops) {
   EXPECT_NEAR(keeper->transform().position().z, KeeperFixture::kSpot.z - 0.1f, 1e-4f);
 }
 
+// A keeper built without a rig (no hand bone) still holds the ball where a player sees it in
+// its hands: at chest height, in front by the hold's offset.
+TEST(KeeperWithoutARigTest, HoldsTheBallAtChestHeight) {
+  EngineTicks t;
+  GoalKeeper* keeper = nullptr;
+  Ball* ball = nullptr;
+  t.engine.loadSceneNow([&](Scene& s) {
+    GameObject& b = s.createObject("Ball");
+    b.addComponent<SphereCollider>(0.25f);
+    b.addComponent<Rigidbody>();
+    ball = &b.addComponent<Ball>();
+    GameObject& k = s.createObject("Keeper");
+    k.transform().setPosition({3.0f, 0.0f, -28.0f});
+    keeper = &k.addComponent<GoalKeeper>();
+    keeper->Ball = ball;
+  });
+  t.run(1);
+  ASSERT_EQ(keeper->hand_bone, nullptr);
+  ball->owner = &keeper->gameObject();
+  keeper->state = GoalKeeper::State::UP_WITH_BALL;
+  keeper->timeToSacar = 10.0f;
+  t.run(1);
+  const Transform& k = keeper->transform();
+  const vec3 off = ball->transform().position() - k.position();
+  EXPECT_NEAR(off.y, GoalKeeper::kChestHeight, 1e-4f);
+  // In front of it, not inside it, and not off to a side.
+  EXPECT_GT(glm::dot(off, k.forward()), 0.1f);
+  EXPECT_LT(glm::dot(off, k.forward()), 1.0f);
+  EXPECT_NEAR(glm::dot(off, k.right()), 0.0f, 1e-4f);
+}
+
+// The head turns toward a point just above the ball in front of it, in a match that is drawn;
+// with no picture drawn (headless) it stays as it stands.
+TEST_F(KeeperFixture, TheHeadFacesTheBallInFrontInADrawnMatch) {
+  struct Case {
+    const char* where;
+    vec3 ball;  // from the keeper's spot
+    bool drawn;
+    bool turns;
+  };
+  const Case cases[] = {
+      {"ahead to the left", {-3.0f, 0.25f, 6.0f}, true, true},
+      {"ahead to the right, high", {4.0f, 2.0f, 3.0f}, true, true},
+      {"behind it", {2.0f, 0.25f, -1.0f}, true, false},
+      {"ahead, headless", {-3.0f, 0.25f, 6.0f}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    engine.setPicturesDrawn(c.drawn);
+    build();
+    ASSERT_NE(keeper->headTransform, nullptr);
+    keeper->state = K::SAQUE_PUERTA;  // stands still, facing +z as it started
+    body().setKinematic(true);
+    ball->transform().setPosition(KeeperFixture::kSpot + c.ball);
+    Transform& head = keeper->headTransform->transform();
+    const quat before = head.rotation();
+    run(1);
+    const vec3 aim = glm::normalize(ball->transform().position() + vec3(0.0f, 1.0f, 0.0f) - head.position());
+    // The head's rest pose, turned to look along the aim.
+    const quat expected = lookRotation(aim) * keeper->initialRotation;
+    const quat now = head.rotation();
+    if (c.turns) {
+      EXPECT_GT(std::abs(glm::dot(now, expected)), 0.9999f) << glm::angle(now * glm::inverse(expected));
+    } else {
+      EXPECT_GT(std::abs(glm::dot(now, before)), 0.9999f);
+    }
+  }
+  engine.setPicturesDrawn(true);
+}
+
 }  // namespace
 }  // namespace pa::test
