@@ -230,6 +230,53 @@ TEST_F(KeeperFixture, AKeeperThatSprintsIntoAFieldPlayerIsPushedClearAndStops) {
   EXPECT_NEAR(keeper->transform().position().z, KeeperFixture::kSpot.z - 0.1f, 1e-4f);
 }
 
+// A catch the same frame undoes (the controller calls the keeper back to its goal) is never
+// told: no catch and no save in the log.
+TEST_F(KeeperFixture, ACatchUndoneInItsFrameIsNeverTold) {
+  build();
+  ball->transform().setPosition(KeeperFixture::kSpot + vec3(0.0f, 1.0f, 0.5f));
+  keeper->onCollisionStay(touching(*ball));
+  ASSERT_EQ(keeper->state, K::GET_BALL);
+  keeper->state = K::GO_ORIGIN_GOALKEEPER;
+  body().setKinematic(true);
+  ball->transform().setPosition(KeeperFixture::kSpot + vec3(0.0f, 0.25f, 10.0f));  // out of its reach
+  run(1);
+  EXPECT_TRUE(events("catch").empty());
+  EXPECT_TRUE(events("save").empty());
+}
+
+// Sent back from either side of its goal, a keeper turns toward its spot the shorter way,
+// walks there upright (its capsule on its feet) and rests: mirrored starts take the same time.
+TEST_F(KeeperFixture, SentBackFromEitherSideItWalksUprightToItsSpotAndRests) {
+  int frames[2] = {0, 0};
+  for (int mirror = 0; mirror < 2; ++mirror) {
+    SCOPED_TRACE(mirror ? "from its right" : "from its left");
+    const float x = mirror ? 4.0f : -4.0f;
+    build();
+    keeper->transform().setPosition(KeeperFixture::kSpot + vec3(x, 0.0f, 5.0f));
+    keeper->transform().setEulerAngles({0.0f, mirror ? 60.0f : -60.0f, 0.0f});  // turned away from the spot
+    keeper->state = K::GO_ORIGIN_GOALKEEPER;
+    keeper->currentAcceleration = 1.0f;
+    float nearest = 1e9f;
+    frames[mirror] = runUntil(
+        [&] {
+          const vec3 c = keeper->getComponent<CapsuleCollider>()->center();
+          EXPECT_NEAR(c.x, 0.0f, 1e-6f);
+          EXPECT_NEAR(c.z, 0.0f, 1e-6f);
+          nearest = std::min(nearest, glm::length(keeper->transform().position() - KeeperFixture::kSpot));
+          return keeper->state == K::RESTING;
+        },
+        600);
+    ASSERT_GT(frames[mirror], 0) << "nearest " << nearest;
+    EXPECT_LT(glm::length(keeper->transform().position() - KeeperFixture::kSpot), GoalKeeper::kBackAtSpot + 0.2f);
+  }
+  EXPECT_NEAR(frames[0], frames[1], 1);
+  // Going out for the ball, too, it stands on its feet.
+  keeper->state = K::STOLE_BALL;
+  run(1);
+  EXPECT_EQ(keeper->getComponent<CapsuleCollider>()->center(), vec3(0.0f, GoalKeeper::kUprightCentreY, 0.0f));
+}
+
 // A keeper built without a rig (no hand bone) still holds the ball where a player sees it in
 // its hands: at chest height, in front by the hold's offset.
 TEST(KeeperWithoutARigTest, HoldsTheBallAtChestHeight) {
@@ -251,7 +298,10 @@ TEST(KeeperWithoutARigTest, HoldsTheBallAtChestHeight) {
   ball->owner = &keeper->gameObject();
   keeper->state = GoalKeeper::State::UP_WITH_BALL;
   keeper->timeToSacar = 10.0f;
+  ball->getComponent<Rigidbody>()->setVelocity({0.0f, 0.0f, 12.0f});
   t.run(1);
+  // Held, it keeps no speed of its own for the throw to inherit.
+  EXPECT_EQ(ball->getComponent<Rigidbody>()->velocity(), vec3(0.0f));
   const Transform& k = keeper->transform();
   const vec3 off = ball->transform().position() - k.position();
   EXPECT_NEAR(off.y, GoalKeeper::kChestHeight, 1e-4f);
