@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "goalkeepers/KeeperFixture.h"
+#include "platform/audio/NullAudioBackend.h"
 
 namespace pa::test {
 namespace {
@@ -228,6 +229,74 @@ TEST_F(KeeperFixture, AKeeperThatSprintsIntoAFieldPlayerIsPushedClearAndStops) {
   EXPECT_EQ(keeper->currentAcceleration, 0.0f);
   // Pushed back by radius - r + 0.05 = 0.4 - 0.35 + 0.05.
   EXPECT_NEAR(keeper->transform().position().z, KeeperFixture::kSpot.z - 0.1f, 1e-4f);
+  // Standing, it is run into, not pushed.
+  const vec3 standing = keeper->transform().position();
+  c.contacts[0].point = standing + vec3(0.0f, 1.0f, 0.35f);
+  keeper->onCollisionEnter(c);
+  EXPECT_EQ(keeper->transform().position(), standing);
+}
+
+// A diving keeper's touch is a save only for a ball whose straight path meets the mouth of the
+// goal between the posts (the goal volume here is 7 wide, its face toward the pitch at z = -30.2).
+TEST_F(KeeperFixture, ADiveSavesOnlyABallWhosePathMeetsTheMouthBetweenThePosts) {
+  struct Case {
+    float crossesAt;  // x where the path meets the mouth (the ball starts at x = 1)
+    float towardGoal;  // the ball's speed toward the goal line
+    bool save;
+  };
+  const Case cases[] = {
+      {3.3f, 10.0f, true}, {3.7f, 10.0f, false}, {-3.3f, 10.0f, true}, {-3.7f, 10.0f, false},
+      {0.0f, -10.0f, false},  // going away from the goal
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.crossesAt << " at " << c.towardGoal);
+    build();
+    keeper->state = K::JUMP_LEFT;
+    const vec3 at = KeeperFixture::kSpot + vec3(1.0f, 0.5f, 0.5f);
+    ball->transform().setPosition(at);
+    const float dz = -30.2f - at.z;  // negative: the goal line lies behind the keeper
+    const vec3 velocity = vec3((c.crossesAt - 1.0f) / -dz, 0.0f, -1.0f) * c.towardGoal;
+    Collision touch;
+    touch.gameObject = &ball->gameObject();
+    touch.relativeVelocity = -velocity;  // the keeper's view: the ball comes at it
+    touch.relativeSpeed = glm::length(velocity);
+    engine.events().clear();
+    keeper->onCollisionEnter(touch);
+    const auto saves = events("save");
+    EXPECT_EQ(saves.size(), c.save ? 1u : 0u);
+    if (c.save && !saves.empty()) {
+      EXPECT_NE(saves[0].find(R"("how":"dive")"), std::string::npos) << saves[0];
+    }
+  }
+}
+
+// Every touch of a loose ball is heard once: a hard one as it lands, a soft one only as a catch
+// (a diving keeper's soft touch is silent); a ball the keeper carries or throws makes no sound.
+TEST_F(KeeperFixture, ATouchOfAFreeBallIsHeardOnceAndACarriedOneNever) {
+  struct Case {
+    K state;
+    float speed;
+    bool heldBall;  // the ball's body kinematic, as in the hands
+    std::size_t sounds;
+  };
+  const Case cases[] = {
+      {K::RESTING, 6.0f, false, 1},   {K::RESTING, 1.0f, false, 1},      {K::STOLE_BALL, 6.0f, false, 1},
+      {K::JUMP_LEFT, 6.0f, false, 1}, {K::JUMP_LEFT, 1.0f, false, 0},    {K::JUMP_LEFT, 6.0f, true, 0},
+      {K::UP_WITH_BALL, 6.0f, false, 0}, {K::PASS_HAND, 6.0f, false, 0},
+  };
+  auto& audio = static_cast<NullAudioBackend&>(audioBackend(engine));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << GoalKeeper::stateName(c.state) << " " << c.speed << (c.heldBall ? " held" : ""));
+    build();
+    keeper->state = c.state;
+    body().setKinematic(c.heldBall);
+    ball->transform().setPosition(KeeperFixture::kSpot + vec3(0.0f, 1.0f, 0.5f));
+    Collision touch = touching(*ball);
+    touch.relativeSpeed = c.speed;
+    audio.clear();
+    keeper->onCollisionEnter(touch);
+    EXPECT_EQ(audio.plays().size(), c.sounds);
+  }
 }
 
 // A catch the same frame undoes (the controller calls the keeper back to its goal) is never
