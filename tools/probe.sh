@@ -98,7 +98,8 @@ full_disk() {
 
 two_games() {
   local game=$1 rounds=${2:-10} d="$work/two" i
-  "$game" --data-dir "$d" --set AdsConsent=yes --set fame=0 >/dev/null
+  "$game" --data-dir "$d" --set AdsConsent=yes >/dev/null
+  "$game" --data-dir "$d" --set fame=0 >/dev/null
   # Team selection's rewarded advert (+10 fame), taken 3 s in: both games read the store first.
   printf '3.0 down q\n3.1 up q\n' >"$work/q.txt"
   for i in $(seq "$rounds"); do
