@@ -299,6 +299,30 @@ TEST_F(KeeperFixture, ATouchOfAFreeBallIsHeardOnceAndACarriedOneNever) {
   }
 }
 
+// Every dive lays the keeper's capsule along its sideways axis; a low dive lays it on the
+// ground, a high one where the keeper stood.
+TEST_F(KeeperFixture, EachDiveLiesSidewaysLowOnTheGroundHighWhereItStood) {
+  struct Case {
+    K dive;
+    const char* clip;
+    bool low;
+  };
+  const Case cases[] = {{K::JUMP_LEFT, "gk_clear_left_up", false},
+                        {K::JUMP_RIGHT, "gk_clear_right_up", false},
+                        {K::JUMP_LEFT_RASO, "gk_clear_left_down", true},
+                        {K::JUMP_RIGHT_RASO, "gk_clear_right_down", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip);
+    build();
+    keeperAnim().play(c.clip);
+    keeper->state = c.dive;
+    run(1);
+    const auto* capsule = keeper->getComponent<CapsuleCollider>();
+    EXPECT_EQ(capsule->direction(), 0);
+    EXPECT_EQ(capsule->center(), c.low ? vec3(0.0f) : vec3(0.0f, GoalKeeper::kUprightCentreY, 0.0f));
+  }
+}
+
 // A catch the same frame undoes (the controller calls the keeper back to its goal) is never
 // told: no catch and no save in the log.
 TEST_F(KeeperFixture, ACatchUndoneInItsFrameIsNeverTold) {
