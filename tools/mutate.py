@@ -129,6 +129,7 @@ def main():
     first, last = 1, len(original)
     if a.lines:
         first, last = (int(x) for x in a.lines.split("-"))
+        first, last = max(first, 1), min(last, len(original))  # a range past the end stops at it
     todo = [(n, d, new) for n in range(first, last + 1) for d, new in mutants_of(original[n - 1])]
     if a.sample and a.sample < len(todo):
         todo = sorted(random.Random(a.seed).sample(todo, a.sample))
