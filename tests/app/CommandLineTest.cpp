@@ -180,6 +180,13 @@ TEST(CommandLineTest, SetThenGetAndListThroughTheStore) {
   const GameRun missing = runGame("--data-dir " + dir + " --get fame --get Missing 2>/dev/null #");
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.out, "");  // none of the lines, not some
+  // A key the game does not know takes a whole number as an integer up to the 32-bit limits,
+  // and anything past them as text.
+  EXPECT_EQ(runGame("--data-dir " + dir + " --set Low=-2147483648 --set High=2147483647 --set Past=2147483648").code, 0);
+  const GameRun edges = runGame("--data-dir " + dir + " --list-settings");
+  for (const char* line : {"'Low'              -2147483648", "'High'             2147483647", "'Past'             '2147483648'"}) {
+    EXPECT_NE(edges.out.find(line), std::string::npos) << line << " in\n" << edges.out;
+  }
   // One bad value stores none of them.
   EXPECT_EQ(runGame("--data-dir " + dir + " --set fame=80 --set TimeMatch=0").code, 2);
   EXPECT_EQ(runGame("--data-dir " + dir + " --get fame").out, "70\n");
