@@ -176,7 +176,9 @@ TEST(CommandLineTest, SetThenGetAndListThroughTheStore) {
   }
   // Several in one command: every one is stored, and read back one line each in the order asked.
   EXPECT_EQ(runGame("--data-dir " + dir + " --set fame=70 --set Other=again --set Local=Spain").code, 0);
-  EXPECT_EQ(runGame("--data-dir " + dir + " --get Local --get fame --get Other").out, "Spain\n70\nagain\n");
+  const GameRun several = runGame("--data-dir " + dir + " --get Local --get fame --get Other");
+  EXPECT_EQ(several.code, 0);
+  EXPECT_EQ(several.out, "Spain\n70\nagain\n");
   const GameRun missing = runGame("--data-dir " + dir + " --get fame --get Missing 2>/dev/null #");
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.out, "");  // none of the lines, not some
@@ -187,6 +189,9 @@ TEST(CommandLineTest, SetThenGetAndListThroughTheStore) {
   for (const char* line : {"'Low'              -2147483648", "'High'             2147483647", "'Past'             '2147483648'"}) {
     EXPECT_NE(edges.out.find(line), std::string::npos) << line << " in\n" << edges.out;
   }
+  // A refused value is told with the choices there are.
+  EXPECT_EQ(runGame("--data-dir " + dir + " --set LevelOfDifficulty=Banana").out,
+            "pitcharcade: --set LevelOfDifficulty takes Easy, Medium or Hard, not 'Banana'\n");
   // One bad value stores none of them.
   EXPECT_EQ(runGame("--data-dir " + dir + " --set fame=80 --set TimeMatch=0").code, 2);
   EXPECT_EQ(runGame("--data-dir " + dir + " --get fame").out, "70\n");
