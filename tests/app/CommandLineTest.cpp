@@ -43,7 +43,7 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
   std::filesystem::create_directory(dir + "/folder.mp4");
   const std::string store = " --data-dir " + dir + "/store";
   const std::string cases[] = {"--bogus", "--frames", "--frames -3", "--seconds abc", "--seed x",
-                               "--set novalue", "--frames 5 --seconds 1", "--headless --scene NoSuchScene --frames 1" + store,
+                               "--set novalue", "--set =5", "--frames 5 --seconds 1", "--headless --scene NoSuchScene --frames 1" + store,
                                "--headless --frames 1 --input-script /nonexistent/script.txt" + store,
                                "--headless --frames 1 --input-script /tmp" + store,
                                "--headless --frames 1 --input-script " + dir + "/fifo" + store,
