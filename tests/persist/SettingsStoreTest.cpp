@@ -192,6 +192,24 @@ std::string bytesOf(const fs::path& file) {
 
 // Stores that open and read, but where no write of the game's would ever land: each is moved
 // aside byte for byte, what reads is kept, and fame is saved again from then on.
+TEST(SettingsStoreTest, AFileFullOfUnreadableRowsNamesTheFirstEightInOneLine) {
+  TempDir dir;
+  {
+    OtherProgram other(dir.path / SettingsStore::kFileName);
+    other.run("CREATE TABLE settings (key TEXT PRIMARY KEY, value)");
+    other.run("INSERT INTO settings VALUES ('r1', 0.5), ('r2', 0.5), ('r3', 0.5), ('r4', 0.5), ('r5', 0.5), "
+              "('r6', 0.5), ('r7', 0.5), ('r8', 0.5), ('r9', 0.5), ('r10', 0.5), (X'01', 'a blob for a key')");
+  }
+  std::vector<std::string> messages;
+  auto s = SettingsStore::openDirectory(dir.path.string(), [&](const std::string& m) { messages.push_back(m); });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("skipped 11 unreadable rows ('r1', 'r2', 'r3', 'r4', 'r5', 'r6', 'r7', 'r8' and 2 more; "
+                             "1 without a text key)"),
+            std::string::npos)
+      << messages[0];
+  EXPECT_EQ(s->unreadableKeys().size(), 10u);
+}
+
 TEST(SettingsStoreTest, AStoreNoWriteReachesIsMovedAsideAsItWasKeepingWhatReads) {
   struct Shape {
     const char* name;
