@@ -324,8 +324,12 @@ TEST(SettingsStoreTest, AdditionsFromTwoGamesOnOneFolderAreAllCounted) {
     // A value set outright is the row's, and what follows adds to it.
     two->setInt("fame", 1000);
     EXPECT_EQ(one->addInt("fame", 1), 1001);
+    // A key with no row yet starts from the fallback, and the sum reaches the file.
+    EXPECT_EQ(one->addInt("wins", 1, 4), 5);
+    EXPECT_TRUE(one->lastWriteSaved());
   }
   EXPECT_EQ(SettingsStore::openDirectory(folder)->getInt("fame"), 1001);
+  EXPECT_EQ(SettingsStore::openDirectory(folder)->getInt("wins"), 5);
 
   // Two processes adding at once, each from its own copy read at start.
   constexpr int kEach = 60;
