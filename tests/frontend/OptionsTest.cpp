@@ -143,12 +143,13 @@ TEST_F(OptionsFixture, TakingTheOtherPersonsKeyIsRefusedAndNamesThatPerson) {
   struct Case {
     int person;       // whose shoot is being bound
     const char* key;  // a key of the other person's
-    const char* says;
+    const char* holder;
+    const char* action;  // what the key does for them
   };
   const Case cases[] = {
-      {0, "u", "U IS ALREADY IN USE BY PERSON 2 (PASS)"},
-      {1, "w", "W IS ALREADY IN USE BY PERSON 1 (FORWARD)"},
-      {1, "e", "E IS ALREADY IN USE BY PERSON 1 (SHOOT)"},
+      {0, "u", "options.person2", "options.pass"},
+      {1, "w", "options.person1", "options.forward"},
+      {1, "e", "options.person1", "options.shoot"},
   };
   openFromTitle();
   for (const Case& c : cases) {
@@ -158,7 +159,9 @@ TEST_F(OptionsFixture, TakingTheOtherPersonsKeyIsRefusedAndNamesThatPerson) {
     ASSERT_TRUE(menu->waitingForControl());
     press(c.key);
     EXPECT_FALSE(menu->waitingForControl());
-    EXPECT_EQ(menu->status->text, c.says);
+    auto say = [](const char* key) { return text(Language::English, key); };
+    EXPECT_EQ(menu->status->text, controlName(c.key) + " " + say("options.in_use") + " " + say(c.holder) + " (" +
+                                      say(c.action) + ")");
     EXPECT_EQ(LiveBindings::of(engine).bindings().keys, Bindings::defaults().keys);
   }
   EXPECT_FALSE(std::ifstream(bindingsFilePath()).good());
