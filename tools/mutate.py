@@ -10,7 +10,11 @@ never touched. A mutant that does not compile is skipped.
   tools/mutate.py src/match/CoreGame.cpp --filter 'CoreGame*:Match*' --sample 40
   tools/mutate.py src/players/PlayerKicks.cpp --lines 40-120 --filter 'Player*'
 
---filter is a GoogleTest filter: the suites that may notice the change (all tests when empty).
+--filter is a GoogleTest filter: the suites that may notice the change (all tests when empty;
+'-*Match*' leaves the whole-match suites out). The CTest tests that are not GoogleTest ones (the
+installed package, the soak, the bad peers) run too, for a mutant the filter's tests did not
+notice, so a mutant costs one build and its tests; --ctest REGEX picks which of them (by CTest
+name), --ctest none runs none.
 """
 import argparse
 import os
@@ -45,17 +49,36 @@ def mutants_of(line):
     for old, new in SWAPS:
         for m in re.finditer(re.escape(old), code):
             s, e = m.start(), m.end()
-            # Skip the other operators these characters belong to (<<, ->, <=> , templates are rare here).
-            before, after = code[s - 1:s], code[e:e + 1]
-            if old in ("<", ">") and (after in "<>=" or before in "<>-=" or code[s - 1:s].isalnum() and old == "<" and after.isalpha()):
-                continue
-            if old in ("<=", ">=") and (after == ">" or before in "<>"):
+            # The code is clang-formatted: a comparison stands between spaces, while the brackets
+            # of a template (static_cast<int>(x), std::vector<T> v) and the parts of <<, ->, <=>
+            # do not.
+            if code[s - 1:s] != " " or code[e:e + 1] != " ":
                 continue
             out.append(("comparison %s -> %s" % (old, new), line[:s] + new + line[e:]))
     for m in re.finditer(r"(?<=[\w)\]] )([+-])(?= [\w(])", code):
         flip = "-" if m.group(1) == "+" else "+"
         out.append(("sign %s -> %s" % (m.group(1), flip), line[:m.start()] + flip + line[m.end():]))
     return out
+
+
+def others(build, tests, pattern):
+    """The ctest command for the tests CTest runs beyond the GoogleTest binary's, or None."""
+    if pattern == "none":
+        return None
+    listed = subprocess.run(["ctest", "-N"], cwd=build, capture_output=True, text=True).stdout
+    names = re.findall(r"Test\s+#\d+: (\S+)", listed)
+    gtest = subprocess.run([tests, "--gtest_list_tests"], capture_output=True, text=True).stdout
+    ours, suite = set(), ""
+    for line in gtest.splitlines():
+        if not line.startswith(" "):
+            suite = line.split()[0] if line.strip() else suite
+        elif line.strip():
+            ours.add(suite + line.split()[0])
+    picked = [n for n in names if n not in ours and (not pattern or re.search(pattern, n))]
+    if not picked:
+        return None
+    return ["env", "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=offscreen", "ctest", "--timeout", "900",
+            "-j", "2", "-R", "^(%s)$" % "|".join(re.escape(n) for n in picked)]
 
 
 def run(cmd, cwd, timeout=900):
@@ -70,6 +93,8 @@ def main():
     ap.add_argument("--filter", default="", help="GoogleTest filter of the tests to run")
     ap.add_argument("--sample", type=int, default=0, help="try this many mutants, drawn with --seed (0: all)")
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--jobs", type=int, default=4, help="parallel compile jobs (default 4: a shared machine)")
+    ap.add_argument("--ctest", default="", help="which CTest tests outside GoogleTest also run (a regex; none: none)")
     ap.add_argument("--work", default=os.path.join(ROOT, "build", "mutate"), help="scratch folder")
     a = ap.parse_args()
 
@@ -84,12 +109,19 @@ def main():
     env_cmd = ["env", "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=offscreen", tests, "--gtest_brief=1"]
     if a.filter:
         env_cmd.append("--gtest_filter=" + a.filter)
-    code, log = run(["cmake", "--build", build, "--target", "pitcharcade_tests", "pitcharcade"], src, 3600)
+    # Everything the tests use (the game, the bad peer, the package's files), as a plain build would.
+    build_cmd = ["cmake", "--build", build, "-j", str(a.jobs)]
+    code, log = run(build_cmd, src, 3600)
     if code != 0:
         sys.exit("the unchanged tree does not build:\n" + log[-2000:])
     code, log = run(env_cmd, build)
     if code != 0:
         sys.exit("the tests fail on the unchanged tree:\n" + log[-2000:])
+    ctest_cmd = others(build, tests, a.ctest)
+    if ctest_cmd:
+        code, log = run(ctest_cmd, build, timeout=1800)
+        if code != 0:
+            sys.exit("the CTest tests fail on the unchanged tree:\n" + log[-2000:])
 
     path = os.path.join(src, a.file)
     os.utime(path)  # newer than any object a mutant of an earlier run left
@@ -97,6 +129,7 @@ def main():
     first, last = 1, len(original)
     if a.lines:
         first, last = (int(x) for x in a.lines.split("-"))
+        first, last = max(first, 1), min(last, len(original))  # a range past the end stops at it
     todo = [(n, d, new) for n in range(first, last + 1) for d, new in mutants_of(original[n - 1])]
     if a.sample and a.sample < len(todo):
         todo = sorted(random.Random(a.seed).sample(todo, a.sample))
@@ -109,12 +142,14 @@ def main():
             lines[n - 1] = new
             with open(path, "w") as f:
                 f.write("\n".join(lines))
-            code, _ = run(["cmake", "--build", build, "--target", "pitcharcade_tests", "pitcharcade"], src)
+            code, _ = run(build_cmd, src)
             if code != 0:
                 broken += 1
                 continue
             try:
                 code, _ = run(env_cmd, build, timeout=600)
+                if code == 0 and ctest_cmd:
+                    code, _ = run(ctest_cmd, build, timeout=1800)
             except subprocess.TimeoutExpired:
                 code = -1  # a hang is noticed too
             if code == 0:
@@ -128,7 +163,7 @@ def main():
         with open(path, "w") as f:
             f.write("\n".join(original))
         # The objects must match the restored file, or the next run starts from the last mutant.
-        run(["cmake", "--build", build, "--target", "pitcharcade_tests", "pitcharcade"], src)
+        run(build_cmd, src)
     tried = len(todo) - broken
     print("%s: %d mutants tried, %d noticed by a test, %d not noticed, %d did not compile; %.0f s" %
           (a.file, tried, killed, len(survived), broken, time.monotonic() - started))

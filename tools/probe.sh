@@ -3,6 +3,7 @@
 #   tools/probe.sh pictures BUILD W H   every PNG of an installed copy claims W x H pixels
 #   tools/probe.sh store GAME           settings.db of each damaged shape, fame 120 in it
 #   tools/probe.sh full-disk GAME       each file the game writes, on a full 256 KiB tmpfs (root)
+#   tools/probe.sh two-games GAME [N]   N rounds of two games on one folder, each taking a reward
 # BUILD is a build folder (installed into a temporary prefix), GAME an executable.
 set -uo pipefail
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen}
@@ -95,9 +96,25 @@ full_disk() {
   echo "left on the disk: $(cd "$m" && ls | grep -v -e '^fill$' -e '^data$' | tr '\n' ' ')"
 }
 
+two_games() {
+  local game=$1 rounds=${2:-10} d="$work/two" i
+  "$game" --data-dir "$d" --set AdsConsent=yes >/dev/null
+  "$game" --data-dir "$d" --set fame=0 >/dev/null
+  # Team selection's rewarded advert (+10 fame), taken 3 s in: both games read the store first.
+  printf '3.0 down q\n3.1 up q\n' >"$work/q.txt"
+  for i in $(seq "$rounds"); do
+    for _ in 1 2; do
+      "$game" --headless --scene SelectTeams --seconds 4 --input-script "$work/q.txt" --data-dir "$d" >/dev/null 2>&1 &
+    done
+    wait
+  done
+  echo "two games at once, $rounds rounds of a reward each: fame $("$game" --data-dir "$d" --get fame) of $((rounds * 20))"
+}
+
 case "${1:-}" in
   pictures) pictures "$2" "$3" "$4" ;;
   store) store "$2" ;;
   full-disk) full_disk "$2" ;;
-  *) sed -n 2,6p "$0"; exit 2 ;;
+  two-games) two_games "$2" "${3:-10}" ;;
+  *) sed -n 2,7p "$0"; exit 2 ;;
 esac

@@ -1,7 +1,5 @@
 #include "ads/AdsManagerMoj.h"
 
-#include <algorithm>
-#include <limits>
 #include <string>
 
 #include "platform/ads/AdsService.h"
@@ -68,11 +66,9 @@ void AdsManagerMoj::ShowRewardedAd() {
 
 void AdsManagerMoj::F_Reward() {
   SettingsStore& settings = engine().settings();
-  // A store edited by hand may hold any number: the sum stops at the largest one.
-  const std::int64_t sum = std::int64_t{settings.getInt("fame", 0)} + kRewardFame;
-  settings.setInt("fame",
-                  static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max())));
-  fame = settings.getInt("fame", 0);
+  // Added in the store, from what it holds now (another game may share the folder); a store
+  // edited by hand may hold any number: the sum stops at the largest one.
+  fame = settings.addInt("fame", kRewardFame);
   if (Fametext) Fametext->text = std::to_string(fame);
   if (ButtonRewarding) ButtonRewarding->setActive(false);
   if (ButtonRewarding2) ButtonRewarding2->setActive(false);

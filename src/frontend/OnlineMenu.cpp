@@ -182,7 +182,7 @@ void OnlineMenu::Back() {
     return;
   }
   dropSession(engine());
-  if (request_.quitWhenOver) engine().requestQuit();
+  if (request_.quitWhenOver) engine().requestQuit(OnlineSession::exitCode(OnlineSession::End::Left));
   mode = Mode::Choose;
   message_.clear();
   show();
@@ -207,12 +207,12 @@ void OnlineMenu::Ready() {
   show();
 }
 
-void OnlineMenu::message(const std::string& text) {
+void OnlineMenu::message(const std::string& text, bool echo) {
   message_ = text;
   mode = Mode::Message;
   if (request_.quitWhenOver) {
-    std::fprintf(stderr, "pitcharcade: online: %s\n", text.c_str());
-    engine().requestQuit();
+    if (echo) std::fprintf(stderr, "pitcharcade: online: %s\n", text.c_str());
+    engine().requestQuit(OnlineSession::exitCode(OnlineSession::End::Failed));
   }
   show();
 }
@@ -273,7 +273,8 @@ void OnlineMenu::update() {
     if (s->phase() == Phase::Over) {
       const std::string why = endText(engine(), *s);
       dropSession(engine());
-      message(why.empty() ? text(engine(), "online.end.lost") : why);
+      // The session has said it on stderr already.
+      message(why.empty() ? text(engine(), "online.end.lost") : why, false);
       return;
     }
     if (s->phase() == Phase::Lobby) {

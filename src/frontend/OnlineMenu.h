@@ -92,7 +92,9 @@ class OnlineMenu : public Component {
   bool unlocked(int n) const;
   void lobby(OnlineSession& s);
   void show();
-  void message(const std::string& text);
+  // Shows `text` instead of the screen; a run that ends with the screen also prints it, unless
+  // `echo` is false (the session printed it).
+  void message(const std::string& text, bool echo = true);
   void readKeys();
 
   bool validTeam(const std::string& team) const;

@@ -70,6 +70,8 @@ class GoalKeeper : public Component {
   static constexpr float kOutOfNet = 0.6f;
   // Upright capsule centre: the capsule stands on the keeper's feet.
   static constexpr float kUprightCentreY = 0.91f;
+  // Where a keeper without a hand bone holds the ball: chest height above its feet.
+  static constexpr float kChestHeight = 1.2f;
 
   std::shared_ptr<AudioClip> hitGround;
   std::shared_ptr<AudioClip> kick;

@@ -57,6 +57,8 @@ class Player : public Component {
   static constexpr float STAMINA_MAX = 1.0f;
   static constexpr float initialDisplacement = 20.0f;
   static constexpr float TIME_TO_CHANGE_OWNER_ALLOWED = 2.0f;
+  // The computer's carrier this near the goal line (or past it) plays the ball back across.
+  static constexpr float kPassBackFromLine = 1.0f;
 
   float accelerationValue = 3.0f;
   float ustawiaczturbodzialacza = 1.0f;

@@ -182,7 +182,7 @@ void Player::computerAttack() {
   const float toGoal = angle(transform().forward(), goal.position() - pos);
   const float fromLine = goal.inverseTransformPoint(pos).z;
   // At the goal line: play it back across.
-  if (fromLine < 1.0f) {
+  if (fromLine < kPassBackFromLine) {
     timeToPass = r.range(1.0f, 3.0f);
     if (a) a->play("pass");
     timeToBeSelectable = 1.0f;

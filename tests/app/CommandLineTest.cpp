@@ -8,7 +8,10 @@
 #include <future>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "FreePort.h"
 #include "platform/app/CommandLine.h"
 
 namespace pa {
@@ -40,12 +43,13 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
   std::filesystem::create_directory(dir + "/folder.mp4");
   const std::string store = " --data-dir " + dir + "/store";
   const std::string cases[] = {"--bogus", "--frames", "--frames -3", "--seconds abc", "--seed x",
-                               "--set novalue", "--frames 5 --seconds 1", "--headless --scene NoSuchScene --frames 1" + store,
+                               "--set novalue", "--set =5", "--frames 5 --seconds 1", "--headless --scene NoSuchScene --frames 1" + store,
                                "--headless --frames 1 --input-script /nonexistent/script.txt" + store,
                                "--headless --frames 1 --input-script /tmp" + store,
                                "--headless --frames 1 --input-script " + dir + "/fifo" + store,
                                "--headless --frames 1 --input-script " + dir + "/typo.txt" + store, "--data-dir --events",
-                               "--get fame --set fame=3", "--list-settings --get fame", "--headless --record-input /tmp/x.txt",
+                               "--get fame --set fame=3", "--list-settings --get fame", "--set a=1 --set a=2",
+                               "--set fame=5 --set TimeMatch=0" + store, "--headless --record-input /tmp/x.txt",
                                "--set LevelOfDifficulty=Banana" + store, "--set LevelOfDifficulty=hard" + store,
                                // A video that could not be written is refused before the run.
                                "--headless --frames 1 --record-video /nonexistent/dir/x.mp4" + store,
@@ -82,6 +86,39 @@ TEST(CommandLineTest, WritesThatFailExitOneWithOneLine) {
   // Written where it can be, the same runs succeed.
   EXPECT_EQ(runGame(run + " --screenshot " + dir + "/shot.png").code, 0);
   EXPECT_GT(std::filesystem::file_size(dir + "/shot.png"), 1000u);
+  std::filesystem::remove_all(dir);
+}
+
+// A store on a full disk says the disk is full, whether the store is there already or would
+// be made now, rather than SQLite's "attempt to write a readonly database". A small filesystem
+// of the test's own, in a mount namespace of its own.
+TEST(CommandLineTest, AStoreOnAFullDiskSaysTheDiskIsFull) {
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const std::string bin = PA_BINARY;
+  const std::string script = "exec 2>&1; mount -t tmpfs -o size=256k none " + dir + " || exit 77; " + bin + " --data-dir " + dir +
+                             "/old --set AdsConsent=no >/dev/null 2>&1; dd if=/dev/zero of=" + dir +
+                             "/fill bs=4k >/dev/null 2>&1; " + bin + " --data-dir " + dir + "/old --set fame=3; echo code $?; " +
+                             bin + " --data-dir " + dir + "/new --set fame=3; echo code $?";
+  const GameRun r = runGame("", "unshare -rm sh -c '" + script + "' #");
+  std::filesystem::remove_all(dir);
+  if (r.code == 77 || r.out.find("unshare:") != std::string::npos) GTEST_SKIP() << "no mount namespace here: " << r.out;
+  EXPECT_EQ(r.out,
+            "settings: cannot save to '" + dir + "/old/settings.db' (the disk is full); changes are kept for this run only\n"
+            "code 1\n"
+            "settings: cannot open '" + dir + "/new/settings.db' (the disk is full); settings will not be saved this run\n"
+            "code 1\n");
+}
+
+// A headless guest whose host never answers says so in one line and exits 1, as every online
+// ending but a match played to its end does (loopback, a port nobody hosts on; ~10 s of waiting).
+TEST(CommandLineTest, AHeadlessJoinThatFindsNoHostExitsOne) {
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  const GameRun r = runGame("--headless --autoplay --data-dir " + dir + " --join 127.0.0.1:" + std::to_string(test::freePort()),
+                            "timeout 60 ");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_EQ(r.out, "pitcharcade: online: no answer from the host\n");
   std::filesystem::remove_all(dir);
 }
 
@@ -137,6 +174,27 @@ TEST(CommandLineTest, SetThenGetAndListThroughTheStore) {
   for (const char* line : {"LevelOfDifficulty  'Hard'", "TimeMatch          60", "fame               50", "'MyKey'", "'hello'"}) {
     EXPECT_NE(list.out.find(line), std::string::npos) << line << " in\n" << list.out;
   }
+  // Several in one command: every one is stored, and read back one line each in the order asked.
+  EXPECT_EQ(runGame("--data-dir " + dir + " --set fame=70 --set Other=again --set Local=Spain").code, 0);
+  const GameRun several = runGame("--data-dir " + dir + " --get Local --get fame --get Other");
+  EXPECT_EQ(several.code, 0);
+  EXPECT_EQ(several.out, "Spain\n70\nagain\n");
+  const GameRun missing = runGame("--data-dir " + dir + " --get fame --get Missing 2>/dev/null #");
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.out, "");  // none of the lines, not some
+  // A key the game does not know takes a whole number as an integer up to the 32-bit limits,
+  // and anything past them as text.
+  EXPECT_EQ(runGame("--data-dir " + dir + " --set Low=-2147483648 --set High=2147483647 --set Past=2147483648").code, 0);
+  const GameRun edges = runGame("--data-dir " + dir + " --list-settings");
+  for (const char* line : {"'Low'              -2147483648", "'High'             2147483647", "'Past'             '2147483648'"}) {
+    EXPECT_NE(edges.out.find(line), std::string::npos) << line << " in\n" << edges.out;
+  }
+  // A refused value is told with the choices there are.
+  EXPECT_EQ(runGame("--data-dir " + dir + " --set LevelOfDifficulty=Banana").out,
+            "pitcharcade: --set LevelOfDifficulty takes Easy, Medium or Hard, not 'Banana'\n");
+  // One bad value stores none of them.
+  EXPECT_EQ(runGame("--data-dir " + dir + " --set fame=80 --set TimeMatch=0").code, 2);
+  EXPECT_EQ(runGame("--data-dir " + dir + " --get fame").out, "70\n");
   std::filesystem::remove_all(dir);
 }
 
@@ -249,9 +307,10 @@ TEST(CommandLineTest, ParsesFlags) {
   EXPECT_EQ(cl.options.seed, 7u);
   EXPECT_TRUE(cl.options.headless && cl.options.events && cl.options.windowed);
   EXPECT_EQ(cl.options.inputScript, "in.txt");
-  const CommandLine set = parseCommandLine({"--set", "Local=Player 1=2"});
-  EXPECT_EQ(set.key, "Local");
-  EXPECT_EQ(set.value, "Player 1=2");
+  const CommandLine set = parseCommandLine({"--set", "Local=Player 1=2", "--set", "fame=3"});
+  using Set = std::pair<std::string, std::string>;
+  EXPECT_EQ(set.sets, (std::vector<Set>{{"Local", "Player 1=2"}, {"fame", "3"}}));
+  EXPECT_EQ(parseCommandLine({"--get", "b", "--get", "a"}).gets, (std::vector<std::string>{"b", "a"}));
   // Both lengths stop at the same bound: a billion seconds.
   struct Length {
     const char* flag;

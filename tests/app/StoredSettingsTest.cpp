@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <limits>
@@ -84,6 +85,13 @@ TEST(StoredSettingsTest, TheGameStartsWithTheDefaultsForBadStoredValuesAndKeepsT
     store->setInt("fame", std::numeric_limits<std::int32_t>::min());
     store->setString("LevelOfDifficulty", "Hard");
   }
+  {
+    // A row of a type the game never writes, as another program may leave it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path / SettingsStore::kFileName).c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO settings VALUES ('MusicVolume', 2.5)", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
   auto run = [&](const std::string& args) {
     std::string out;
     FILE* p = popen((std::string(PA_BINARY) + " --data-dir " + dir.path.string() + " " + args + " 2>&1").c_str(), "r");
@@ -96,6 +104,9 @@ TEST(StoredSettingsTest, TheGameStartsWithTheDefaultsForBadStoredValuesAndKeepsT
   EXPECT_NE(started.find("settings: TimeMatch = 2147483647"), std::string::npos) << started;
   EXPECT_NE(started.find("settings: fame = -2147483648"), std::string::npos) << started;
   EXPECT_EQ(started.find("LevelOfDifficulty"), std::string::npos) << started;
+  EXPECT_NE(started.find("skipped 1 unreadable row ('MusicVolume')"), std::string::npos) << started;
+  EXPECT_NE(started.find("settings: MusicVolume is unreadable"), std::string::npos) << started;
+  EXPECT_EQ(run("--get MusicVolume"), "10\n");
   EXPECT_EQ(run("--get TimeMatch"), "5\n");
   EXPECT_EQ(run("--get fame"), "0\n");
   EXPECT_EQ(run("--get LevelOfDifficulty"), "Hard\n");

@@ -158,6 +158,36 @@ TEST_F(OptionsFixture, WhileAReplayPlaysTheControlsStayAsTheyAre) {
   EXPECT_TRUE(events("controls").empty());
 }
 
+// Either person's row refuses a key of the other person's and names that person and what the
+// key does for them; nothing is bound or written.
+TEST_F(OptionsFixture, TakingTheOtherPersonsKeyIsRefusedAndNamesThatPerson) {
+  struct Case {
+    int person;       // whose shoot is being bound
+    const char* key;  // a key of the other person's
+    const char* holder;
+    const char* action;  // what the key does for them
+  };
+  const Case cases[] = {
+      {0, "u", "options.person2", "options.pass"},
+      {1, "w", "options.person1", "options.forward"},
+      {1, "e", "options.person1", "options.shoot"},
+  };
+  openFromTitle();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    choose(OptionsMenu::Row::Control, c.person, 5);
+    press(kShoot);
+    ASSERT_TRUE(menu->waitingForControl());
+    press(c.key);
+    EXPECT_FALSE(menu->waitingForControl());
+    auto say = [](const char* key) { return text(Language::English, key); };
+    EXPECT_EQ(menu->status->text, controlName(c.key) + " " + say("options.in_use") + " " + say(c.holder) + " (" +
+                                      say(c.action) + ")");
+    EXPECT_EQ(LiveBindings::of(engine).bindings().keys, Bindings::defaults().keys);
+  }
+  EXPECT_FALSE(std::ifstream(bindingsFilePath()).good());
+}
+
 // The mode menu's instructions name each person's keys as they are bound, in both languages.
 TEST(ControlNamesTest, TheInstructionsNameTheKeysAsTheyAreBound) {
   struct Case {

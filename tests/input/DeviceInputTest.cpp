@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -246,7 +247,26 @@ TEST(BindingsTest, FileLivesInTheUsersConfigFolder) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("cannot read bindings file"), std::string::npos) << errors[0];
   EXPECT_NE(fromFolder.keyTargets("w"), nullptr);
+  EXPECT_EQ(bindingsReport(folder, errors), errors[0]);
   std::filesystem::remove(folder);
+}
+
+TEST(BindingsTest, AFileOfJunkIsReportedInOneLineAndItsGoodLinesApply) {
+  std::string text = "key q = joystick button 10\n";
+  for (int i = 0; i < 5000; ++i) text += "junk " + std::to_string(i) + "\n";
+  const std::string path = testing::TempDir() + "pa_bindings_junk.txt";
+  std::ofstream(path) << text;
+  std::vector<std::string> errors;
+  const Bindings b = loadBindings(path, errors);
+  EXPECT_EQ(errors.size(), 5000u);
+  const std::string line = bindingsReport(path, errors);
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+  EXPECT_NE(line.find("5000 lines skipped"), std::string::npos) << line;
+  EXPECT_NE(line.find("bindings line 2: unknown device 'junk'"), std::string::npos) << line;
+  ASSERT_NE(b.keyTargets("q"), nullptr);
+  EXPECT_EQ(*b.keyTargets("q"), std::vector<std::string>{"joystick button 10"});
+  EXPECT_EQ(bindingsReport(path, {}), "");
+  std::filesystem::remove(path);
 }
 
 }  // namespace

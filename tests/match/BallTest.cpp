@@ -191,6 +191,74 @@ TEST_F(BallFixture, GlowFollowsTheSideAndImplosionFiresOnlyOnChangesOfSide) {
   EXPECT_FALSE(fx[4]->activeSelf());
 }
 
+// Each change of side lights the new side's burst for its first 2 s with the ball, for
+// either side and again after the ball came back.
+TEST_F(BallFixture, ThePossessionBurstLastsItsTwoSecondsForEachSideAfterAChangeOfSide) {
+  build({{0, 0, -5}}, {{0, 0, 5}});
+  freezePlayers();
+  GameObject& homeBurst = engine.scene().createObject("implozja2");
+  GameObject& awayBurst = engine.scene().createObject("implozja");
+  ball->implozja2 = &homeBurst;
+  ball->implozja = &awayBurst;
+  body().setKinematic(true);
+  run(1);
+  constexpr float kBurstSeconds = 2.0f;
+  const int frames = static_cast<int>(kBurstSeconds / kFrame);
+  struct Case {
+    const char* side;
+    Player* to;
+    GameObject* burst;
+    GameObject* other;
+  };
+  const Case cases[] = {{"home", home[0], &homeBurst, &awayBurst},
+                        {"visiting", away[0], &awayBurst, &homeBurst},
+                        {"home again", home[0], &homeBurst, &awayBurst}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.side);
+    ball->owner = &c.to->gameObject();
+    run(frames - 6);  // a tenth of a second before its end
+    EXPECT_TRUE(c.burst->activeSelf());
+    EXPECT_FALSE(c.other->activeSelf());
+    run(12);  // a tenth after
+    EXPECT_FALSE(c.burst->activeSelf());
+  }
+}
+
+// In training the first player of each steering side is steered, and its marker stands just
+// over it wherever it goes; person 2's only in a two-person match.
+TEST_F(BallFixture, TheTrainingMarkerStandsOverTheSteeredPlayer) {
+  for (const bool two : {false, true}) {
+    SCOPED_TRACE(two ? "two persons" : "one person");
+    build({{3, 0, -5}, {-4, 0, 2}}, {{2, 0, 6}, {-1, 0, 9}}, two);
+    freezePlayers();
+    body().setKinematic(true);
+    run(1);
+    GameObject& marker = engine.scene().createObject("marker");
+    GameObject& marker2 = engine.scene().createObject("marker2");
+    marker2.transform().setPosition({50, 0, 50});
+    ball->blobPlayerSelected = &marker;
+    ball->blobPlayerSelected2 = &marker2;
+    core->state = CoreGame::InGameState::TRAINING;
+    for (const vec3 to : {vec3(3, 0, -5), vec3(-6, 0, 1)}) {
+      core->players.front()->transform().setPosition(to);
+      core->oponents.front()->transform().setPosition(to + vec3(1, 0, 8));
+      run(1);
+      ASSERT_EQ(ball->inputPlayer, core->players.front());
+      auto over = [](const GameObject& m, const GameObject& p) {
+        const vec3 d = m.transform().position() - p.transform().position();
+        return std::abs(d.x) < 1e-4f && std::abs(d.z) < 1e-4f && d.y > 0.0f && d.y < 0.5f;
+      };
+      EXPECT_TRUE(over(marker, *ball->inputPlayer));
+      if (two) {
+        ASSERT_EQ(ball->inputPlayer2, core->oponents.front());
+        EXPECT_TRUE(over(marker2, *ball->inputPlayer2));
+      } else {
+        EXPECT_EQ(marker2.transform().position(), vec3(50, 0, 50));
+      }
+    }
+  }
+}
+
 TEST_F(BallFixture, FireOnlyAboveTheThresholdSpeed) {
   build({}, {});
   GameObject& fire = engine.scene().createObject("fire");

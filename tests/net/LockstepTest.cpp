@@ -103,6 +103,34 @@ TEST(LockstepTest, PacketsThatCannotBeThisMatchsAreRefusedAndADifferingRepeatKee
   EXPECT_EQ(l.frame(1), 5);
 }
 
+TEST(LockstepTest, APacketAtTheWindowsEdgeIsTakenAndOnePastItRefusedOnBothEdges) {
+  // A side well into its match, so the window reaches back as far as it reaches ahead.
+  Lockstep l(0, 2, 0x3f);
+  while (l.next() < 2 * Lockstep::kWindow) {
+    l.capture(0);
+    ASSERT_TRUE(l.take({static_cast<std::uint32_t>(l.next()), 0, {0}}));
+    ASSERT_TRUE(l.ready());
+    l.advance();
+  }
+  const std::int64_t next = l.next();
+  struct Case {
+    const char* name;
+    std::int64_t first, frames;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"ends at the back edge", next - Lockstep::kWindow - 1, 2, true},
+      {"ends one before it", next - Lockstep::kWindow - 2, 2, false},
+      {"starts at the front edge", next + Lockstep::kWindow, 1, true},
+      {"starts one past it", next + Lockstep::kWindow + 1, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    netmsg::Inputs in{static_cast<std::uint32_t>(c.first), 0, std::vector<std::uint16_t>(static_cast<std::size_t>(c.frames), 0)};
+    EXPECT_EQ(l.take(in), c.taken);
+  }
+}
+
 TEST(LockstepTest, ALongerDelayFromAnAgreedTickHoldsTheLastPressOverTheGap) {
   Lockstep l(0, 2, 0x3f);
   std::vector<std::uint16_t> timeline;

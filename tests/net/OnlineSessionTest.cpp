@@ -223,6 +223,31 @@ TEST_F(OnlinePair, AQuietLineShowsAsWaitingThenEndsAsLost) {
   EXPECT_EQ(host.engine.scene().name(), "Title");
 }
 
+// A run that ends with its session (a headless --host or --join) exits 0 only after a match
+// played to its end; every other ending asks for code 1.
+TEST(OnlineEndingsTest, EveryEndingButAFinishedMatchQuitsWithCodeOne) {
+  for (OnlineSession::End end : {OnlineSession::End::Refused, OnlineSession::End::Failed, OnlineSession::End::Lost,
+                                 OnlineSession::End::Left, OnlineSession::End::PeerLeft, OnlineSession::End::Desync}) {
+    EXPECT_EQ(OnlineSession::exitCode(end), 1) << static_cast<int>(end);
+  }
+  EXPECT_EQ(OnlineSession::exitCode(OnlineSession::End::Finished), 0);
+  // A guest whose host never answers.
+  Machine guest;
+  std::string error;
+  auto session = OnlineSession::join(guest.engine, hooks(), "127.0.0.1", test::freePort(), error);
+  ASSERT_TRUE(session) << error;
+  session->setTimeouts(0.1, 0.3);
+  session->setQuitWhenOver(true);
+  guest.engine.addSystem(session);
+  for (int i = 0; i < 600 && !guest.engine.quitRequested(); ++i) {
+    guest.engine.tick(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(session->end(), OnlineSession::End::Failed);
+  EXPECT_TRUE(guest.engine.quitRequested());
+  EXPECT_EQ(guest.engine.quitCode(), 1);
+}
+
 TEST_F(OnlinePair, ADesyncEndsTheMatchOnBothSides) {
   OnlineHooks odd = hooks();
   odd.replay.stateHash = [](Engine&) -> std::uint64_t { return 42; };

@@ -169,7 +169,12 @@ TEST(SettingsStoreTest, OddRowsAreReportedAndSkipped) {
   auto s = SettingsStore::openDirectory(dir.path.string(), [&](const std::string& m) { messages.push_back(m); });
   ASSERT_TRUE(s->persistent());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find("skipped 7 unreadable rows"), std::string::npos) << messages[0];
+  // One line, naming each key whose row it skips.
+  EXPECT_NE(messages[0].find("skipped 7 unreadable rows ('nullValue', 'blob', 'real', 'above', 'below'; "
+                             "2 without a text key)"),
+            std::string::npos)
+      << messages[0];
+  EXPECT_EQ(s->unreadableKeys(), (std::vector<std::string>{"nullValue", "blob", "real", "above", "below"}));
   EXPECT_EQ(s->values().size(), 3u);
   EXPECT_EQ(s->getInt("fame"), 2147483647);
   EXPECT_EQ(s->getInt("ScoreVisit"), -2147483647 - 1);
@@ -187,6 +192,24 @@ std::string bytesOf(const fs::path& file) {
 
 // Stores that open and read, but where no write of the game's would ever land: each is moved
 // aside byte for byte, what reads is kept, and fame is saved again from then on.
+TEST(SettingsStoreTest, AFileFullOfUnreadableRowsNamesTheFirstEightInOneLine) {
+  TempDir dir;
+  {
+    OtherProgram other(dir.path / SettingsStore::kFileName);
+    other.run("CREATE TABLE settings (key TEXT PRIMARY KEY, value)");
+    other.run("INSERT INTO settings VALUES ('r1', 0.5), ('r2', 0.5), ('r3', 0.5), ('r4', 0.5), ('r5', 0.5), "
+              "('r6', 0.5), ('r7', 0.5), ('r8', 0.5), ('r9', 0.5), ('r10', 0.5), (X'01', 'a blob for a key')");
+  }
+  std::vector<std::string> messages;
+  auto s = SettingsStore::openDirectory(dir.path.string(), [&](const std::string& m) { messages.push_back(m); });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("skipped 11 unreadable rows ('r1', 'r2', 'r3', 'r4', 'r5', 'r6', 'r7', 'r8' and 2 more; "
+                             "1 without a text key)"),
+            std::string::npos)
+      << messages[0];
+  EXPECT_EQ(s->unreadableKeys().size(), 10u);
+}
+
 TEST(SettingsStoreTest, AStoreNoWriteReachesIsMovedAsideAsItWasKeepingWhatReads) {
   struct Shape {
     const char* name;
@@ -269,6 +292,88 @@ TEST(SettingsStoreTest, SumsSaturateAtTheLimits) {
     EXPECT_EQ(s->getInt("fame"), c.expected);
   }
   EXPECT_EQ(s->addInt("never", 10, 5), 15);  // the fallback is the starting value
+}
+
+TEST(SettingsStoreTest, AdditionsFromTwoGamesOnOneFolderAreAllCounted) {
+  TempDir dir;
+  const std::string folder = dir.path.string();
+  SettingsStore::openDirectory(folder)->setInt("fame", 100);
+  {
+    // Both read 100 at start; each win adds to what the file holds by then.
+    auto one = SettingsStore::openDirectory(folder);
+    auto two = SettingsStore::openDirectory(folder);
+    EXPECT_EQ(one->addInt("fame", 30), 130);
+    EXPECT_EQ(two->addInt("fame", 30), 160);
+    EXPECT_EQ(one->addInt("fame", 10), 170);
+    EXPECT_EQ(one->getInt("fame"), 170);
+    // An addition made while another program holds the file is made from the row once it is
+    // free, on top of what that program wrote meanwhile.
+    std::vector<std::string> messages;
+    auto three = SettingsStore::openDirectory(folder, [&](const std::string& m) { messages.push_back(m); });
+    {
+      OtherProgram other(dir.path / SettingsStore::kFileName);
+      other.run("BEGIN IMMEDIATE");
+      other.run("UPDATE settings SET value = value + 5 WHERE key = 'fame'");
+      EXPECT_EQ(three->addInt("fame", 20), 190);  // what this game can know for now
+      EXPECT_EQ(three->addInt("fame", 20), 210);
+      EXPECT_TRUE(three->hasPending());
+      other.run("COMMIT");
+    }
+    EXPECT_TRUE(three->flushPending());
+    EXPECT_EQ(three->getInt("fame"), 215);
+    // A value set outright is the row's, and what follows adds to it.
+    two->setInt("fame", 1000);
+    EXPECT_EQ(one->addInt("fame", 1), 1001);
+    // A key with no row yet starts from the fallback, and the sum reaches the file.
+    EXPECT_EQ(one->addInt("wins", 1, 4), 5);
+    EXPECT_TRUE(one->lastWriteSaved());
+  }
+  EXPECT_EQ(SettingsStore::openDirectory(folder)->getInt("fame"), 1001);
+  EXPECT_EQ(SettingsStore::openDirectory(folder)->getInt("wins"), 5);
+
+  // Two processes adding at once, each from its own copy read at start.
+  constexpr int kEach = 60;
+  std::vector<pid_t> children;
+  for (int child = 0; child < 2; ++child) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      auto s = SettingsStore::openDirectory(folder, [](const std::string&) {});
+      for (int i = 0; i < kEach; ++i) s->addInt("fame", 1);
+      s.reset();  // what waited for the other's lock is written on close
+      _exit(0);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  EXPECT_EQ(SettingsStore::openDirectory(folder)->getInt("fame"), 1001 + 2 * kEach);
+}
+
+TEST(SettingsStoreTest, ValuesSetTogetherReachTheFileTogetherOrNotAtAll) {
+  TempDir dir;
+  {
+    auto s = SettingsStore::openDirectory(dir.path.string());
+    s->setValues({{"fame", 40}, {"Local", std::string("Spain")}});
+    EXPECT_TRUE(s->lastWriteSaved());
+    EXPECT_EQ(s->getString("Local"), "Spain");
+    // A file that refuses the second refuses the first with it.
+    OtherProgram other(dir.path / SettingsStore::kFileName);
+    other.run("CREATE TRIGGER no BEFORE INSERT ON settings WHEN NEW.key = 'Visit' BEGIN SELECT RAISE(ABORT, 'no'); END");
+  }
+  std::vector<std::string> messages;
+  auto s = SettingsStore::openDirectory(dir.path.string(), [&](const std::string& m) { messages.push_back(m); });
+  s->setValues({{"fame", 90}, {"Visit", std::string("Italy")}});
+  EXPECT_FALSE(s->lastWriteSaved());
+  EXPECT_EQ(s->getInt("fame"), 90);  // this run goes on with them
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("cannot save"), std::string::npos) << messages[0];
+  auto again = SettingsStore::openDirectory(dir.path.string());
+  EXPECT_EQ(again->getInt("fame"), 40);
+  EXPECT_FALSE(again->hasKey("Visit"));
 }
 
 TEST(SettingsStoreTest, ALockedFileKeepsValuesInMemoryAndSavesThemWhenFree) {

@@ -85,6 +85,59 @@ TEST_F(ComputerFixture, OffBallPlayerHoldsWithinFiveUnitsOfTheBallAndRunsTowardI
   }
 }
 
+// Away from the middle of the pitch an off-ball player measures from its own spot and from the
+// ball, not from the pitch's centre: near the ball it holds, farther it heads out toward it,
+// strayed beyond its range it runs back to its spot.
+TEST_F(ComputerFixture, AnOffBallPlayerMeasuresFromItsOwnSpotAndTheBallAnywhereOnThePitch) {
+  struct Case {
+    const char* name;
+    vec3 at, ball;
+    float yawFrom, yawTo;  // where it faces after a frame
+    bool moves;            // more than a coast
+  };
+  const vec3 spot{20, 0, 20};
+  const Case cases[] = {
+      {"at its spot, the ball 4 away: holds", spot, {23, 0, 23}, -0.01f, 0.01f, false},
+      {"at its spot, the ball 14 away: heads out to it", spot, {30, 0, 30}, 0.5f, 60.0f, true},
+      {"14 behind its spot, the ball off to its left: back to the spot", {20, 0, 6}, {0, 0, 6}, -0.5f, 0.5f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setUpMatch({{{c.at, 0}}}, {});
+    Player& p = *home[0];
+    p.initialPosition = p.originalPosition = spot;
+    p.maxDistanceFromPosition = 6.0f;
+    p.currentAcceleration = 0.0f;
+    placeBall(c.ball);
+    p.state = PS::MOVE_AUTOMATIC;
+    run(1);
+    float yaw = p.transform().eulerAngles().y;
+    if (yaw > 180.0f) yaw -= 360.0f;
+    EXPECT_GE(yaw, c.yawFrom);
+    EXPECT_LE(yaw, c.yawTo);
+    EXPECT_EQ(glm::length(p.transform().position() - c.at) > 1e-4f, c.moves);
+  }
+}
+
+// The chaser's cut-off point lies from the carrier toward the keeper it attacks, from wherever
+// the chaser stands.
+TEST_F(ComputerFixture, TheChasersWayToGoalPointsAtTheKeepersSpotFromEitherSide) {
+  for (const float x : {-10.0f, 10.0f}) {
+    SCOPED_TRACE(x);
+    setUpMatch({{{0, 0, 0}}}, {{{x, 0, 4}}});
+    Player& chaser = *away[0];
+    const vec3 keeperSpot{0, 0, 20};
+    chaser.goalKeeperOponent->initial_Position = keeperSpot;
+    giveBall(*home[0]);
+    chaser.state = PS::STOLE_BALL;
+    const vec3 from = chaser.transform().position();
+    run(1);
+    const vec3 expected = glm::normalize(keeperSpot - from);
+    EXPECT_NEAR(chaser.dirGeneral.x, expected.x, 0.02f);
+    EXPECT_NEAR(chaser.dirGeneral.z, expected.z, 0.02f);
+  }
+}
+
 // A player standing on the ball, or a chaser on the keeper's spot, has no direction to it:
 // nothing that is not a number may reach its placement.
 TEST_F(ComputerFixture, StandingOnItsTargetLeavesEveryPlayerFinite) {
@@ -219,7 +272,10 @@ TEST_F(ComputerFixture, ComputerCarrierPassesAtTheGoalLineAndShootsWhenFacingThe
       {"6 units out, 30 degrees off: no shot", {0, 0, -24}, 210, 100, false, PS::OPONENT_ATTACK},
       {"8 units out: no shot", {0, 0, -22}, 180, 100, false, PS::OPONENT_ATTACK},
       {"3.5 units from the line: no shot", {0, 0, -26.5f}, 180, 100, false, PS::OPONENT_ATTACK},
-      {"0.5 from the line, off to the side: pass", {6, 0, -29.5f}, 180, 100, false, PS::PASSING},
+      // Either side of the pass-back distance, off to the side (the goal line is at z = -30).
+      {"half a unit past the pass-back distance: keeps going", {6, 0, -30 + Player::kPassBackFromLine + 0.5f}, 180, 100,
+       false, PS::OPONENT_ATTACK},
+      {"half a unit inside it: pass", {6, 0, -30 + Player::kPassBackFromLine - 0.5f}, 180, 100, false, PS::PASSING},
       {"behind the line: pass", {6, 0, -31}, 180, 100, false, PS::PASSING},
   };
   for (const Case& c : cases) {

@@ -116,5 +116,36 @@ TEST(OnlineBadPeer, APeerThatMisbehavesBeforeTheMatchLeavesTheHostWaitingForTheN
   }
 }
 
+// In the lobby nothing else is said while both choose: a word goes every quarter second so the
+// other side knows this one is there, and no more often however fast the frames come.
+TEST(OnlineBadPeer, TheLobbysKeepAliveGoesOutEveryQuarterSecondNotEveryFrame) {
+  WaitingHost host;
+  ASSERT_TRUE(host.session);
+  std::vector<std::uint8_t> hello;
+  auto peer = host.connectPeer(hello);
+  ASSERT_TRUE(peer && !hello.empty());
+  peer->send(net::Channel::Reliable, hello);
+  ASSERT_TRUE(host.pump(*peer, [&] { return host.session->phase() == OnlineSession::Phase::Lobby; }, 5.0));
+  peer->takeReceived();
+  int frames = 0, alive = 0;
+  const auto started = Clock::now();
+  host.pump(
+      *peer,
+      [&] {
+        ++frames;
+        for (auto& p : peer->takeReceived()) {
+          const auto m = netmsg::decode(p.bytes);
+          alive += m && std::holds_alternative<netmsg::Alive>(*m);
+        }
+        return false;
+      },
+      1.0);
+  const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+  const int expected = static_cast<int>(seconds / OnlineSession::kAliveEvery);
+  EXPECT_GT(frames, 10 * expected);  // the frames came much faster than the words
+  EXPECT_GE(alive, expected - 1) << frames << " frames in " << seconds << " s";
+  EXPECT_LE(alive, expected + 1) << frames << " frames in " << seconds << " s";
+}
+
 }  // namespace
 }  // namespace pa

@@ -66,11 +66,23 @@ std::string valueText(const SettingsStore::Value& v) {
 }
 
 int runOperatorCommand(const CommandLine& cl, const GameHooks& hooks) {
-  const SettingKey* known = findKey(hooks, cl.key);
-  if (cl.action == CommandLine::Action::Set && known) {
-    if (const std::string why = checkSetting(*known, cl.value); !why.empty()) {
-      fail(why);
-      return 2;
+  // Every value is checked before the store is opened: one bad value stores none.
+  std::vector<std::pair<std::string, SettingsStore::Value>> values;
+  for (const auto& [key, text] : cl.sets) {
+    const SettingKey* known = findKey(hooks, key);
+    if (known) {
+      if (const std::string why = checkSetting(*known, text); !why.empty()) {
+        fail(why);
+        return 2;
+      }
+    }
+    long long v = 0;
+    const bool whole = parseWhole(text, v) && v >= std::numeric_limits<std::int32_t>::min() &&
+                       v <= std::numeric_limits<std::int32_t>::max();
+    if (known ? known->choices.empty() : whole) {
+      values.emplace_back(key, static_cast<std::int32_t>(v));
+    } else {
+      values.emplace_back(key, text);
     }
   }
   auto store = openStore(cl.options);
@@ -87,28 +99,28 @@ int runOperatorCommand(const CommandLine& cl, const GameHooks& hooks) {
     return 0;
   }
   if (cl.action == CommandLine::Action::Get) {
-    if (!store->hasKey(cl.key)) {
-      fail("no setting " + quoteValue(cl.key));
-      return 1;
+    // A script reads the lines by their place: all of them, or none.
+    bool missing = false;
+    for (const std::string& key : cl.gets) {
+      if (!store->hasKey(key)) {
+        fail("no setting " + quoteValue(key));
+        missing = true;
+      }
     }
-    const auto& v = store->values().find(cl.key)->second;
-    if (const auto* i = std::get_if<std::int32_t>(&v)) {
-      std::printf("%d\n", *i);
-    } else {
-      std::printf("%s\n", std::get<std::string>(v).c_str());
+    if (missing) return 1;
+    for (const std::string& key : cl.gets) {
+      const auto& v = store->values().find(key)->second;
+      if (const auto* i = std::get_if<std::int32_t>(&v)) {
+        std::printf("%d\n", *i);
+      } else {
+        std::printf("%s\n", std::get<std::string>(v).c_str());
+      }
     }
     return 0;
   }
-  // An operator must learn whether the value reached the disk: wait out another program's lock.
+  // An operator must learn whether the values reached the disk: wait out another program's lock.
   store->setLockWait(SettingsStore::kOpenLockWaitMs);
-  long long v = 0;
-  const bool whole = parseWhole(cl.value, v) && v >= std::numeric_limits<std::int32_t>::min() &&
-                     v <= std::numeric_limits<std::int32_t>::max();
-  if (known ? known->choices.empty() : whole) {
-    store->setInt(cl.key, static_cast<std::int32_t>(v));
-  } else {
-    store->setString(cl.key, cl.value);
-  }
+  store->setValues(values);
   return store->persistent() && store->lastWriteSaved() ? 0 : 1;
 }
 
@@ -140,20 +152,27 @@ std::string checkSetting(const SettingKey& k, const std::string& value) {
 
 int validateStoredSettings(SettingsStore& store, const std::vector<SettingKey>& keys, Log& log) {
   int replaced = 0;
+  const auto& unreadable = store.unreadableKeys();
   for (const SettingKey& k : keys) {
     const auto it = store.values().find(k.key);
-    if (it == store.values().end()) continue;
-    const auto* whole = std::get_if<std::int32_t>(&it->second);
-    const bool integer = k.choices.empty();
     std::string why;
-    if (integer != (whole != nullptr)) {
-      why = integer ? "is text" : "is a number";
-    } else if (!checkSetting(k, integer ? std::to_string(*whole) : std::get<std::string>(it->second)).empty()) {
-      why = "is out of range";
+    if (it == store.values().end()) {
+      // A row the store could not read (a real number, a blob) would be skipped at every start.
+      if (std::find(unreadable.begin(), unreadable.end(), k.key) == unreadable.end()) continue;
+      why = k.key + " is unreadable";
+    } else {
+      const auto* whole = std::get_if<std::int32_t>(&it->second);
+      const bool integer = k.choices.empty();
+      if (integer != (whole != nullptr)) {
+        why = integer ? "is text" : "is a number";
+      } else if (!checkSetting(k, integer ? std::to_string(*whole) : std::get<std::string>(it->second)).empty()) {
+        why = "is out of range";
+      }
+      if (why.empty()) continue;
+      why = k.key + " = " + valueText(it->second) + " " + why;
     }
-    if (why.empty()) continue;
-    log.debug("settings: " + k.key + " = " + valueText(it->second) + " " + why + " (" + describeSetting(k) + "); using " +
-              k.fallback);
+    log.debug("settings: " + why + " (" + describeSetting(k) + "); using " + k.fallback);
+    const bool integer = k.choices.empty();
     long long fallback = 0;
     if (integer && parseWhole(k.fallback, fallback)) {
       store.setInt(k.key, static_cast<std::int32_t>(fallback));
@@ -316,7 +335,7 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     return 0;
   };
   auto endRun = [&] {
-    int code = saveScreenshot();
+    int code = std::max(saveScreenshot(), engine.quitCode());
     std::string error;
     if (video && !video->finish(error)) {
       fail(error);

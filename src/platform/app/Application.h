@@ -84,7 +84,8 @@ std::string checkSetting(const SettingKey& key, const std::string& value);
 
 // Holds every known key's stored value to the same rule as --set: a value out of range, not
 // one of the choices or of the other type is replaced by the key's fallback, with one line in
-// `log` each. Runs at start, before anything reads the store. Returns how many were replaced.
+// `log` each; so is a known key whose row the store could not read. Runs at start, before
+// anything reads the store. Returns how many were replaced.
 int validateStoredSettings(SettingsStore& store, const std::vector<SettingKey>& keys, Log& log);
 
 }  // namespace pa

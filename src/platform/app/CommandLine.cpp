@@ -1,5 +1,6 @@
 #include "platform/app/CommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -36,9 +37,11 @@ const std::vector<FlagHelp>& flagHelp() {
       {"--join ADDRESS[:PORT]", "join the online match hosted at ADDRESS (a name or an IPv4 address; port 47110 "
                                 "unless given)"},
       {"--realtime", "with --headless: run at the wall clock's pace (60 frames a second) instead of as fast as it goes"},
-      {"--get KEY", "print one setting and exit (exit 1 when it is not set)"},
-      {"--set KEY=VALUE", "store one setting and exit; known keys (below) are checked; other keys take a whole "
-                          "number as an integer and anything else as a string"},
+      {"--get KEY", "print a setting and exit; several --get print one line each, in their order (exit 1, "
+                    "printing none, when one is not set)"},
+      {"--set KEY=VALUE", "store a setting and exit; several --set are stored together or not at all; known keys "
+                          "(below) are checked; other keys take a whole number as an integer and anything else as a "
+                          "string"},
       {"--list-settings", "print every setting the store holds, and the operator's keys with their values, and exit"},
       {"--version", "print the version and exit"},
       {"--help", "print this help and exit"},
@@ -199,7 +202,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       o.seed = static_cast<std::uint64_t>(n);
       o.seedGiven = true;
     } else if (a == "--get") {
-      if (!value(cl.key) || !only(CommandLine::Action::Get)) break;
+      if (!value(v) || !only(CommandLine::Action::Get)) break;
+      cl.gets.push_back(v);
     } else if (a == "--set") {
       if (!value(v)) break;
       const auto eq = v.find('=');
@@ -208,8 +212,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         break;
       }
       if (!only(CommandLine::Action::Set)) break;
-      cl.key = v.substr(0, eq);
-      cl.value = v.substr(eq + 1);
+      const std::string key = v.substr(0, eq);
+      // Two values for one key: which was meant cannot be told.
+      if (std::any_of(cl.sets.begin(), cl.sets.end(), [&](const auto& s) { return s.first == key; })) {
+        cl.error = "--set gives " + quoteValue(key) + " twice";
+        break;
+      }
+      cl.sets.emplace_back(key, v.substr(eq + 1));
     } else {
       cl.error = "unknown option " + quoteValue(a) + " (try --help)";
       break;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pa {
@@ -33,8 +34,8 @@ struct CommandLine {
   enum class Action : std::int32_t { Run, Get, Set, ListSettings, Help, Version, ManualPage };
   Action action = Action::Run;
   AppOptions options;
-  std::string key;    // --get KEY, --set KEY=VALUE
-  std::string value;
+  std::vector<std::string> gets;                            // --get KEY, each in the order given
+  std::vector<std::pair<std::string, std::string>> sets;    // --set KEY=VALUE, each in the order given
   std::string error;  // one line; the caller exits with code 2
 };
 

@@ -135,10 +135,11 @@ class SdlWindow : public WindowSystem {
       auto knownKey = [](std::string_view name) { return SDL_GetKeyFromName(std::string(name).c_str()) != SDLK_UNKNOWN; };
       LiveBindings& live = LiveBindings::of(engine_);
       live.setPadsSwapped(engine_.settings().getString(kPadSidesKey, "normal") == "swapped");
-      live.replace(loadBindings(bindingsFilePath(), errors, knownKey));
+      const std::string path = bindingsFilePath();
+      live.replace(loadBindings(path, errors, knownKey));
       devices_.setBindings(live.bindings());
       bindingsGeneration_ = live.generation();
-      for (const auto& e : errors) engine_.log().debug(e);
+      if (const std::string line = bindingsReport(path, errors); !line.empty()) engine_.log().debug(line);
       sdlDevices_ = std::make_unique<SdlDevices>(devices_, engine_.log(), &live,
                                                  engine_.settings().getString(kCabinetKey, "off") == "on");
     }

@@ -120,8 +120,13 @@ class Engine {
   void setGuiComponentHook(std::function<void()> hook) { guiComponentHook_ = std::move(hook); }
   const std::function<void()>& guiComponentHook() const { return guiComponentHook_; }
 
-  void requestQuit() { quit_ = true; }
+  // `code` is the run's exit code when nothing else failed (the worst asked for stands).
+  void requestQuit(int code = 0) {
+    quit_ = true;
+    quitCode_ = quitCode_ > code ? quitCode_ : code;
+  }
   bool quitRequested() const { return quit_; }
+  int quitCode() const { return quitCode_; }
 
  private:
   void applyLoad(const SceneEntry& entry);
@@ -153,6 +158,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::function<void()> guiComponentHook_;
   bool quit_ = false;
+  int quitCode_ = 0;
   bool ticking_ = false;
 };
 

@@ -204,6 +204,14 @@ Bindings loadBindings(const std::string& path, std::vector<std::string>& errors,
   return b;
 }
 
+std::string bindingsReport(const std::string& path, const std::vector<std::string>& errors) {
+  if (errors.empty()) return {};
+  if (errors.size() == 1) return errors.front();
+  // A file of junk would otherwise print a line for each of its lines at every start.
+  return "bindings file " + quoteValue(path) + ": " + std::to_string(errors.size()) +
+         " lines skipped, the rest applied; the first: " + errors.front();
+}
+
 namespace {
 
 bool contains(const std::vector<std::string>& list, const std::string& s) {

@@ -55,6 +55,9 @@ std::string bindingsFilePath();
 // regular file, cannot be read or is larger than kMaxBindingsBytes adds one message and
 // leaves the defaults.
 Bindings loadBindings(const std::string& path, std::vector<std::string>& errors, const KeyNameCheck& knownKey = {});
+// The one line a start says about what loadBindings reported: the message itself when there is
+// one, else how many lines of `path` were skipped and the first of them. Empty when all is well.
+std::string bindingsReport(const std::string& path, const std::vector<std::string>& errors);
 
 // The whole of `bindings` as a bindings file (each device cleared, then every control), so that
 // loading it gives back exactly these bindings.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,6 +31,16 @@ constexpr const char* kUpsert =
     "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 // The key the open writes, and rolls back, to learn whether writes reach the table.
 constexpr const char* kProbeKey = "\x01 pitcharcade write probe";
+
+// SQLite names a write that found no room by what it hit (a read-only database, a disk I/O
+// error, a file it cannot open); the folder's free space says what it was.
+bool diskFull(const std::string& file) {
+  struct statvfs vfs {};
+  const std::string dir = fs::path(file).parent_path().string();
+  if (::statvfs(dir.empty() ? "." : dir.c_str(), &vfs) != 0) return false;
+  constexpr unsigned long long kRoomForAWrite = 64 * 1024;  // a few pages of the file and its journal
+  return static_cast<unsigned long long>(vfs.f_bavail) * vfs.f_frsize < kRoomForAWrite;
+}
 
 std::string stamp() {
   std::time_t now = std::time(nullptr);
@@ -130,7 +141,8 @@ std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const std::string& d
     }
   }
   if (result != OpenResult::Ok) {
-    s->report("settings: cannot open " + quoteValue(path) + "; settings will not be saved this run");
+    s->report("settings: cannot open " + quoteValue(path) + (diskFull(path) ? " (the disk is full)" : "") +
+              "; settings will not be saved this run");
     s->closeDb();
     s->values_.clear();
   }
@@ -140,10 +152,10 @@ std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const std::string& d
 
 SettingsStore::~SettingsStore() {
   // One last chance for values kept while the file was locked.
-  if (!pending_.empty() && db_) {
+  if (hasPending() && db_) {
     sqlite3_busy_timeout(db_, kOpenLockWaitMs / 2);
     if (!writePending()) {
-      report("settings: " + quoteValue(path_) + " stayed locked; " + std::to_string(pending_.size()) + " changed values were not saved");
+      report("settings: " + quoteValue(path_) + " stayed locked; " + std::to_string(pending_.size() + pendingAdds_.size()) + " changed values were not saved");
     }
   }
   closeDb();
@@ -275,12 +287,13 @@ bool SettingsStore::loadAll() {
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &st, nullptr) != SQLITE_OK) return false;
   int rc;
-  int skipped = 0;
+  int keyless = 0;
+  unreadable_.clear();
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     // A file written by something else may hold any row: only a text key with a string or a
     // 32-bit integer is a setting.
     if (sqlite3_column_type(st, 0) != SQLITE_TEXT) {
-      ++skipped;
+      ++keyless;
       continue;
     }
     const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -289,7 +302,7 @@ bool SettingsStore::loadAll() {
       case SQLITE_INTEGER: {
         const sqlite3_int64 v = sqlite3_column_int64(st, 1);
         if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-          ++skipped;
+          unreadable_.push_back(std::move(key));
         } else {
           values_[key] = static_cast<std::int32_t>(v);
         }
@@ -300,13 +313,20 @@ bool SettingsStore::loadAll() {
         values_[key] = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 1)));
         break;
       }
-      default: ++skipped; break;  // NULL, a blob or a real number
+      default: unreadable_.push_back(std::move(key)); break;  // NULL, a blob or a real number
     }
   }
   sqlite3_finalize(st);
+  const std::size_t skipped = unreadable_.size() + static_cast<std::size_t>(keyless);
   if (skipped > 0) {
-    report("settings: skipped " + std::to_string(skipped) + " unreadable row" + (skipped > 1 ? "s" : "") +
-           " (not a text key with a string or a 32-bit whole number)");
+    // One line, naming the keys (the first few of a file full of them), so the row can be found.
+    std::string which;
+    constexpr std::size_t kNamed = 8;
+    for (std::size_t i = 0; i < unreadable_.size() && i < kNamed; ++i) which += (i ? ", " : "") + quoteValue(unreadable_[i]);
+    if (unreadable_.size() > kNamed) which += " and " + std::to_string(unreadable_.size() - kNamed) + " more";
+    if (keyless > 0) which += (which.empty() ? "" : "; ") + std::to_string(keyless) + " without a text key";
+    report("settings: skipped " + std::to_string(skipped) + " unreadable row" + (skipped > 1 ? "s" : "") + " (" + which +
+           "): not a text key with a string or a 32-bit whole number; a value set for the key replaces its row");
   }
   return rc == SQLITE_DONE;
 }
@@ -331,25 +351,45 @@ void SettingsStore::setString(std::string_view key, std::string_view value) { wr
 void SettingsStore::setInt(std::string_view key, std::int32_t value) { write(key, value); }
 
 std::int32_t SettingsStore::addInt(std::string_view key, std::int32_t delta, std::int32_t fallback) {
-  const std::int64_t sum = static_cast<std::int64_t>(getInt(key, fallback)) + delta;
-  const auto v = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                                                     std::numeric_limits<std::int32_t>::max()));
-  setInt(key, v);
-  return v;
-}
-
-void SettingsStore::write(std::string_view key, const Value& value) {
-  std::string k(key);
-  values_[k] = value;
-  lastWriteSaved_ = false;
-  if (db_) {
-    pending_.insert(k);
-    lastWriteSaved_ = writePending();
+  const std::int32_t mine = saturated(static_cast<std::int64_t>(getInt(key, fallback)) + delta);
+  // A value set here and not yet written stands for the whole row: add to it here.
+  if (!db_ || pending_.count(key) > 0) {
+    setInt(key, mine);
+    return mine;
   }
-  if (observer_) observer_(k, value);
+  // Otherwise the sum is made in the file, from the row as it is then: another game on the same
+  // folder may have added since this one read it.
+  std::string k(key);
+  pendingAdds_.try_emplace(k, Addition{0, fallback}).first->second.delta += delta;
+  values_[k] = mine;
+  lastWriteSaved_ = writePending();
+  const std::int32_t sum = getInt(k, fallback);
+  if (observer_) observer_(k, sum);
+  return sum;
 }
 
-bool SettingsStore::flushPending() { return pending_.empty() || (db_ && writePending()); }
+std::int32_t SettingsStore::saturated(std::int64_t sum) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
+}
+
+void SettingsStore::write(std::string_view key, const Value& value) { setValues({{std::string(key), value}}); }
+
+void SettingsStore::setValues(const std::vector<std::pair<std::string, Value>>& values) {
+  for (const auto& [k, value] : values) {
+    values_[k] = value;
+    // A value set outright replaces whatever was to be added to the row.
+    if (auto it = pendingAdds_.find(k); it != pendingAdds_.end()) pendingAdds_.erase(it);
+    if (db_) pending_.insert(k);
+  }
+  // Everything kept goes in the one transaction of writePending.
+  lastWriteSaved_ = db_ && writePending();
+  if (observer_) {
+    for (const auto& [k, value] : values) observer_(k, value);
+  }
+}
+
+bool SettingsStore::flushPending() { return !hasPending() || (db_ && writePending()); }
 
 bool SettingsStore::writePending() {
   // Every value kept so far goes in one transaction, so a lock costs one short wait, not one per key.
@@ -373,12 +413,40 @@ bool SettingsStore::writePending() {
     rc = sqlite3_step(st);
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }
+  // Additions read the row inside the same write transaction, so no other writer comes between.
+  std::map<std::string, std::int32_t, std::less<>> sums;
+  sqlite3_stmt* read = nullptr;
+  if (rc == SQLITE_OK && !pendingAdds_.empty()) {
+    rc = sqlite3_prepare_v2(db_, "SELECT value FROM settings WHERE key = ?1", -1, &read, nullptr);
+  }
+  for (auto it = pendingAdds_.begin(); rc == SQLITE_OK && it != pendingAdds_.end(); ++it) {
+    const std::string& k = it->first;
+    sqlite3_reset(read);
+    sqlite3_bind_text(read, 1, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+    std::int64_t base = it->second.fallback;
+    rc = sqlite3_step(read);
+    if (rc == SQLITE_ROW && sqlite3_column_type(read, 0) == SQLITE_INTEGER) {
+      const sqlite3_int64 v = sqlite3_column_int64(read, 0);
+      if (v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max()) base = v;
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) break;
+    const std::int32_t sum = saturated(base + it->second.delta);
+    sqlite3_reset(st);
+    sqlite3_bind_text(st, 1, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 2, sum);
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sums[k] = sum;
+  }
+  sqlite3_finalize(read);
   sqlite3_finalize(st);
   if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   const std::string where = path_.empty() ? std::string("memory") : quoteValue(path_);
   if (rc == SQLITE_OK) {
     pending_.clear();
+    pendingAdds_.clear();
+    for (auto& [k, sum] : sums) values_[k] = sum;
     if (lockReported_) report("settings: " + where + " is free again; the kept values are saved");
     lockReported_ = false;
     return true;
@@ -392,9 +460,11 @@ bool SettingsStore::writePending() {
   }
   // Read-only, full or gone: retrying would fail the same way every frame.
   pending_.clear();
+  pendingAdds_.clear();
   if (!writeFailureReported_) {
     writeFailureReported_ = true;
-    report("settings: cannot save to " + where + " (" + sqlite3_errstr(rc) + "); changes are kept for this run only");
+    const std::string why = !path_.empty() && diskFull(path_) ? "the disk is full" : sqlite3_errstr(rc);
+    report("settings: cannot save to " + where + " (" + why + "); changes are kept for this run only");
   }
   return false;
 }

@@ -6,7 +6,7 @@
 // set or flushPending() once the lock is gone. A damaged file (SQLite finds it corrupt, or its
 // settings table has a shape no write reaches) is moved aside as it was, under a name of its
 // own, and a sound store starts with the values that could still be read; rows that hold no text key or no string or
-// 32-bit value are reported and skipped; a location that cannot be written, or a path that
+// 32-bit value are reported, by key, and skipped; a location that cannot be written, or a path that
 // is no regular file, is reported once and the values live on in memory for this run.
 #include <cstdint>
 #include <functional>
@@ -15,7 +15,9 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 
@@ -47,10 +49,17 @@ class SettingsStore {
   std::int32_t getInt(std::string_view key, std::int32_t fallback = 0) const;
   void setString(std::string_view key, std::string_view value);
   void setInt(std::string_view key, std::int32_t value);
-  // Reads the key (or `fallback`), adds `delta` saturating at the 32-bit limits, writes and
-  // returns the sum.
+  // Sets every value in one transaction: all of them reach the file, or none does.
+  void setValues(const std::vector<std::pair<std::string, Value>>& values);
+  // Adds `delta` to the key's stored whole number (`fallback` when it holds none), saturating
+  // at the 32-bit limits, and returns the sum. The sum is made in the file from the row as it
+  // stands, so two games on one folder both count; while the file is locked the addition waits
+  // with the other changes and is made from the row once it is free.
   std::int32_t addInt(std::string_view key, std::int32_t delta, std::int32_t fallback = 0);
   const std::map<std::string, Value, std::less<>>& values() const { return values_; }
+  // Keys whose row the open found but could not read (another type, out of range), in the
+  // file's order; they read as unset.
+  const std::vector<std::string>& unreadableKeys() const { return unreadable_; }
 
   // How long a set may wait for another program's lock. Operator commands, which must report
   // whether their value reached the disk, wait longer than a frame can.
@@ -59,7 +68,7 @@ class SettingsStore {
   static constexpr int kOpenLockWaitMs = 2000;
   // Writes the values kept while the file was locked; true when nothing is left to write.
   bool flushPending();
-  bool hasPending() const { return !pending_.empty(); }
+  bool hasPending() const { return !pending_.empty() || !pendingAdds_.empty(); }
 
   void setObserver(Observer observer) { observer_ = std::move(observer); }
   // False when the store could not be opened on disk and keeps values in memory only.
@@ -83,13 +92,20 @@ class SettingsStore {
   void write(std::string_view key, const Value& value);
   bool writePending();
   void report(const std::string& message) const;
+  static std::int32_t saturated(std::int64_t sum);
 
   sqlite3* db_ = nullptr;
   std::string path_;
   std::map<std::string, Value, std::less<>> values_;
+  std::vector<std::string> unreadable_;
   Observer observer_;
   Reporter reporter_;
   std::set<std::string, std::less<>> pending_;  // set while the file was locked, not yet written
+  struct Addition {
+    std::int64_t delta;
+    std::int32_t fallback;  // what the sum starts from when the row holds no whole number
+  };
+  std::map<std::string, Addition, std::less<>> pendingAdds_;  // added, not yet written (never also in pending_)
   mutable bool writeFailureReported_ = false;
   bool lockReported_ = false;
   bool lastWriteSaved_ = false;

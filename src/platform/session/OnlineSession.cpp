@@ -160,7 +160,7 @@ void OnlineSession::finish(End end, std::string message) {
   }
   link_->close(end == End::Lost || end == End::Failed ? 0 : 200);
   if (agreed_ && end != End::Finished) engine_.scenes().loadScene(hooks_.titleScene);
-  if (quitWhenOver_) engine_.requestQuit();
+  if (quitWhenOver_) engine_.requestQuit(exitCode(end));
 }
 
 void OnlineSession::refused(const std::string& line) {
@@ -498,7 +498,7 @@ void OnlineSession::sceneUnloading(Scene&) {
   }
   // What is still queued (the goodbye, the last hash) reaches the other side first.
   link_->close(end_ == End::Lost ? 0 : 200);
-  if (quitWhenOver_) engine_.requestQuit();
+  if (quitWhenOver_) engine_.requestQuit(exitCode(end_));
 }
 
 }  // namespace pa

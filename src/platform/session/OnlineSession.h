@@ -58,6 +58,9 @@ class OnlineSession : public EngineSystem {
                                              std::uint16_t port, std::string& error);
   ~OnlineSession() override;
 
+  // A run that ends with the session (headless): 0 when the match was played to its end, 1 for
+  // every other ending (refused, no answer, lost, left, out of step).
+  static int exitCode(End end) { return end == End::Finished ? 0 : 1; }
   Role role() const { return role_; }
   Phase phase() const { return phase_; }
   End end() const { return end_; }
