@@ -2,7 +2,9 @@
 """Plays seeded headless one-player matches, the autoplay bot (home) against the computer
 (visiting), on each difficulty, and prints what came of them as a markdown table. With
 --styles the person's seat is played in other ways too: "beginner" runs at the goal and shoots
-with a full bar, "idle" touches nothing (the game's --autoplay-style).
+with a full bar, "newcomer" is slower and taps shoot from far, "idle" touches nothing (the
+game's --autoplay-style), and "hold" is no bot but an input script: it holds the direction the
+home side attacks (left) all match and taps shoot every HOLD_SHOT_EVERY seconds.
 
 Every match is its own process with its own settings folder, as many at once as there are
 cores. With --write FILE the table goes into FILE under a heading of its own (--title),
@@ -22,15 +24,35 @@ import tempfile
 
 LEVELS = ("Easy", "Medium", "Hard")
 MATCH_SECONDS = 330  # four minutes of open play, goal pauses and a margin
+HOLD_KEY = "joystick button 4"  # person 1's left: the home side attacks to the left
+HOLD_SHOOT = "joystick button 10"
+HOLD_SHOT_EVERY = 5.0  # seconds between two taps of shoot
+HOLD_TAP = 0.2  # seconds a tap holds shoot down
 
 
-def play(binary, level, seed, scene, style):
+def hold_script(path):
+    """The hold-one-direction person as an input script."""
+    lines = [f"0 down {HOLD_KEY}"]
+    t = HOLD_SHOT_EVERY
+    while t < MATCH_SECONDS:
+        lines += [f"{t:.2f} down {HOLD_SHOOT}", f"{t + HOLD_TAP:.2f} up {HOLD_SHOOT}"]
+        t += HOLD_SHOT_EVERY
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def play(binary, level, seed, scene, style, helped):
     with tempfile.TemporaryDirectory(prefix="pa-balance-") as data:
-        subprocess.run([binary, "--data-dir", data, "--set", f"LevelOfDifficulty={level}"], check=True,
-                       stdout=subprocess.DEVNULL)
-        run = subprocess.run([binary, "--headless", "--scene", str(scene), "--autoplay", "--events", "--seed",
-                              str(seed), "--seconds", str(MATCH_SECONDS), "--data-dir", data,
-                              "--autoplay-style", style],
+        settings = ["--set", f"LevelOfDifficulty={level}"] + (["--set", f"Help={helped}"] if helped else [])
+        subprocess.run([binary, "--data-dir", data] + settings, check=True, stdout=subprocess.DEVNULL)
+        if style == "hold":
+            script = os.path.join(data, "hold.txt")
+            hold_script(script)
+            person = ["--input-script", script]
+        else:
+            person = ["--autoplay", "--autoplay-style", style]
+        run = subprocess.run([binary, "--headless", "--scene", str(scene), "--events", "--seed", str(seed),
+                              "--seconds", str(MATCH_SECONDS), "--data-dir", data] + person,
                              check=True, capture_output=True, text=True)
     return summarise([json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")])
 
@@ -45,7 +67,7 @@ def side_of(player):
 
 def summarise(events):
     m = {"result": None, "goals": {"home": 0, "visiting": 0}, "shots": {"home": 0, "visiting": 0},
-         "saves": {"home": 0, "visiting": 0}, "held": {"home": 0.0, "visiting": 0.0}}
+         "saves": {"home": 0, "visiting": 0}, "held": {"home": 0.0, "visiting": 0.0}, "rings": 0, "help": False}
     holder, since = None, 0.0
     for e in events:
         kind = e["event"]
@@ -53,6 +75,10 @@ def summarise(events):
             m["goals"][e["side"]] += 1
         elif kind == "shot":
             m["shots"][side_of(e["player"])] += 1
+        elif kind == "select" and e["side"] == "home" and m["result"] is None:
+            m["rings"] += 1  # the ring under person 1's player moved
+        elif kind == "help":
+            m["help"] = True
         elif kind == "save":
             m["saves"][e["side"]] += 1  # the keeper's side
         elif kind == "possession":
@@ -88,6 +114,7 @@ def row(style, level, matches):
     losses = sum(m["result"] == "visiting" for m in finished)
     nil = sum(m["goals"]["home"] + m["goals"]["visiting"] == 0 for m in finished)
     scored = sum(m["goals"]["home"] > 0 for m in finished)
+    conceded = sum(m["goals"]["visiting"] > 0 for m in finished)
 
     def total(key, side):
         return sum(m[key][side] for m in finished)
@@ -99,6 +126,9 @@ def row(style, level, matches):
     held = total("held", "home") + total("held", "visiting")
     return {
         "style": style, "level": level, "matches": n, "scored": percent(scored, len(finished)), "unfinished": n - len(finished),
+        "conceded": percent(conceded, len(finished)),
+        "rings": sum(m["rings"] for m in finished) / max(len(finished), 1),
+        "help": "on" if finished and all(m["help"] for m in finished) else "off" if not any(m["help"] for m in finished) else "mixed",
         "win": percent(wins, len(finished)), "draw": percent(draws, len(finished)),
         "loss": percent(losses, len(finished)),
         "goals_median": statistics.median(goals) if goals else 0, "goals_q1": q1, "goals_q3": q3,
@@ -116,19 +146,19 @@ def row(style, level, matches):
 
 
 def table(rows):
-    out = ["| person | difficulty | matches | person wins / draws / losses | person scored | goals a match: median "
-           "(quartiles; range) | person – computer goals | 0-0 | shots, person – computer "
-           "| on target, person – computer | keeper saves | person's possession |",
-           "|---|---|---|---|---|---|---|---|---|---|---|---|"]
+    out = ["| person | difficulty | help | matches | person wins / draws / losses | person scored | computer scored "
+           "| goals a match: median (quartiles; range) | person – computer goals | 0-0 | shots, person – computer "
+           "| on target, person – computer | keeper saves | person's possession | ring changes |",
+           "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for r in rows:
         unfinished = f" ({r['unfinished']} unfinished)" if r["unfinished"] else ""
         out.append(
-            f"| {r['style']} | {r['level']} | {r['matches']}{unfinished} "
-            f"| {r['win']:.0f} % / {r['draw']:.0f} % / {r['loss']:.0f} % | {r['scored']:.0f} % "
+            f"| {r['style']} | {r['level']} | {r['help']} | {r['matches']}{unfinished} "
+            f"| {r['win']:.0f} % / {r['draw']:.0f} % / {r['loss']:.0f} % | {r['scored']:.0f} % | {r['conceded']:.0f} % "
             f"| {r['goals_median']:g} ({r['goals_q1']:g}–{r['goals_q3']:g}; {r['goals_min']}–{r['goals_max']}) "
             f"| {r['bot_goals']:.2f} – {r['cpu_goals']:.2f} | {r['nil']:.0f} % "
             f"| {r['bot_shots']:.1f} – {r['cpu_shots']:.1f} | {r['bot_on_target']:.1f} – {r['cpu_on_target']:.1f} "
-            f"| {r['save_share']:.0f} % | {r['bot_possession']:.0f} % |")
+            f"| {r['save_share']:.0f} % | {r['bot_possession']:.0f} % | {r['rings']:.1f} |")
     return "\n".join(out)
 
 
@@ -187,7 +217,8 @@ def main():
     ap.add_argument("--first-seed", type=int, default=1)
     ap.add_argument("--scene", default="2", help="the match scene (default the first stadium)")
     ap.add_argument("--levels", default=",".join(LEVELS))
-    ap.add_argument("--styles", default="bot", help="ways to play the person's seat: bot, beginner, idle")
+    ap.add_argument("--styles", default="bot", help="ways to play the person's seat: bot, beginner, newcomer, idle, hold")
+    ap.add_argument("--help-setting", choices=("on", "off"), help="store Help=on or off (default: the level's own)")
     ap.add_argument("--write", metavar="FILE", help="put the table into FILE (markdown)")
     ap.add_argument("--title", default="Figures")
     args = ap.parse_args()
@@ -195,7 +226,7 @@ def main():
     seeds = range(args.first_seed, args.first_seed + args.matches)
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         styles = [st for st in args.styles.split(",") if st]
-        futures = {(st, lv): [pool.submit(play, args.binary, lv, s, args.scene, st) for s in seeds]
+        futures = {(st, lv): [pool.submit(play, args.binary, lv, s, args.scene, st, args.help_setting) for s in seeds]
                    for st in styles for lv in levels}
         rows = [row(st, lv, [f.result() for f in futures[(st, lv)]]) for st in styles for lv in levels]
     body = table(rows) + "\n\n" + verdict(rows)
