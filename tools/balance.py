@@ -65,31 +65,83 @@ def side_of(player):
     return "home" if player.startswith("Home") else "visiting"
 
 
+TICK = 1.0 / 60.0
+# A goal this soon after the conceding keeper's own throw, with nobody touching the ball in
+# between, came from that throw.
+OWN_THROW_WINDOW = (0.1, 1.5)
+# Owner changes this close together are one flicker. Physics steps at 50 Hz, ticks at 60 Hz, so a
+# change every step is sometimes two ticks apart.
+FLICKER_GAP = 2 * TICK + 1e-3
+FLICKER_RUN = 6
+
+
+def keeper_side(name):
+    return "home" if name.startswith("Home") else "visiting"
+
+
 def summarise(events):
     m = {"result": None, "goals": {"home": 0, "visiting": 0}, "shots": {"home": 0, "visiting": 0},
-         "saves": {"home": 0, "visiting": 0}, "held": {"home": 0.0, "visiting": 0.0}, "rings": 0, "help": False}
+         "saves": {"home": 0, "visiting": 0}, "held": {"home": 0.0, "visiting": 0.0},
+         "own_throws": [], "flicker_runs": [], "rings": 0, "help": False}  # when each happened
     holder, since = None, 0.0
+    # A shot stays live until somebody takes the ball; a keeper's catch of it counts in the same tick.
+    live = {"home": False, "visiting": False}
+    caught_at = {"home": None, "visiting": None}
+    throw = None  # (keeper's side, time) of the latest throw nobody has touched since
+    run, run_from, last_change = 0, 0.0, None
     for e in events:
-        kind = e["event"]
+        kind, t = e["event"], e["t"]
         if kind == "goal":
             m["goals"][e["side"]] += 1
+            if (throw and throw[0] != e["side"]
+                    and OWN_THROW_WINDOW[0] <= t - throw[1] <= OWN_THROW_WINDOW[1]):
+                m["own_throws"].append(t)
+            throw = None
         elif kind == "shot":
-            m["shots"][side_of(e["player"])] += 1
-        elif kind == "select" and e["side"] == "home" and m["result"] is None:
+            side = side_of(e["player"])
+            m["shots"][side] += 1
+            live[side] = True
+            throw = None
+        elif kind == "select" and e["side"] == "home":
             m["rings"] += 1  # the ring under person 1's player moved
         elif kind == "help":
             m["help"] = True
         elif kind == "save":
-            m["saves"][e["side"]] += 1  # the keeper's side
+            shooter = "visiting" if e["side"] == "home" else "home"  # the save event names the keeper's side
+            if live[shooter] or caught_at[shooter] == t:
+                m["saves"][e["side"]] += 1
+            live[shooter] = False
+        elif kind == "throw":
+            throw = (keeper_side(e["keeper"]), t)
+        elif kind in ("pass", "tackle"):
+            throw = None
         elif kind == "possession":
             if holder in m["held"]:
-                m["held"][holder] += e["t"] - since
-            holder, since = side_of(e["player"]), e["t"]
-        elif kind == "result" and m["result"] is None:
+                m["held"][holder] += t - since
+            holder, since = side_of(e["player"]), t
+            player = e["player"]
+            if player is not None:
+                for s in live:
+                    if live[s] and holder == "keeper":
+                        caught_at[s] = t
+                    live[s] = False
+                if throw and not ("Keeper" in player and keeper_side(player) == throw[0]):
+                    throw = None
+            if last_change is not None and t - last_change <= FLICKER_GAP:
+                run += 1
+            else:
+                if run >= FLICKER_RUN:
+                    m["flicker_runs"].append(run_from)
+                run, run_from = 1, t
+            last_change = t
+        elif kind == "result":
+            # What follows the final whistle (the next stadium of a run of wins) is another match.
             m["result"] = e["result"]
             if holder in m["held"]:
-                m["held"][holder] += e["t"] - since
-            holder = None
+                m["held"][holder] += t - since
+            break
+    if run >= FLICKER_RUN:
+        m["flicker_runs"].append(run_from)
     return m
 
 
@@ -119,7 +171,7 @@ def row(style, level, matches):
     def total(key, side):
         return sum(m[key][side] for m in finished)
 
-    # On target: shots that the keeper saved or that went in.
+    # On target: shots that the keeper saved or that went in (a save of a ball nobody shot is no shot).
     on_target = {s: total("goals", s) + total("saves", "visiting" if s == "home" else "home")
                  for s in ("home", "visiting")}
     saves = total("saves", "home") + total("saves", "visiting")
@@ -142,14 +194,17 @@ def row(style, level, matches):
         "cpu_on_target": on_target["visiting"] / max(len(finished), 1),
         "save_share": percent(saves, on_target["home"] + on_target["visiting"]),
         "bot_possession": percent(total("held", "home"), held),
+        "own_throws": sum(len(m["own_throws"]) for m in matches),
+        "flicker_runs": sum(len(m["flicker_runs"]) for m in matches),
     }
 
 
 def table(rows):
     out = ["| person | difficulty | help | matches | person wins / draws / losses | person scored | computer scored "
            "| goals a match: median (quartiles; range) | person – computer goals | 0-0 | shots, person – computer "
-           "| on target, person – computer | keeper saves | person's possession | ring changes |",
-           "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+           "| on target, person – computer | keeper saves | person's possession | ring changes | own-goal throws "
+           "| flicker runs |",
+           "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for r in rows:
         unfinished = f" ({r['unfinished']} unfinished)" if r["unfinished"] else ""
         out.append(
@@ -158,7 +213,8 @@ def table(rows):
             f"| {r['goals_median']:g} ({r['goals_q1']:g}–{r['goals_q3']:g}; {r['goals_min']}–{r['goals_max']}) "
             f"| {r['bot_goals']:.2f} – {r['cpu_goals']:.2f} | {r['nil']:.0f} % "
             f"| {r['bot_shots']:.1f} – {r['cpu_shots']:.1f} | {r['bot_on_target']:.1f} – {r['cpu_on_target']:.1f} "
-            f"| {r['save_share']:.0f} % | {r['bot_possession']:.0f} % | {r['rings']:.1f} |")
+            f"| {r['save_share']:.0f} % | {r['bot_possession']:.0f} % | {r['rings']:.1f} | {r['own_throws']} "
+            f"| {r['flicker_runs']} |")
     return "\n".join(out)
 
 

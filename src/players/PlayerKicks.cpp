@@ -218,8 +218,9 @@ void Player::stepTackle() {
   if (smoke && !smoke->isPlaying()) smoke->play();
   const Animation* a = anim();
   if (!a || !a->isPlaying("tackle")) {
-    // The slide is over: whoever holds the ball loses it.
-    if (Ball) Ball->owner = nullptr;
+    // The slide is over: a ball still on the slider's foot is let go; one that somebody else
+    // holds stays with them.
+    if (ownsBall()) Ball->owner = nullptr;
     restoreCapsule();
     Reposo();
     temporallyUnselectable = false;

@@ -236,13 +236,27 @@ TEST_F(PlayerFixture, SlideLengthAndWhereATackleEnds) {
   }
 }
 
-TEST_F(PlayerFixture, ATackleThatEndsTakesTheBallFromWhoeverHoldsIt) {
-  build({{{0, 0, 0}}, {{5, 0, 0}}}, {});
-  run(1);
-  home[0]->state = PS::TACKLE;  // no clip: the slide is over at once
-  ball->owner = &home[1]->gameObject();
-  run(1);
-  EXPECT_EQ(ball->owner, nullptr);
+// The end of a slide lets go of a ball the slider still holds, and leaves alone a ball that a
+// team-mate or an opponent holds.
+TEST_F(PlayerFixture, TheEndOfASlideKeepsTheBallOnItsHolder) {
+  struct Case {
+    const char* what;
+    int holder;  // 0 the slider, 1 its team-mate, 2 an opponent, -1 nobody
+  };
+  for (const Case c : {Case{"still on the slider", 0}, Case{"a team-mate has it", 1}, Case{"an opponent has it", 2},
+                       Case{"loose", -1}}) {
+    SCOPED_TRACE(c.what);
+    build({{{0, 0, 0}}, {{5, 0, 0}}}, {{{-5, 0, 0}}});
+    run(1);
+    Player& slider = *home[0];
+    slider.state = PS::TACKLE;  // no clip: the slide is over at once
+    GameObject* holders[] = {&slider.gameObject(), &home[1]->gameObject(), &away[0]->gameObject()};
+    GameObject* holder = c.holder < 0 ? nullptr : holders[c.holder];
+    ball->owner = holder;
+    run(1);
+    EXPECT_NE(slider.state, PS::TACKLE);
+    EXPECT_EQ(ball->owner, c.holder == 0 ? nullptr : holder);
+  }
 }
 
 TEST_F(PlayerFixture, WaitingForAPassTurnsTowardTheBallUntilTheCountdownRunsOut) {
