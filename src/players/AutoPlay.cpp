@@ -79,8 +79,8 @@ bool AutoPlay::styleNamed(const std::string& name, Style& out) {
     out = Style{};
     out.shootRange = 25.0f;
     out.aimCone = 35.0f;
-    out.chargeMin = 0.05f;
-    out.chargeMax = 0.2f;
+    out.chargeMin = 0.15f;
+    out.chargeMax = 0.45f;
     out.tackleReach = 0.0f;
     out.passWhenPressed = 0.0f;
     out.reactionSeconds = 0.8f;

@@ -57,14 +57,20 @@ void Player::pressCarrier() {
   const float dt = time().deltaTime();
   const vec3 pos = transform().position();
   const vec3 ball = Ball->transform().position();
-  if (smoke && !smoke->isPlaying()) smoke->play();
-  currentAcceleration += accelerationValue * dt;
-  TurnControlPlayer({ball.x, pos.y, ball.z});
-  SelectWalkOrPlay(currentAcceleration);
-  moveForward(kOffBallRun * dt * stamina * Speed * currentAcceleration);
   const vec3 b = transform().inverseTransformPoint(ball);
   const bool inReach = b.z > 0.0f && b.z < 1.0f && b.x > -2.0f && b.x < 2.0f && glm::length(b) < 1.0f;
-  if (inReach && random().range(0, kPressTackleOneIn) == 0) startTackle();
+  if (smoke && !smoke->isPlaying()) smoke->play();
+  TurnControlPlayer({ball.x, pos.y, ball.z});
+  if (inReach) {
+    // There: it faces the ball and waits for its moment to slide in.
+    currentAcceleration = 0.0f;
+    Reposo();
+    if (random().range(0, kPressTackleOneIn) == 0) startTackle();
+    return;
+  }
+  currentAcceleration += accelerationValue * dt;
+  SelectWalkOrPlay(currentAcceleration);
+  moveForward(kOffBallRun * dt * stamina * Speed * currentAcceleration);
 }
 
 void Player::shiftFormation() {
