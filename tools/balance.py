@@ -43,8 +43,8 @@ def hold_script(path):
 
 def play(binary, level, seed, scene, style, helped):
     with tempfile.TemporaryDirectory(prefix="pa-balance-") as data:
-        settings = ["--set", f"LevelOfDifficulty={level}"] + (["--set", f"Help={helped}"] if helped else [])
-        subprocess.run([binary, "--data-dir", data] + settings, check=True, stdout=subprocess.DEVNULL)
+        for setting in [f"LevelOfDifficulty={level}"] + ([f"Help={helped}"] if helped else []):
+            subprocess.run([binary, "--data-dir", data, "--set", setting], check=True, stdout=subprocess.DEVNULL)
         if style == "hold":
             script = os.path.join(data, "hold.txt")
             hold_script(script)
