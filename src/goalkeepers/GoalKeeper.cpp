@@ -25,6 +25,8 @@ constexpr float kHitGroundAt = 0.6f;
 constexpr float kTurnRate = 25.0f;
 // The head looks at a point this far above the ball.
 constexpr float kHeadAimLift = 1.0f;
+// The goal line lies this far in front of the goal volume's face toward the pitch.
+constexpr float kGoalLineAhead = 0.2f;
 }  // namespace
 
 const char* GoalKeeper::stateName(State s) {
@@ -148,11 +150,53 @@ void GoalKeeper::lateUpdate() {
       headTransform->transform().setRotation(lookRotation(safeNormalize(aim, transform().forward())) * headRest_);
     }
   }
+  const bool holds = holdsBall();
+  if (holds) stepOutOfNet(time().deltaTime());
   vec3 p = transform().position();
   p.y = altura;
   transform().setPosition(p);
   transform().setEulerAngles({0.0f, transform().eulerAngles().y, 0.0f});
+  if (throwClearFor_ > 0.0f && Ball) {
+    // Until the thrown ball is out of the circle, or somebody has it, or time is up.
+    throwClearFor_ -= time().deltaTime();
+    const vec3 off = Ball->transform().position() - transform().position();
+    const bool out = glm::length(vec2(off.x, off.z)) >= kClearSpace;
+    const bool taken = Ball->owner && Ball->owner != &gameObject();
+    if (out || taken || holds) throwClearFor_ = 0.0f;
+  }
+  if (holds || throwClearFor_ > 0.0f) clearSpace(holds);
   report();
+}
+
+void GoalKeeper::stepOutOfNet(float dt) {
+  const auto* box = goal ? goal->getComponent<BoxCollider>() : nullptr;
+  if (!box) return;
+  const Transform& g = goal->transform();
+  // The goal's forward axis points out of the net toward the pitch; its front face lies a
+  // little behind the line.
+  const float front = box->center().z + box->size().z * 0.5f;
+  const float z = g.inverseTransformPoint(transform().position()).z;
+  const float wanted = front + kGoalLineAhead + kOutOfNet;
+  if (z >= wanted) return;
+  const float step = std::min(wanted - z, kReturnSpeed * dt);
+  transform().setPosition(transform().position() + g.forward() * step);
+}
+
+void GoalKeeper::clearSpace(bool teamMatesToo) {
+  const vec3 me = transform().position();
+  const bool home = gameObject().compareTag("GoalKeeper");
+  for (const std::vector<GameObject*>* side : {&players, &oponents}) {
+    if (!teamMatesToo && side == (home ? &players : &oponents)) continue;
+    for (GameObject* o : *side) {
+      if (!o || o->isDestroyed() || !o->activeInHierarchy()) continue;
+      Transform& t = o->transform();
+      const vec3 at = t.position();
+      const vec3 away{at.x - me.x, 0.0f, at.z - me.z};
+      if (glm::length(away) >= kClearSpace) continue;
+      const vec3 out = safeNormalize(away, transform().forward()) * kClearSpace;
+      t.setPosition({me.x + out.x, at.y, me.z + out.z});
+    }
+  }
 }
 
 void GoalKeeper::report() {
@@ -275,6 +319,28 @@ Rigidbody* GoalKeeper::ballBody() const {
 
 bool GoalKeeper::ownsBall() const {
   return Ball && Ball->owner == &gameObject();
+}
+
+bool GoalKeeper::holdsBall() const {
+  if (!ownsBall()) return false;
+  switch (state) {
+    case State::GET_BALL:
+    case State::GET_BALL_DOWN:
+    case State::GET_BALL_UP:
+    case State::UP_WITH_BALL:
+      return true;
+    case State::PASS_HAND: {
+      const Rigidbody* body = ballBody();
+      return body && body->isKinematic();  // let go once the throw has left the hand
+    }
+    case State::JUMP_LEFT:
+    case State::JUMP_RIGHT:
+    case State::JUMP_LEFT_RASO:
+    case State::JUMP_RIGHT_RASO:
+      return despeje;
+    default:
+      return false;
+  }
 }
 
 void GoalKeeper::play(std::string_view clip) {

@@ -57,6 +57,17 @@ class GoalKeeper : public Component {
   // Speed of the walk back to the spot, and how close counts as back.
   static constexpr float kReturnSpeed = 5.0f;
   static constexpr float kBackAtSpot = 0.5f;
+  // While the keeper has the ball in its hands no field player stands closer than this (centre
+  // to centre, along the ground), and until its throw has left this circle no opponent does: a
+  // throw aimed at a team-mate's feet flies at body height, and one that hits a player near the
+  // keeper bounces back into its own net. Team-mates may come in for a short throw.
+  static constexpr float kClearSpace = 4.0f;
+  // The thrown ball keeps the circle clear of opponents for at most this long.
+  static constexpr float kThrowClearSeconds = 1.5f;
+  // A keeper that has the ball in its hands behind its goal line (a dive or a catch can take
+  // it there) walks out with it, at its walking-back pace, to stand this far in front of the
+  // line before it throws: a throw from inside the net meets the net.
+  static constexpr float kOutOfNet = 0.6f;
   // Upright capsule centre: the capsule stands on the keeper's feet.
   static constexpr float kUprightCentreY = 0.91f;
 
@@ -100,6 +111,9 @@ class GoalKeeper : public Component {
   // The team-mate nearest the ball among those more than 2 units in front, or nullptr.
   GameObject* SearchPlayerNearBall(const std::vector<GameObject*>& side);
   void SelectWalkOrPlay(float result);
+  // True while the ball is in this keeper's hands: caught, gathered, raised, held through a
+  // dive, or up for the throw and not yet let go.
+  bool holdsBall() const;
   // True while one of the four dive clips plays.
   bool diving() const;
   // The side this keeper plays for: "home" or "visiting".
@@ -143,6 +157,11 @@ class GoalKeeper : public Component {
   void ballAtHand();
   void faceCentre();
   void uprightCapsule();
+  // Moves the field players within kClearSpace of the keeper out to that distance: all of
+  // them, or the other side's only.
+  void clearSpace(bool teamMatesToo);
+  // With the ball in its hands behind (or on) its goal line: a step out toward the pitch.
+  void stepOutOfNet(float dt);
   void play(std::string_view clip);
   bool playing(std::string_view clip) const;
   // Whether the ball's straight path along the ground crosses this keeper's goal line between
@@ -157,6 +176,7 @@ class GoalKeeper : public Component {
   bool pendingSave_ = false;
   bool diveSaved_ = false;               // this dive has already been told as a save
   GameObject* throwReceiver_ = nullptr;  // who the last throw went to, if anybody
+  float throwClearFor_ = 0.0f;           // the thrown ball keeps opponents out this long yet
 };
 
 }  // namespace pa

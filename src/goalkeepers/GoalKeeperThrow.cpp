@@ -37,6 +37,7 @@ void GoalKeeper::stepPassHand() {
     body->setKinematic(false);
     body->setVelocity(vec3(0.0f));
     body->addForce(d * kThrowForce, ForceMode::Force);
+    throwClearFor_ = kThrowClearSeconds;
     if (engine().events().active()) {
       engine().events().emit(
           "throw", {{"keeper", gameObject().name()},

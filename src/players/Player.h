@@ -129,6 +129,10 @@ class Player : public Component {
   float zderzenie = 0.0f;
   float timeToChangeOwnerAgain = 2.0f;
 
+  // A carrier keeps the ball this long against an opponent's touch (a slide takes it at once),
+  // so two players touching it together do not swap it at every physics step.
+  static constexpr float kHoldAgainstTouch = 0.3f;
+
   // The head bone's roll after it is turned toward the ball. Our rig's head bone shares the
   // body's axes (+z out of the face, +y up), so an upright head has no roll at all.
   static constexpr float kHeadRoll = 0.0f;
@@ -220,6 +224,8 @@ class Player : public Component {
   void startTackle();
   void randomSpin();
   bool ownsBall() const;
+  // Whether this player's touch takes the ball from whoever holds it now.
+  bool mayTakeBall() const;
   // The newcomer's help is on for this match (match/MatchHelp.h).
   bool helped() const;
   // Help: where a push of the stick (`stick`, a world direction) sends this steered player
@@ -244,6 +250,7 @@ class Player : public Component {
   Animation* animation_ = nullptr;
   bool headSeen_ = true;  // false when no picture is drawn: the head's turn waits
   State reportedState_ = State::PREPARE_TO_KICK_OFF;
+  double tookBallAt_ = -1.0e9;  // fixed-step time at which this player last took the ball
 };
 
 }  // namespace pa

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
 #include "match/CoreGame.h"
 #include "platform/animation/Animation.h"
@@ -21,7 +22,7 @@ namespace pa {
 namespace {
 constexpr float kTakeHeight = 0.55f;  // a ball lower than this in the player's frame is taken
 constexpr int kBarMax = 63;
-constexpr float kBarFill = 128.0f;    // bar units per second of holding
+constexpr float kBarFill = 128.0f;  // bar units per second of holding
 }  // namespace
 
 void Player::lateUpdate() {
@@ -63,14 +64,32 @@ void Player::onCollisionStay(const Collision& c) {
     prevState = State::WAITING_FOR_PASS;
     return;
   }
-  if (h < kTakeHeight) {
+  if (h < kTakeHeight && mayTakeBall()) {
     if (auto* body = Ball->getComponent<Rigidbody>()) body->setRotation(quat(1.0f, 0.0f, 0.0f, 0.0f));
+    if (!ownsBall()) tookBallAt_ = time().time();
     Ball->owner = &gameObject();
     const Animation* a = anim();
     if (!twoPlayers() && gameObject().compareTag("OponentTeam") && !(a && a->isPlaying("tackle"))) {
       state = State::OPONENT_ATTACK;
     }
   }
+}
+
+bool Player::mayTakeBall() const {
+  // After a goal, and after the final whistle, the ball is out of play.
+  if (coreGame &&
+      (coreGame->state == CoreGame::InGameState::PRE_GOAL || coreGame->state == CoreGame::InGameState::GOAL)) {
+    return false;
+  }
+  GameObject* holder = Ball->owner;
+  if (!holder || holder == &gameObject()) return true;
+  // A ball in a keeper's hands stays there until the throw.
+  if (const auto* keeper = holder->getComponent<GoalKeeper>()) return !keeper->holdsBall();
+  const Player* carrier = holder->getComponent<Player>();
+  if (!carrier) return true;
+  // A team-mate's ball is the team-mate's.
+  if (holder->tag() == gameObject().tag()) return false;
+  return state == State::TACKLE || time().time() - carrier->tookBallAt_ >= kHoldAgainstTouch;
 }
 
 void Player::onCollisionEnter(const Collision& c) {
@@ -102,7 +121,9 @@ void Player::onCollisionEnter(const Collision& c) {
   }
 }
 
-void Player::onCollisionExit(const Collision&) { zderzenie -= 5.0f; }
+void Player::onCollisionExit(const Collision&) {
+  zderzenie -= 5.0f;
+}
 
 namespace {
 // Where a point above the head lands on screen, in GUI pixels (top left); none when the point
@@ -117,7 +138,9 @@ bool guiPoint(const Scene& scene, Engine& engine, const vec3& world, vec2& out) 
 }
 }  // namespace
 
-void Player::onGUI() { drawBars(); }
+void Player::onGUI() {
+  drawBars();
+}
 
 void Player::drawBars() {
   if (!Ball) return;

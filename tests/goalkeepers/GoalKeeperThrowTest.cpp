@@ -15,12 +15,13 @@ float flatAngle(vec3 a, vec3 b) {
 }
 
 TEST_F(KeeperFixture, TheThrowGoesToTheNearestSelectableTeamMateInFront) {
-  const vec3 behind{0.0f, 0.0f, -30.0f};
-  const vec3 notFarEnoughAhead{-3.0f, 0.0f, -27.0f};  // 1.8 in front
+  // All of them stand outside the circle the keeper keeps clear while it holds the ball.
+  const vec3 behind{4.0f, 0.0f, -30.0f};
+  const vec3 notFarEnoughAhead{-5.0f, 0.0f, -27.0f};  // 1.8 in front
   const vec3 near{3.0f, 0.0f, -24.0f};
   const vec3 far{-6.0f, 0.0f, -20.0f};
   // Every throw's line passes clear of the others, so the ball's flight shows where it went.
-  const vec3 unselectable{-1.0f, 0.0f, -25.0f};  // nearer than all but one, but just passed the ball
+  const vec3 unselectable{-1.5f, 0.0f, -24.5f};  // nearer than all but one, but just passed the ball
   struct Case {
     std::vector<vec3> spots;
     int expected;  // index into spots; -1: nobody, the ball goes toward the centre spot
@@ -52,6 +53,74 @@ TEST_F(KeeperFixture, TheThrowGoesToTheNearestSelectableTeamMateInFront) {
     const vec3 target = c.expected < 0 ? centre->transform().position() : c.spots[c.expected];
     EXPECT_LT(flatAngle(body().velocity(), target - releasedAt), 3.0f);
     EXPECT_GT(glm::length(body().velocity()), 5.0f);
+  }
+}
+
+float flatDistance(const vec3& a, const vec3& b) {
+  return glm::length(vec2(a.x - b.x, a.z - b.z));
+}
+
+// While the keeper has the ball in its hands nobody stands in its way; once the throw has left
+// the hand, opponents are still kept out until the ball is clear of them, and team-mates may
+// come for it.
+TEST_F(KeeperFixture, TheKeeperKeepsItsSpaceClearWhileItHoldsAndThrows) {
+  const float r = GoalKeeper::kClearSpace;
+  build({{1.0f, 0.0f, -27.5f}}, false, {{-0.3f, 0.0f, -28.0f}});
+  startThrow(*keeper);
+  run(1);
+  const vec3 k = keeper->transform().position();
+  for (Player* p : {mates[0], opponents[0]}) {
+    SCOPED_TRACE(p->gameObject().name());
+    EXPECT_NEAR(flatDistance(p->transform().position(), k), r, 1e-3f);
+  }
+  // Straight out from the keeper.
+  const vec3 out = opponents[0]->transform().position() - k;
+  EXPECT_LT(flatAngle(out, vec3(-0.3f, 0.0f, 0.8f)), 0.5f);
+  ASSERT_GT(runUntil([&] { return !body().isKinematic(); }, 120), 0);
+  const vec3 stepIn = keeper->transform().position() + vec3(-1.0f, 0.0f, 0.5f);
+  opponents[0]->transform().setPosition(stepIn);
+  mates[0]->transform().setPosition(keeper->transform().position() + vec3(1.5f, 0.0f, 0.0f));
+  run(1);
+  EXPECT_NEAR(flatDistance(opponents[0]->transform().position(), keeper->transform().position()), r, 1e-3f);
+  EXPECT_LT(flatDistance(mates[0]->transform().position(), keeper->transform().position()), r - 1.0f);
+  // Once the ball is clear (or time is up) the space is nobody's.
+  run(static_cast<int>(GoalKeeper::kThrowClearSeconds * 60.0f) + 1);
+  opponents[0]->transform().setPosition(keeper->transform().position() + vec3(-1.0f, 0.0f, 0.5f));
+  run(1);
+  EXPECT_LT(flatDistance(opponents[0]->transform().position(), keeper->transform().position()), r - 1.0f);
+}
+
+// An opponent pressing the keeper as it throws: the ball goes out to the pitch, not off the
+// opponent and back into the keeper's own net.
+TEST_F(KeeperFixture, AThrowPastAnOpponentPressingTheKeeperGoesOutToThePitch) {
+  build({{1.0f, 0.0f, -23.0f}}, false, {{0.6f, 0.0f, -27.0f}});
+  startThrow(*keeper);
+  ASSERT_GT(runUntil([&] { return !body().isKinematic(); }, 120), 0);
+  run(90);
+  EXPECT_TRUE(events("goal").empty());
+  EXPECT_GT(ball->transform().position().z, kSpot.z + 2.0f);
+}
+
+// A keeper with the ball in its hands behind its goal line walks out with it before the throw;
+// one without the ball stays where it is.
+TEST_F(KeeperFixture, AKeeperHoldingTheBallInItsNetWalksOutBeforeItThrows) {
+  for (const bool holding : {true, false}) {
+    SCOPED_TRACE(holding ? "holding" : "not holding");
+    build();
+    core->state = CoreGame::InGameState::CAMERA_SHOW;  // no catch of the dropped ball
+    keeper->transform().setPosition({0.0f, 0.0f, -30.8f});
+    if (holding) startThrow(*keeper);
+    if (!holding) keeper->state = K::SAQUE_PUERTA;  // a state that does not move the keeper
+    run(10);
+    const float z = keeper->transform().position().z;
+    if (holding) {
+      // 5 units a second; no further than 0.6 in front of the line at -30.
+      EXPECT_NEAR(z, -30.8f + 5.0f * 10.0f * kFrame, 1e-3f);
+      run(30);
+      EXPECT_NEAR(keeper->transform().position().z, -30.0f + GoalKeeper::kOutOfNet, 1e-3f);
+    } else {
+      EXPECT_EQ(z, -30.8f);
+    }
   }
 }
 

@@ -1,19 +1,19 @@
 #pragma once
 // One goal end of a pitch: the home keeper as the match builds it (rig, clips, dive trigger)
-// in front of its goal volume, a ball, a controller and, on request, home field players and
-// the visiting keeper.
+// in front of its goal volume, a ball, a controller and, on request, home field players,
+// visiting field players and the visiting keeper.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "EngineTicks.h"
 #include "goalkeepers/GoalKeeper.h"
 #include "goalkeepers/GoalKeeperJumper.h"
 #include "match/Ball.h"
 #include "match/CoreGame.h"
 #include "match/Goal.h"
 #include "platform/animation/Animation.h"
-#include "EngineTicks.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -36,25 +36,34 @@ struct KeeperFixture : testing::Test, EngineTicks {
   Goal* goal = nullptr;
   GameObject* centre = nullptr;
   std::vector<Player*> mates;
+  std::vector<Player*> opponents;
 
-  void build(const std::vector<vec3>& mateSpots = {}, bool otherKeeper = false) {
+  void build(const std::vector<vec3>& mateSpots = {}, bool otherKeeper = false,
+             const std::vector<vec3>& opponentSpots = {}) {
     engine.log().setEcho(false);
     engine.events().setRecord(true);
     engine.events().clear();
     mates.clear();
+    opponents.clear();
     engine.loadSceneNow([&](Scene& s) {
       centre = &s.createObject("Centre");
       GameObject& ground = s.createObject("Ground");
       ground.transform().setPosition({0.0f, -0.5f, 0.0f});
       ground.addComponent<BoxCollider>(vec3(100.0f, 1.0f, 100.0f));
-      for (std::size_t i = 0; i < mateSpots.size(); ++i) {
-        GameObject& o = s.createObject("Home " + std::to_string(i + 1));
-        o.setTag("PlayerTeam1");
-        o.transform().setPosition(mateSpots[i]);
+      auto figure = [&](const std::string& name, const char* tag, const vec3& at, std::vector<Player*>& out) {
+        GameObject& o = s.createObject(name);
+        o.setTag(tag);
+        o.transform().setPosition(at);
         o.addComponent<CapsuleCollider>(0.4f, 1.8f).setCenter({0.0f, 0.9f, 0.0f});
         o.addComponent<Rigidbody>().setKinematic(true);
-        mates.push_back(&o.addComponent<Player>());
-        mates.back()->timeToBeSelectable = 0.0f;  // selectable from the first frame
+        out.push_back(&o.addComponent<Player>());
+        out.back()->timeToBeSelectable = 0.0f;  // selectable from the first frame
+      };
+      for (std::size_t i = 0; i < mateSpots.size(); ++i) {
+        figure("Home " + std::to_string(i + 1), "PlayerTeam1", mateSpots[i], mates);
+      }
+      for (std::size_t i = 0; i < opponentSpots.size(); ++i) {
+        figure("Visitor " + std::to_string(i + 1), "OponentTeam", opponentSpots[i], opponents);
       }
       GameObject& b = s.createObject("Ball");
       b.setTag("Ball");

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "goalkeepers/GoalKeeper.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Gui.h"
 #include "players/PlayerFixture.h"
@@ -59,6 +60,75 @@ TEST_F(ContactFixture, TheBallIsTakenBelowTheThresholdAndAlwaysEndsAPass) {
   }
 }
 
+// A touch takes a loose ball, or one an opponent has carried for a moment; not a team-mate's
+// ball, nor one an opponent has only just won (unless the toucher slides in), nor one in a
+// keeper's hands, nor any ball after a goal. Two players at the ball do not swap it at every
+// physics step.
+TEST_F(ContactFixture, WhoseBallATouchTakes) {
+  enum class Holder : std::int32_t { Nobody, TeamMate, OpponentJustNow, OpponentAWhile, KeeperHolding, KeeperThrown };
+  struct Case {
+    const char* what;
+    Holder holder;
+    PS toucher;
+    CoreGame::InGameState match;
+    bool taken;
+  };
+  using H = Holder;
+  using M = CoreGame::InGameState;
+  const Case cases[] = {
+      {"loose ball", H::Nobody, PS::MOVE_AUTOMATIC, M::PLAYING, true},
+      {"a team-mate's ball", H::TeamMate, PS::MOVE_AUTOMATIC, M::PLAYING, false},
+      {"an opponent has only just won it", H::OpponentJustNow, PS::MOVE_AUTOMATIC, M::PLAYING, false},
+      {"an opponent has carried it a moment", H::OpponentAWhile, PS::MOVE_AUTOMATIC, M::PLAYING, true},
+      {"a slide takes it at once", H::OpponentJustNow, PS::TACKLE, M::PLAYING, true},
+      {"in the keeper's hands", H::KeeperHolding, PS::MOVE_AUTOMATIC, M::PLAYING, false},
+      {"the keeper's throw has left the hand", H::KeeperThrown, PS::MOVE_AUTOMATIC, M::PLAYING, true},
+      {"just after a goal", H::Nobody, PS::MOVE_AUTOMATIC, M::PRE_GOAL, false},
+      {"in the pause after a goal", H::Nobody, PS::MOVE_AUTOMATIC, M::GOAL, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    build({{{0, 0, 0}}, {{5, 0, 0}}}, {{{-5, 0, 0}}});
+    run(1);
+    Player& p = *home[0];
+    auto lowBallAt = [&](const Player& who) {
+      ball->transform().setPosition(who.transform().position() + vec3(0.0f, 0.3f, 0.6f));
+    };
+    switch (c.holder) {
+      case H::Nobody:
+        break;
+      case H::TeamMate:
+        lowBallAt(*home[1]);
+        home[1]->onCollisionStay(touch(ball->gameObject()));
+        break;
+      case H::OpponentJustNow:
+      case H::OpponentAWhile:
+        lowBallAt(*away[0]);
+        away[0]->onCollisionStay(touch(ball->gameObject()));
+        if (c.holder == H::OpponentAWhile) run(static_cast<int>(Player::kHoldAgainstTouch * 60.0f) + 1);
+        break;
+      case H::KeeperHolding:
+      case H::KeeperThrown: {
+        GameObject& k = engine.scene().createObject("Visiting Keeper");
+        k.setTag("GoalKeeper_Opponent");
+        auto& gk = k.addComponent<GoalKeeper>();
+        gk.Ball = ball;
+        const bool held = c.holder == H::KeeperHolding;
+        gk.state = held ? GoalKeeper::State::GET_BALL : GoalKeeper::State::PASS_HAND;
+        body().setKinematic(held);
+        ball->owner = &k;
+        break;
+      }
+    }
+    ASSERT_EQ(ball->owner != nullptr, c.holder != H::Nobody);
+    core->state = c.match;
+    p.state = c.toucher;
+    lowBallAt(p);
+    p.onCollisionStay(touch(ball->gameObject()));
+    EXPECT_EQ(ball->owner == &p.gameObject(), c.taken);
+  }
+}
+
 TEST_F(ContactFixture, AnUnselectablePlayerIgnoresTheBallAndATacklerPushesItOn) {
   build({{{0, 0, 0}}}, {});
   run(1);
@@ -72,7 +142,7 @@ TEST_F(ContactFixture, AnUnselectablePlayerIgnoresTheBallAndATacklerPushesItOn) 
   p.state = PS::TACKLE;
   p.onCollisionStay(touch(ball->gameObject()));
   EXPECT_NEAR(ball->transform().position().z, 1.6f, 1e-5f);  // one unit further on
-  EXPECT_EQ(ball->owner, &p.gameObject());  // and won: the clip's event pokes it away
+  EXPECT_EQ(ball->owner, &p.gameObject());                   // and won: the clip's event pokes it away
 }
 
 TEST_F(ContactFixture, ABallInFlightHittingAnyPlayerEndsThePassForTheReceiver) {
@@ -128,7 +198,7 @@ TEST_F(ContactFixture, AfterTheFrameThePlayerStandsUprightAtItsHeightAndLooksAtT
   Player& p = *home[0];
   ASSERT_NE(p.headTransform, nullptr);
   p.state = PS::CELEBRATION;  // a state that does not move the player
-  placeBall({4, 0, 6});  // in front, to the right
+  placeBall({4, 0, 6});       // in front, to the right
   p.transform().setPosition({0.0f, 0.7f, 0.0f});
   p.transform().setEulerAngles({20.0f, 10.0f, 15.0f});
   ball->timeToSelectAgain = -100.0f;
