@@ -218,37 +218,57 @@ def table(rows):
     return "\n".join(out)
 
 
+PLAY_MINUTES = 5 * 48.5 / 60  # the match length option 5: about 4 minutes of play
+
+
 def verdict(rows):
     """The aims the tuning works to, each with whether it is met."""
     style = {(r["style"], r["level"]): r for r in rows}
     lines = []
-    if ("beginner", "Easy") in style:
-        b = style[("beginner", "Easy")]
-        lines.append(("a beginner on EASY scores in most matches and wins some", b["scored"] > 50 and b["win"] >= 10,
-                      f"scores in {b['scored']:.0f} %, wins {b['win']:.0f} %"))
-    if ("beginner", "Hard") in style:
-        b = style[("beginner", "Hard")]
-        lines.append(("a beginner on HARD wins almost never (at most 5 %)", b["win"] <= 5, f"{b['win']:.0f} %"))
+
+    def aim(what, ok, got):
+        lines.append((what, ok, got))
+
+    aim("no own-goal throws and no flicker runs", all(r["own_throws"] == 0 and r["flicker_runs"] == 0 for r in rows),
+        f"{sum(r['own_throws'] for r in rows)} and {sum(r['flicker_runs'] for r in rows)}")
+    if ("newcomer", "Easy") in style:
+        n = style[("newcomer", "Easy")]
+        aim(f"help {n['help']}, EASY: a newcomer wins at least half", n["win"] >= 50, f"{n['win']:.0f} %")
+    if ("hold", "Easy") in style:
+        h = style[("hold", "Easy")]
+        aim(f"help {h['help']}, EASY: holding the attack direction and tapping shoot scores in at least half",
+            h["scored"] >= 50, f"{h['scored']:.0f} %")
+        aim("holding one direction (EASY) sees at most four ring changes a minute",
+            h["rings"] / PLAY_MINUTES <= 4, f"{h['rings'] / PLAY_MINUTES:.1f} a minute")
+    if ("bot", "Easy") in style:
+        b = style[("bot", "Easy")]
+        aim("the bot on EASY wins 80 to 95 %, the computer scoring in at least a third",
+            80 <= b["win"] <= 95 and b["conceded"] >= 100 / 3, f"wins {b['win']:.0f} %, computer scored in {b['conceded']:.0f} %")
+        aim("the computer shoots at least once every minute and a half against the bot on EASY",
+            b["cpu_shots"] >= PLAY_MINUTES / 1.5, f"{b['cpu_shots']:.1f} shots a match")
+    for st, level, lo, hi in (("bot", "Medium", 40, 60), ("bot", "Hard", 10, 25), ("newcomer", "Medium", 15, 35),
+                              ("newcomer", "Hard", 0, 10)):
+        if (st, level) in style:
+            w = style[(st, level)]["win"]
+            aim(f"the {st} on {level.upper()} wins {lo} to {hi} %", lo <= w <= hi, f"{w:.0f} %")
+    for st in sorted({r["style"] for r in rows} - {"idle"}):
+        if all((st, lv) in style for lv in LEVELS):
+            e, m, h = (style[(st, lv)]["win"] for lv in LEVELS)
+            aim(f"{st}: wins fall at least 15 points a step from EASY to MEDIUM to HARD", e - m >= 15 and m - h >= 15,
+                f"{e:.0f} / {m:.0f} / {h:.0f} %")
     idle = [style[("idle", lv)]["cpu_goals"] for lv in LEVELS if ("idle", lv) in style]
     if len(idle) == len(LEVELS):
-        lines.append(("the computer scores more on each harder level against a person who touches nothing",
-                      idle[0] < idle[1] < idle[2], " / ".join(f"{x:.2f}" for x in idle)))
-    rows = [r for r in rows if r["style"] == "bot"]
-    if not rows:
-        return "\n".join(f"- {'met' if ok else 'NOT met'}: {what} ({got})" for what, ok, got in lines)
-    by = {r["level"]: r for r in rows}
-    if all(level in by for level in LEVELS):
-        e, m, h = (by[level]["win"] for level in LEVELS)
-        lines.append(("bot's win share EASY > MEDIUM > HARD, each at least 15 points apart",
-                      e - m >= 15 and m - h >= 15, f"{e:.0f} / {m:.0f} / {h:.0f} %"))
-    med = [r["goals_median"] for r in rows]
-    lines.append(("median goals a match between 2 and 8", all(2 <= x <= 8 for x in med),
-                  " / ".join(f"{x:g}" for x in med)))
-    nil = [r["nil"] for r in rows]
-    lines.append(("at most 15 % of matches 0-0", all(x <= 15 for x in nil), " / ".join(f"{x:.0f} %" for x in nil)))
-    save = [r["save_share"] for r in rows]
-    lines.append(("keepers save 30 to 60 % of the shots on target", all(30 <= x <= 60 for x in save),
-                  " / ".join(f"{x:.0f} %" for x in save)))
+        aim("the computer scores more on each harder level against a person who touches nothing",
+            idle[0] < idle[1] < idle[2], " / ".join(f"{x:.2f}" for x in idle))
+    bots = [r for r in rows if r["style"] == "bot"]
+    if bots:
+        med = [r["goals_median"] for r in bots]
+        aim("bot: median goals a match between 2 and 8", all(2 <= x <= 8 for x in med), " / ".join(f"{x:g}" for x in med))
+        nil = [r["nil"] for r in bots]
+        aim("bot: at most 15 % of matches 0-0", all(x <= 15 for x in nil), " / ".join(f"{x:.0f} %" for x in nil))
+        save = [r["save_share"] for r in bots]
+        aim("bot: keepers save 30 to 60 % of the shots on target", all(30 <= x <= 60 for x in save),
+            " / ".join(f"{x:.0f} %" for x in save))
     return "\n".join(f"- {'met' if ok else 'NOT met'}: {what} ({got})" for what, ok, got in lines)
 
 

@@ -298,10 +298,8 @@ void Ball::selectHelped(const std::vector<GameObject*>& team, const char* tag, G
       const vec3 at = transform().position();
       const float mine = flatDistance(*steered, at);
       const float theirs = flatDistance(*candidate, at);
-      // One that has just passed or shot cannot take the ball: the nearest takes over. Any
-      // other keeps the ring until a team-mate is clearly better placed.
-      const bool clearly = ringAge_[side] >= kRingHold && mine - theirs > kRingMargin && theirs < mine * kRingShare;
-      if (current->temporallyUnselectable || clearly) next = candidate;
+      // Also one that has just shot keeps the ring: the person runs after the shot with it.
+      if (ringAge_[side] >= kRingHold && mine - theirs > kRingMargin && theirs < mine * kRingShare) next = candidate;
     }
   }
   if (next && next != steered) {

@@ -52,9 +52,8 @@ struct HelpFixture : PlayerFixture {
   GameObject* steered() const { return ball->inputPlayer; }
 };
 
-// With help the ring stays on its player until a team-mate takes the ball, the steered one can
-// no longer take it, or another is clearly nearer and the ring has stayed a while; without help
-// it goes to the nearest every half second.
+// With help the ring stays on its player until a team-mate takes the ball or another is clearly
+// nearer and the ring has stayed a while; without help it goes to the nearest every half second.
 TEST_F(HelpFixture, TheRingStaysUntilATeamMateIsClearlyBetterPlacedOrHasTheBall) {
   for (bool help : {false, true}) {
     SCOPED_TRACE(help ? "help" : "no help");
@@ -84,11 +83,11 @@ TEST_F(HelpFixture, TheRingStaysUntilATeamMateIsClearlyBetterPlacedOrHasTheBall)
     EXPECT_EQ(steered(), help ? &home[2]->gameObject() : &home[1]->gameObject());
     ball->owner = nullptr;
     if (!help) continue;
-    // One that has just shot cannot take the ball: the nearest other takes over at the next look.
+    // One that has just shot and cannot take the ball for a while keeps the ring too.
     home[2]->temporallyUnselectable = true;
     home[2]->timeToBeSelectable = 2.0f;
     run(35);
-    EXPECT_EQ(steered(), &home[1]->gameObject());
+    EXPECT_EQ(steered(), &home[2]->gameObject());
   }
 }
 
