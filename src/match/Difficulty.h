@@ -22,10 +22,10 @@ struct DifficultyTuning {
 };
 
 // Easy, Medium, Hard, each value with why:
-// - chaseSpeed 3 / 5.5 / 7: the pace at which the computer hunts a person's carrier.
-// - attackSpeed 5 / 5.3 / 7.5: on Easy the computer still runs at goal and shoots (about three
-//   times a match against the bot), so Easy is won, not a walkover; Medium is held just under 6
-//   so a slow newcomer wins some; Hard's 7.5 leaves the bot a match in eight.
+// - chaseSpeed 3 / 5.5 / 6.8: the pace at which the computer hunts a person's carrier.
+// - attackSpeed 5 / 5.6 / 7.3: on Easy the computer still runs at goal and shoots (about four
+//   times a match against the bot), so Easy is won, not a walkover; Medium is held under 6 so
+//   a slow newcomer wins some; Hard's pace leaves the bot about a match in six.
 // - tackleOneIn 5 / 3 / 3: on Easy the person keeps the ball to score; the others slide in
 //   one frame in three.
 // - goForBallAfter 3 / 3 / 2 s: Hard shadows a carrier for less time before it goes in.
@@ -38,8 +38,8 @@ struct DifficultyTuning {
 //   share of its shots fly over the bar and it scores now and then, not every attack.
 inline constexpr std::array<DifficultyTuning, 3> kDifficultyTable{{
     {3.0f, 5.0f, 5, 3.0f, 0.5f, 1.0f, 6.0f, 2.0f, 7.0f, 20.0f, 25.0f},
-    {5.5f, 5.3f, 3, 3.0f, 3.0f, 3.0f, 3.0f, 3.0f, 8.5f, 10.0f, 25.0f},
-    {7.0f, 7.5f, 3, 2.0f, 6.0f, 4.0f, 3.0f, 3.0f, 10.5f, 12.0f, 25.0f},
+    {5.5f, 5.6f, 3, 3.0f, 3.0f, 3.0f, 3.0f, 3.0f, 8.5f, 10.0f, 25.0f},
+    {6.8f, 7.3f, 3, 2.0f, 6.0f, 4.0f, 3.0f, 3.0f, 10.5f, 12.0f, 25.0f},
 }};
 
 }  // namespace pa

@@ -74,18 +74,15 @@ bool AutoPlay::styleNamed(const std::string& name, Style& out) {
     out.reactionSeconds = 0.3f;
     out.dodges = false;
   } else if (name == "newcomer") {
-    // A first-time player: sees late, runs at the ball itself, taps shoot as soon as the goal
-    // looks near.
-    out = Style{};
+    // A first-time player, plainer than the beginner: sees late, runs at the ball itself, and
+    // shoots with a short charge as soon as the goal looks near.
+    styleNamed("beginner", out);
     out.shootRange = 25.0f;
     out.aimCone = 35.0f;
     out.chargeMin = 0.15f;
     out.chargeMax = 0.45f;
-    out.tackleReach = 0.0f;
-    out.passWhenPressed = 0.0f;
     out.reactionSeconds = 0.8f;
     out.lead = 0.0f;
-    out.dodges = false;
   } else if (name == "idle") {
     out = Style{};
     out.idle = true;
