@@ -31,6 +31,7 @@
 #include "presentation/LevelHorizon.h"
 #include "presentation/MyCamera.h"
 #include "presentation/Shadow.h"
+#include "scenes/MatchBall.h"
 #include "scenes/MatchFigures.h"
 #include "scenes/MatchKit.h"
 #include "scenes/MatchPrefabs.h"
@@ -44,31 +45,6 @@ namespace pa {
 
 namespace {
 
-// The ball. The throw of a keeper adds the force d x 500 for one 0.02 s step, a change of
-// velocity of 10 d / m for a throw vector d of 10 to 25 units: a mass of 6 sends it at 17 to
-// 40 units per second, a firm throw along the ground. The tackle's impulse (25 forward, 20 up)
-// then pokes the ball on at about 4 units per second and lifts it 3.3: a loose ball that the
-// tackler can run onto. The pass pull (distance x 2.5) bends a pass by about 4 units/s2 at 10
-// units. Radius 0.25 against players 1.8 tall reads well from the stand camera. A little drag
-// slows a rolling ball over a few seconds so passes die before the boards.
-constexpr float kBallRadius = 0.25f;
-constexpr float kBallMass = 6.0f;
-constexpr float kBallDrag = 0.35f;
-constexpr float kBallAngularDrag = 0.6f;
-// Layers: figures, boards, goals and triggers stay on "Default" (the layer a player's probe
-// ahead looks on); the pitch and the ball have their own, so figures and the pitch never pair.
-constexpr const char* kFigureLayer = "Default";
-constexpr const char* kPitchLayer = "Pitch";
-constexpr const char* kBallLayer = "Ball";
-// The ball-return volumes close behind the boards answer to the ball alone: a keeper's dive
-// trigger, which swings behind the goal line when the keeper turns, must not send it away.
-constexpr const char* kBallReturnLayer = "Ball Return";
-// The keepers' dive triggers look for the ball alone. On the figures' layer the box in front of
-// a keeper who turns toward its goal reached into the ball-return ring, which answers to any
-// shape, and sent the ball from the goalmouth to the centre many times a match.
-constexpr const char* kKeeperDiveLayer = "Keeper Dive";
-// Bounciness multiplies with the surface hit (boards 0.9, posts 1, nets 0.05).
-constexpr float kBallBounce = 0.7f;
 // A computer attacker aims this far off the goal's centre (the posts stand 3 out): its
 // shots, spread by 5 degrees either way, then mostly beat a keeper who waits in the middle
 // without going wide.
@@ -152,8 +128,7 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   // gets a layer of its own that the figures' layer does not pair with, which spares every
   // figure a convex test and two contact reports a step. The ball keeps bouncing on it.
   StadiumObjects stadium = buildStadium(scene, look);
-  stadium.ground->setLayer(kPitchLayer);
-  scene.system<PhysicsWorld>().setLayerCollision(kPitchLayer, kFigureLayer, false);
+  separatePitchFromFigures(scene, stadium);
 
   GameObject& centre = scene.createObject("Centre");
   // The points a computer attacker runs at and shoots at: on the goal line, off the centre
@@ -185,24 +160,8 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   }
 
   // The ball, its effects and its shadow.
-  GameObject& ballObj = scene.createObject("Ball");
-  ballObj.setTag("Ball");
-  ballObj.setLayer(kBallLayer);
-  ballObj.transform().setPosition({0.0f, kBallRadius, 0.0f});
-  ballObj.addComponent<SphereCollider>(kBallRadius).setBounciness(kBallBounce);
-  Rigidbody& ballBody = ballObj.addComponent<Rigidbody>();
-  ballBody.setMass(kBallMass);
-  ballBody.setDrag(kBallDrag);
-  ballBody.setAngularDrag(kBallAngularDrag);
+  GameObject& ballObj = buildBallBody(scene, {0.0f, kBallRadius, 0.0f});
   ballObj.addComponent<AudioSource>().clip = matchSound(scene, "kick");
-  {
-    GameObject& look = scene.createObject("Ball Mesh", &ballObj);
-    look.transform().setLocalScale(vec3(kBallRadius * 2.0f));
-    auto& r = look.addComponent<MeshRenderer>();
-    r.primitive = PrimitiveType::Sphere;
-    r.material = colourMaterial({0.97f, 0.97f, 0.97f, 1.0f});
-    scene.createObject("Ball Blob", &ballObj).addComponent<BlobShadow>().size = 0.7f;
-  }
   Ball& ball = ballObj.addComponent<Ball>();
   ball.zmieniacztrybu = &modeMarker;
   ball.ogien = &particleEffect(scene, "Fire", ballObj, {1.0f, 0.7f, 0.1f, 0.9f}, {0.9f, 0.1f, 0.0f, 0.0f}, 60.0f, 1.0f);
@@ -234,9 +193,7 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   GoalKeeper& homeKeeper = buildKeeper(scene, "GoalKeeper", homeKeeperSpot(), false, &centre, kKeeperDiveLayer);
   GoalKeeper& visitingKeeper =
       buildKeeper(scene, "GoalKeeper_Opponent", visitingKeeperSpot(), true, &centre, kKeeperDiveLayer);
-  for (const char* other : {kFigureLayer, kPitchLayer, kBallReturnLayer, kKeeperDiveLayer}) {
-    scene.system<PhysicsWorld>().setLayerCollision(kKeeperDiveLayer, other, false);
-  }
+  separateKeeperDive(scene);
   homeKeeper.Ball = &ball;
   visitingKeeper.Ball = &ball;
   // The stadium's tilt followers (the corner flags) lean with person 1's stick through the ball.

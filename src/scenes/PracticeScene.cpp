@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/resources/Resources.h"
 #include "presentation/CameraMovement.h"
+#include "scenes/MatchBall.h"
 #include "scenes/MatchFigures.h"
 #include "scenes/MatchScene.h"
 #include "scenes/PitchGeometry.h"
@@ -44,39 +45,21 @@ const vec3 kCameraLooksAt{0.0f, 1.0f, pitch::kHalfLength - 1.0f};
 // Full speed: the rig forces its scale every frame and a dive's landing ends slow motion, so
 // a slow value would flicker between the two.
 constexpr float kScaleTime = 1.0f;
-// The match ball's make, so the keeper meets the ball it meets in a match.
-constexpr float kBallRadius = 0.25f;
-constexpr float kBallMass = 6.0f;
-constexpr float kBallDrag = 0.35f;
-constexpr float kBallBounce = 0.7f;
 
 }  // namespace
 
 void buildPracticeScene(Scene& scene) {
   using namespace pitch;
   const StadiumLook look;
-  buildStadium(scene, look);
+  separatePitchFromFigures(scene, buildStadium(scene, look));
 
   GameObject& centre = scene.createObject("Centre");
 
-  GameObject& ballObj = scene.createObject("Ball");
-  ballObj.setTag("Ball");
-  ballObj.transform().setPosition(kRigSpot);
-  ballObj.addComponent<SphereCollider>(kBallRadius).setBounciness(kBallBounce);
-  Rigidbody& body = ballObj.addComponent<Rigidbody>();
-  body.setMass(kBallMass);
-  body.setDrag(kBallDrag);
-  {
-    GameObject& mesh = scene.createObject("Ball Mesh", &ballObj);
-    mesh.transform().setLocalScale(vec3(kBallRadius * 2.0f));
-    auto& r = mesh.addComponent<MeshRenderer>();
-    r.primitive = PrimitiveType::Sphere;
-    r.material = colourMaterial({0.97f, 0.97f, 0.97f, 1.0f});
-    scene.createObject("Ball Blob", &ballObj).addComponent<BlobShadow>().size = 0.7f;
-  }
+  GameObject& ballObj = buildBallBody(scene, kRigSpot);
   Ball& ball = ballObj.addComponent<Ball>();
 
-  GoalKeeper& keeper = buildKeeper(scene, "GoalKeeper_Opponent", visitingKeeperSpot(), true, &centre);
+  GoalKeeper& keeper = buildKeeper(scene, "GoalKeeper_Opponent", visitingKeeperSpot(), true, &centre, kKeeperDiveLayer);
+  separateKeeperDive(scene);
   keeper.Ball = &ball;
   {
     // The goal gives the keeper its orientation; its volume is switched off so a shot that

@@ -183,3 +183,88 @@ TEST(SceneLoadTest, AnImmediateLoadFromInsideAFrameWaitsForItsEnd) {
 
 }  // namespace
 }  // namespace pa
+
+namespace pa {
+namespace {
+
+// Stands in for a full-screen advert: holds scene loads while it is up, and may stand the
+// scene being left still meanwhile.
+class Card : public EngineSystem {
+ public:
+  bool up = false;
+  bool freezes = true;
+  bool closeAtFrameEnd = false;  // as a close key read at the end of a frame does
+  bool holdsSceneLoad() const override { return up; }
+  void endFrame() override {
+    if (closeAtFrameEnd) up = false;
+  }
+  bool freezesLeavingScene() const override { return freezes; }
+};
+
+// Counts the steps its scene gives it.
+class Stepper : public Component {
+ public:
+  static inline int fixedSteps = 0, updates = 0, lateUpdates = 0, resumes = 0;
+  void start() override { startRoutine("each frame", eachFrame()); }
+  void fixedUpdate() override { ++fixedSteps; }
+  void update() override { ++updates; }
+  void lateUpdate() override { ++lateUpdates; }
+  Routine eachFrame() {
+    for (;;) {
+      co_await nextFrame();
+      ++resumes;
+    }
+  }
+};
+
+TEST(SceneLoadTest, AHeldLoadStandsTheSceneBeingLeftStillWhenItsHolderSaysSo) {
+  for (const bool freezes : {true, false}) {
+    SCOPED_TRACE(freezes ? "a holder that freezes" : "a holder that lets the scene run on");
+    Engine engine;
+    auto card = std::make_shared<Card>();
+    card->freezes = freezes;
+    engine.addSystem(card);
+    engine.scenes().add(0, "Leaving", [](Scene& s) { s.createObject("stepper").addComponent<Stepper>(); });
+    engine.scenes().add(1, "Next", [](Scene& s) { s.createObject("next"); });
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    engine.tick(kFrame);
+    card->up = true;
+    ASSERT_TRUE(engine.scenes().loadScene(1));
+    const int fixedSteps = Stepper::fixedSteps, updates = Stepper::updates, lateUpdates = Stepper::lateUpdates,
+              resumes = Stepper::resumes;
+    const double clock = engine.time().time();
+    for (int i = 0; i < 30; ++i) engine.tick(kFrame);
+    EXPECT_EQ(engine.scenes().currentIndex(), 0);
+    if (freezes) {
+      EXPECT_EQ(Stepper::fixedSteps, fixedSteps);
+      EXPECT_EQ(Stepper::updates, updates);
+      EXPECT_EQ(Stepper::lateUpdates, lateUpdates);
+      EXPECT_EQ(Stepper::resumes, resumes);
+      EXPECT_EQ(engine.time().time(), clock);
+    } else {
+      EXPECT_EQ(Stepper::updates, updates + 30);
+      EXPECT_GT(engine.time().time(), clock);
+    }
+    // Let go between two frames: a frozen scene takes no further step before the load.
+    card->up = false;
+    const int before = Stepper::updates;
+    engine.tick(kFrame);
+    EXPECT_EQ(engine.scenes().currentIndex(), 1);
+    EXPECT_EQ(Stepper::updates, before + (freezes ? 0 : 1));
+    if (!freezes) continue;
+    // Let go at the end of a frozen frame (the card's own close key): the load follows in that
+    // frame.
+    ASSERT_TRUE(engine.loadSceneNow(0));
+    engine.tick(kFrame);
+    card->up = true;
+    ASSERT_TRUE(engine.scenes().loadScene(1));
+    engine.tick(kFrame);
+    ASSERT_EQ(engine.scenes().currentIndex(), 0);
+    card->closeAtFrameEnd = true;
+    engine.tick(kFrame);
+    EXPECT_EQ(engine.scenes().currentIndex(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace pa

@@ -65,7 +65,10 @@ float flatDistance(const vec3& a, const vec3& b) {
 // come for it.
 TEST_F(KeeperFixture, TheKeeperKeepsItsSpaceClearWhileItHoldsAndThrows) {
   const float r = GoalKeeper::kClearSpace;
-  build({{1.0f, 0.0f, -27.5f}}, false, {{-0.3f, 0.0f, -28.0f}});
+  // Off the middle, so that the keeper's own place counts in both directions.
+  const vec3 at{1.5f, 0.0f, kSpot.z};
+  build({at + vec3(1.0f, 0.0f, 1.3f)}, false, {at + vec3(-0.3f, 0.0f, 0.8f)});
+  keeper->transform().setPosition(at);
   startThrow(*keeper);
   run(1);
   const vec3 k = keeper->transform().position();
@@ -74,20 +77,44 @@ TEST_F(KeeperFixture, TheKeeperKeepsItsSpaceClearWhileItHoldsAndThrows) {
     EXPECT_NEAR(flatDistance(p->transform().position(), k), r, 1e-3f);
   }
   // Straight out from the keeper.
-  const vec3 out = opponents[0]->transform().position() - k;
-  EXPECT_LT(flatAngle(out, vec3(-0.3f, 0.0f, 0.8f)), 0.5f);
+  EXPECT_LT(flatAngle(opponents[0]->transform().position() - k, vec3(-0.3f, 0.0f, 0.8f)), 0.5f);
   ASSERT_GT(runUntil([&] { return !body().isKinematic(); }, 120), 0);
-  const vec3 stepIn = keeper->transform().position() + vec3(-1.0f, 0.0f, 0.5f);
-  opponents[0]->transform().setPosition(stepIn);
+  // The throw is in the air: an opponent who steps in is moved out, a team-mate is not.
+  opponents[0]->transform().setPosition(keeper->transform().position() + vec3(-1.0f, 0.0f, 0.5f));
   mates[0]->transform().setPosition(keeper->transform().position() + vec3(1.5f, 0.0f, 0.0f));
   run(1);
   EXPECT_NEAR(flatDistance(opponents[0]->transform().position(), keeper->transform().position()), r, 1e-3f);
   EXPECT_LT(flatDistance(mates[0]->transform().position(), keeper->transform().position()), r - 1.0f);
-  // Once the ball is clear (or time is up) the space is nobody's.
-  run(static_cast<int>(GoalKeeper::kThrowClearSeconds * 60.0f) + 1);
+  // Once the ball is out of the circle the space is nobody's.
+  ASSERT_GT(
+      runUntil([&] { return flatDistance(ball->transform().position(), keeper->transform().position()) >= r; }, 120),
+      0);
+  run(1);
   opponents[0]->transform().setPosition(keeper->transform().position() + vec3(-1.0f, 0.0f, 0.5f));
   run(1);
   EXPECT_LT(flatDistance(opponents[0]->transform().position(), keeper->transform().position()), r - 1.0f);
+}
+
+// A thrown ball that stays near the keeper keeps opponents out for a while, not for ever.
+TEST_F(KeeperFixture, AThrownBallThatStaysNearTheKeeperKeepsOpponentsOutForAWhile) {
+  const float r = GoalKeeper::kClearSpace;
+  build({}, false, {{-1.5f, 0.0f, -28.0f}});
+  core->state = CoreGame::InGameState::CAMERA_SHOW;  // no catch of the dropped ball
+  startThrow(*keeper);
+  ASSERT_GT(runUntil([&] { return !body().isKinematic(); }, 120), 0);
+  // Once the throw's push has been applied, the ball drops dead two units in front.
+  run(2);
+  body().setVelocity(vec3(0.0f));
+  ball->transform().setPosition(keeper->transform().position() + vec3(1.5f, 0.25f, 1.5f));
+  auto stepIn = [&] {
+    opponents[0]->transform().setPosition(keeper->transform().position() + vec3(-1.5f, 0.0f, 0.5f));
+    run(1);
+    return flatDistance(opponents[0]->transform().position(), keeper->transform().position());
+  };
+  run(static_cast<int>(1.0f * 60.0f));
+  EXPECT_NEAR(stepIn(), r, 1e-3f);
+  run(static_cast<int>((GoalKeeper::kThrowClearSeconds - 1.0f) * 60.0f));
+  EXPECT_LT(stepIn(), r - 1.0f);
 }
 
 // An opponent pressing the keeper as it throws: the ball goes out to the pitch, not off the

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "match/Ball.h"
 #include "match/MatchFixture.h"
 #include "match/TeamShield.h"
 #include "platform/ads/HouseAds.h"
@@ -16,7 +17,9 @@ namespace {
 
 using S = CoreGame::InGameState;
 
-double eventTime(const std::string& line) { return std::stod(line.substr(line.find(':') + 1)); }
+double eventTime(const std::string& line) {
+  return std::stod(line.substr(line.find(':') + 1));
+}
 
 TEST_F(MatchFixture, ClockReachesMinuteFourAfterTheLengthOption) {
   struct Case {
@@ -176,7 +179,22 @@ TEST_F(MatchFixture, TheEndOfMatchAdvertComesAsTheMatchIsLeftAndTheNextSceneWait
     EXPECT_EQ(core->gameover->activeSelf(), c.nextIndex == 0);
     // Under the card the match is not left, and no repeated routine asks again or calls game over.
     const int gameOvers = sounds.count("game_over");
+    // Nothing of the finished match moves meanwhile: no play, no state change, no store write
+    // (each would be an event), no clock, the ball and the figures where they stood.
+    const std::size_t lines = engine.events().lines().size();
+    const double clock = engine.time().time();
+    std::vector<vec3> stood{core->Ball->transform().position()};
+    for (const char* tag : {"PlayerTeam1", "OponentTeam"}) {
+      for (Player* p : team(tag)) stood.push_back(p->transform().position());
+    }
     run(10 * 60);
+    EXPECT_EQ(engine.events().lines().size(), lines) << engine.events().lines().back();
+    EXPECT_EQ(engine.time().time(), clock);
+    std::vector<vec3> now{core->Ball->transform().position()};
+    for (const char* tag : {"PlayerTeam1", "OponentTeam"}) {
+      for (Player* p : team(tag)) now.push_back(p->transform().position());
+    }
+    EXPECT_EQ(now, stood);
     EXPECT_EQ(engine.scenes().currentIndex(), 2);
     EXPECT_EQ(events("ad").size(), 1u);
     EXPECT_EQ(sounds.count("game_over"), gameOvers);

@@ -80,26 +80,28 @@ TEST_F(PlayerFixture, APassSelectsItsReceiverForThePassersOwnSideOnly) {
   }
 }
 
-// The end of the passer's clip lets go of a ball that stayed on its foot, and leaves alone a
-// ball that a team-mate or an opponent took meanwhile.
-TEST_F(PlayerFixture, TheEndOfAPassClipKeepsTheBallOnItsNewHolder) {
+// The end of a pass clip or of a slide lets go of a ball that stayed on the player's foot, and
+// leaves alone a ball that a team-mate or an opponent holds.
+TEST_F(PlayerFixture, TheEndOfAPassClipOrASlideKeepsTheBallOnItsNewHolder) {
   struct Case {
     const char* what;
-    int holder;  // 0 the passer, 1 its team-mate, 2 an opponent, -1 nobody
+    int holder;  // 0 the passer or slider, 1 its team-mate, 2 an opponent, -1 nobody
   };
-  for (const Case c : {Case{"still on the passer", 0}, Case{"the receiver has it", 1},
-                       Case{"an opponent cut it out", 2}, Case{"loose", -1}}) {
-    SCOPED_TRACE(c.what);
-    build({{{0, 0, 0}}, {{0, 0, 6}}}, {{{3, 0, 3}}});
-    run(1);
-    Player& passer = *home[0];
-    passer.state = PS::PASSING;  // no clip playing: its end is this frame
-    GameObject* holders[] = {&passer.gameObject(), &home[1]->gameObject(), &away[0]->gameObject()};
-    GameObject* holder = c.holder < 0 ? nullptr : holders[c.holder];
-    ball->owner = holder;
-    run(1);
-    EXPECT_EQ(passer.state, PS::MOVE_AUTOMATIC);
-    EXPECT_EQ(ball->owner, c.holder == 0 ? nullptr : holder);
+  for (const PS clip : {PS::PASSING, PS::TACKLE}) {
+    for (const Case c : {Case{"still on its foot", 0}, Case{"a team-mate has it", 1}, Case{"an opponent has it", 2},
+                         Case{"loose", -1}}) {
+      SCOPED_TRACE(std::string(clip == PS::PASSING ? "pass: " : "slide: ") + c.what);
+      build({{{0, 0, 0}}, {{0, 0, 6}}}, {{{3, 0, 3}}});
+      run(1);
+      Player& kicker = *home[0];
+      kicker.state = clip;  // no clip playing: its end is this frame
+      GameObject* holders[] = {&kicker.gameObject(), &home[1]->gameObject(), &away[0]->gameObject()};
+      GameObject* holder = c.holder < 0 ? nullptr : holders[c.holder];
+      ball->owner = holder;
+      run(1);
+      EXPECT_EQ(kicker.state, PS::MOVE_AUTOMATIC);
+      EXPECT_EQ(ball->owner, c.holder == 0 ? nullptr : holder);
+    }
   }
 }
 
@@ -233,29 +235,6 @@ TEST_F(PlayerFixture, SlideLengthAndWhereATackleEnds) {
     int marks = 0;
     for (const auto& o : engine.scene().objects()) marks += o->name() == "skid mark";
     EXPECT_EQ(marks, c.slide > 0 ? 4 : 0);  // one every 0.2 s
-  }
-}
-
-// The end of a slide lets go of a ball the slider still holds, and leaves alone a ball that a
-// team-mate or an opponent holds.
-TEST_F(PlayerFixture, TheEndOfASlideKeepsTheBallOnItsHolder) {
-  struct Case {
-    const char* what;
-    int holder;  // 0 the slider, 1 its team-mate, 2 an opponent, -1 nobody
-  };
-  for (const Case c : {Case{"still on the slider", 0}, Case{"a team-mate has it", 1}, Case{"an opponent has it", 2},
-                       Case{"loose", -1}}) {
-    SCOPED_TRACE(c.what);
-    build({{{0, 0, 0}}, {{5, 0, 0}}}, {{{-5, 0, 0}}});
-    run(1);
-    Player& slider = *home[0];
-    slider.state = PS::TACKLE;  // no clip: the slide is over at once
-    GameObject* holders[] = {&slider.gameObject(), &home[1]->gameObject(), &away[0]->gameObject()};
-    GameObject* holder = c.holder < 0 ? nullptr : holders[c.holder];
-    ball->owner = holder;
-    run(1);
-    EXPECT_NE(slider.state, PS::TACKLE);
-    EXPECT_EQ(ball->owner, c.holder == 0 ? nullptr : holder);
   }
 }
 

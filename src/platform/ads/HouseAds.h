@@ -5,7 +5,8 @@
 // advertisement it asks, once, whether advertisements may be shown, and keeps the answer as a
 // setting; an operator turns advertisements off with another setting. It is both the
 // advertising service and the engine system that draws the card and takes its presses: while
-// a card or the question is up the game reads no input and a scene load waits.
+// a card or the question is up the game reads no input and a scene load waits, with the scene
+// that asked for it standing still.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,6 +55,8 @@ class HouseAds : public AdsService, public EngineSystem {
   void endFrame() override;
   void overlayGui(Scene& scene) override;
   bool holdsSceneLoad() const override { return showing_ != Showing::Nothing; }
+  // The scene being left does not run on behind the card.
+  bool freezesLeavingScene() const override { return showing_ != Showing::Nothing; }
 
   Showing showing() const { return showing_; }
   bool closable() const;

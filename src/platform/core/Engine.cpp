@@ -5,7 +5,9 @@
 namespace pa {
 
 Engine::Engine(std::uint64_t seed, std::unique_ptr<SettingsStore> settings)
-    : random_(seed), effectsRandom_(seed ^ 0x9E3779B97F4A7C15ull), settings_(settings ? std::move(settings) : SettingsStore::inMemory()) {
+    : random_(seed),
+      effectsRandom_(seed ^ 0x9E3779B97F4A7C15ull),
+      settings_(settings ? std::move(settings) : SettingsStore::inMemory()) {
   scene_ = std::make_unique<Scene>(*this);
   events_.setClock([this] { return scene_->timeSinceLoad(); });
   time_.scaleObserver_ = [this](float scale) { events_.emit("timescale", {{"value", scale}}); };
@@ -46,7 +48,9 @@ void Engine::setPicturesDrawn(bool drawn) {
   if (again && scene_) scene_->unparkPictureOnly();
 }
 
-void Engine::addSystem(std::shared_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
+void Engine::addSystem(std::shared_ptr<EngineSystem> system) {
+  systems_.push_back(std::move(system));
+}
 
 void Engine::removeSystem(const EngineSystem* system) {
   retired_.push_back(system);
@@ -116,6 +120,15 @@ void Engine::load(const std::function<void(Scene&)>& builder, const std::string&
   for (auto& s : systems_) s->sceneLoaded(*scene_);
 }
 
+bool Engine::loadHeld() const {
+  return std::any_of(systems_.begin(), systems_.end(), [](const auto& s) { return s->holdsSceneLoad(); });
+}
+
+bool Engine::leavingSceneFrozen() const {
+  return scenes_.pending_ && std::any_of(systems_.begin(), systems_.end(),
+                                         [](const auto& s) { return s->holdsSceneLoad() && s->freezesLeavingScene(); });
+}
+
 void Engine::heldTick(float dt) {
   inTick_ = true;
   // The devices are read (so the watcher can let go) and the same moment is shown again; real
@@ -144,6 +157,22 @@ void Engine::tick(float realDt, bool draw) {
   if (held_) {
     heldTick(dt);
     return;
+  }
+  if (leavingSceneFrozen()) {
+    // The scene has asked to be left and stands still under whatever holds the load; the
+    // load goes ahead as soon as nothing holds it any more.
+    frozenForLoad_ = true;
+    heldTick(dt);
+    if (scenes_.pending_ && !loadHeld()) {
+      frozenForLoad_ = false;
+      applyLoad(*scenes_.pending_);
+    }
+    return;
+  }
+  if (frozenForLoad_) {
+    // Let go between ticks (a click on the card): the frozen scene takes no further step.
+    frozenForLoad_ = false;
+    if (scenes_.pending_ && !loadHeld()) applyLoad(*scenes_.pending_);
   }
   ticking_ = true;
   ++time_.frameCount_;
@@ -184,8 +213,7 @@ void Engine::tick(float realDt, bool draw) {
   // 6. Destroys and a pending scene load.
   scene_->processDestroys();
   ticking_ = false;
-  const bool held = std::any_of(systems_.begin(), systems_.end(), [](const auto& s) { return s->holdsSceneLoad(); });
-  if (scenes_.pending_ && !held) applyLoad(*scenes_.pending_);
+  if (scenes_.pending_ && !loadHeld()) applyLoad(*scenes_.pending_);
   for (auto& s : systems_) s->endFrame();
   drawing_ = true;
   inTick_ = false;

@@ -48,6 +48,10 @@ class EngineSystem {
   // A system that owns the whole screen (an advert) keeps a requested scene load waiting until
   // it lets go, so nothing of the next scene starts under it.
   virtual bool holdsSceneLoad() const { return false; }
+  // While such a system holds a load it may also stand the scene that is being left still:
+  // nothing of it steps (no fixed steps, updates, routines), its last moment is shown again
+  // and the load goes ahead as soon as nothing holds it.
+  virtual bool freezesLeavingScene() const { return false; }
 };
 
 class Engine {
@@ -122,6 +126,8 @@ class Engine {
  private:
   void applyLoad(const SceneEntry& entry);
   void heldTick(float dt);
+  bool loadHeld() const;
+  bool leavingSceneFrozen() const;
   void observeSettings();
   void load(const std::function<void(Scene&)>& builder, const std::string& name, int buildIndex);
 
@@ -131,6 +137,7 @@ class Engine {
   bool picturesDrawn_ = true;
   bool drawing_ = true;
   bool held_ = false;
+  bool frozenForLoad_ = false;  // the last tick stood a scene being left still
   std::vector<const EngineSystem*> retired_;
   bool inTick_ = false;  // from a tick's first system call to its last
   void retireSystems();
