@@ -58,7 +58,7 @@ void Player::pressCarrier() {
   const vec3 pos = transform().position();
   const vec3 ball = Ball->transform().position();
   const vec3 b = transform().inverseTransformPoint(ball);
-  const bool inReach = b.z > 0.0f && b.z < 1.0f && b.x > -2.0f && b.x < 2.0f && glm::length(b) < 1.0f;
+  const bool inReach = b.z > 0.0f && glm::length(b) < 1.0f;  // within a unit, in front
   if (smoke && !smoke->isPlaying()) smoke->play();
   TurnControlPlayer({ball.x, pos.y, ball.z});
   if (inReach) {

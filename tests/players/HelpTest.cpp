@@ -66,7 +66,8 @@ TEST_F(HelpFixture, TheRingStaysUntilATeamMateIsClearlyBetterPlacedOrHasTheBall)
     home[1]->transform().setPosition({0, 0, -1.5f});
     run(40);
     EXPECT_EQ(steered(), help ? &home[0]->gameObject() : &home[1]->gameObject());
-    // Clearly nearer, but only after the ring has stayed five seconds.
+    // Clearly nearer, but only after the ring has stayed five seconds; after that, nearer by
+    // less than eight units is still not clearly nearer, even at less than half the distance.
     pitch({{{0, 0, 3}}, {{0, 0, -5}}, {{8, 0, 0}}}, {}, help);
     placeBall({0, 0, 0});
     for (Player* p : home) p->setEnabled(false);
@@ -75,7 +76,13 @@ TEST_F(HelpFixture, TheRingStaysUntilATeamMateIsClearlyBetterPlacedOrHasTheBall)
     home[1]->transform().setPosition({0, 0, -1});
     run(4 * 60);
     EXPECT_EQ(steered(), help ? &home[0]->gameObject() : &home[1]->gameObject());
+    home[0]->transform().setPosition({0, 0, 10});
+    home[1]->transform().setPosition({0, 0, -4});
     run(2 * 60);
+    EXPECT_EQ(steered(), help ? &home[0]->gameObject() : &home[1]->gameObject());
+    home[0]->transform().setPosition({0, 0, 12});
+    home[1]->transform().setPosition({0, 0, -1});
+    run(36);
     EXPECT_EQ(steered(), &home[1]->gameObject());
     // A team-mate far away takes the ball: the ring goes with it at once.
     ball->owner = &home[2]->gameObject();
@@ -91,49 +98,79 @@ TEST_F(HelpFixture, TheRingStaysUntilATeamMateIsClearlyBetterPlacedOrHasTheBall)
   }
 }
 
+// With two people each person's ring keeps its own time: the other side's ring moving does not
+// hold this one back.
+TEST_F(HelpFixture, EachPersonsRingKeepsItsOwnTime) {
+  build({{{0, 0, 3}}, {{0, 0, -5}}}, {{{0.6f, 0, 0}}, {{-0.6f, 0, 0}}}, true);
+  core->help = true;
+  placeBall({0, 0, 0});
+  for (auto* team : {&home, &away}) {
+    for (Player* p : *team) p->setEnabled(false);
+  }
+  run(40);
+  ASSERT_EQ(steered(), &home[0]->gameObject());
+  home[0]->transform().setPosition({0, 0, 12});
+  home[1]->transform().setPosition({0, 0, -1});
+  // The visitors pass the ball between them every second and a half, moving person 2's ring.
+  for (int i = 0; i < 4; ++i) {
+    ball->owner = &away[i % 2]->gameObject();
+    run(90);
+  }
+  EXPECT_EQ(steered(), &home[1]->gameObject());
+}
+
 // A push roughly toward the ball or the attacked goal goes after a ball the computer holds;
 // a push away from both is the person's own run. Without help the stick is obeyed.
 TEST_F(HelpFixture, APushTowardTheGoalOrTheBallGoesAfterTheComputersBall) {
   struct Case {
     const char* name;
     bool help;
+    vec3 from;        // the steered player, facing up the pitch
+    vec3 carrier;     // the computer's carrier, facing right; the ball 0.8 in front of it
     const char* key;  // person 1's direction held
     bool chases;
   };
   const Case cases[] = {
-      {"toward the goal, help", true, "joystick button 5", true},
-      {"toward the goal, no help", false, "joystick button 5", false},
-      {"toward the ball, help", true, "joystick button 3", true},
-      {"away from both, help", true, "joystick button 4", false},
+      {"toward the goal, help", true, {0, 0, 0}, {10, 0, -4}, "joystick button 5", true},
+      {"toward the goal, no help", false, {0, 0, 0}, {10, 0, -4}, "joystick button 5", false},
+      {"toward the ball, help", true, {0, 0, 0}, {10, 0, -4}, "joystick button 3", true},
+      {"away from both, help", true, {0, 0, 0}, {10, 0, -4}, "joystick button 4", false},
+      {"back, the ball square across, help", true, {0, 0, -10}, {7.2f, 0, -10}, "joystick button 6", false},
+      {"right, the goal up and to the right, help", true, {-10, 0, 0}, {-14, 0, -4}, "joystick button 3", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    pitch({{{0, 0, 0}}}, {{{10, 0, -4}, 90.0f}}, c.help);
+    pitch({{c.from}}, {{c.carrier, 90.0f}}, c.help);
     away[0]->setEnabled(false);  // the carrier stands still
     run(31);
     ASSERT_EQ(steered(), &home[0]->gameObject());
+    home[0]->transform().setPosition(c.from);
+    home[0]->transform().setEulerAngles({0, 0, 0});
     ball->owner = &away[0]->gameObject();
-    placeBall({10.8f, 0, -4});
+    const vec3 at{c.carrier.x + 0.8f, 0, c.carrier.z};
+    placeBall(at);
     press(c.key, true);
     run(90);
     press(c.key, false);
-    const vec3 at = home[0]->transform().position();
-    const float gap = glm::length(vec3(at.x - 10.8f, 0, at.z + 4));
+    const vec3 now = home[0]->transform().position();
+    const float gap = glm::length(vec3(now.x - at.x, 0, now.z - at.z));
     if (c.chases) {
       EXPECT_LT(gap, 3.0f);
     } else {
       EXPECT_GT(gap, 8.0f);
     }
   }
-  // With the ball, a push toward the goal runs at the goal itself (here up and to the right).
-  pitch({{{0, 0, 0}}}, {}, true);
+  // With the ball, a push toward the goal runs at the goal itself (here a push to the right
+  // with the goal up and to the right: the player turns up the pitch).
+  pitch({{{-8, 0, 20}}}, {}, true);
   goal->transform().setPosition({12, 0, 30});
   run(31);
+  home[0]->transform().setEulerAngles({0, 90, 0});
   ball->owner = &home[0]->gameObject();
-  press("joystick button 5", true);
+  press("joystick button 3", true);
   run(60);
-  press("joystick button 5", false);
-  EXPECT_GT(home[0]->transform().position().x, 0.8f);
+  press("joystick button 3", false);
+  EXPECT_GT(home[0]->transform().position().z, 21.0f);
 }
 
 // From far out a person's shot is a long ball toward the attacked goal; near it, a shot is
@@ -159,13 +196,14 @@ TEST_F(HelpFixture, AFarShotIsALongBallAndANearOneIsAimedAndStrong) {
     engine.events().clear();
     Player& p = *home[0];
     p.transform().setEulerAngles({0, 20, 0});  // facing off the goal, to the right
-    p.barPosition = 0;
+    p.barPosition = 20;  // a tap: the bar's power is the least, 10
     ball->owner = &p.gameObject();
     placeBall(p.transform().position() + p.transform().forward() * 0.8f);
     p._eventShoot();
     const vec3 v = body().velocity();
     const vec3 flatV{v.x, 0.0f, v.z};
     EXPECT_EQ(ball->owner, nullptr);
+    EXPECT_EQ(p.barPosition, 0);
     EXPECT_EQ(lines("long_ball").size(), c.longBall ? 1u : 0u);
     EXPECT_EQ(lines("shot").size(), c.longBall ? 0u : 1u);
     EXPECT_NEAR(glm::length(flatV), c.power, 1e-3f);
