@@ -7,6 +7,7 @@
 
 #include "frontend/ControlNames.h"
 #include "frontend/Texts.h"
+#include "match/MatchHelp.h"
 #include "platform/audio/AudioLevels.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -44,8 +45,9 @@ int indexOf(const char* const* list, int n, const std::string& value, int fallba
 
 std::vector<OptionsMenu::Line> OptionsMenu::linesFor(bool cabinet) {
   if (cabinet) return {{Row::Music}, {Row::Effects}, {Row::Mute}, {Row::Back}};
-  std::vector<Line> l{{Row::Difficulty}, {Row::Length}, {Row::Music},    {Row::Effects}, {Row::Mute},
-                      {Row::Screen},     {Row::Pads},   {Row::Language}, {Row::Adverts}, {Row::ResetFame}};
+  std::vector<Line> l{{Row::Difficulty}, {Row::Help},     {Row::Length},  {Row::Music},
+                      {Row::Effects},    {Row::Mute},     {Row::Screen},  {Row::Pads},
+                      {Row::Language},   {Row::Adverts},  {Row::ResetFame}};
   for (int person = 0; person < 2; ++person) {
     for (int a = 0; a < static_cast<int>(kActions.size()); ++a) l.push_back({Row::Control, person, a});
   }
@@ -80,6 +82,8 @@ std::string OptionsMenu::label(const Line& l) const {
   switch (l.row) {
     case Row::Difficulty:
       return text(e, "options.difficulty");
+    case Row::Help:
+      return text(e, "options.help");
     case Row::Length:
       return text(e, "options.length");
     case Row::Music:
@@ -116,6 +120,8 @@ std::string OptionsMenu::value(const Line& l) const {
   switch (l.row) {
     case Row::Difficulty:
       return text(e, std::string("options.") + s.getString("LevelOfDifficulty", "Medium"));
+    case Row::Help:
+      return onOff(matchHelp(s));
     case Row::Length: {
       const int length = s.getInt("TimeMatch", 5);
       char minutes[32];
@@ -256,6 +262,10 @@ void OptionsMenu::change(int step) {
       set("LevelOfDifficulty", kDifficulties[std::clamp(at + step, 0, 2)]);
       break;
     }
+    case Row::Help:
+      // From the shown value (the level's own when never chosen) to the other.
+      set(kHelpKey, matchHelp(s) ? "off" : "on");
+      break;
     case Row::Length:
       setInt("TimeMatch", std::clamp(s.getInt("TimeMatch", 5) + step, kShortestLength, kLongestLength));
       break;
@@ -295,7 +305,7 @@ void OptionsMenu::change(int step) {
       return;
   }
   if (status)
-    status->text = l.row == Row::Difficulty || l.row == Row::Length ? text(engine(), "options.next_match") : "";
+    status->text = l.row == Row::Difficulty || l.row == Row::Help || l.row == Row::Length ? text(engine(), "options.next_match") : "";
   show();
 }
 

@@ -31,6 +31,7 @@ class OptionsMenu : public Component {
 
   enum class Row : std::int32_t {
     Difficulty,
+    Help,
     Length,
     Music,
     Effects,

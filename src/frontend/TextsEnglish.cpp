@@ -89,6 +89,7 @@ constexpr TextEntry kTexts[] = {
     {"options.Easy", "EASY"},
     {"options.Medium", "MEDIUM"},
     {"options.Hard", "HARD"},
+    {"options.help", "HELP"},
     {"options.length", "MATCH LENGTH"},
     {"options.minutes", " MIN OF PLAY"},
     {"options.music", "MUSIC"},

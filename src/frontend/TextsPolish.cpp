@@ -89,6 +89,7 @@ constexpr TextEntry kTexts[] = {
     {"options.Easy", "ŁATWY"},
     {"options.Medium", "ŚREDNI"},
     {"options.Hard", "TRUDNY"},
+    {"options.help", "POMOC"},
     {"options.length", "DŁUGOŚĆ MECZU"},
     {"options.minutes", " MIN GRY"},
     {"options.music", "MUZYKA"},

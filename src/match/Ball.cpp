@@ -24,6 +24,19 @@ namespace {
 constexpr float kReselectSeconds = 0.5f;
 constexpr float kFireSpeed = 17.6f;
 constexpr float kMarkerLift = 0.1f;
+// With help on the ring moves for a better placed team-mate only when that one is this much
+// nearer the ball (units) and at most this share of the steered player's distance: a person
+// who runs after the ball keeps the player under the ring.
+constexpr float kRingMargin = 8.0f;
+constexpr float kRingShare = 0.5f;
+// ...and no sooner than this after the last move, so two players level with the ball never
+// swap the ring back and forth.
+constexpr float kRingHold = 5.0f;
+
+float flatDistance(const GameObject& a, const vec3& b) {
+  const vec3 d = a.transform().position() - b;
+  return std::sqrt(d.x * d.x + d.z * d.z);
+}
 
 bool shown(const GameObject* o) { return o && o->activeSelf(); }
 void show(GameObject* o, bool on) {
@@ -228,6 +241,10 @@ GameObject* Ball::nearest(const std::vector<GameObject*>& team, float startDista
 
 void Ball::selectSide(const std::vector<GameObject*>& team, const char* tag, GameObject*& steered,
                       GameObject*& lastSteered, GameObject*& lastCandidate, GameObject* marker, bool secondSide) {
+  if (coreGame && coreGame->help) {
+    selectHelped(team, tag, steered, lastSteered, lastCandidate, marker, secondSide);
+    return;
+  }
   lastSteered = steered;
   GameObject* candidate = nearest(team, 1000000.0f, false);
   // One timer serves both sides, so with two people it grows twice per frame and runs out
@@ -243,18 +260,54 @@ void Ball::selectSide(const std::vector<GameObject*>& team, const char* tag, Gam
     candidate = lastCandidate;
   }
   lastCandidate = candidate;
-  if (steered && candidate && steered->compareTag(tag)) {
-    if (marker) {
-      marker->transform().setPosition(candidate->transform().position() + vec3(0, kMarkerLift, 0));
-      if (secondSide) {
-        if (auto* sel = marker->getComponent<RotateSelector1>()) sel->player1 = playerOf(steered);
-      } else if (auto* sel = marker->getComponent<RotateSelector>()) {
-        sel->player = playerOf(steered);
-      }
+  placeRing(steered, candidate, tag, marker, secondSide);
+}
+
+void Ball::placeRing(GameObject* steered, GameObject* shownOn, const char* tag, GameObject* marker, bool secondSide) {
+  if (!steered || !shownOn || !steered->compareTag(tag)) return;
+  if (marker) {
+    marker->transform().setPosition(shownOn->transform().position() + vec3(0, kMarkerLift, 0));
+    if (secondSide) {
+      if (auto* sel = marker->getComponent<RotateSelector1>()) sel->player1 = playerOf(steered);
+    } else if (auto* sel = marker->getComponent<RotateSelector>()) {
+      sel->player = playerOf(steered);
     }
-    Player* p = playerOf(steered);
-    if (p && !busy(p->state)) p->SetState(Player::State::CONTROLLING);
   }
+  Player* p = playerOf(steered);
+  if (p && !busy(p->state)) p->SetState(Player::State::CONTROLLING);
+}
+
+void Ball::selectHelped(const std::vector<GameObject*>& team, const char* tag, GameObject*& steered,
+                        GameObject*& lastSteered, GameObject*& lastCandidate, GameObject* marker, bool secondSide) {
+  lastSteered = steered;
+  const int side = secondSide ? 1 : 0;
+  const float dt = time().deltaTime();
+  ringAge_[side] += dt;
+  ringLook_[side] += dt;
+  GameObject* next = steered;
+  const Player* current = steered && steered->compareTag(tag) ? playerOf(steered) : nullptr;
+  if (owner && owner->compareTag(tag)) {
+    // A team-mate has the ball (a pass arrived, a tackle won it): the ring goes with it.
+    next = owner;
+  } else if (!current) {
+    next = nearest(team, 1000000.0f, false);
+  } else if (ringLook_[side] > kReselectSeconds) {
+    ringLook_[side] = 0.0f;
+    GameObject* candidate = nearest(team, 1000000.0f, false);
+    if (candidate && candidate != steered) {
+      const vec3 at = transform().position();
+      const float mine = flatDistance(*steered, at);
+      const float theirs = flatDistance(*candidate, at);
+      // Also one that has just shot keeps the ring: the person runs after the shot with it.
+      if (ringAge_[side] >= kRingHold && mine - theirs > kRingMargin && theirs < mine * kRingShare) next = candidate;
+    }
+  }
+  if (next && next != steered) {
+    steered = next;
+    ringAge_[side] = 0.0f;
+  }
+  lastCandidate = steered;
+  placeRing(steered, steered, tag, marker, secondSide);
 }
 
 void Ball::selectChaser() {

@@ -104,6 +104,11 @@ class Ball : public Component {
   GameObject* nearest(const std::vector<GameObject*>& team, float startDistance, bool chaserSearch);
   void selectSide(const std::vector<GameObject*>& team, const char* tag, GameObject*& steered,
                   GameObject*& lastSteered, GameObject*& lastCandidate, GameObject* marker, bool secondSide);
+  // The newcomer's help: the ring stays with one player until a team-mate takes the ball or
+  // another is clearly nearer to it.
+  void selectHelped(const std::vector<GameObject*>& team, const char* tag, GameObject*& steered,
+                    GameObject*& lastSteered, GameObject*& lastCandidate, GameObject* marker, bool secondSide);
+  void placeRing(GameObject* steered, GameObject* shownOn, const char* tag, GameObject* marker, bool secondSide);
   void selectChaser();
   Routine implosion();
 
@@ -115,6 +120,9 @@ class Ball : public Component {
   bool passPressed2_ = false;
   // With two people the shared timer runs out every quarter second; the sides take turns.
   bool side2ReselectsNext_ = false;
+  // Seconds each person's ring has stayed on its player (help on only).
+  float ringAge_[2] = {0.0f, 0.0f};
+  float ringLook_[2] = {0.0f, 0.0f};
   GameObject* reportedOwner_ = nullptr;
   GameObject* reportedSteered_[2] = {nullptr, nullptr};
   GameObject* playerPressing_ = nullptr;

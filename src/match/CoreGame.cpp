@@ -5,6 +5,7 @@
 #include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
 #include "match/GlobalControl.h"
+#include "match/MatchHelp.h"
 #include "match/ScorerTimeHUD.h"
 #include "platform/ads/AdsService.h"
 #include "platform/animation/Animation.h"
@@ -51,6 +52,8 @@ void CoreGame::awake() {
   } else if (level == "Hard") {
     difficulty = LevelOfDifficulty::HARD;
   }
+  help = matchHelp(store);
+  if (help) engine().events().emit("help", {{"on", true}});
   (void)store.getString("Local");
   (void)store.getString("Visit");
   players = scene().findGameObjectsWithTag("PlayerTeam1");

@@ -75,6 +75,8 @@ class CoreGame : public Component {
   std::shared_ptr<AudioClip> koniecgry;
   bool playedFinalSound = false;
   LevelOfDifficulty difficulty = LevelOfDifficulty::MEDIUM;
+  // The newcomer's help (match/MatchHelp.h), read with the difficulty when the scene is made.
+  bool help = false;
   GameObject* zmieniacztrybu = nullptr;
   // What the difficulty changes, for the level being played (match/Difficulty.h).
   const DifficultyTuning& tuning() const { return kDifficultyTable.at(static_cast<std::size_t>(difficulty)); }

@@ -18,7 +18,6 @@ constexpr float kTapSeconds = 0.05f;       // a pass press is a short tap
 constexpr float kPassCooldown = 1.5f;      // seconds between two passes or tackles
 constexpr float kShotWindUp = 1.0f;        // seconds after a release before the next charge
 constexpr float kTackleCone = 35.0f;       // degrees off its heading a carrier can be tackled
-constexpr float kLead = 0.3f;              // seconds ahead it runs to meet a moving ball
 constexpr float kDodgeRange = 4.0f;        // an opponent this close ahead is run around
 constexpr float kDodgeAngle = 40.0f;
 
@@ -74,6 +73,16 @@ bool AutoPlay::styleNamed(const std::string& name, Style& out) {
     out.passWhenPressed = 0.0f;
     out.reactionSeconds = 0.3f;
     out.dodges = false;
+  } else if (name == "newcomer") {
+    // A first-time player, plainer than the beginner: sees late, runs at the ball itself, and
+    // shoots with a short charge as soon as the goal looks near.
+    styleNamed("beginner", out);
+    out.shootRange = 25.0f;
+    out.aimCone = 35.0f;
+    out.chargeMin = 0.15f;
+    out.chargeMax = 0.45f;
+    out.reactionSeconds = 0.8f;
+    out.lead = 0.0f;
   } else if (name == "idle") {
     out = Style{};
     out.idle = true;
@@ -232,7 +241,7 @@ void AutoPlay::play(Seat& seat, float dt) {
   }
   // Loose, or theirs: go and get it, meeting a moving ball where it will be.
   const auto* body = ball->getComponent<Rigidbody>();
-  const vec3 ballAt = ball->transform().position() + (body && !holder ? body->velocity() * kLead : vec3(0.0f));
+  const vec3 ballAt = ball->transform().position() + (body && !holder ? body->velocity() * style.lead : vec3(0.0f));
   steer(seat, ballAt - pos);
   if (holder && holder->compareTag(theirs) && seat.cooldown <= 0.0f) {
     const vec3 toHolder = flat(holder->transform().position() - pos);

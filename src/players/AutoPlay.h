@@ -47,13 +47,16 @@ class AutoPlay : public EngineSystem {
     float tackleReach = 1.6f;      // units to a carrier in front of it; 0 never tackles
     float passWhenPressed = 2.5f;  // an opponent this close in front makes it pass; 0 never passes
     float reactionSeconds = 0.1f;  // how long a decision stands before it looks again
+    float lead = 0.3f;             // seconds ahead it runs to meet a moving ball
     bool dodges = true;            // runs around an opponent in its way to goal
     bool idle = false;             // touches nothing at all
   };
   Style style;
   // The named ways to play of the balance runs: "bot" (the defaults), "beginner" (runs at the
-  // goal and shoots with the bar held full, never passes, tackles or dodges) and "idle"
-  // (touches nothing). False for any other name.
+  // goal and shoots with the bar held full, never passes, tackles or dodges), "newcomer"
+  // (slower and plainer still: looks again every 0.8 s, runs at where the ball is, not where
+  // it goes, and taps shoot from up to 25 units out) and "idle" (touches nothing). False for
+  // any other name.
   static bool styleNamed(const std::string& name, Style& out);
 
  private:

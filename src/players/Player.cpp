@@ -112,6 +112,8 @@ bool Player::twoPlayers() const { return zmieniacztrybuny && zmieniacztrybuny->a
 
 bool Player::ownsBall() const { return Ball && Ball->owner == &gameObject(); }
 
+bool Player::helped() const { return coreGame && coreGame->help; }
+
 void Player::noteState() {
   if (state == reportedState_) return;
   reportedState_ = state;
@@ -195,11 +197,11 @@ void Player::moveForward(float distance, vec3* slot) {
   transform().setPosition(transform().position() + step);
 }
 
-void Player::TurnControlPlayer(const vec3& target) {
+void Player::TurnControlPlayer(const vec3& target, float quickness) {
   const vec3 to = target - transform().position();
   const float q = angle(to, transform().forward()) * 0.25f;
   currentAcceleration *= 1.0f - std::clamp(q / 180.0f, 0.0f, 0.5f);
-  const float turn = q * time().deltaTime() * 15.0f;
+  const float turn = q * time().deltaTime() * 15.0f * quickness;
   turnYaw(transform().inverseTransformPoint(target).x > 0.0f ? turn : -turn);
 }
 

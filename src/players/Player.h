@@ -147,7 +147,8 @@ class Player : public Component {
   static const char* stateName(State s);
 
   // Turns toward a world point (the further off, the faster) and brakes the run by up to 25 %.
-  void TurnControlPlayer(const vec3& target);
+  // `quickness` scales the turn (1 as the match has it).
+  void TurnControlPlayer(const vec3& target, float quickness = 1.0f);
   // Running clip for a running intensity: walk up to 0.5, then run (tired below 0.5 stamina).
   void SelectWalkOrPlay(float result);
   // Standing clip: rest, or tired below 0.6 stamina.
@@ -227,6 +228,20 @@ class Player : public Component {
   bool ownsBall() const;
   // Whether this player's touch takes the ball from whoever holds it now.
   bool mayTakeBall() const;
+  // The newcomer's help is on for this match (match/MatchHelp.h).
+  bool helped() const;
+  // Help: where a push of the stick (`stick`, a world direction) sends this steered player
+  // instead, after the ball or (with it) at the goal; false to run where the stick points.
+  bool chaseTarget(const vec3& stick, vec3& target) const;
+  // Help: the ball from far out goes long toward the attacked goal; false when near enough
+  // for a shot.
+  bool longBall();
+  // Help: the shot's direction and power for a person near the goal.
+  void helpedShot(float& power, vec3& direction) const;
+  // Help: this unsteered home player is the one that presses the computer's carrier; it runs
+  // at the ball and slides in when it is in reach.
+  bool pressing() const;
+  void pressCarrier();
   bool personSteered() const;
   vec3 steerRight() const;
   vec3 steerForward() const;

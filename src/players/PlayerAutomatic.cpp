@@ -23,7 +23,55 @@ constexpr float kHoldBand = 5.0f;      // an off-ball player this close to the b
 constexpr float kArrived = 1.5f;       // an aim nearer than this counts as reached
 constexpr float kCutOff = 4.0f;        // a chaser waits this far from the carrier, goalward
 constexpr float kAlertTurn = 0.5f;     // seconds of the chaser's turn toward the carrier
+// Help: the home team-mate nearest the computer's carrier, if within this many units, runs at
+// it (from further the run would leave the side's shape for nothing), at the off-ball pace,
+// and slides in one frame in this many while the ball is in reach in front.
+constexpr float kPressRange = 14.0f;
+constexpr int kPressTackleOneIn = 8;
+
+float flatGap(const GameObject& a, const GameObject& b) {
+  const vec3 d = a.transform().position() - b.transform().position();
+  return std::sqrt(d.x * d.x + d.z * d.z);
+}
 }  // namespace
+
+bool Player::pressing() const {
+  if (!helped() || !Ball || twoPlayers() || !gameObject().compareTag("PlayerTeam1")) return false;
+  const GameObject* owner = Ball->owner;
+  if (!owner || !owner->compareTag("OponentTeam")) return false;
+  const GameObject* best = nullptr;
+  float bestGap = kPressRange;
+  for (const GameObject* o : players) {
+    const Player* p = o->getComponent<Player>();
+    if (!p || o == Ball->inputPlayer || p->temporallyUnselectable || p->state != State::MOVE_AUTOMATIC) continue;
+    const float gap = flatGap(*o, *owner);
+    if (gap < bestGap) {
+      bestGap = gap;
+      best = o;
+    }
+  }
+  return best == &gameObject();
+}
+
+void Player::pressCarrier() {
+  const float dt = time().deltaTime();
+  const vec3 pos = transform().position();
+  const vec3 ball = Ball->transform().position();
+  const vec3 b = transform().inverseTransformPoint(ball);
+  const bool inReach = b.z > 0.0f && glm::length(b) < 1.0f;  // within a unit, in front
+  if (smoke && !smoke->isPlaying()) smoke->play();
+  TurnControlPlayer({ball.x, pos.y, ball.z});
+  if (inReach) {
+    // There: it faces the ball and waits for its moment to slide in.
+    currentAcceleration = 0.0f;
+    Reposo();
+    if (random().range(0, kPressTackleOneIn) == 0) startTackle();
+    return;
+  }
+  currentAcceleration += accelerationValue * dt;
+  SelectWalkOrPlay(currentAcceleration);
+  moveForward(kOffBallRun * dt * stamina * Speed * currentAcceleration);
+}
 
 void Player::shiftFormation() {
   if (!Ball) return;
@@ -44,6 +92,10 @@ void Player::shiftFormation() {
 }
 
 void Player::stepMoveAutomatic() {
+  if (pressing()) {
+    pressCarrier();
+    return;
+  }
   timeToWaitStole = 0.0f;
   timeToRemove += time().deltaTime();
   const vec3 pos = transform().position();

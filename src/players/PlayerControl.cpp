@@ -18,7 +18,42 @@ namespace {
 constexpr float kNormalMultiplier = 1.2f;
 constexpr float kTurboMultiplier = 1.6f;
 constexpr float kTurboCharge = 701.0f;  // frames of possession
+// Help: a push this close (degrees) to the way to the ball or to the attacked goal counts as
+// "go and get it" (with the ball: "run at the goal"); a push further off is the person's own.
+constexpr float kChaseCone = 80.0f;
+// Help: the steered player turns this much faster, so a new direction shows at once.
+constexpr float kHelpTurn = 2.0f;
+
+vec3 flat(const vec3& v) { return {v.x, 0.0f, v.z}; }
 }  // namespace
+
+bool Player::chaseTarget(const vec3& stick, vec3& target) const {
+  if (!helped() || !Ball) return false;
+  const vec3 here = transform().position();
+  if (ownsBall()) {
+    // With the ball, a push toward the attacked goal runs at the goal itself.
+    if (!goalPosition) return false;
+    const vec3 goal = goalPosition->transform().position();
+    if (angle(stick, flat(goal - here)) >= kChaseCone) return false;
+    target = {goal.x, here.y, goal.z};
+    return true;
+  }
+  const bool home = gameObject().compareTag("PlayerTeam1");
+  const char* mine = home ? "PlayerTeam1" : "OponentTeam";
+  const char* theirs = home ? "OponentTeam" : "PlayerTeam1";
+  const GameObject* owner = Ball->owner;
+  // Only a ball the other side's field player holds, or a loose one that is not on its way
+  // to a team-mate; a keeper's ball or the own side's is left alone.
+  const bool passToMate = !owner && Ball->isPassing && Ball->passingDest && Ball->passingDest->compareTag(mine);
+  if (!(owner ? owner->compareTag(theirs) : !passToMate)) return false;
+  const vec3 pos = transform().position();
+  const vec3 ball = Ball->transform().position();
+  const vec3 toBall = flat(ball - pos);
+  const vec3 toGoal = goalPosition ? flat(goalPosition->transform().position() - pos) : toBall;
+  if (angle(stick, toBall) >= kChaseCone && angle(stick, toGoal) >= kChaseCone) return false;
+  target = {ball.x, pos.y, ball.z};
+  return true;
+}
 
 Player::Person Player::person(int which) {
   pa::Ball& b = *Ball;
@@ -62,7 +97,8 @@ void Player::controlStep(int which) {
     const vec3 pos = transform().position();
     vec3 target = pos + steerRight() * p.horizontal + steerForward() * p.vertical;
     target.y = pos.y;
-    TurnControlPlayer(target);
+    chaseTarget(flat(target - pos), target);
+    TurnControlPlayer(target, helped() ? kHelpTurn : 1.0f);
     SelectWalkOrPlay(currentAcceleration);
     const float s = ownsBall() ? Speed * 0.7f : Speed;
     moveForward(6.0f * dt * stamina * s * currentAcceleration * p.multiplier, p.slot);

@@ -22,6 +22,22 @@ constexpr float kShotLiftLow = 4.0f;     // the least a shot rises (units/s)
 // The computer's shot speeds without a match controller to say the difficulty.
 constexpr float kComputerShotLow = 10.0f;
 constexpr float kComputerShotTop = 25.0f;
+// Help: from further out than this (units to the attacked goal) a shot is a long ball instead,
+// dropped about kLongBallShort in front of the goal, where the person's side can run onto it.
+constexpr float kLongBallFrom = 22.0f;
+constexpr float kLongBallShort = 10.0f;
+constexpr float kLongBallGain = 1.3f;   // ground speed per unit of the ball's way (as a pass)
+constexpr float kLongBallLow = 10.0f;
+constexpr float kLongBallTop = 20.0f;
+constexpr float kLongBallLift = 0.35f;  // upward speed per unit of ground speed
+// Help: a person's shot near the goal leaves at no less than this speed (a tap is not
+// wasted), and one within kHelpAimCone degrees of the goal is aimed at it, kHelpAimAcross
+// units to one side of the centre or the other, where the keeper is not.
+constexpr float kHelpShotLow = 16.0f;
+constexpr float kHelpAimCone = 45.0f;
+constexpr float kHelpAimAcross = 1.8f;
+
+vec3 flatOf(const vec3& v) { return {v.x, 0.0f, v.z}; }
 
 void playOn(Player& p, const std::shared_ptr<AudioClip>& clip) {
   if (!clip) return;
@@ -108,15 +124,19 @@ void Player::_eventShoot() {
     return;
   }
   playOn(*this, pass_sound);
+  const bool person = gameObject().compareTag("PlayerTeam1") || (gameObject().compareTag("OponentTeam") && twoPlayers());
+  if (person && helped() && longBall()) return;
   Ball->owner = nullptr;
   Random& r = random();
-  const bool person = gameObject().compareTag("PlayerTeam1") || (gameObject().compareTag("OponentTeam") && twoPlayers());
-  const float power = person ? std::clamp(static_cast<float>(barPosition) / 3.0f, 10.0f, 25.0f) : computerShot(r);
+  float power = person ? std::clamp(static_cast<float>(barPosition) / 3.0f, 10.0f, 25.0f) : computerShot(r);
+  vec3 aimed{0.0f};
+  if (person && helped()) helpedShot(power, aimed);
   // A person's shot rises no faster than the difficulty lets it, so a full bar can stay under
   // the bar on the easier levels.
   const float top = person && coreGame ? std::max(kShotLiftLow, std::min(power * 0.5f, coreGame->tuning().personShotLiftTop))
                                        : power * 0.5f;
   const float lift = r.range(kShotLiftLow, top);
+  if (glm::length(aimed) > 0.0f) transform().lookAt(transform().position() + aimed);
   turnYaw(r.range(-5.0f, 5.0f));  // the shot's spread
   const vec3 fwd = transform().forward();
   if (auto* body = Ball->getComponent<Rigidbody>()) body->setVelocity({power * fwd.x, lift, power * fwd.z});
@@ -128,6 +148,35 @@ void Player::_eventShoot() {
     const char* clip = a && a->isPlaying("shoot2") ? "shoot2" : "shoot";
     events.emit("shot", {{"player", gameObject().name()}, {"clip", clip}, {"power", power}, {"lift", lift}});
   }
+}
+
+bool Player::longBall() {
+  if (!goalPosition || !Ball) return false;
+  const vec3 from = Ball->transform().position();
+  const vec3 toGoal = flatOf(goalPosition->transform().position() - from);
+  const float dist = glm::length(toGoal);
+  if (dist <= kLongBallFrom) return false;
+  Ball->owner = nullptr;
+  const vec3 n = safeNormalize(toGoal, flatOf(transform().forward()));
+  const float speed = std::clamp((dist - kLongBallShort) * kLongBallGain, kLongBallLow, kLongBallTop);
+  if (auto* body = Ball->getComponent<Rigidbody>()) body->setVelocity({n.x * speed, speed * kLongBallLift, n.z * speed});
+  randomSpin();
+  Ball->isPassing = false;
+  Ball->passingDest = nullptr;
+  barPosition = 0;
+  engine().events().emit("long_ball", {{"player", gameObject().name()}, {"speed", speed}});
+  return true;
+}
+
+void Player::helpedShot(float& power, vec3& direction) const {
+  power = std::max(power, kHelpShotLow);
+  if (!goalPosition) return;
+  const Transform& goal = goalPosition->transform();
+  const vec3 pos = transform().position();
+  // Across the mouth, to the side away from the keeper's line through the centre.
+  const vec3 across = goal.right() * (goal.inverseTransformPoint(pos).x > 0.0f ? -kHelpAimAcross : kHelpAimAcross);
+  const vec3 aim = flatOf(goal.position() + across - pos);
+  if (angle(flatOf(transform().forward()), aim) < kHelpAimCone) direction = safeNormalize(aim, kForward);
 }
 
 void Player::_eventTackle() {

@@ -5,6 +5,13 @@ namespace pa {
 std::vector<SettingKey> gameSettingKeys() {
   return {
       {"LevelOfDifficulty", "how well the computer's side plays", {"Easy", "Medium", "Hard"}, 0, 0, "Medium"},
+      {"Help",
+       "the newcomer's help in a match (a ring that stays, runs after the ball, long balls from far out); "
+       "unset: on for Easy only",
+       {"on", "off"},
+       0,
+       0,
+       ""},
       {"TimeMatch", "match length: a larger number is a longer match (5: about 4 minutes of play)", {}, 1, 60, "5"},
       {"fame", "fame points: 100 unlock stadium 5, 200 stadium 4", {}, 0, 2147483647, "0"},
       {"Cabinet",

@@ -46,7 +46,7 @@ ReplayHooks matchReplayHooks() {
   // What a match reads from the store, and what its end and its adverts do with it: the fame
   // total is shown after a win, and the advert consent decides whether an advert holds the
   // next scene back.
-  r.settingKeys = {"LevelOfDifficulty", "TimeMatch", "Local", "Visit", "KindCompetition", "fame", "Ads", "AdsConsent"};
+  r.settingKeys = {"LevelOfDifficulty", "Help", "TimeMatch", "Local", "Visit", "KindCompetition", "fame", "Ads", "AdsConsent"};
   r.state = [](Engine& engine) {
     std::vector<replay::StateValue> v;
     const GlobalControl* g = GlobalControl::Instance(engine);

@@ -73,12 +73,31 @@ TEST_F(OptionsFixture, ThePlayerSetsHardAShorterMatchAndPolishAndTheTitleSpeaksP
   press(kRight);  // the end of the list holds
   EXPECT_EQ(engine.settings().getString("LevelOfDifficulty"), "Hard");
   EXPECT_EQ(valueOf(0), "HARD");
+  // The newcomer's help follows the level until it is chosen: off on Hard, on on Easy.
+  EXPECT_EQ(labelOf(1), "HELP");
+  EXPECT_EQ(valueOf(1), "OFF");
+  press(kLeft);
+  press(kLeft);
+  EXPECT_EQ(valueOf(1), "ON");
+  EXPECT_FALSE(engine.settings().hasKey("Help"));
+  choose(OptionsMenu::Row::Help);
+  press(kLeft);
+  EXPECT_EQ(engine.settings().getString("Help"), "off");
+  EXPECT_EQ(valueOf(1), "OFF");
+  press(kRight);
+  EXPECT_EQ(engine.settings().getString("Help"), "on");
+  EXPECT_EQ(valueOf(1), "ON");
+  press(kUp);  // back to the difficulty
+  press(kRight);
+  press(kRight);
+  EXPECT_EQ(engine.settings().getString("LevelOfDifficulty"), "Hard");
+  EXPECT_EQ(valueOf(1), "ON") << "once chosen it stays";
   choose(OptionsMenu::Row::Length);
-  EXPECT_EQ(valueOf(1), "4.0 MIN OF PLAY");
+  EXPECT_EQ(valueOf(2), "4.0 MIN OF PLAY");
   press(kLeft);
   press(kLeft);
   EXPECT_EQ(engine.settings().getInt("TimeMatch"), 3);
-  EXPECT_EQ(valueOf(1), "2.4 MIN OF PLAY");
+  EXPECT_EQ(valueOf(2), "2.4 MIN OF PLAY");
   EXPECT_EQ(menu->status->text, "CHANGES APPLY FROM THE NEXT MATCH");
   choose(OptionsMenu::Row::Language);
   press(kRight);

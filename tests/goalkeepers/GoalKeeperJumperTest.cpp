@@ -72,9 +72,9 @@ TEST_F(JumperFixture, TheDiveSpeedIsTwiceTheAimsOffsetUpToTheDifficultysReach) {
   // from 8 units out is at (-1.70, 0.5, 1.19) in the keeper's frame: 2|L| = 4.28. The
   // computer's keeper reaches further with the level; a person's reaches furthest on Easy.
   const Case cases[] = {
-      {L::EASY, true, -2.0f, 2.0f},    {L::MEDIUM, true, -2.0f, 3.0f},  {L::HARD, true, -2.0f, 4.276f},
-      {L::HARD, true, -6.0f, 6.0f},    {L::EASY, false, -2.0f, 4.276f}, {L::EASY, false, -6.0f, 5.0f},
-      {L::MEDIUM, false, -2.0f, 3.0f}, {L::HARD, false, -2.0f, 2.0f},
+      {L::EASY, true, -2.0f, 0.5f},    {L::MEDIUM, true, -2.0f, 3.0f},  {L::HARD, true, -2.0f, 4.276f},
+      {L::HARD, true, -6.0f, 6.0f},    {L::EASY, false, -2.0f, 4.276f}, {L::EASY, false, -6.0f, 6.0f},
+      {L::MEDIUM, false, -2.0f, 3.0f}, {L::HARD, false, -2.0f, 3.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.level) << (c.computer ? " computer " : " person ") << c.aimX);

@@ -178,7 +178,7 @@ TEST_F(KeeperFixture, ComesOutFasterWithTheDifficulty) {
     bool computer;  // the computer's keeper; otherwise a person's, which stays nearer home on Easy
     float factor;
   };
-  const Case cases[] = {{L::EASY, true, 2.5f},   {L::MEDIUM, true, 3.0f},  {L::HARD, true, 4.0f},
+  const Case cases[] = {{L::EASY, true, 1.0f},   {L::MEDIUM, true, 3.0f},  {L::HARD, true, 4.0f},
                         {L::EASY, false, 2.0f},  {L::MEDIUM, false, 3.0f}, {L::HARD, false, 3.0f}};
   float perUnit = -1.0f;
   for (const Case& c : cases) {

@@ -29,7 +29,7 @@ TEST_F(DifficultyFixture, TheComputersPaceAndPatienceGrowWithTheLevel) {
     L level;
     float chase, attack, wait;
   };
-  const Case cases[] = {{L::EASY, 3.0f, 2.5f, 3.0f}, {L::MEDIUM, 5.5f, 6.0f, 3.0f}, {L::HARD, 7.5f, 8.0f, 1.5f}};
+  const Case cases[] = {{L::EASY, 3.0f, 5.0f, 3.0f}, {L::MEDIUM, 5.5f, 5.6f, 3.0f}, {L::HARD, 6.8f, 7.3f, 2.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(levelName(c.level));
     buildAt(c.level, {{{0, 0, -10}}}, {{{0, 0, 10}, 180}});
@@ -40,9 +40,9 @@ TEST_F(DifficultyFixture, TheComputersPaceAndPatienceGrowWithTheLevel) {
 }
 
 // A chaser with the carrier's ball just in front of it slides in on a share of the frames: one
-// in three on Easy and Medium, one in two on Hard. The same trials on every level, so the
+// in five on Easy, one in three on Medium and Hard. The same trials on every level, so the
 // shares compare as the chances do.
-TEST_F(DifficultyFixture, TheComputerSlidesInMoreOftenOnHard) {
+TEST_F(DifficultyFixture, TheComputerSlidesInLessOftenOnEasy) {
   float share[3] = {};
   for (const L level : {L::EASY, L::MEDIUM, L::HARD}) {
     SCOPED_TRACE(levelName(level));
@@ -67,8 +67,8 @@ TEST_F(DifficultyFixture, TheComputerSlidesInMoreOftenOnHard) {
     ASSERT_GT(slides, 50);
     share[static_cast<int>(level)] = static_cast<float>(slides) / kTries;
   }
-  EXPECT_NEAR(share[0] / share[1], 1.0f, 0.25f);
-  EXPECT_NEAR(share[2] / share[1], 1.5f, 0.3f);
+  EXPECT_NEAR(share[0] / share[1], 0.6f, 0.15f);
+  EXPECT_NEAR(share[2] / share[1], 1.0f, 0.25f);
 }
 
 // A person's full bar rises no faster than the level allows, so it stays under the bar on the
@@ -79,7 +79,7 @@ TEST_F(DifficultyFixture, ShotLiftAndTheComputersShotSpeedFollowTheLevel) {
     float liftTop;              // a person's full-bar shot
     float shotLow, shotTop;     // the computer's ground speed
   };
-  const Case cases[] = {{L::EASY, 7.0f, 14.0f, 20.0f}, {L::MEDIUM, 8.5f, 10.0f, 25.0f}, {L::HARD, 10.5f, 12.0f, 25.0f}};
+  const Case cases[] = {{L::EASY, 7.0f, 20.0f, 25.0f}, {L::MEDIUM, 8.5f, 10.0f, 25.0f}, {L::HARD, 10.5f, 12.0f, 25.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(levelName(c.level));
     buildAt(c.level, {{{0, 0, -20}}}, {{{0, 0, 20}}});

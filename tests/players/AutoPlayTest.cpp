@@ -16,6 +16,7 @@ double timeOf(const std::string& line) { return std::stod(line.substr(line.find(
 // goal the conceding keeper throws to one of its field players and play goes on.
 TEST_F(MatchFixture, TheBotScoresTwiceAndPlayGoesOnAfterEachGoal) {
   engine.settings().setString("LevelOfDifficulty", "Easy");  // the bot's two goals come soon
+  engine.settings().setString("Help", "off");
   engine.random().setSeed(2);  // a match in which the bot's second goal comes well inside the limit
   engine.addSystem(std::make_shared<AutoPlay>(engine, 1));
   loadMatch();

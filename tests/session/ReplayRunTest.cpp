@@ -88,7 +88,9 @@ class ReplayRunTest : public ::testing::Test {
   static void SetUpTestSuite() {
     dir_ = new test::TempDir("pa-replay");
     const std::string data = " --data-dir " + (dir_->path / "data").string();
+    // With the newcomer's help chosen on a level that has it off: the replay carries the choice.
     ASSERT_EQ(runGame("--set TimeMatch=1" + data, dir_->path).code, 0);
+    ASSERT_EQ(runGame("--set Help=on" + data, dir_->path).code, 0);
     original_ =
         new GameRun(runGame("--headless --scene 2 --autoplay --seed 11 --events --seconds 80" + data, dir_->path));
     ASSERT_EQ(original_->code, 0) << original_->err;
@@ -121,6 +123,7 @@ TEST_F(ReplayRunTest, AWholeMatchPlaysBackToTheSameEventLog) {
   EXPECT_NE(replayEvent(back).find("\"second\":\"ok\",\"result\":\"ok\""), std::string::npos) << replayEvent(back);
   const auto a = matchEvents(*original_), b = matchEvents(back);
   EXPECT_GT(tickHashes(a).size(), 60u);
+  EXPECT_NE(std::find_if(b.begin(), b.end(), [](const std::string& l) { return isEvent(l, "help"); }), b.end());
   EXPECT_EQ(a, b);
   // The player's store was never opened: nothing of the playback is kept.
   EXPECT_FALSE(fs::exists(dir_->path / "nothing"));
