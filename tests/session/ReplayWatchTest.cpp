@@ -76,10 +76,8 @@ const std::string kWatchFirst = "0.5 down r\n0.6 up r\n1.0 down e\n1.1 up e\n";
 TEST(ReplayWatchTest, TheScreenPlaysASavedMatchHeldFasterAndToTheNextGoalAndComesBack) {
   test::TempDir dir("pa-watch");
   const std::string data = " --data-dir " + (dir.path / "data").string();
-  ASSERT_TRUE(run("--set TimeMatch=1" + data).empty());
-  ASSERT_TRUE(run("--set AdsConsent=no" + data).empty());
-  run("--headless --scene 2 --autoplay --seed 11 --seconds 80" + data);
-  ASSERT_TRUE(fs::exists(dir.path / "data" / "replays"));
+  // The first stadium's whole match is the one saved replay (a win would record the next too).
+  ASSERT_FALSE(recordMatch(dir, data, {"TimeMatch=1", "AdsConsent=no"}, "").empty());
   const std::string fameBefore = run("--get fame" + data).empty() ? "" : run("--get fame" + data)[0];
   // The title, R for the replays, shoot watches; 2 then held, on again; next goal; 4; back.
   std::ofstream(dir.path / "watch.txt") << "0.5 down r\n0.6 up r\n1.0 down e\n1.1 up e\n"
