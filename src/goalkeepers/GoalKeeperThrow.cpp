@@ -13,6 +13,11 @@ namespace pa {
 namespace {
 // A keeper with nobody to throw to and no centre spot throws this far straight ahead.
 constexpr float kBlindThrowDistance = 10.0f;
+// A throw is at least this strong (the force is the vector to the receiver): the keeper's clear
+// space keeps team-mates about 4 units off while it holds the ball, and a throw to one so near
+// left the ball dawdling in front of the goal, where the keeper's own clearing dive could knock
+// it in. At 10 the ball leaves at about 17 units a second and a near receiver still meets it.
+constexpr float kShortestThrow = 10.0f;
 }  // namespace
 
 void GoalKeeper::startThrow(float minWait, float maxWait) {
@@ -33,7 +38,8 @@ void GoalKeeper::stepPassHand() {
   if (t < kReleaseTime && held) ballAtHand();
   if (t > kReleaseTime && held) {
     const vec3 r = SetPlayerToPassWithHand();
-    const vec3 d = r - Ball->transform().position();
+    vec3 d = r - Ball->transform().position();
+    if (glm::length(d) < kShortestThrow) d = safeNormalize(d, transform().forward()) * kShortestThrow;
     body->setKinematic(false);
     body->setVelocity(vec3(0.0f));
     body->addForce(d * kThrowForce, ForceMode::Force);

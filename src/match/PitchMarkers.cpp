@@ -8,12 +8,15 @@
 
 namespace pa {
 
-void Area::start() { coreGame = scene().findObjectOfType<CoreGame>(); }
+void Area::start() {
+  coreGame = scene().findObjectOfType<CoreGame>();
+}
 
 void Area::update() {
   if (!goalkeeper || !coreGame) return;
   const float d = glm::length(goalkeeper->transform().position() - transform().position());
-  if (d > 5.0f && !coreGame->CheckIfGKisFlying(goalkeeper)) goalkeeper->state = GoalKeeper::State::GO_ORIGIN_GOALKEEPER;
+  if (d > 5.0f && !coreGame->CheckIfGKisFlying(goalkeeper) && !goalkeeper->holdsBall())
+    goalkeeper->state = GoalKeeper::State::GO_ORIGIN_GOALKEEPER;
 }
 
 void przesuwacz::onTriggerEnter(Collider& other) {

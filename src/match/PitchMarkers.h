@@ -14,7 +14,9 @@ class Ball;
 class CoreGame;
 class GoalKeeper;
 
-// Sends its keeper back to goal when it strays more than 5 units, unless it is diving.
+// Sends its keeper back to goal when it strays more than 5 units, unless it is diving or holds
+// the ball: sent back, a keeper lets go of the ball, and one that caught it out there would catch
+// and drop it step after step until it was back.
 class Area : public Component {
  public:
   GoalKeeper* goalkeeper = nullptr;

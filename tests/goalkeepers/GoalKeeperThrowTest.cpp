@@ -56,6 +56,19 @@ TEST_F(KeeperFixture, TheThrowGoesToTheNearestSelectableTeamMateInFront) {
   }
 }
 
+// A team-mate just outside the keeper's clear space still gets a firm throw: a soft one left the
+// ball idling in front of the goal for the keeper's own clearing dive to knock in.
+TEST_F(KeeperFixture, AThrowToATeamMateCloseByIsStillFirm) {
+  const vec3 mate = kSpot + vec3(1.5f, 0.0f, 4.5f);
+  build({mate});
+  startThrow(*keeper);
+  ASSERT_GT(runUntil([&] { return !body().isKinematic(); }, 120), 0);
+  const vec3 releasedAt = ball->transform().position();
+  run(2);
+  EXPECT_LT(flatAngle(body().velocity(), mate - releasedAt), 3.0f);
+  EXPECT_GT(glm::length(body().velocity()), 14.0f);
+}
+
 float flatDistance(const vec3& a, const vec3& b) {
   return glm::length(vec2(a.x - b.x, a.z - b.z));
 }

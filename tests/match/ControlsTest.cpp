@@ -187,7 +187,7 @@ TEST_F(ControlsFixture, MainMenuLeavesAPausedMatchRunningAgain) {
   EXPECT_TRUE(engine.log().contains("Interstitial ad is not cached"));
 }
 
-TEST_F(ControlsFixture, AreaCallsAStrayKeeperBackUnlessItDives) {
+TEST_F(ControlsFixture, AreaCallsAStrayKeeperBackUnlessItDivesOrHoldsTheBall) {
   build({}, {});
   auto clip = std::make_shared<AnimationClip>();
   clip->name = "gk_clear_left_up";
@@ -209,6 +209,14 @@ TEST_F(ControlsFixture, AreaCallsAStrayKeeperBackUnlessItDives) {
   EXPECT_EQ(keeper->state, GoalKeeper::State::STOLE_BALL);  // diving
   run(40);  // the dive clip has ended
   EXPECT_EQ(keeper->state, GoalKeeper::State::GO_ORIGIN_GOALKEEPER);
+  // With the ball in its hands out there it stays to throw: sent back, it would let the ball go
+  // and catch it again step after step.
+  ASSERT_NE(keeper->Ball, nullptr);
+  keeper->Ball->owner = &keeper->gameObject();
+  keeper->state = GoalKeeper::State::GET_BALL_DOWN;
+  run(1);
+  EXPECT_NE(keeper->state, GoalKeeper::State::GO_ORIGIN_GOALKEEPER);
+  EXPECT_EQ(keeper->Ball->owner, &keeper->gameObject());
 }
 
 // Online, what this machine's person touches must reach the other machine, and only input
