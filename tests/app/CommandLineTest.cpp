@@ -100,7 +100,8 @@ TEST(CommandLineTest, AStoreOnAFullDiskSaysTheDiskIsFull) {
                              "/old --set AdsConsent=no >/dev/null 2>&1; dd if=/dev/zero of=" + dir +
                              "/fill bs=4k >/dev/null 2>&1; " + bin + " --data-dir " + dir + "/old --set fame=3; echo code $?; " +
                              bin + " --data-dir " + dir + "/new --set fame=3; echo code $?";
-  const GameRun r = runGame("", "unshare -rm sh -c '" + script + "' #");
+  // unshare's own complaint (no namespaces inside a chroot or a container) goes to the output too.
+  const GameRun r = runGame("", "unshare -rm sh -c '" + script + "' 2>&1 #");
   std::filesystem::remove_all(dir);
   if (r.code == 77 || r.out.find("unshare:") != std::string::npos) GTEST_SKIP() << "no mount namespace here: " << r.out;
   EXPECT_EQ(r.out,
