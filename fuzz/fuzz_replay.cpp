@@ -1,6 +1,6 @@
 // The replay reader on any text: it refuses with one line or answers with what it read, and
-// what it read is in order (ticks never go back, hash seconds rise), names are non-empty and
-// axis values lie in -1..1.
+// what it read is in order (ticks never go back, hash seconds rise), every input change names
+// its input (a block or unblock line names none) and axis values lie in -1..1.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::int64_t tick = 0;
   for (const auto& c : r->changes) {
-    if (c.tick < tick || c.tick < 1 || c.name.empty()) std::abort();
+    const bool blocking = c.kind == pa::replay::Change::Kind::Block || c.kind == pa::replay::Change::Kind::Unblock;
+    if (c.tick < tick || c.tick < 1 || (c.name.empty() && !blocking)) std::abort();
     if (!(c.value >= -1.0f && c.value <= 1.0f)) std::abort();
     tick = c.tick;
   }
