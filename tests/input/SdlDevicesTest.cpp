@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/Input.h"
 #include "platform/input/LiveBindings.h"
-#include "platform/input/SdlDevices.h"
-#include "TempDir.h"
+#include "platform/input/internal/SdlDevices.h"
 
 namespace pa {
 namespace {
