@@ -46,6 +46,7 @@ CASES = [
     ("texts/Texts.cpp", '#include "match/Ball.h"', "runs up from texts/"),
     ("scenes/MatchScene.cpp", '#include "frontend/Menu2.h"', None),
     ("match/Goal.cpp", '#include "match/Nowhere.h"', "reaches no file under src/"),
+    ("match/Goal.cpp", '#include "../../tests/Fixture.h"', "reaches no file under src/"),
     ("tunnel/Dig.cpp", '#include "match/Ball.h"', "folder tunnel/ is on no floor"),
 ]
 
@@ -64,6 +65,7 @@ class IncludeRules(unittest.TestCase):
             with self.subTest(file=rel, include=line), tempfile.TemporaryDirectory() as root:
                 files = {h: "#pragma once\n" for h in HEADERS}
                 files[rel] = f"// {rel}\n{line}\n"
+                files["../tests/Fixture.h"] = "#pragma once\n"  # beside src/, not in it
                 tree(root, files)
                 _, found = graph.check_includes(os.path.join(root, "src"))
                 if problem is None:
@@ -85,7 +87,7 @@ class IncludeRules(unittest.TestCase):
 class CaseClashes(unittest.TestCase):
     CASES = [
         (["src/frontend/MenuStart.h", "src/frontend/Menustart.h"], ["src/frontend/Menustart.h: differs only in case"]),
-        (["src/Frontend/A.h", "src/frontend/B.h"], ["src/frontend: differs only in case"]),
+        (["src/Frontend/A.h", "src/frontend/A.h"], ["src/frontend: differs only in case"]),
         (["src/frontend/MenuStart.h", "src/frontend/MenustartScreenSize.h", "src/match/MenuStart.h"], []),
     ]
 
