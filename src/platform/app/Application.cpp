@@ -210,24 +210,27 @@ struct RunPlan {
   std::optional<std::vector<InputScriptEvent>> script;
 };
 
+// A replay brings its own scene and settings, and writes nothing: false when it cannot be read.
+bool readReplay(RunPlan& plan) {
+  AppOptions& o = plan.o;
+  std::string error;
+  o.replay = findReplay(o.replay, o.dataDir.empty() ? SettingsStore::defaultDirectory() : o.dataDir);
+  plan.replayFile = replay::loadReplay(o.replay, PA_VERSION, isReplayInputName, error);
+  if (!plan.replayFile) {
+    fail("replay " + quoteValue(o.replay) + " " + error);
+    return false;
+  }
+  o.scene = plan.replayFile->header.sceneName;
+  // The playback ends at its last tick (tick 1 is the scene's first).
+  if (!o.frames && o.headless) o.frames = std::max<std::int64_t>(plan.replayFile->lastTick, 1);
+  return true;
+}
+
 // Every argument is checked before the store (and its folder) is created: the exit code of
 // the first one refused, or nothing when the run can start.
 std::optional<int> planRun(const GameHooks& hooks, RunPlan& plan) {
   AppOptions& o = plan.o;
-  // A replay brings its own scene and settings, and writes nothing.
-  if (!o.replay.empty()) {
-    std::string error;
-    o.replay = findReplay(o.replay, o.dataDir.empty() ? SettingsStore::defaultDirectory() : o.dataDir);
-    plan.replayFile = replay::loadReplay(o.replay, PA_VERSION, isReplayInputName, error);
-    if (!plan.replayFile) {
-      fail("replay " + quoteValue(o.replay) + " " + error);
-      return 2;
-    }
-    o.scene = plan.replayFile->header.sceneName;
-    // The playback ends at its last tick (tick 1 is the scene's first).
-    if (!o.frames && o.headless) o.frames = std::max<std::int64_t>(plan.replayFile->lastTick, 1);
-  }
-
+  if (!o.replay.empty() && !readReplay(plan)) return 2;
   if ((o.hostPort || !o.join.empty()) && o.scene == "0" && !hooks.onlineScene.empty()) o.scene = hooks.onlineScene;
   // A headless online match ends the run when it is over; the cap only guards a run that hangs.
   if ((o.hostPort || !o.join.empty()) && o.headless && !o.frames) o.frames = kHeadlessOnlineCap;
