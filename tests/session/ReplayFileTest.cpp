@@ -174,6 +174,12 @@ TEST(ReplayFileTest, TheHeaderReadsUpToEachCapAndIsRefusedPastIt) {
       {"pitcharcade-replay 1", "state k " + longValue + "v\n", damaged5},
       {"pitcharcade-replay 1", "held " + name64 + "\n", ""},
       {"pitcharcade-replay 1", "held " + name64 + "n\n", damaged5},
+      // A second scene line stands in for the first.
+      {"pitcharcade-replay 1", "scene 100000 " + name64 + "\n", ""},
+      {"pitcharcade-replay 1", "scene 2 " + name64 + "n\n", damaged5},
+      {"pitcharcade-replay 1", "scene 100001 Stadium1\n", damaged5},
+      {"pitcharcade-replay 1", "scene -1 Stadium1\n", ""},
+      {"pitcharcade-replay 1", "scene -2 Stadium1\n", damaged5},
       // "start" on the last header line there may be, and one line later.
       {"pitcharcade-replay 1", lines("setting k", 64, " absent") + lines("state k", 64, " 1") + held(123), ""},
       {"pitcharcade-replay 1", lines("setting k", 64, " absent") + lines("state k", 64, " 1") + held(124),
