@@ -117,75 +117,73 @@ GameObject& marker(Scene& scene, const char* tag, const vec4& c, GameObject* par
   return m;
 }
 
-}  // namespace
+using GoalSpots = std::array<GameObject*, 2>;
 
-void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
-  using namespace pitch;
-  registerMatchPrefabs(scene.engine());
-  // The one GlobalControl survives from the title; a scene entered first brings its own.
-  GlobalControl& fresh = scene.createObject("GlobalObject").addComponent<GlobalControl>();
-  GlobalControl* global = GlobalControl::Instance(scene.engine());
-  if (twoPlayers) (global ? *global : fresh).zmieniacztrybu = -1.0f;
-  // Figures are held at their height and never need to feel the pitch under them: the pitch
-  // gets a layer of its own that the figures' layer does not pair with, which spares every
-  // figure a convex test and two contact reports a step. The ball keeps bouncing on it.
-  StadiumObjects stadium = buildStadium(scene, look);
-  separatePitchFromFigures(scene, stadium);
+// The points a computer attacker runs at and shoots at: on the goal line, off the centre
+// toward one post or the other (players take turns), each facing into the pitch, since an
+// attacker's distance in front of the line is its z in the spot's own frame.
+GoalSpots goalSpots(Scene& scene, const char* name, const vec3& centre, float yaw) {
+  GoalSpots spots{};
+  for (int side = 0; side < 2; ++side) {
+    GameObject& g = scene.createObject(std::string(name) + (side ? " Right" : " Left"));
+    g.transform().setPosition(centre + vec3(side ? kGoalAimAcross : -kGoalAimAcross, 0.0f, 0.0f));
+    g.transform().setEulerAngles({0.0f, yaw, 0.0f});
+    spots[static_cast<std::size_t>(side)] = &g;
+  }
+  return spots;
+}
 
-  GameObject& centre = scene.createObject("Centre");
-  // The points a computer attacker runs at and shoots at: on the goal line, off the centre
-  // toward one post or the other (players take turns), each facing into the pitch, since an
-  // attacker's distance in front of the line is its z in the spot's own frame.
-  auto goalSpots = [&](const char* name, const vec3& centre, float yaw) {
-    std::array<GameObject*, 2> spots{};
-    for (int side = 0; side < 2; ++side) {
-      GameObject& g = scene.createObject(std::string(name) + (side ? " Right" : " Left"));
-      g.transform().setPosition(centre + vec3(side ? kGoalAimAcross : -kGoalAimAcross, 0.0f, 0.0f));
-      g.transform().setEulerAngles({0.0f, yaw, 0.0f});
-      spots[static_cast<std::size_t>(side)] = &g;
-    }
-    return spots;
-  };
-  const auto homeGoalSpots = goalSpots("Home Goal", homeGoalCentre(), 0.0f);
-  const auto visitingGoalSpots = goalSpots("Visiting Goal", visitingGoalCentre(), 180.0f);
-
-  // Active means two people play on one device; the mode switch sets it from the menu's choice.
-  // Person 2's marker is its child, so it shows only in a two-person match.
+// Active means two people play on one device; the mode switch sets it from the menu's choice.
+// Person 2's marker is its child, so it shows only in a two-person match.
+GameObject& buildModeMarker(Scene& scene) {
   GameObject& modeMarker = scene.createObject("TwoPlayersMode");
   modeMarker.setActive(false);
-  {
-    GameObject& o = scene.createObject("Mode Switch");
-    o.addComponent<AudioSource>();
-    auto& sw = o.addComponent<globalnyzmieniacz>();
-    sw.zmieniaczyk = &modeMarker;
-    sw.monety = matchSound(scene, "coin");
-  }
+  GameObject& o = scene.createObject("Mode Switch");
+  o.addComponent<AudioSource>();
+  auto& sw = o.addComponent<globalnyzmieniacz>();
+  sw.zmieniaczyk = &modeMarker;
+  sw.monety = matchSound(scene, "coin");
+  return modeMarker;
+}
 
-  // The ball, its effects and its shadow.
+// The ball, its effects and its shadow, then the markers under the steered players.
+Ball& buildBall(Scene& scene, GameObject& modeMarker) {
   GameObject& ballObj = buildBallBody(scene, {0.0f, kBallRadius, 0.0f});
   ballObj.addComponent<AudioSource>().clip = matchSound(scene, "kick");
   Ball& ball = ballObj.addComponent<Ball>();
   ball.zmieniacztrybu = &modeMarker;
   ball.ogien = &particleEffect(scene, "Fire", ballObj, {1.0f, 0.7f, 0.1f, 0.9f}, {0.9f, 0.1f, 0.0f, 0.0f}, 60.0f, 1.0f);
-  ball.blysk = &particleEffect(scene, "Home Glow", ballObj, vec4(0.3f, 0.5f, 1.0f, 0.8f), vec4(0.3f, 0.5f, 1.0f, 0.0f), 25.0f, 0.4f);
-  ball.blysk2 = &particleEffect(scene, "Visiting Glow", ballObj, vec4(1.0f, 0.3f, 0.3f, 0.8f), vec4(1.0f, 0.3f, 0.3f, 0.0f), 25.0f, 0.4f);
-  ball.implozja = &particleEffect(scene, "Visiting Implosion", ballObj, {1.0f, 0.2f, 0.2f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.0f}, 90.0f, 4.0f);
-  ball.implozja2 = &particleEffect(scene, "Home Implosion", ballObj, {0.2f, 0.4f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.0f}, 90.0f, 4.0f);
-  {
-    GameObject& boom = scene.createObject("Implosion Sound", &ballObj);
-    auto& a = boom.addComponent<AudioSource>();
-    a.clip = matchSound(scene, "implosion");
-    a.playOnAwake = true;
-    ball.dzwiekimplozji = &boom;
-  }
+  ball.blysk = &particleEffect(scene, "Home Glow", ballObj, vec4(0.3f, 0.5f, 1.0f, 0.8f), vec4(0.3f, 0.5f, 1.0f, 0.0f),
+                               25.0f, 0.4f);
+  ball.blysk2 = &particleEffect(scene, "Visiting Glow", ballObj, vec4(1.0f, 0.3f, 0.3f, 0.8f),
+                                vec4(1.0f, 0.3f, 0.3f, 0.0f), 25.0f, 0.4f);
+  ball.implozja = &particleEffect(scene, "Visiting Implosion", ballObj, {1.0f, 0.2f, 0.2f, 1.0f},
+                                  {1.0f, 1.0f, 1.0f, 0.0f}, 90.0f, 4.0f);
+  ball.implozja2 = &particleEffect(scene, "Home Implosion", ballObj, {0.2f, 0.4f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f, 0.0f},
+                                   90.0f, 4.0f);
+  GameObject& boom = scene.createObject("Implosion Sound", &ballObj);
+  auto& a = boom.addComponent<AudioSource>();
+  a.clip = matchSound(scene, "implosion");
+  a.playOnAwake = true;
+  ball.dzwiekimplozji = &boom;
   GameObject& shadow = scene.createObject("Ball Shadow");
   shadow.setTag("ShadowBall");
   shadow.addComponent<BlobShadow>().size = 0.6f;
   shadow.addComponent<Shadow>();
   marker(scene, "PlayerSelected", {0.3f, 0.6f, 1.0f, 0.8f}, nullptr).addComponent<RotateSelector>();
   marker(scene, "PlayerSelected2", {1.0f, 0.4f, 0.3f, 0.8f}, &modeMarker).addComponent<RotateSelector1>();
+  return ball;
+}
 
-  // Both teams and keepers.
+struct Keepers {
+  GoalKeeper& home;
+  GoalKeeper& visiting;
+};
+
+// Both teams, each running at the goal spots of the end it attacks, and both keepers.
+Keepers buildTeams(Scene& scene, GameObject& modeMarker, GameObject& centre, Ball& ball, const GoalSpots& homeGoalSpots,
+                   const GoalSpots& visitingGoalSpots) {
+  using namespace pitch;
   for (int i = 0; i < 5; ++i) {
     buildFieldPlayer(scene, "PlayerTeam1", i, kFormation[i], false, &modeMarker, visitingGoalSpots[i % 2]);
   }
@@ -200,8 +198,12 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   visitingKeeper.Ball = &ball;
   // The stadium's tilt followers (the corner flags) lean with person 1's stick through the ball.
   for (test* t : scene.findObjectsOfType<test>()) t->Ball = &ball;
+  return {homeKeeper, visitingKeeper};
+}
 
-  // The camera carries the controller and its sounds; it follows play from the near side.
+// The camera carries the controller and its sounds; it follows play from the near side.
+CoreGame& buildMatchCamera(Scene& scene, const StadiumLook& look, Ball& ball, GameObject& centre,
+                           GameObject& modeMarker, const Keepers& keepers) {
   GameObject& camera = scene.createObject("Main Camera");
   camera.setTag("MainCamera");
   camera.transform().setPosition(kCameraOffset);
@@ -230,8 +232,8 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
     core.kindCompetition = CoreGame::eKindCompetition::ONLINE;
     camera.addComponent<OnlineMatchHUD>();
   }
-  homeKeeper.coreGame = &core;
-  visitingKeeper.coreGame = &core;
+  keepers.home.coreGame = &core;
+  keepers.visiting.coreGame = &core;
   core.Ball = &ball;
   core.center = &centre;
   core.zmieniacztrybu = &modeMarker;
@@ -240,72 +242,82 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   core.remisowa = matchSound(scene, "draw");
   core.wygral = matchSound(scene, "win");
   core.koniecgry = matchSound(scene, "game_over");
+  return core;
+}
 
-  MatchScreen screen = buildMatchScreen(scene, ball, core);
+// The goal view: the overhead rig swings toward an end while a banner is up; its camera keeps
+// the horizon level and shows as an inset only then.
+void buildGoalView(Scene& scene, Ball& ball, const MatchScreen& screen, const vec4& sky) {
   GameObject& gol1 = *screen.visitorsGoalBanner;
   GameObject& gol2 = *screen.homeGoalBanner;
+  GameObject& rig = scene.createObject("Goal View");
+  auto& work = rig.addComponent<Camerawork>();
+  work.kamera = &rig;
+  work.pilka = &ball.gameObject();
+  work.Ball = &ball;
+  work.golsrodek1 = &gol2;  // home scored at the visiting end
+  work.golsrodek2 = &gol1;
+  GameObject& lens = scene.createObject("Goal View Camera", &rig);
+  lens.addComponent<LevelHorizon>();
+  auto& inset = lens.addComponent<Camera>();
+  inset.fieldOfView = kGoalViewFieldOfView;
+  inset.nearClipPlane = 0.5f;
+  inset.farClipPlane = 300.0f;
+  inset.depth = 1.0f;
+  inset.rect = kGoalViewRect;
+  inset.backgroundColor = sky;
+  inset.setEnabled(false);
+  auto& show = lens.addComponent<InsetWhileShown>();
+  show.camera = &inset;
+  show.watched = {&gol1, &gol2};
+}
 
-  // The goal view: the overhead rig swings toward an end while a banner is up; its camera
-  // keeps the horizon level and shows as an inset only then.
-  {
-    GameObject& rig = scene.createObject("Goal View");
-    auto& work = rig.addComponent<Camerawork>();
-    work.kamera = &rig;
-    work.pilka = &ballObj;
-    work.Ball = &ball;
-    work.golsrodek1 = &gol2;  // home scored at the visiting end
-    work.golsrodek2 = &gol1;
-    GameObject& lens = scene.createObject("Goal View Camera", &rig);
-    lens.addComponent<LevelHorizon>();
-    auto& inset = lens.addComponent<Camera>();
-    inset.fieldOfView = kGoalViewFieldOfView;
-    inset.nearClipPlane = 0.5f;
-    inset.farClipPlane = 300.0f;
-    inset.depth = 1.0f;
-    inset.rect = kGoalViewRect;
-    inset.backgroundColor = cam.backgroundColor;
-    inset.setEnabled(false);
-    auto& show = lens.addComponent<InsetWhileShown>();
-    show.camera = &inset;
-    show.watched = {&gol1, &gol2};
-  }
+// A goal volume inside the goal whose line lies at `lineZ`, forward axis out of the goal
+// toward the pitch.
+void buildGoalVolume(Scene& scene, const char* name, float lineZ, GoalKeeper& keeper, CoreGame& core,
+                     const MatchScreen& screen) {
+  using namespace pitch;
+  const float back = lineZ > 0.0f ? 1.0f : -1.0f;
+  GameObject& g = triggerVolume(scene, name, {0.0f, kGoalHeight * 0.5f, lineZ + back * (kGoalDepth * 0.5f + 0.1f)},
+                                {kGoalHalfWidth * 2.0f, kGoalHeight, kGoalDepth - 0.2f});
+  g.transform().setEulerAngles({0.0f, back > 0.0f ? 180.0f : 0.0f, 0.0f});
+  auto& a = g.addComponent<AudioSource>();
+  a.clip = matchSound(scene, "goal_net");
+  a.setVolume(kGoalVolumeLoudness);
+  Goal& goal = g.addComponent<Goal>();
+  goal.goalKeeper = &keeper.gameObject();
+  goal.gol1 = screen.visitorsGoalBanner;
+  goal.gol2 = screen.homeGoalBanner;
+  goal.ingame = &core;
+  goal.coreGame = &core;
+  goal.goal_tlum = matchSound(scene, "crowd_roar");
+}
 
-  // Goal volumes inside each goal, forward axis out of the goal toward the pitch.
-  auto goalVolume = [&](const char* name, float lineZ, GoalKeeper& keeper) {
-    const float back = lineZ > 0.0f ? 1.0f : -1.0f;
-    GameObject& g = triggerVolume(scene, name, {0.0f, kGoalHeight * 0.5f, lineZ + back * (kGoalDepth * 0.5f + 0.1f)},
-                           {kGoalHalfWidth * 2.0f, kGoalHeight, kGoalDepth - 0.2f});
-    g.transform().setEulerAngles({0.0f, back > 0.0f ? 180.0f : 0.0f, 0.0f});
-    auto& a = g.addComponent<AudioSource>();
-    a.clip = matchSound(scene, "goal_net");
-    a.setVolume(kGoalVolumeLoudness);
-    Goal& goal = g.addComponent<Goal>();
-    goal.goalKeeper = &keeper.gameObject();
-    goal.gol1 = &gol1;
-    goal.gol2 = &gol2;
-    goal.ingame = &core;
-    goal.coreGame = &core;
-    goal.goal_tlum = matchSound(scene, "crowd_roar");
-  };
-  goalVolume("Home Goal Volume", -kHalfLength, homeKeeper);
-  goalVolume("Visiting Goal Volume", kHalfLength, visitingKeeper);
-  for (GoalKeeper* k : {&homeKeeper, &visitingKeeper}) {
+// Both goal volumes, then a marker of each keeper's area at the keeper's spot.
+void buildGoals(Scene& scene, const Keepers& keepers, CoreGame& core, const MatchScreen& screen) {
+  buildGoalVolume(scene, "Home Goal Volume", -pitch::kHalfLength, keepers.home, core, screen);
+  buildGoalVolume(scene, "Visiting Goal Volume", pitch::kHalfLength, keepers.visiting, core, screen);
+  for (GoalKeeper* k : {&keepers.home, &keepers.visiting}) {
     GameObject& a = scene.createObject("Area Marker");
     a.transform().setPosition(k->gameObject().transform().position());
     a.addComponent<Area>().goalkeeper = k;
   }
+}
 
-  // Beyond the boards: a field player that gets out restarts play from the formation, and a
-  // ball behind the boards comes back into the home half. The return ring past the kick-off
-  // volumes is tall, and a floor under the whole stadium catches anything that falls past the
-  // edge of the ground. Closer in, bands for the ball alone start at the backs of the boards as
-  // drawn, above them (a ball lobbed over or come to rest on top goes back at once), and at the
-  // backs of their solids down to the ground: no ball lies behind the boards.
+// Beyond the boards: a field player that gets out restarts play from the formation, and a
+// ball behind the boards comes back into the home half. The return ring past the kick-off
+// volumes is tall, and a floor under the whole stadium catches anything that falls past the
+// edge of the ground. Closer in, bands for the ball alone start at the backs of the boards as
+// drawn, above them (a ball lobbed over or come to rest on top goes back at once), and at the
+// backs of their solids down to the ground: no ball lies behind the boards.
+void buildOutOfPlay(Scene& scene, CoreGame& core, Ball& ball, GameObject& centre) {
+  using namespace pitch;
   const float outX = kHalfWidth + 3.5f;
   const float outZ = kHalfLength + 4.5f;
   for (float s : {-1.0f, 1.0f}) {
-    for (GameObject* v : {&triggerVolume(scene, "Kick-off Volume", {s * outX, 1.5f, 0.0f}, {2.0f, 3.0f, outZ * 2.0f}),
-                          &triggerVolume(scene, "Kick-off Volume", {0.0f, 1.5f, s * outZ}, {outX * 2.0f, 3.0f, 2.0f})}) {
+    for (GameObject* v :
+         {&triggerVolume(scene, "Kick-off Volume", {s * outX, 1.5f, 0.0f}, {2.0f, 3.0f, outZ * 2.0f}),
+          &triggerVolume(scene, "Kick-off Volume", {0.0f, 1.5f, s * outZ}, {outX * 2.0f, 3.0f, 2.0f})}) {
       v->addComponent<przesuwacz>().coreGame = &core;
     }
   }
@@ -332,14 +344,18 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
     const float y = (b.low + b.high) * 0.5f;
     const float h = b.high - b.low;
     for (float s : {-1.0f, 1.0f}) {
-      ballReturn({s * (b.fromX + ringX) * 0.5f, y, 0.0f}, {ringX - b.fromX, h, ringZ * 2.0f}).setLayer(kBallReturnLayer);
-      ballReturn({0.0f, y, s * (b.fromZ + ringZ) * 0.5f}, {ringX * 2.0f, h, ringZ - b.fromZ}).setLayer(kBallReturnLayer);
+      ballReturn({s * (b.fromX + ringX) * 0.5f, y, 0.0f}, {ringX - b.fromX, h, ringZ * 2.0f})
+          .setLayer(kBallReturnLayer);
+      ballReturn({0.0f, y, s * (b.fromZ + ringZ) * 0.5f}, {ringX * 2.0f, h, ringZ - b.fromZ})
+          .setLayer(kBallReturnLayer);
     }
   }
   ballReturn({0.0f, -8.0f, 0.0f}, {200.0f, 4.0f, 200.0f});
+}
 
-  // The teams' badges painted on the grass, each in its own side's half, reading upright from
-  // the near side.
+// The teams' badges painted on the grass, each in its own side's half, reading upright from
+// the near side.
+void buildBadges(Scene& scene) {
   for (bool visiting : {false, true}) {
     GameObject& s = scene.createObject(visiting ? "Visit Shield" : "Local Shield");
     s.transform().setPosition({0.0f, kBadgeLift, visiting ? kBadgeFromCentre : -kBadgeFromCentre});
@@ -358,6 +374,35 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
     }
     shield.shields.resize(10);
   }
+}
+
+}  // namespace
+
+void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
+  using namespace pitch;
+  registerMatchPrefabs(scene.engine());
+  // The one GlobalControl survives from the title; a scene entered first brings its own.
+  GlobalControl& fresh = scene.createObject("GlobalObject").addComponent<GlobalControl>();
+  GlobalControl* global = GlobalControl::Instance(scene.engine());
+  if (twoPlayers) (global ? *global : fresh).zmieniacztrybu = -1.0f;
+  // Figures are held at their height and never need to feel the pitch under them: the pitch
+  // gets a layer of its own that the figures' layer does not pair with, which spares every
+  // figure a convex test and two contact reports a step. The ball keeps bouncing on it.
+  StadiumObjects stadium = buildStadium(scene, look);
+  separatePitchFromFigures(scene, stadium);
+
+  GameObject& centre = scene.createObject("Centre");
+  const GoalSpots homeGoalSpots = goalSpots(scene, "Home Goal", homeGoalCentre(), 0.0f);
+  const GoalSpots visitingGoalSpots = goalSpots(scene, "Visiting Goal", visitingGoalCentre(), 180.0f);
+  GameObject& modeMarker = buildModeMarker(scene);
+  Ball& ball = buildBall(scene, modeMarker);
+  const Keepers keepers = buildTeams(scene, modeMarker, centre, ball, homeGoalSpots, visitingGoalSpots);
+  CoreGame& core = buildMatchCamera(scene, look, ball, centre, modeMarker, keepers);
+  const MatchScreen screen = buildMatchScreen(scene, ball, core);
+  buildGoalView(scene, ball, screen, look.sky);
+  buildGoals(scene, keepers, core, screen);
+  buildOutOfPlay(scene, core, ball, centre);
+  buildBadges(scene);
 }
 
 }  // namespace pa

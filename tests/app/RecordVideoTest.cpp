@@ -179,6 +179,20 @@ TEST(RecordVideoTest, AFullDiskEndsTheRunWithOneLineAndNoFile) {
   EXPECT_FALSE(std::filesystem::exists(video + ".part"));
 }
 
+// A video that cannot even start (its temporary file's name is taken by a folder) ends the run
+// before any play, with one line and a failing exit.
+TEST(RecordVideoTest, AVideoThatCannotStartEndsTheRunBeforeAnyPlay) {
+  test::TempDir dir("pa-video");
+  const std::string video = (dir.path / "taken.mp4").string();
+  std::filesystem::create_directory(video + ".part");
+  const GameRun r = runGame(dir, kMatch + " --data-dir " + (dir.path / "a").string() + " --record-video " + video);
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("video not saved"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("\"event\":\"scene\""), std::string::npos) << "the match was played";
+  EXPECT_FALSE(std::filesystem::exists(video));
+}
+
 // Killed outright, a recording leaves nothing under the video's name: it is written under a
 // temporary one and renamed once whole.
 TEST(RecordVideoTest, AKilledRecordingLeavesNoVideoUnderItsName) {

@@ -195,6 +195,30 @@ TEST_F(BoardsFixture, NoBallDrivenAtTheBoardsLiesBehindThem) {
   }
 }
 
+// Wherever a ball comes to be beyond the boards (behind their solids on the ground, above them,
+// high over an end, under the ground past the stadium's edge) it is sent back into play at once.
+TEST_F(BoardsFixture, ABallAnywhereBeyondTheBoardsIsSentBackAtOnce) {
+  using namespace pitch;
+  struct Case {
+    const char* where;
+    vec3 at;
+  };
+  const Case cases[] = {
+      {"behind a side board's solid, on the ground", {kBoardsSolidX + 0.5f, 0.25f, 5.0f}},
+      {"behind an end board's solid, on the ground", {6.0f, 0.25f, kBoardsSolidZ + 0.5f}},
+      {"behind a corner, on the ground", {-kBoardsSolidX - 0.5f, 0.25f, -kBoardsSolidZ - 0.5f}},
+      {"just over a side board, behind it as drawn", {kBoardsBackX + 0.4f, kBoardHeight + 0.5f, -8.0f}},
+      {"high over the home end board", {0.0f, 20.0f, -kBoardsBackZ - 1.0f}},
+      {"under the ground past the stadium's edge", {80.0f, -6.5f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    fire(c.at, vec3(0.0f));
+    run(3);
+    expectInPlay();
+  }
+}
+
 // A carrier that runs the ball into the boards presses it in up to about 0.4 (it holds the ball
 // 0.8 in front of its centre): the boards push such a ball back onto the pitch, next to where it
 // went in, never out behind them.

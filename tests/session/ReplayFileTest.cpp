@@ -126,6 +126,74 @@ TEST(ReplayFileTest, ATornLastLineIsIgnoredAndTheTickItMayHaveSplitIsNotPlayed) 
   const auto h = parse(kHeader + "10 down space\nhash 1 0123456789abcdef\n3", error);
   ASSERT_TRUE(h);
   EXPECT_EQ(h->lastTick, 60);
+  // A cut after the first tick's change plays nothing.
+  const auto first = parse(kHeader + "1 down space\n", error);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->lastTick, 0);
+}
+
+// The header's first line names the format; every other header line has a cap (lines, bytes,
+// name length, how many of a kind): at the cap it reads, one past it the file is refused.
+TEST(ReplayFileTest, TheHeaderReadsUpToEachCapAndIsRefusedPastIt) {
+  const std::string base =
+      "game-version 1.0\nseed 000000000000002a 0000000000000000 0000000000000001 ffffffffffffffff\n"
+      "scene 2 Stadium1\n";
+  auto lines = [](const std::string& first, int n, const std::string& rest) {
+    std::string t;
+    for (int i = 0; i < n; ++i) t += first + std::to_string(i) + rest + "\n";
+    return t;
+  };
+  auto held = [](int n) {
+    std::string t;
+    for (int i = 0; i < n; ++i) t += "held joystick button 5\n";
+    return t;
+  };
+  const std::string longValue(512 - std::string("state k ").size(), 'v');
+  const std::string name64(64, 'n');
+  struct Case {
+    std::string first;  // the format line
+    std::string header;
+    std::string error;  // empty: it reads
+  };
+  const std::string damaged5 = "is damaged (line 5)";
+  const Case cases[] = {
+      {"pitcharcade-replay 2", "", ""},
+      {"pitcharcade-replay 3", "", "is in replay format 3; this game plays formats 1 to 2"},
+      {"pitcharcade-replay 0", "", "is in replay format 0; this game plays formats 1 to 2"},
+      {"pitcharcade-replay x", "", "is damaged (line 1)"},
+      {"pitch-replay 1", "", "is no replay"},
+      {"pitcharcade-replay 1", lines("setting k", 64, " absent"), ""},
+      {"pitcharcade-replay 1", lines("setting k", 65, " absent"), "is damaged (line 69)"},
+      {"pitcharcade-replay 1", lines("state k", 64, " 1"), ""},
+      {"pitcharcade-replay 1", lines("state k", 65, " 1"), "is damaged (line 69)"},
+      {"pitcharcade-replay 1", held(128), ""},
+      {"pitcharcade-replay 1", held(129), "is damaged (line 133)"},
+      {"pitcharcade-replay 1", lines("axis-start 0 0 joystick button ", 128, ""), ""},
+      {"pitcharcade-replay 1", lines("axis-start 0 0 joystick button ", 129, ""), "is damaged (line 133)"},
+      {"pitcharcade-replay 1", "state k " + longValue + "\n", ""},
+      {"pitcharcade-replay 1", "state k " + longValue + "v\n", damaged5},
+      {"pitcharcade-replay 1", "held " + name64 + "\n", ""},
+      {"pitcharcade-replay 1", "held " + name64 + "n\n", damaged5},
+      // A second scene line stands in for the first.
+      {"pitcharcade-replay 1", "scene 100000 " + name64 + "\n", ""},
+      {"pitcharcade-replay 1", "scene 2 " + name64 + "n\n", damaged5},
+      {"pitcharcade-replay 1", "scene 100001 Stadium1\n", damaged5},
+      {"pitcharcade-replay 1", "scene -1 Stadium1\n", ""},
+      {"pitcharcade-replay 1", "scene -2 Stadium1\n", damaged5},
+      // "start" on the last header line there may be, and one line later.
+      {"pitcharcade-replay 1", lines("setting k", 64, " absent") + lines("state k", 64, " 1") + held(123), ""},
+      {"pitcharcade-replay 1", lines("setting k", 64, " absent") + lines("state k", 64, " 1") + held(124),
+       "is damaged (no start of play in its header)"},
+  };
+  // Any name up to the reader's own cap stands for an input here, as in the fuzz target.
+  const replay::NameCheck anyName = [](std::string_view) { return true; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first + " with " + std::to_string(c.header.size()) + " bytes of header lines");
+    std::string error;
+    const auto r = replay::parseReplay(c.first + "\n" + base + c.header + "start\nend 1\n", "1.0", anyName, error);
+    EXPECT_EQ(r.has_value(), c.error.empty()) << error;
+    EXPECT_EQ(error, c.error);
+  }
 }
 
 TEST(ReplayFileTest, AnAxisAtTheStartReadsBothEndsAndNothingPast) {

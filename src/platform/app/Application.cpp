@@ -184,50 +184,63 @@ int validateStoredSettings(SettingsStore& store, const std::vector<SettingKey>& 
   return replaced;
 }
 
-int runApplication(const CommandLine& cl, const GameHooks& hooks) {
+namespace {
+
+// --version, --help and --man: the program describes itself and plays nothing.
+int describeProgram(const CommandLine& cl, const GameHooks& hooks) {
   if (cl.action == CommandLine::Action::Version) {
     std::printf("%s %s\n", kProgram, PA_VERSION);
     return 0;
   }
-  if (cl.action == CommandLine::Action::Help || cl.action == CommandLine::Action::ManualPage) {
-    // The scene table is the game's: a store-less engine fills it just to list it.
-    Engine probe(1, SettingsStore::inMemory());
-    if (hooks.registerScenes) hooks.registerScenes(probe);
-    const bool manual = cl.action == CommandLine::Action::ManualPage;
-    const HelpPage page =
-        helpPage(kProgram, probe.scenes(), hooks, manual ? HelpPlaces::AsRules : HelpPlaces::ThisMachine);
-    std::fputs((manual ? helpAsManualPage(page, PA_VERSION, PA_RELEASE_DATE) : helpAsText(page)).c_str(), stdout);
-    return 0;
-  }
-  if (cl.action != CommandLine::Action::Run) return runOperatorCommand(cl, hooks);
-  AppOptions o = cl.options;
+  // The scene table is the game's: a store-less engine fills it just to list it.
+  Engine probe(1, SettingsStore::inMemory());
+  if (hooks.registerScenes) hooks.registerScenes(probe);
+  const bool manual = cl.action == CommandLine::Action::ManualPage;
+  const HelpPage page =
+      helpPage(kProgram, probe.scenes(), hooks, manual ? HelpPlaces::AsRules : HelpPlaces::ThisMachine);
+  std::fputs((manual ? helpAsManualPage(page, PA_VERSION, PA_RELEASE_DATE) : helpAsText(page)).c_str(), stdout);
+  return 0;
+}
 
-  // A replay brings its own scene and settings, and writes nothing.
+// What a run plays: the options (a replay's scene and length in them), the replay and the
+// input script, each read from its file.
+struct RunPlan {
+  AppOptions o;
   std::optional<replay::Replay> replayFile;
-  if (!o.replay.empty()) {
-    std::string error;
-    o.replay = findReplay(o.replay, o.dataDir.empty() ? SettingsStore::defaultDirectory() : o.dataDir);
-    replayFile = replay::loadReplay(o.replay, PA_VERSION, isReplayInputName, error);
-    if (!replayFile) {
-      fail("replay " + quoteValue(o.replay) + " " + error);
-      return 2;
-    }
-    o.scene = replayFile->header.sceneName;
-    // The playback ends at its last tick (tick 1 is the scene's first).
-    if (!o.frames && o.headless) o.frames = std::max<std::int64_t>(replayFile->lastTick, 1);
-  }
+  std::optional<std::vector<InputScriptEvent>> script;
+};
 
+// A replay brings its own scene and settings, and writes nothing: false when it cannot be read.
+bool readReplay(RunPlan& plan) {
+  AppOptions& o = plan.o;
+  std::string error;
+  o.replay = findReplay(o.replay, o.dataDir.empty() ? SettingsStore::defaultDirectory() : o.dataDir);
+  plan.replayFile = replay::loadReplay(o.replay, PA_VERSION, isReplayInputName, error);
+  if (!plan.replayFile) {
+    fail("replay " + quoteValue(o.replay) + " " + error);
+    return false;
+  }
+  o.scene = plan.replayFile->header.sceneName;
+  // The playback ends at its last tick (tick 1 is the scene's first).
+  if (!o.frames && o.headless) o.frames = std::max<std::int64_t>(plan.replayFile->lastTick, 1);
+  return true;
+}
+
+// Every argument is checked before the store (and its folder) is created: the exit code of
+// the first one refused, or nothing when the run can start.
+std::optional<int> planRun(const GameHooks& hooks, RunPlan& plan) {
+  AppOptions& o = plan.o;
+  if (!o.replay.empty() && !readReplay(plan)) return 2;
   if ((o.hostPort || !o.join.empty()) && o.scene == "0" && !hooks.onlineScene.empty()) o.scene = hooks.onlineScene;
   // A headless online match ends the run when it is over; the cap only guards a run that hangs.
   if ((o.hostPort || !o.join.empty()) && o.headless && !o.frames) o.frames = kHeadlessOnlineCap;
 
-  // Every argument is checked before the store (and its folder) is created.
   {
     Engine probe(1, SettingsStore::inMemory());
     if (hooks.registerScenes) hooks.registerScenes(probe);
     // A replay is only ever a match: a header the game would never write is refused.
-    if (replayFile) {
-      if (const std::string why = ReplayPlayer::refusal(replayFile->header, probe.scenes(), hooks.replay);
+    if (plan.replayFile) {
+      if (const std::string why = ReplayPlayer::refusal(plan.replayFile->header, probe.scenes(), hooks.replay);
           !why.empty()) {
         fail("replay " + quoteValue(o.replay) + " " + why);
         return 2;
@@ -238,11 +251,10 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
       return 2;
     }
   }
-  std::optional<std::vector<InputScriptEvent>> script;
   if (!o.inputScript.empty()) {
     std::string error;
-    script = loadInputScript(o.inputScript, error);
-    if (!script) {
+    plan.script = loadInputScript(o.inputScript, error);
+    if (!plan.script) {
       fail(error);
       return 2;
     }
@@ -253,15 +265,21 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
       return 2;
     }
   }
+  return std::nullopt;
+}
 
-  Engine engine(o.seed, replayFile ? ReplayPlayer::settingsFor(replayFile->header) : openStore(o));
-  engine.events().setPrint(o.events);
-  validateStoredSettings(engine.settings(), hooks.settingKeys, engine.log());
-  if (hooks.registerScenes) hooks.registerScenes(engine);
-  const SceneEntry* first = engine.scenes().resolve(o.scene);
-  if (script) engine.addSystem(std::make_shared<ScriptedInput>(engine, std::move(*script)));
-
+// The systems of a running game that its end reads; each may be missing.
+struct RunParts {
   std::shared_ptr<WindowSystem> window;
+  std::shared_ptr<VideoRecorder> video;
+  std::shared_ptr<ReplayPlayer> player;
+  std::shared_ptr<ReplayRecorder> recorder;
+};
+
+// The window, or for a headless run that makes a picture the offscreen surface it draws on:
+// the exit code when a run that needs a window has none.
+std::optional<int> openDisplay(Engine& engine, const AppOptions& o, RunParts& parts) {
+  std::shared_ptr<WindowSystem>& window = parts.window;
   if (!o.headless) {
     std::string error;
     window = openWindow(engine, o, error);
@@ -286,115 +304,171 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
       fail("no offscreen surface for the screenshot (" + error + ")");
     }
   }
-  // After the window, so each frame is taken once the window's GUI pass has ended.
-  std::shared_ptr<VideoRecorder> video;
-  if (!o.recordVideo.empty()) {
-    std::string error;
-    if (window) {
-      // A run given no length may end at the game's end event: its progress counts up alone.
-      video = std::make_shared<VideoRecorder>(engine, *window, o.recordVideo, o.frames, std::string(kProgram) + ": ");
-    }
-    if (!video || !video->open(error)) {
-      fail("video not saved: " + (video ? error : std::string("no renderer")));
-      return 1;
-    }
-    engine.addSystem(video);
+  return std::nullopt;
+}
+
+// The --record-video recorder, after the window, so each frame is taken once the window's GUI
+// pass has ended: the exit code when the video cannot be made.
+std::optional<int> startVideo(Engine& engine, const AppOptions& o, RunParts& parts) {
+  if (o.recordVideo.empty()) return std::nullopt;
+  std::string error;
+  if (parts.window) {
+    // A run given no length may end at the game's end event: its progress counts up alone.
+    parts.video =
+        std::make_shared<VideoRecorder>(engine, *parts.window, o.recordVideo, o.frames, std::string(kProgram) + ": ");
   }
-  // Real sound in a window; the recording null backend for headless runs.
-  installAudio(engine, o.headless);
-  if (hooks.setup) hooks.setup(engine, o);
-  std::shared_ptr<ReplayPlayer> player;
-  std::shared_ptr<ReplayRecorder> recorder;
+  if (!parts.video || !parts.video->open(error)) {
+    fail("video not saved: " + (parts.video ? error : std::string("no renderer")));
+    return 1;
+  }
+  engine.addSystem(parts.video);
+  return std::nullopt;
+}
+
+// The replay played back, or the recorder that writes this run's.
+void attachReplay(Engine& engine, const GameHooks& hooks, const AppOptions& o,
+                  std::optional<replay::Replay>& replayFile, RunParts& parts) {
   if (replayFile) {
-    player = std::make_shared<ReplayPlayer>(engine, hooks.replay, std::move(*replayFile), o.replay);
-    engine.addSystem(player);
-    player->prepare();
+    parts.player = std::make_shared<ReplayPlayer>(engine, hooks.replay, std::move(*replayFile), o.replay);
+    engine.addSystem(parts.player);
+    parts.player->prepare();
   } else if (const std::string data = o.dataDir.empty() ? SettingsStore::defaultDirectory() : o.dataDir;
              hooks.replay.records && !data.empty()) {
     // With no folder for the store (said when it opened) no replay is written either.
     const std::string folder = data + "/" + ReplayLibrary::kFolderName;
-    recorder = std::make_shared<ReplayRecorder>(engine, hooks.replay, folder, PA_VERSION);
-    engine.addSystem(recorder);
+    parts.recorder = std::make_shared<ReplayRecorder>(engine, hooks.replay, folder, PA_VERSION);
+    engine.addSystem(parts.recorder);
     // The REPLAYS screen lists this folder and plays from it.
     engine.services().set(std::make_shared<ReplayShelf>(ReplayShelf{folder, hooks.replay}));
   }
-  engine.loadSceneNow(std::string(first->name));
+}
 
-  auto saveScreenshot = [&] {
-    if (recorder) recorder->finish();
-    if (player && player->outcome() != ReplayPlayer::Outcome::Ok) {
-      fail(player->message().empty() ? "replay " + quoteValue(o.replay) + " stopped before its end" : player->message());
-      return player->outcome() == ReplayPlayer::Outcome::Unchecked ? kReplayUncheckedExit : 1;
-    }
-    if (o.screenshot.empty()) return 0;
-    std::string error;
-    if (!window || !window->saveScreenshot(o.screenshot, 1, error)) {
-      fail("screenshot not saved: " + (window ? error : std::string("no renderer")));
-      return 1;
-    }
-    return 0;
-  };
-  auto endRun = [&] {
-    int code = std::max(saveScreenshot(), engine.quitCode());
-    std::string error;
-    if (video && !video->finish(error)) {
-      fail(error);
-      code = 1;
-    }
-    if (hooks.finish) {
-      if (const std::string why = hooks.finish(engine); !why.empty()) {
-        fail(why);
-        code = 1;
-      }
-    }
-    return code;
-  };
-  // Values kept while another program locked the store are written once it lets go.
-  auto retryStore = [&](std::int64_t frame) {
-    if (frame % kStoreRetryFrames == 0 && engine.settings().hasPending()) engine.settings().flushPending();
-  };
-  if (o.headless && !o.realtime) {
-    // As fast as it goes, a picture's worth of clock a pass: one tick each, or more while a
-    // replay is watched faster, none while it is held (an online match waiting for the other
-    // side waits inside the network). --frames counts the passes.
-    // Given no length, the run ends with the game's end event (a match's result).
-    bool ended = false;
-    if (!o.frames && !hooks.endEvent.empty()) {
-      engine.events().setListener([&](std::string_view event) { ended = ended || event == hooks.endEvent; });
-    }
-    const auto goesOn = [&](std::int64_t i) {
-      if (o.frames) return i < *o.frames;
-      if (ended) return false;
-      return i < kHeadlessDefaultFrames || (i < kHeadlessLongestFrames && hooks.playsToEnd && hooks.playsToEnd(engine));
-    };
-    FramePacer pacer;
-    std::int64_t ticks = 0;
-    for (std::int64_t i = 0; goesOn(i) && !engine.quitRequested(); ++i) {
-      const int ran = runDisplayedFrame(engine, pacer, static_cast<double>(i) * FramePacer::kTick,
-                                        std::numeric_limits<std::int64_t>::max());
-      for (int k = 0; k < ran; ++k) retryStore(ticks + k);
-      ticks += ran;
-    }
-    engine.events().setListener({});
-    return endRun();
+// Values kept while another program locked the store are written once it lets go.
+void retryStore(Engine& engine, std::int64_t tick) {
+  if (tick % kStoreRetryFrames == 0 && engine.settings().hasPending()) engine.settings().flushPending();
+}
+
+// A headless run as fast as it goes, a picture's worth of clock a pass: one tick each, or more
+// while a replay is watched faster, none while it is held (an online match waiting for the
+// other side waits inside the network). --frames counts the passes.
+void runUnpaced(Engine& engine, const AppOptions& o, const GameHooks& hooks) {
+  // Given no length, the run ends with the game's end event (a match's result).
+  bool ended = false;
+  if (!o.frames && !hooks.endEvent.empty()) {
+    engine.events().setListener([&](std::string_view event) { ended = ended || event == hooks.endEvent; });
   }
-  // A window (or a --realtime headless run) runs the same ticks as a headless run, paced to
-  // the wall clock; --frames counts ticks here too.
+  const auto goesOn = [&](std::int64_t i) {
+    if (o.frames) return i < *o.frames;
+    if (ended) return false;
+    return i < kHeadlessDefaultFrames || (i < kHeadlessLongestFrames && hooks.playsToEnd && hooks.playsToEnd(engine));
+  };
+  FramePacer pacer;
+  std::int64_t ticks = 0;
+  for (std::int64_t i = 0; goesOn(i) && !engine.quitRequested(); ++i) {
+    const int ran = runDisplayedFrame(engine, pacer, static_cast<double>(i) * FramePacer::kTick,
+                                      std::numeric_limits<std::int64_t>::max());
+    for (int k = 0; k < ran; ++k) retryStore(engine, ticks + k);
+    ticks += ran;
+  }
+  engine.events().setListener({});
+}
+
+// A window (or a --realtime headless run) runs the same ticks as a headless run, paced to the
+// wall clock; --frames counts ticks here too.
+void runPaced(Engine& engine, const AppOptions& o) {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto seconds = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
   FramePacer pacer;
   std::int64_t ticks = 0;
-  const std::optional<std::int64_t> limit = o.headless ? std::optional<std::int64_t>(o.frames.value_or(kHeadlessDefaultFrames)) : o.frames;
+  const std::optional<std::int64_t> limit =
+      o.headless ? std::optional<std::int64_t>(o.frames.value_or(kHeadlessDefaultFrames)) : o.frames;
   while (!engine.quitRequested() && (!limit || ticks < *limit)) {
     const std::int64_t left = limit ? *limit - ticks : std::numeric_limits<std::int64_t>::max();
     const int ran = runDisplayedFrame(engine, pacer, seconds(), left);
-    for (int k = 0; k < ran; ++k) retryStore(ticks + k);
+    for (int k = 0; k < ran; ++k) retryStore(engine, ticks + k);
     ticks += ran;
     // Nothing due yet (a display faster than the ticks, or no vsync): wait for the next one.
     if (ran == 0) std::this_thread::sleep_for(std::chrono::duration<double>(pacer.untilNext(seconds())));
   }
-  return endRun();
+}
+
+// The recording is closed and the playback judged: one that stopped short or went its own way
+// fails the run (an unchecked one with its own code).
+int closeReplay(const RunParts& parts, const AppOptions& o) {
+  if (parts.recorder) parts.recorder->finish();
+  if (parts.player && parts.player->outcome() != ReplayPlayer::Outcome::Ok) {
+    fail(parts.player->message().empty() ? "replay " + quoteValue(o.replay) + " stopped before its end"
+                                         : parts.player->message());
+    return parts.player->outcome() == ReplayPlayer::Outcome::Unchecked ? kReplayUncheckedExit : 1;
+  }
+  return 0;
+}
+
+int saveScreenshot(const RunParts& parts, const AppOptions& o) {
+  if (o.screenshot.empty()) return 0;
+  std::string error;
+  if (!parts.window || !parts.window->saveScreenshot(o.screenshot, 1, error)) {
+    fail("screenshot not saved: " + (parts.window ? error : std::string("no renderer")));
+    return 1;
+  }
+  return 0;
+}
+
+// The end of a run: the replay, the screenshot (none after a failed playback), the video and
+// the game's own last word, each able to fail the run.
+int endRun(Engine& engine, const GameHooks& hooks, const AppOptions& o, const RunParts& parts) {
+  int code = closeReplay(parts, o);
+  if (code == 0) code = saveScreenshot(parts, o);
+  code = std::max(code, engine.quitCode());
+  std::string error;
+  if (parts.video && !parts.video->finish(error)) {
+    fail(error);
+    code = 1;
+  }
+  if (hooks.finish) {
+    if (const std::string why = hooks.finish(engine); !why.empty()) {
+      fail(why);
+      code = 1;
+    }
+  }
+  return code;
+}
+
+}  // namespace
+
+int runApplication(const CommandLine& cl, const GameHooks& hooks) {
+  if (cl.action == CommandLine::Action::Version || cl.action == CommandLine::Action::Help ||
+      cl.action == CommandLine::Action::ManualPage) {
+    return describeProgram(cl, hooks);
+  }
+  if (cl.action != CommandLine::Action::Run) return runOperatorCommand(cl, hooks);
+  RunPlan plan{cl.options, std::nullopt, std::nullopt};
+  if (const std::optional<int> refused = planRun(hooks, plan)) return *refused;
+  const AppOptions& o = plan.o;
+
+  Engine engine(o.seed, plan.replayFile ? ReplayPlayer::settingsFor(plan.replayFile->header) : openStore(o));
+  engine.events().setPrint(o.events);
+  validateStoredSettings(engine.settings(), hooks.settingKeys, engine.log());
+  if (hooks.registerScenes) hooks.registerScenes(engine);
+  const SceneEntry* first = engine.scenes().resolve(o.scene);
+  if (plan.script) engine.addSystem(std::make_shared<ScriptedInput>(engine, std::move(*plan.script)));
+
+  RunParts parts;
+  if (const std::optional<int> refused = openDisplay(engine, o, parts)) return *refused;
+  if (const std::optional<int> refused = startVideo(engine, o, parts)) return *refused;
+  // Real sound in a window; the recording null backend for headless runs.
+  installAudio(engine, o.headless);
+  if (hooks.setup) hooks.setup(engine, o);
+  attachReplay(engine, hooks, o, plan.replayFile, parts);
+  engine.loadSceneNow(std::string(first->name));
+
+  if (o.headless && !o.realtime) {
+    runUnpaced(engine, o, hooks);
+  } else {
+    runPaced(engine, o);
+  }
+  return endRun(engine, hooks, o, parts);
 }
 
 }  // namespace pa

@@ -156,209 +156,272 @@ namespace {
 // A number past the longest match refuses the whole file: no recording goes there.
 constexpr const char* kTooLong = "goes on longer than any match";
 
-// The header alone when `headerOnly` (the rest of the text may be missing).
-std::optional<Replay> parse(std::string_view text, const std::string& gameVersion, const NameCheck& isName,
-                            std::string& error, bool headerOnly) {
+// Reads a replay's text a line at a time: its header up to "start", which either holds or
+// refuses the whole file, then its body, where each line either extends what is known or
+// stops the reading there.
+class Parser {
+ public:
+  Parser(const std::string& gameVersion, const NameCheck& isName, std::string& error)
+      : gameVersion_(gameVersion), isName_(isName), error_(error) {}
+
+  // The header alone when `headerOnly` (the rest of the text may be missing).
+  std::optional<Replay> parse(std::string_view text, bool headerOnly);
+
+ private:
+  // What one line leaves the reading to do.
+  enum class Step : std::int32_t { Next, Started, Refused, Damaged };
+
+  Step readHeaderLine(std::size_t lineNo, std::string_view w, std::string_view rest);
+  Step readFormat(std::string_view w, std::string_view rest);
+  bool readSeed(std::string_view rest);
+  bool readScene(std::string_view rest);
+  bool readSetting(std::string_view rest);
+  bool readAxisStart(std::string_view rest);
+  Step readBodyLine(std::string_view w, std::string_view rest);
+  Step readHash(std::string_view rest);
+  Step readEnd(std::string_view rest);
+  bool readChange(std::int64_t tick, std::string_view rest);
+
+  Step refuse(std::string why) {
+    error_ = std::move(why);
+    return Step::Refused;
+  }
+  // What was read before a damaged or missing line, with the reason.
+  Replay cut(std::string problem) {
+    // A cut after a tick's first change may have lost the rest of that tick's changes.
+    if (lastWasChange_ && r_.lastTick > 0) --r_.lastTick;
+    r_.problem = std::move(problem);
+    return r_;
+  }
+  bool nameOk(std::string_view n) const { return !n.empty() && n.size() <= 64 && printable(n) && isName_(n); }
+
+  const std::string& gameVersion_;
+  const NameCheck& isName_;
+  std::string& error_;
+  Replay r_;
+  bool sawSeed_ = false, sawScene_ = false, sawVersion_ = false;
+  bool lastWasChange_ = false;
+};
+
+std::optional<Replay> Parser::parse(std::string_view text, bool headerOnly) {
   if (text.size() > kMaxFileBytes) {
-    error = "is larger than any replay";
+    error_ = "is larger than any replay";
     return std::nullopt;
   }
-  Replay r;
-  Header& h = r.header;
   std::size_t at = 0;
   std::size_t lineNo = 0;
   bool inBody = false;
-  bool sawSeed = false, sawScene = false, sawVersion = false;
-  // A cut after a tick's first change may have lost the rest of that tick's changes.
-  bool lastWasChange = false;
-  auto cut = [&](std::string problem) {
-    if (lastWasChange && r.lastTick > 0) --r.lastTick;
-    r.problem = std::move(problem);
-    return r;
-  };
-  auto nameOk = [&](std::string_view n) { return !n.empty() && n.size() <= 64 && printable(n) && isName(n); };
   while (at < text.size()) {
     const std::size_t nl = text.find('\n', at);
     if (nl == std::string_view::npos) break;  // a torn last line: as if cut before it
-    std::string_view line = text.substr(at, nl - at);
+    const std::string_view line = text.substr(at, nl - at);
     at = nl + 1;
     ++lineNo;
     const std::string where = "line " + std::to_string(lineNo);
-    if (line.size() > kMaxLineBytes || !printable(line)) {
-      if (!inBody) {
-        error = "is damaged (" + where + ")";
-        return std::nullopt;
-      }
-      return cut("is damaged at " + where);
-    }
     std::string_view rest = line;
     const std::string_view w = word(rest);
-    if (!inBody) {
-      if (lineNo > kMaxHeaderLines) {
-        error = "is damaged (no start of play in its header)";
-        return std::nullopt;
-      }
-      std::int64_t n = 0;
-      bool ok = true;
-      if (lineNo == 1) {
-        if (w != kMagic) {
-          error = "is no replay";
-          return std::nullopt;
-        }
-        if (!wholeNumber(rest, 0, 1000000, n)) {
-          error = "is damaged (line 1)";
-          return std::nullopt;
-        }
-        if (n < kOldestFormatVersion || n > kFormatVersion) {
-          error = "is in replay format " + std::to_string(n) + "; this game plays formats " +
-                  std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion);
-          return std::nullopt;
-        }
-        h.formatVersion = static_cast<int>(n);
-      } else if (w == "game-version") {
-        h.gameVersion = std::string(rest);
-        sawVersion = true;
-        if (h.gameVersion != gameVersion) {
-          error = "was recorded by version " + quoteValue(h.gameVersion) + " of the game; this is " + gameVersion;
-          return std::nullopt;
-        }
-      } else if (w == "seed") {
-        std::uint64_t any = 0;
-        for (auto& w : h.seed) {
-          const std::string_view hex = word(rest);
-          ok = ok && hex.size() == 16 && unsignedNumber(hex, 16, w);
-          any |= w;
-        }
-        ok = ok && rest.empty() && any != 0;
-        sawSeed = ok;
-      } else if (w == "scene") {
-        const std::string_view idx = word(rest);
-        ok = wholeNumber(idx, -1, 100000, n) && !rest.empty() && rest.size() <= 64;
-        h.sceneIndex = static_cast<int>(n);
-        h.sceneName = std::string(rest);
-        sawScene = ok;
-      } else if (w == "setting") {
-        Setting s;
-        s.key = std::string(word(rest));
-        const std::string_view kind = word(rest);
-        ok = plainKey(s.key) && h.settings.size() < 64;
-        if (kind == "absent" && rest.empty()) {
-          s.kind = Setting::Kind::Absent;
-        } else if (kind == "int" && wholeNumber(rest, INT32_MIN, INT32_MAX, n)) {
-          s.kind = Setting::Kind::Number;
-          s.number = static_cast<std::int32_t>(n);
-        } else if (kind == "text") {
-          s.kind = Setting::Kind::Text;
-          s.text = std::string(rest);
-        } else {
-          ok = false;
-        }
-        h.settings.push_back(std::move(s));
-      } else if (w == "state") {
-        StateValue v{std::string(word(rest)), std::string(rest)};
-        ok = plainKey(v.key) && h.state.size() < 64;
-        h.state.push_back(std::move(v));
-      } else if (w == "held") {
-        ok = nameOk(rest) && h.held.size() < 128;
-        h.held.emplace_back(rest);
-      } else if (w == "axis-start") {
-        AxisStart a;
-        ok = finiteFloat(word(rest), -1.0f, 1.0f, a.raw) && finiteFloat(word(rest), -1.0f, 1.0f, a.smooth) &&
-             nameOk(rest) && h.axes.size() < 128;
-        a.name = std::string(rest);
-        h.axes.push_back(std::move(a));
-      } else if (w == "start" && rest.empty()) {
-        if (!sawVersion || !sawSeed || !sawScene) {
-          error = "is damaged (its header lacks the game version, the seed or the scene)";
-          return std::nullopt;
-        }
-        inBody = true;
-        if (headerOnly) return r;
-      } else {
-        ok = false;
-      }
-      if (!ok) {
-        error = "is damaged (" + where + ")";
-        return std::nullopt;
-      }
-      continue;
+    Step step = Step::Damaged;
+    if (line.size() <= kMaxLineBytes && printable(line)) {
+      step = inBody ? readBodyLine(w, rest) : readHeaderLine(lineNo, w, rest);
     }
-    // The body: each line either extends what is known or stops the reading there.
-    std::int64_t n = 0;
-    bool ok = true;
-    if (r.endTick) {
-      ok = false;  // nothing follows the end
-    } else if (w == "hash") {
-      std::uint64_t value = 0;
-      const std::string_view sec = word(rest);
-      if (pastMost(sec, kMaxTick / kTicksPerSecond)) {
-        error = kTooLong;
-        return std::nullopt;
-      }
-      const std::int64_t last = r.hashes.empty() ? 0 : r.hashes.back().second;
-      ok = wholeNumber(sec, last + 1, kMaxTick / kTicksPerSecond, n) && rest.size() == 16 &&
-           unsignedNumber(rest, 16, value) && n * kTicksPerSecond >= r.lastTick;
-      if (ok) {
-        r.hashes.push_back({n, value});
-        r.lastTick = n * kTicksPerSecond;
-      }
-    } else if (w == "end") {
-      if (pastMost(rest, kMaxTick)) {
-        error = kTooLong;
-        return std::nullopt;
-      }
-      ok = wholeNumber(rest, r.lastTick, kMaxTick, n);
-      if (ok) {
-        r.endTick = n;
-        r.lastTick = n;
-      }
-    } else if (pastMost(w, kMaxTick)) {
-      error = kTooLong;
+    if (step == Step::Refused) return std::nullopt;
+    if (step == Step::Damaged) {
+      if (inBody) return cut("is damaged at " + where);
+      error_ = "is damaged (" + where + ")";
       return std::nullopt;
-    } else if (wholeNumber(w, std::max<std::int64_t>(r.lastTick, 1), kMaxTick, n)) {
-      Change c;
-      c.tick = n;
-      const std::string_view kind = word(rest);
-      const bool blocks = h.formatVersion >= 2;
-      if (kind == "down")
-        c.kind = Change::Kind::Down;
-      else if (kind == "up")
-        c.kind = Change::Kind::Up;
-      else if (kind == "tap")
-        c.kind = Change::Kind::Tap;
-      else if (kind == "retap")
-        c.kind = Change::Kind::Retap;
-      else if (kind == "axis")
-        c.kind = Change::Kind::Axis;
-      else if (kind == "block" && blocks)
-        c.kind = Change::Kind::Block;
-      else if (kind == "unblock" && blocks)
-        c.kind = Change::Kind::Unblock;
-      else
-        ok = false;
-      if (ok && c.kind == Change::Kind::Axis) ok = finiteFloat(word(rest), -1.0f, 1.0f, c.value);
-      if (c.kind == Change::Kind::Block || c.kind == Change::Kind::Unblock) {
-        ok = ok && rest.empty();
-      } else {
-        ok = ok && nameOk(rest);
-      }
-      if (ok) {
-        c.name = std::string(rest);
-        r.changes.push_back(std::move(c));
-        r.lastTick = n;
-      }
-    } else {
-      ok = false;
     }
-    if (!ok) return cut("is damaged at " + where);
-    lastWasChange = w != "hash" && w != "end";
+    if (step == Step::Started) {
+      inBody = true;
+      if (headerOnly) return r_;
+    }
   }
   if (!inBody) {
-    error = "is cut short in its header";
+    error_ = "is cut short in its header";
     return std::nullopt;
   }
-  if (!r.endTick) return cut("is cut short");
-  return r;
+  if (!r_.endTick) return cut("is cut short");
+  return r_;
+}
+
+Parser::Step Parser::readHeaderLine(std::size_t lineNo, std::string_view w, std::string_view rest) {
+  Header& h = r_.header;
+  if (lineNo > kMaxHeaderLines) return refuse("is damaged (no start of play in its header)");
+  if (lineNo == 1) return readFormat(w, rest);
+  bool ok = true;
+  if (w == "game-version") {
+    h.gameVersion = std::string(rest);
+    sawVersion_ = true;
+    if (h.gameVersion != gameVersion_) {
+      return refuse("was recorded by version " + quoteValue(h.gameVersion) + " of the game; this is " + gameVersion_);
+    }
+  } else if (w == "seed") {
+    ok = sawSeed_ = readSeed(rest);
+  } else if (w == "scene") {
+    ok = sawScene_ = readScene(rest);
+  } else if (w == "setting") {
+    ok = readSetting(rest);
+  } else if (w == "state") {
+    StateValue v{std::string(word(rest)), std::string(rest)};
+    ok = plainKey(v.key) && h.state.size() < 64;
+    h.state.push_back(std::move(v));
+  } else if (w == "held") {
+    ok = nameOk(rest) && h.held.size() < 128;
+    h.held.emplace_back(rest);
+  } else if (w == "axis-start") {
+    ok = readAxisStart(rest);
+  } else if (w == "start" && rest.empty()) {
+    if (!sawVersion_ || !sawSeed_ || !sawScene_) {
+      return refuse("is damaged (its header lacks the game version, the seed or the scene)");
+    }
+    return Step::Started;
+  } else {
+    ok = false;
+  }
+  return ok ? Step::Next : Step::Damaged;
+}
+
+// The first line: the magic word and a format this game plays.
+Parser::Step Parser::readFormat(std::string_view w, std::string_view rest) {
+  std::int64_t n = 0;
+  if (w != kMagic) return refuse("is no replay");
+  if (!wholeNumber(rest, 0, 1000000, n)) return Step::Damaged;
+  if (n < kOldestFormatVersion || n > kFormatVersion) {
+    return refuse("is in replay format " + std::to_string(n) + "; this game plays formats " +
+                  std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion));
+  }
+  r_.header.formatVersion = static_cast<int>(n);
+  return Step::Next;
+}
+
+bool Parser::readSeed(std::string_view rest) {
+  bool ok = true;
+  std::uint64_t any = 0;
+  for (auto& part : r_.header.seed) {
+    const std::string_view hex = word(rest);
+    ok = ok && hex.size() == 16 && unsignedNumber(hex, 16, part);
+    any |= part;
+  }
+  return ok && rest.empty() && any != 0;
+}
+
+bool Parser::readScene(std::string_view rest) {
+  Header& h = r_.header;
+  std::int64_t n = 0;
+  const std::string_view idx = word(rest);
+  const bool ok = wholeNumber(idx, -1, 100000, n) && !rest.empty() && rest.size() <= 64;
+  h.sceneIndex = static_cast<int>(n);
+  h.sceneName = std::string(rest);
+  return ok;
+}
+
+bool Parser::readSetting(std::string_view rest) {
+  Header& h = r_.header;
+  std::int64_t n = 0;
+  Setting s;
+  s.key = std::string(word(rest));
+  const std::string_view kind = word(rest);
+  bool ok = plainKey(s.key) && h.settings.size() < 64;
+  if (kind == "absent" && rest.empty()) {
+    s.kind = Setting::Kind::Absent;
+  } else if (kind == "int" && wholeNumber(rest, INT32_MIN, INT32_MAX, n)) {
+    s.kind = Setting::Kind::Number;
+    s.number = static_cast<std::int32_t>(n);
+  } else if (kind == "text") {
+    s.kind = Setting::Kind::Text;
+    s.text = std::string(rest);
+  } else {
+    ok = false;
+  }
+  h.settings.push_back(std::move(s));
+  return ok;
+}
+
+bool Parser::readAxisStart(std::string_view rest) {
+  Header& h = r_.header;
+  AxisStart a;
+  const bool ok = finiteFloat(word(rest), -1.0f, 1.0f, a.raw) && finiteFloat(word(rest), -1.0f, 1.0f, a.smooth) &&
+                  nameOk(rest) && h.axes.size() < 128;
+  a.name = std::string(rest);
+  h.axes.push_back(std::move(a));
+  return ok;
+}
+
+Parser::Step Parser::readBodyLine(std::string_view w, std::string_view rest) {
+  if (r_.endTick) return Step::Damaged;  // nothing follows the end
+  Step step = Step::Damaged;
+  std::int64_t n = 0;
+  if (w == "hash") {
+    step = readHash(rest);
+  } else if (w == "end") {
+    step = readEnd(rest);
+  } else if (pastMost(w, kMaxTick)) {
+    step = refuse(kTooLong);
+  } else if (wholeNumber(w, std::max<std::int64_t>(r_.lastTick, 1), kMaxTick, n)) {
+    step = readChange(n, rest) ? Step::Next : Step::Damaged;
+  }
+  if (step == Step::Next) lastWasChange_ = w != "hash" && w != "end";
+  return step;
+}
+
+Parser::Step Parser::readHash(std::string_view rest) {
+  std::int64_t n = 0;
+  std::uint64_t value = 0;
+  const std::string_view sec = word(rest);
+  if (pastMost(sec, kMaxTick / kTicksPerSecond)) return refuse(kTooLong);
+  const std::int64_t last = r_.hashes.empty() ? 0 : r_.hashes.back().second;
+  if (!wholeNumber(sec, last + 1, kMaxTick / kTicksPerSecond, n) || rest.size() != 16 ||
+      !unsignedNumber(rest, 16, value) || n * kTicksPerSecond < r_.lastTick) {
+    return Step::Damaged;
+  }
+  r_.hashes.push_back({n, value});
+  r_.lastTick = n * kTicksPerSecond;
+  return Step::Next;
+}
+
+Parser::Step Parser::readEnd(std::string_view rest) {
+  std::int64_t n = 0;
+  if (pastMost(rest, kMaxTick)) return refuse(kTooLong);
+  if (!wholeNumber(rest, r_.lastTick, kMaxTick, n)) return Step::Damaged;
+  r_.endTick = n;
+  r_.lastTick = n;
+  return Step::Next;
+}
+
+// An input change at `tick`: what happened ("down", "up", ...), then the input's name (a block
+// or unblock line names none).
+bool Parser::readChange(std::int64_t tick, std::string_view rest) {
+  Change c;
+  c.tick = tick;
+  const std::string_view kind = word(rest);
+  const bool blocks = r_.header.formatVersion >= 2;
+  bool ok = true;
+  if (kind == "down")
+    c.kind = Change::Kind::Down;
+  else if (kind == "up")
+    c.kind = Change::Kind::Up;
+  else if (kind == "tap")
+    c.kind = Change::Kind::Tap;
+  else if (kind == "retap")
+    c.kind = Change::Kind::Retap;
+  else if (kind == "axis")
+    c.kind = Change::Kind::Axis;
+  else if (kind == "block" && blocks)
+    c.kind = Change::Kind::Block;
+  else if (kind == "unblock" && blocks)
+    c.kind = Change::Kind::Unblock;
+  else
+    ok = false;
+  if (ok && c.kind == Change::Kind::Axis) ok = finiteFloat(word(rest), -1.0f, 1.0f, c.value);
+  if (c.kind == Change::Kind::Block || c.kind == Change::Kind::Unblock) {
+    ok = ok && rest.empty();
+  } else {
+    ok = ok && nameOk(rest);
+  }
+  if (!ok) return false;
+  c.name = std::string(rest);
+  r_.changes.push_back(std::move(c));
+  r_.lastTick = tick;
+  return true;
 }
 
 }  // namespace
@@ -373,7 +436,7 @@ bool hashesComplete(const Replay& r) {
 
 std::optional<Replay> parseReplay(std::string_view text, const std::string& gameVersion, const NameCheck& isName,
                                   std::string& error) {
-  return parse(text, gameVersion, isName, error, false);
+  return Parser(gameVersion, isName, error).parse(text, false);
 }
 
 std::optional<Replay> loadReplay(const std::string& path, const std::string& gameVersion, const NameCheck& isName,
@@ -405,7 +468,7 @@ std::optional<Header> loadReplayHeader(const std::string& path, const std::strin
   }
   ::close(fd);
   text.resize(got);
-  auto r = parse(text, gameVersion, isName, error, true);
+  auto r = Parser(gameVersion, isName, error).parse(text, true);
   if (!r) return std::nullopt;
   return std::move(r->header);
 }
