@@ -11,6 +11,7 @@
 #include "scenes/ReplaysScene.h"
 #include "scenes/SandboxScene.h"
 #include "scenes/SelectTeamsScene.h"
+#include "scenes/ShootoutScene.h"
 #include "scenes/Stadiums.h"
 #include "scenes/TitleScene.h"
 
@@ -37,6 +38,8 @@ void registerScenes(Engine& engine) {
   s.add(12, "Replays", buildReplaysScene);
   s.add(13, "Options", buildOptionsScene);
   s.add(scene_index::kOnline, "Online", buildOnlineScene);
+  // A drawn cup tie's penalties, at the stadium of the person's fixture.
+  s.add(scene_index::kShootout, "Shootout", [](Scene& scene) { buildShootoutScene(scene, shootoutStadium(scene)); });
   s.add(kStadiumIndex[0], "Football_Match", [](Scene& scene) { buildStadiumScene(scene, 1); });
   s.add(kStadiumIndex[1], "Football_Match 2", [](Scene& scene) { buildStadiumScene(scene, 2); });
   // Developer scenes.

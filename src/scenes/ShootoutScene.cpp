@@ -1,0 +1,122 @@
+#include "scenes/ShootoutScene.h"
+
+#include <string>
+
+#include "competition/CompetitionStore.h"
+#include "competition/PenaltyShootout.h"
+#include "goalkeepers/GoalKeeper.h"
+#include "goalkeepers/GoalKeeperJumper.h"
+#include "match/Ball.h"
+#include "match/CoreGame.h"
+#include "match/Goal.h"
+#include "match/PitchMarkers.h"
+#include "platform/animation/Animation.h"
+#include "platform/animation/Rig.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/BlobShadow.h"
+#include "platform/render/Camera.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/Text.h"
+#include "scenes/FrontKit.h"
+#include "scenes/MatchBall.h"
+#include "scenes/MatchFigures.h"
+#include "scenes/MatchKit.h"
+#include "scenes/PitchGeometry.h"
+#include "scenes/Stadiums.h"
+
+namespace pa {
+
+namespace {
+
+// The kicker stands just behind the spot, facing the goal; the camera behind and above it
+// looks down the line of the kick, so left on the stick is left in the goal.
+const vec3 kKickerSpot{0.0f, 0.0f, PenaltyShootout::kSpotZ - 0.8f};
+const vec3 kCameraAt{0.0f, 4.0f, 8.0f};
+const vec3 kCameraLooksAt{0.0f, 1.2f, pitch::kHalfLength - 1.0f};
+
+}  // namespace
+
+int shootoutStadium(Scene& scene) {
+  const CompetitionLoad load = loadCompetition(scene.engine().settings());
+  if (!load.competition) return 1;
+  const auto mine = load.competition->playerFixture();
+  return mine ? load.competition->fixtures[*mine].stadium : 1;
+}
+
+void buildShootoutScene(Scene& scene, int stadium) {
+  using namespace pitch;
+  const StadiumLook& look = stadiumDescription(stadium).look;
+  separatePitchFromFigures(scene, buildStadium(scene, look));
+  GameObject& centre = scene.createObject("Centre");
+
+  GameObject& ballObj = buildBallBody(scene, {0.0f, 0.25f, PenaltyShootout::kSpotZ});
+  Ball& ball = ballObj.addComponent<Ball>();
+
+  GoalKeeper& keeper = buildKeeper(scene, "GoalKeeper_Opponent", visitingKeeperSpot(), true, &centre, kKeeperDiveLayer);
+  separateKeeperDive(scene);
+  keeper.Ball = &ball;
+  // The goal gives the keeper its line; its volume is off, the shoot-out judges the line itself.
+  GameObject& g = scene.createObject("Shootout Goal");
+  g.transform().setPosition({0.0f, kGoalHeight * 0.5f, kHalfLength + kGoalDepth * 0.5f + 0.1f});
+  g.transform().setEulerAngles({0.0f, 180.0f, 0.0f});
+  g.addComponent<BoxCollider>(vec3(kGoalHalfWidth * 2.0f, kGoalHeight, kGoalDepth - 0.2f)).setEnabled(false);
+  g.addComponent<Goal>().goalKeeper = &keeper.gameObject();
+  keeper.goal = g.getComponent<Goal>();
+  GameObject& area = scene.createObject("Area Marker");
+  area.transform().setPosition(visitingKeeperSpot());
+  area.addComponent<Area>().goalkeeper = &keeper;
+
+  GameObject& kicker = scene.createObject("Kicker");
+  kicker.transform().setPosition(kKickerSpot);
+  kicker.addComponent<AudioSource>().clip = resources(scene).audioClip("Sounds/kick");
+  auto& anim = kicker.addComponent<Animation>();
+  if (auto clips = resources(scene).clips("animations/player")) anim.addClips(*clips);
+  if (auto rig = resources(scene).rig("rigs/figure")) buildRig(kicker, *rig);
+  scene.createObject("Kicker Shadow", &kicker).addComponent<BlobShadow>().size = 1.2f;
+
+  GameObject& camera = scene.createObject("Main Camera");
+  camera.setTag("MainCamera");
+  camera.transform().setPosition(kCameraAt);
+  camera.transform().lookAt(kCameraLooksAt);
+  auto& cam = camera.addComponent<Camera>();
+  cam.fieldOfView = 50.0f;
+  cam.nearClipPlane = 1.0f;
+  cam.backgroundColor = look.sky;
+  // The controller gives the keeper and the kicks the difficulty; nothing of open play runs.
+  CoreGame& core = camera.addComponent<CoreGame>();
+  core.Ball = &ball;
+  core.center = &centre;
+  keeper.coreGame = &core;
+
+  GameObject& canvas = canvasRoot(scene, "Shootout Canvas", 5);
+  panel(scene, "Score Panel", canvas, Anchor::Top, {0.0f, -16.0f}, {760.0f, 70.0f}, kMenuPanel);
+  Text& score = label(scene, "Shootout Score", canvas, Anchor::Top, {0.0f, -16.0f}, {740.0f, 70.0f}, "", 40);
+  score.color = kMenuGold;
+  Text& prompt = label(scene, "Shootout Prompt", canvas, Anchor::Top, {0.0f, -92.0f}, {1000.0f, 44.0f}, "", 28);
+  Text& verdict = label(scene, "Shootout Verdict", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 90.0f}, "", 64);
+  verdict.color = kMenuGold;
+  RectTransform& frame = panel(scene, "Power Frame", canvas, Anchor::Bottom, {0.0f, 40.0f}, {408.0f, 30.0f}, kMenuPanel);
+  RectTransform& fill =
+      panel(scene, "Power Bar", frame.gameObject(), Anchor::Left, {4.0f, 0.0f}, {0.0f, 22.0f}, {1.0f, 0.45f, 0.1f, 1.0f});
+
+  GameObject& rig = scene.createObject("Penalty Shootout");
+  auto& s = rig.addComponent<PenaltyShootout>();
+  s.Ball = &ball;
+  s.keeper = &keeper;
+  for (GameObject* child : keeper.gameObject().children()) {
+    if (child->getComponent<GoalKeeperJumper>()) s.keeperDive = child;
+  }
+  s.kicker = &kicker;
+  s.coreGame = &core;
+  s.scoreText = &score;
+  s.promptText = &prompt;
+  s.verdictText = &verdict;
+  s.powerBar = &fill;
+  SettingsStore& store = scene.engine().settings();
+  if (const std::string home = store.getString("Local"); !home.empty()) s.homeName = home;
+  if (const std::string visit = store.getString("Visit"); !visit.empty()) s.visitName = visit;
+}
+
+}  // namespace pa
