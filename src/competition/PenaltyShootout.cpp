@@ -23,8 +23,10 @@ namespace pa {
 namespace {
 
 constexpr float kBarWidth = 400.0f;  // the power bar's width when full (canvas units)
-// Nearer than this to the keeper on its way, a kick that did not go in was the keeper's save.
-constexpr float kSaveDistance = 1.6f;
+// A kick turned back (its speed toward the goal halved) this near the keeper's chest was the
+// keeper's save; turned back farther off, it met a post or the bar.
+constexpr float kSaveDistance = 2.0f;
+constexpr float kTurnedBack = 0.5f;
 
 const names::PersonButtons& person() { return names::kPerson1; }
 
@@ -50,7 +52,6 @@ void PenaltyShootout::setUp() {
   phaseTime_ = 0.0f;
   held_ = -1.0f;
   bar = 0.0f;
-  nearestKeeper_ = 1e9f;
   if (keeper) {
     keeper->state = GoalKeeper::State::RESTING;
     keeper->despeje = false;
@@ -87,6 +88,9 @@ void PenaltyShootout::kick(const vec3& target, float speed) {
   const float t = std::max(across / std::max(speed, 1.0f), 0.05f);
   const float g = -scene().system<PhysicsWorld>().gravity().y;
   body->setVelocity({d.x / t, (d.y + 0.5f * g * t * t) / t, d.z / t});
+  kickSpeedZ_ = d.z / t;
+  turnedBack_ = false;
+  savedByKeeper_ = false;
   phase = Phase::FLIGHT;
   phaseTime_ = 0.0f;
   lastBall_ = from;
@@ -124,7 +128,7 @@ void PenaltyShootout::judge(bool goal) {
   const bool home = homeKicking();
   (home ? homeKicks : visitKicks) += 1;
   if (goal) (home ? homeGoals : visitGoals) += 1;
-  const bool saved = !goal && (nearestKeeper_ < kSaveDistance || (keeper && keeper->holdsBall()));
+  const bool saved = !goal && (savedByKeeper_ || (keeper && keeper->holdsBall()));
   verdict_ = goal ? "goal" : saved ? "saved" : "missed";
   engine().events().emit("penalty", {{"side", home ? "home" : "visiting"},
                                      {"team", home ? homeName : visitName},
@@ -179,7 +183,12 @@ void PenaltyShootout::update() {
       break;
     case Phase::FLIGHT: {
       const vec3 now = Ball ? Ball->transform().position() : lastBall_;
-      if (keeper) nearestKeeper_ = std::min(nearestKeeper_, glm::length(now - (keeper->transform().position() + vec3(0.0f, 1.0f, 0.0f))));
+      const auto* body = Ball ? Ball->getComponent<Rigidbody>() : nullptr;
+      if (!turnedBack_ && body && body->velocity().z < kTurnedBack * kickSpeedZ_) {
+        turnedBack_ = true;
+        const vec3 chest = keeper ? keeper->transform().position() + vec3(0.0f, 1.0f, 0.0f) : vec3(1e6f);
+        savedByKeeper_ = glm::length(now - chest) < kSaveDistance;
+      }
       const float line = pitch::kHalfLength;
       if (lastBall_.z < line && now.z >= line) {
         const float f = (line - lastBall_.z) / std::max(now.z - lastBall_.z, 1e-6f);

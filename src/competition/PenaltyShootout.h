@@ -106,7 +106,9 @@ class PenaltyShootout : public Component {
   float phaseTime_ = 0.0f;
   float held_ = -1.0f;  // seconds shoot has been held; below 0 when not held
   vec3 lastBall_{0.0f};
-  float nearestKeeper_ = 1e9f;
+  float kickSpeedZ_ = 0.0f;  // the kick's speed toward the goal as it left the spot
+  bool turnedBack_ = false;
+  bool savedByKeeper_ = false;
   float leaveIn_ = -1.0f;
   std::string verdict_;
 };
