@@ -14,6 +14,9 @@ namespace pa {
 class SettingsStore;
 
 inline constexpr const char* kCompetitionKey = "Competition";
+// "KindCompetition" of a competition's match (the person's or one the engine plays): its
+// visitors play by their team's rating; a friendly's do not.
+inline constexpr const char* kCompetitionMatch = "Competition";
 // Fame for the person's team winning: a cup is three wins in a row, a league seven rounds, so
 // each pays about what its wins would in the run of stadiums (30 a win), and a little over.
 inline constexpr std::int32_t kCupFame = 100;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "competition/CompetitionStore.h"
 #include "competition/PenaltyShootout.h"
 #include "competition/ShootoutBot.h"
 #include "match/CoreGame.h"
@@ -35,7 +36,7 @@ FixtureOutcome playFixture(const FixturePlay& p) {
   SettingsStore& s = engine.settings();
   s.setString("Local", p.home);
   s.setString("Visit", p.visit);
-  s.setString("KindCompetition", "Friendly");
+  s.setString("KindCompetition", kCompetitionMatch);
   s.setInt("TimeMatch", p.timeMatch);
   s.setString("LevelOfDifficulty", p.difficulty);
   s.setString("Help", "off");

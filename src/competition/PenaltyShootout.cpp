@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "frontend/Texts.h"
 #include "goalkeepers/GoalKeeper.h"
@@ -175,7 +176,7 @@ void PenaltyShootout::update() {
         // The person's dive goes with the direction held at the moment of the kick.
         if (coreGame) dive(held(in, p.left, p.right), held(in, p.back, p.forward), coreGame->tuning().personKeeperReach);
         Random& dice = random();
-        const DifficultyTuning* level = coreGame ? &coreGame->tuning() : nullptr;
+        const std::optional<DifficultyTuning> level = coreGame ? std::optional(coreGame->tuning()) : std::nullopt;
         const float side = dice.range(0, 2) == 0 ? -1.0f : 1.0f;
         const vec3 target{side * dice.range(0.6f, kComputerAimAcross), dice.range(0.3f, 2.1f), pitch::kHalfLength};
         kick(target, level ? dice.range(level->computerShotLow, level->computerShotTop) : 20.0f);

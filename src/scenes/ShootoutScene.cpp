@@ -25,6 +25,7 @@
 #include "scenes/MatchKit.h"
 #include "scenes/PitchGeometry.h"
 #include "scenes/Stadiums.h"
+#include "scenes/TeamKits.h"
 
 namespace pa {
 
@@ -86,6 +87,7 @@ void buildShootoutScene(Scene& scene, int stadium) {
   cam.backgroundColor = look.sky;
   // The controller gives the keeper and the kicks the difficulty; nothing of open play runs.
   CoreGame& core = camera.addComponent<CoreGame>();
+  core.computerRating = sideRating(scene, "Visit");
   core.Ball = &ball;
   core.center = &centre;
   keeper.coreGame = &core;
