@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "competition/CompetitionSession.h"
 #include "frontend/Texts.h"
 #include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
@@ -208,6 +209,10 @@ void PenaltyShootout::update() {
           leaveIn_ = kLeaveAfterSeconds;
           const std::string score = std::to_string(homeGoals) + "-" + std::to_string(visitGoals);
           engine().events().emit("result", {{"result", homeGoals > visitGoals ? "home" : "visiting"}, {"penalties", score}});
+          // The person's competition match takes its shoot-out back to the COMPETITIONS screen.
+          if (CompetitionSession* session = CompetitionSession::of(engine()); session && session->played) {
+            session->penalties = std::pair{homeGoals, visitGoals};
+          }
         } else {
           setUp();
         }

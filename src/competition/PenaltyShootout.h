@@ -72,7 +72,7 @@ class PenaltyShootout : public Component {
   RectTransform* powerBar = nullptr;  // its width follows the bar
   std::string homeName = "Home";
   std::string visitName = "Visiting";
-  // Where the way out goes when it is over (empty: none, a headless fixture stops there).
+  // Where the way out goes when it is over (empty: nowhere).
   std::string leaveTo;
 
   Phase phase = Phase::SETUP;

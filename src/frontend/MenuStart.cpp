@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "competition/CompetitionSession.h"
 #include "frontend/Credits.h"
 #include "match/GlobalControl.h"
 #include "platform/app/Browser.h"
@@ -50,9 +51,14 @@ void MenuStart::update() {
     releaseCredits();
     startRoutine("wrzutnik", wrzutnik());
   }
-  // R: the saved replays (the REPLAYS button does the same by touch or mouse).
+  // R: the saved replays, P: the options, C: the competitions (their buttons do the same by touch
+  // or mouse).
   if (in.getKeyDown("r") && !leaving) engine().scenes().loadScene("Replays");
   if (in.getKeyDown("p") && !leaving) engine().scenes().loadScene("Options");
+  if (in.getKeyDown("c") && !leaving) {
+    CompetitionSession::end(engine());
+    engine().scenes().loadScene("Competitions");
+  }
   // 3. The attract sequence. While an advert's card or question owns the screen it waits at
   // its beginning: a first start's question answered late must not land on the wallpaper.
   if (in.blockedByOther(Input::Question)) {

@@ -1,5 +1,7 @@
 #include "frontend/NavigationButtons.h"
 
+#include "competition/CompetitionSession.h"
+
 #include "platform/input/Input.h"
 
 #include "match/GlobalControl.h"
@@ -34,5 +36,7 @@ Routine SceneButton::LoadScene(std::string _name) {
 void OnlineButton::update() {
   if (input().getKeyDown("n")) OnClick();
 }
+
+void CompetitionsButton::before() { CompetitionSession::end(engine()); }
 
 }  // namespace pa

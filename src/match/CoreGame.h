@@ -69,6 +69,9 @@ class CoreGame : public Component {
   // next scene loads at once.
   int countdownScene = -1;
   std::vector<int> stadiumIndexes;
+  // A competition's match goes back to this scene once its result has been seen, whatever the
+  // result (-1: the usual way out).
+  int afterMatchScene = -1;
   std::shared_ptr<AudioClip> finalSound;
   std::shared_ptr<AudioClip> gwizdek;
   std::shared_ptr<AudioClip> remisowa;

@@ -42,6 +42,7 @@
 #include "scenes/SceneTable.h"
 #include "scenes/Stadium.h"
 #include "scenes/TeamKits.h"
+#include "competition/CompetitionSession.h"
 #include "competition/CompetitionStore.h"
 #include "scenes/Teams.h"
 
@@ -226,6 +227,8 @@ void buildMatchScene(Scene& scene, bool twoPlayers, const StadiumLook& look) {
   if (scene.engine().settings().getString("KindCompetition") == kCompetitionMatch) {
     core.computerRating = sideRating(scene, "Visit");
   }
+  // The person's competition match goes back to the COMPETITIONS screen.
+  if (CompetitionSession::of(scene.engine())) core.afterMatchScene = scene_index::kCompetitions;
   // Every match opens with the kick-off step, as after a goal, so that every field player is
   // sent from its spot into play (the ball stays on the centre spot: no keeper's throw).
   core.state = CoreGame::InGameState::KICK_OFF;

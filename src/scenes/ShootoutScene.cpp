@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "competition/CompetitionSession.h"
 #include "competition/CompetitionStore.h"
 #include "competition/PenaltyShootout.h"
 #include "goalkeepers/GoalKeeper.h"
@@ -116,6 +117,8 @@ void buildShootoutScene(Scene& scene, int stadium) {
   s.promptText = &prompt;
   s.verdictText = &verdict;
   s.powerBar = &fill;
+  // The person's competition match goes back to its screen; a shoot-out on its own to the title.
+  s.leaveTo = CompetitionSession::of(scene.engine()) ? "Competitions" : "MenuStart";
   SettingsStore& store = scene.engine().settings();
   if (const std::string home = store.getString("Local"); !home.empty()) s.homeName = home;
   if (const std::string visit = store.getString("Visit"); !visit.empty()) s.visitName = visit;
