@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/persist/SettingsStore.h"
+#include "platform/session/ReplayRecorder.h"
 #include "platform/session/ReplayShelf.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -86,9 +87,16 @@ void CompetitionMenu::takeSessionResult() {
   CompetitionSession::end(engine());
   if (!competition->record(index, home, visit, pens)) return;
   save();
-  emitFixture(engine().events(), *competition, index, "");
+  // The person's match was recorded by the game's own recorder, as every match is.
+  const auto* recorder = engine().findSystem<ReplayRecorder>();
+  emitFixture(engine().events(), *competition, index, recorder ? recorder->path() : std::string());
   page = Page::OVERVIEW;
-  runTotal = static_cast<int>(othersToPlay().size());
+  startRun();
+}
+
+void CompetitionMenu::startRun() {
+  runList_ = othersToPlay();
+  runTotal = static_cast<int>(runList_.size());
   runDone = 0;
   running = runTotal > 0;
 }
@@ -122,20 +130,20 @@ std::string CompetitionMenu::replayFolder() {
 void CompetitionMenu::update() {
   if (running) {
     // One fixture a frame, so the bar moves while they are played.
-    const auto left = othersToPlay();
-    if (left.empty() || !competition) {
+    if (runDone >= static_cast<int>(runList_.size()) || !competition) {
       running = false;
     } else {
+      const std::size_t next = runList_[static_cast<std::size_t>(runDone)];
       FixtureOutcome o;
-      if (playAndRecord(*competition, left.front(), engine().settings(), replayFolder(), &o)) {
+      if (playAndRecord(*competition, next, engine().settings(), replayFolder(), &o)) {
         save();
-        emitFixture(engine().events(), *competition, left.front(), o.replay);
+        emitFixture(engine().events(), *competition, next, o.replay);
+        ++runDone;
       } else {
         running = false;
         if (status) status->text = text(engine(), "competition.fixture_failed");
       }
-      ++runDone;
-      if (othersToPlay().empty()) running = false;
+      if (runDone >= static_cast<int>(runList_.size())) running = false;
     }
     show();
     return;
@@ -210,9 +218,7 @@ void CompetitionMenu::Play() {
   const auto mine = competition->playerFixture();
   if (!mine || competition->fixtures[*mine].played) {
     // The person is out of the cup: the engine plays the next round on its own.
-    runTotal = static_cast<int>(othersToPlay().size());
-    runDone = 0;
-    running = runTotal > 0;
+    startRun();
     show();
     return;
   }

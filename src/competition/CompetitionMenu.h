@@ -80,8 +80,11 @@ class CompetitionMenu : public Component {
   // The other fixtures of the round the person has played (or all of a round the person is
   // out of) still to play.
   std::vector<std::size_t> othersToPlay() const;
+  // Starts playing the fixtures othersToPlay() gives now (one round's, never the next one's).
+  void startRun();
   void save();
   std::string replayFolder();
+  std::vector<std::size_t> runList_;
 };
 
 }  // namespace pa
