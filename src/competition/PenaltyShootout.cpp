@@ -76,6 +76,7 @@ void PenaltyShootout::setUp() {
     lastBall_ = Ball->transform().position();
   }
   if (auto* a = kicker ? kicker->getComponent<Animation>() : nullptr) a->play("rest");
+  if (dressKicker) dressKicker(homeKicking());
 }
 
 void PenaltyShootout::kick(const vec3& target, float speed) {
@@ -240,9 +241,10 @@ void PenaltyShootout::show() {
                                                     : "shootout.keep_goal";
     promptText->text = text(e, key);
   }
-  if (verdictText) {
-    verdictText->text = phase == Phase::VERDICT || phase == Phase::OVER ? text(e, "shootout." + verdict_) : "";
-  }
+  const bool verdict = (phase == Phase::VERDICT || phase == Phase::OVER) && !verdict_.empty();
+  if (verdictText) verdictText->text = verdict ? text(e, "shootout." + verdict_) : "";
+  if (verdictPlate) verdictPlate->setActive(verdict);
+  if (powerFrame) powerFrame->setActive(phase == Phase::PERSON_AIM);
   if (powerBar) powerBar->sizeDelta = {kBarWidth * (phase == Phase::PERSON_AIM ? bar : 0.0f), powerBar->sizeDelta.y};
 }
 

@@ -6,6 +6,7 @@
 // dives that way). The computer's kicker and keeper play by the match's difficulty row: its
 // shot speeds, and its keeper's reach for how far it dives and how often it guesses right.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -70,6 +71,10 @@ class PenaltyShootout : public Component {
   Text* promptText = nullptr;
   Text* verdictText = nullptr;
   RectTransform* powerBar = nullptr;  // its width follows the bar
+  GameObject* powerFrame = nullptr;   // shown while the person aims
+  GameObject* verdictPlate = nullptr; // behind the verdict, shown with it
+  // Puts the kicking side's kit on the kicker (true: the home side's).
+  std::function<void(bool home)> dressKicker;
   std::string homeName = "Home";
   std::string visitName = "Visiting";
   // Where the way out goes when it is over (empty: nowhere).

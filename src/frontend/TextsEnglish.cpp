@@ -42,7 +42,7 @@ constexpr TextEntry kTexts[] = {
     {"competition.next", "YOUR NEXT MATCH"},
     {"competition.out", "KNOCKED OUT: THE CUP PLAYS ON"},
     {"competition.wait", "THE OTHER MATCHES ARE NEXT"},
-    {"competition.round_results", "THIS ROUND"},
+    {"competition.round_results", "LATEST RESULTS"},
     {"competition.play", "PLAY"},
     {"competition.play_on", "PLAY ON"},
     {"shootout.your_kick", "YOUR KICK: HOLD SHOOT FOR POWER, AIM WITH THE DIRECTION"},

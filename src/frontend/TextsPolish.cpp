@@ -42,7 +42,7 @@ constexpr TextEntry kTexts[] = {
     {"competition.next", "TWÓJ NASTĘPNY MECZ"},
     {"competition.out", "ODPADASZ: PUCHAR TRWA DALEJ"},
     {"competition.wait", "TERAZ POZOSTAŁE MECZE"},
-    {"competition.round_results", "TA KOLEJKA"},
+    {"competition.round_results", "OSTATNIE WYNIKI"},
     {"competition.play", "GRAJ"},
     {"competition.play_on", "GRAJ DALEJ"},
     {"shootout.your_kick", "TWÓJ STRZAŁ: TRZYMAJ STRZAŁ DLA SIŁY, CELUJ KIERUNKIEM"},

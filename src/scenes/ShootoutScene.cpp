@@ -32,9 +32,10 @@ namespace pa {
 
 namespace {
 
-// The kicker stands just behind the spot, facing the goal; the camera behind and above it
-// looks down the line of the kick, so left on the stick is left in the goal.
-const vec3 kKickerSpot{0.0f, 0.0f, PenaltyShootout::kSpotZ - 0.8f};
+// The kicker stands behind the spot and a little to its left, facing the goal, so the camera
+// behind and above it sees the ball; it looks down the line of the kick, so left on the stick is
+// left in the goal.
+const vec3 kKickerSpot{-0.9f, 0.0f, PenaltyShootout::kSpotZ - 1.1f};
 const vec3 kCameraAt{0.0f, 4.0f, 8.0f};
 const vec3 kCameraLooksAt{0.0f, 1.2f, pitch::kHalfLength - 1.0f};
 
@@ -98,9 +99,10 @@ void buildShootoutScene(Scene& scene, int stadium) {
   Text& score = label(scene, "Shootout Score", canvas, Anchor::Top, {0.0f, -16.0f}, {740.0f, 70.0f}, "", 40);
   score.color = kMenuGold;
   Text& prompt = label(scene, "Shootout Prompt", canvas, Anchor::Top, {0.0f, -92.0f}, {1000.0f, 44.0f}, "", 28);
-  Text& verdict = label(scene, "Shootout Verdict", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 90.0f}, "", 64);
+  RectTransform& plate = panel(scene, "Verdict Plate", canvas, Anchor::Center, {0.0f, 120.0f}, {520.0f, 100.0f}, kMenuPanel);
+  Text& verdict = label(scene, "Shootout Verdict", plate.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "", 64);
   verdict.color = kMenuGold;
-  RectTransform& frame = panel(scene, "Power Frame", canvas, Anchor::Bottom, {0.0f, 40.0f}, {408.0f, 30.0f}, kMenuPanel);
+  RectTransform& frame = panel(scene, "Power Frame", canvas, Anchor::BottomRight, {-40.0f, 40.0f}, {408.0f, 30.0f}, kMenuPanel);
   RectTransform& fill =
       panel(scene, "Power Bar", frame.gameObject(), Anchor::Left, {4.0f, 0.0f}, {0.0f, 22.0f}, {1.0f, 0.45f, 0.1f, 1.0f});
 
@@ -117,6 +119,11 @@ void buildShootoutScene(Scene& scene, int stadium) {
   s.promptText = &prompt;
   s.verdictText = &verdict;
   s.powerBar = &fill;
+  s.powerFrame = &frame.gameObject();
+  s.verdictPlate = &plate.gameObject();
+  // The kicker wears the kit of the side whose kick it is.
+  const MatchKits kits = matchKits(scene);
+  s.dressKicker = [kits, &kicker](bool home) { dyeFigure(kicker, home ? kits.home : kits.visiting); };
   // The person's competition match goes back to its screen; a shoot-out on its own to the title.
   s.leaveTo = CompetitionSession::of(scene.engine()) ? "Competitions" : "MenuStart";
   SettingsStore& store = scene.engine().settings();
