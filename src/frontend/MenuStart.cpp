@@ -27,6 +27,8 @@ void MenuStart::awake() {
 }
 
 void MenuStart::start() {
+  // A competition's match left for the title before its result is not counted: it waits.
+  CompetitionSession::end(engine());
   fame = engine().settings().getInt("fame", 0);
   if (FameText) FameText->text = std::to_string(fame);
   show(tapeta, false);
@@ -55,10 +57,7 @@ void MenuStart::update() {
   // or mouse).
   if (in.getKeyDown("r") && !leaving) engine().scenes().loadScene("Replays");
   if (in.getKeyDown("p") && !leaving) engine().scenes().loadScene("Options");
-  if (in.getKeyDown("c") && !leaving) {
-    CompetitionSession::end(engine());
-    engine().scenes().loadScene("Competitions");
-  }
+  if (in.getKeyDown("c") && !leaving) engine().scenes().loadScene("Competitions");
   // 3. The attract sequence. While an advert's card or question owns the screen it waits at
   // its beginning: a first start's question answered late must not land on the wallpaper.
   if (in.blockedByOther(Input::Question)) {

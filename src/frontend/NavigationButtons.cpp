@@ -1,7 +1,5 @@
 #include "frontend/NavigationButtons.h"
 
-#include "competition/CompetitionSession.h"
-
 #include "platform/input/Input.h"
 
 #include "match/GlobalControl.h"
@@ -36,7 +34,5 @@ Routine SceneButton::LoadScene(std::string _name) {
 void OnlineButton::update() {
   if (input().getKeyDown("n")) OnClick();
 }
-
-void CompetitionsButton::before() { CompetitionSession::end(engine()); }
 
 }  // namespace pa

@@ -44,12 +44,11 @@ class OnlineButton : public SceneButton {
   void before() override {}
   void update() override;
 };
-// The title's way to the COMPETITIONS screen (also the C key). A competition match left for the
-// title without a result is forgotten: the fixture waits to be played again.
+// The title's way to the COMPETITIONS screen (also the C key).
 class CompetitionsButton : public SceneButton {
  public:
   CompetitionsButton() : SceneButton("Competitions", 0.1f) {}
-  void before() override;
+  void before() override {}
 };
 // The title's way to the OPTIONS screen.
 class OptionsButton : public SceneButton {
