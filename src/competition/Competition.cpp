@@ -258,7 +258,8 @@ std::optional<Competition> Competition::fromText(const std::string& text, std::s
   std::string line;
   auto field = [&](const char* name, std::istringstream& in) {
     if (!std::getline(lines, line)) return false;
-    in = std::istringstream(line);
+    in.clear();
+    in.str(line);
     std::string word;
     return in >> word && word == name;
   };

@@ -25,6 +25,7 @@
 #include "scenes/MatchFigures.h"
 #include "scenes/MatchKit.h"
 #include "scenes/PitchGeometry.h"
+#include "scenes/SpotKickRig.h"
 #include "scenes/Stadiums.h"
 #include "scenes/TeamKits.h"
 
@@ -57,27 +58,10 @@ void buildShootoutScene(Scene& scene, int stadium) {
   GameObject& ballObj = buildBallBody(scene, {0.0f, 0.25f, PenaltyShootout::kSpotZ});
   Ball& ball = ballObj.addComponent<Ball>();
 
-  GoalKeeper& keeper = buildKeeper(scene, "GoalKeeper_Opponent", visitingKeeperSpot(), true, &centre, kKeeperDiveLayer);
-  separateKeeperDive(scene);
-  keeper.Ball = &ball;
-  // The goal gives the keeper its line; its volume is off, the shoot-out judges the line itself.
-  GameObject& g = scene.createObject("Shootout Goal");
-  g.transform().setPosition({0.0f, kGoalHeight * 0.5f, kHalfLength + kGoalDepth * 0.5f + 0.1f});
-  g.transform().setEulerAngles({0.0f, 180.0f, 0.0f});
-  g.addComponent<BoxCollider>(vec3(kGoalHalfWidth * 2.0f, kGoalHeight, kGoalDepth - 0.2f)).setEnabled(false);
-  g.addComponent<Goal>().goalKeeper = &keeper.gameObject();
-  keeper.goal = g.getComponent<Goal>();
-  GameObject& area = scene.createObject("Area Marker");
-  area.transform().setPosition(visitingKeeperSpot());
-  area.addComponent<Area>().goalkeeper = &keeper;
-
-  GameObject& kicker = scene.createObject("Kicker");
-  kicker.transform().setPosition(kKickerSpot);
-  kicker.addComponent<AudioSource>().clip = resources(scene).audioClip("Sounds/kick");
-  auto& anim = kicker.addComponent<Animation>();
-  if (auto clips = resources(scene).clips("animations/player")) anim.addClips(*clips);
-  if (auto rig = resources(scene).rig("rigs/figure")) buildRig(kicker, *rig);
-  scene.createObject("Kicker Shadow", &kicker).addComponent<BlobShadow>().size = 1.2f;
+  // The goal judges nothing: the shoot-out watches the line itself.
+  const SpotKickRig spotKick = buildSpotKickRig(scene, ball, centre, "Shootout Goal", kKickerSpot);
+  GoalKeeper& keeper = *spotKick.keeper;
+  GameObject& kicker = *spotKick.kicker;
 
   GameObject& camera = scene.createObject("Main Camera");
   camera.setTag("MainCamera");

@@ -12,28 +12,14 @@
 #include <vector>
 
 #include "FreePort.h"
+#include "RunGame.h"
 #include "platform/app/CommandLine.h"
 
 namespace pa {
 namespace {
 
-struct GameRun {
-  int code;
-  std::string out;
-};
-
-// Runs the real executable (after `prefix`, an environment or a wrapper); stderr is folded
-// into the output.
-GameRun runGame(const std::string& args, const std::string& prefix = {}) {
-  const std::string cmd = prefix + std::string(PA_BINARY) + " " + args + " 2>&1";
-  GameRun r{0, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[512];
-  while (p && fgets(buf, sizeof buf, p)) r.out += buf;
-  const int status = p ? pclose(p) : -1;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using test::GameRun;
+using test::runGame;
 
 TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";

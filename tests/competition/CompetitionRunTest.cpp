@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "RunGame.h"
 #include "TempDir.h"
 #include "competition/CompetitionStore.h"
 #include "platform/persist/SettingsStore.h"
@@ -25,21 +26,8 @@ extern char** environ;
 namespace pa {
 namespace {
 
-struct GameRun {
-  int code = -1;
-  std::string out;
-};
-
-GameRun runGame(const std::string& args) {
-  const std::string cmd = std::string(PA_BINARY) + " " + args + " 2>&1";
-  GameRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[1024];
-  while (p && fgets(buf, sizeof buf, p)) r.out += buf;
-  const int status = p ? pclose(p) : -1;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using test::GameRun;
+using test::runGame;
 
 int count(const std::string& text, const std::string& what) {
   int n = 0;
