@@ -134,13 +134,6 @@ std::optional<std::size_t> Competition::nextFixture() const {
   return std::nullopt;
 }
 
-bool Competition::playerStillIn() const {
-  for (const Fixture& f : fixtures) {
-    if (!f.played && (f.home == playerTeam || f.visit == playerTeam)) return true;
-  }
-  return false;
-}
-
 bool Competition::record(std::size_t index, int homeGoals, int visitGoals, std::optional<std::pair<int, int>> pens) {
   if (index >= fixtures.size() || fixtures[index].played) return false;
   if (homeGoals < 0 || visitGoals < 0 || homeGoals > kMostGoals || visitGoals > kMostGoals) return false;

@@ -83,8 +83,6 @@ struct Competition {
   std::optional<int> champion() const;
   // Each fixture's own seed: the same competition plays the same matches.
   std::uint64_t fixtureSeed(std::size_t fixture) const;
-  // Whether the person's team has a fixture left (in a cup: it has not been knocked out).
-  bool playerStillIn() const;
 
   std::string toText() const;
   // The competition a text holds, or nothing with why in `error` (a field out of range, a

@@ -43,10 +43,11 @@ const vec3 kCameraLooksAt{0.0f, 1.2f, pitch::kHalfLength - 1.0f};
 }  // namespace
 
 int shootoutStadium(Scene& scene) {
-  const CompetitionLoad load = loadCompetition(scene.engine().settings());
-  if (!load.competition) return 1;
-  const auto mine = load.competition->playerFixture();
-  return mine ? load.competition->fixtures[*mine].stadium : 1;
+  // Read only: a damaged competition is the COMPETITIONS screen's to move aside.
+  std::string error;
+  const auto c = Competition::fromText(scene.engine().settings().getString(kCompetitionKey), error);
+  const auto mine = c ? c->playerFixture() : std::nullopt;
+  return mine ? c->fixtures[*mine].stadium : 1;
 }
 
 void buildShootoutScene(Scene& scene, int stadium) {

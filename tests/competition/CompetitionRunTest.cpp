@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "RunGame.h"
@@ -103,43 +104,54 @@ void runAndKill(const std::vector<std::string>& args, int ms) {
 
 TEST(CompetitionRunTest, KillingTheGameAtAnyMomentLeavesItBeforeOrAfterAMatchAndItGoesOnAlike) {
   test::TempDir whole("pa-competition-whole");
-  shortMatches(whole.path.string());
-  const auto t0 = std::chrono::steady_clock::now();
-  ASSERT_EQ(runGame("--competition league --seed 4 --autoplay --data-dir " + whole.path.string()).code, 0);
-  const int span = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
-  const auto reference = stored(whole.path.string());
+  const std::string w = whole.path.string();
+  shortMatches(w);
+  const std::string run = "--competition cup --seed 5 --autoplay --data-dir ";
+  auto timed = [](const std::string& args) {
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(runGame(args).code, 0);
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count());
+  };
+  const int span = timed(run + w);
+  const auto reference = stored(w);
   ASSERT_TRUE(reference && reference->finished());
+  // What a run costs before its first match: one with nothing left to play.
+  const int start = timed(run + w);
 
-  test::TempDir dir("pa-competition-killed");
-  const std::string d = dir.path.string();
-  shortMatches(d);
-  const std::vector<std::string> args = {"--competition", "league", "--seed", "4", "--autoplay", "--data-dir", d};
   std::mt19937 dice(38);
-  std::size_t playedBefore = 0;
-  for (int kill = 0; kill < 4; ++kill) {
-    runAndKill(args, std::uniform_int_distribution<int>(span / 10, span / 5)(dice));
+  bool partial = false;
+  for (int kill = 0; kill < 3; ++kill) {
+    test::TempDir dir("pa-competition-killed");
+    const std::string d = dir.path.string();
+    shortMatches(d);
+    runAndKill({"--competition", "cup", "--seed", "5", "--autoplay", "--data-dir", d},
+               std::uniform_int_distribution<int>(start, std::max(start, span))(dice));
     std::string damaged;
     const auto c = stored(d, &damaged);
     EXPECT_EQ(damaged, "");
-    if (!c) continue;  // killed before the first save
-    // Each fixture is played as it was in the whole run, or not yet: never a part of one.
-    ASSERT_EQ(c->fixtures.size(), reference->fixtures.size());
-    std::size_t played = 0;
-    for (std::size_t i = 0; i < c->fixtures.size(); ++i) {
-      if (!c->fixtures[i].played) continue;
-      ++played;
-      EXPECT_EQ(c->fixtures[i], reference->fixtures[i]) << "fixture " << i;
+    if (c) {
+      // Each fixture is played as it was in the whole run, or drawn as it was and not played
+      // yet: never a part of one.
+      ASSERT_LE(c->fixtures.size(), reference->fixtures.size());
+      std::size_t played = 0;
+      for (std::size_t i = 0; i < c->fixtures.size(); ++i) {
+        const Fixture& f = c->fixtures[i];
+        const Fixture& r = reference->fixtures[i];
+        EXPECT_EQ(std::tuple(f.round, f.home, f.visit, f.stadium), std::tuple(r.round, r.home, r.visit, r.stadium)) << i;
+        if (!f.played) continue;
+        ++played;
+        EXPECT_EQ(f, r) << "fixture " << i;
+      }
+      partial = partial || (played > 0 && played < reference->fixtures.size());
     }
-    EXPECT_GE(played, playedBefore);
-    playedBefore = played;
+    // Started again, it goes on from there to the same end.
+    ASSERT_EQ(runGame(run + d).code, 0);
+    const auto finished = stored(d);
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(*finished, *reference);
   }
-  EXPECT_GT(playedBefore, 0u) << "no kill came after a match";
-  EXPECT_LT(playedBefore, reference->fixtures.size()) << "no kill came before the end";
-  ASSERT_EQ(runGame("--competition league --seed 4 --autoplay --data-dir " + d).code, 0);
-  const auto finished = stored(d);
-  ASSERT_TRUE(finished);
-  EXPECT_EQ(*finished, *reference);
+  EXPECT_TRUE(partial) << "no kill came between two matches (span " << span << " ms, start " << start << " ms)";
 }
 
 }  // namespace
