@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
   pa::GameHooks hooks;
   hooks.about = "Pitch Arcade: arcade football for one person against the computer or two on one keyboard.";
   hooks.settingKeys = pa::gameSettingKeys();
+  hooks.gameFlags = {{"--competition cup|league",
+                      "with --autoplay: play a whole cup or league headless, the bot in the person's seat, stored "
+                      "after every match; print the bracket or the table"}};
   pa::addGameManual(hooks);
   hooks.registerScenes = pa::registerScenes;
   hooks.replay = pa::matchReplayHooks();

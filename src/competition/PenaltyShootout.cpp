@@ -105,10 +105,16 @@ void PenaltyShootout::computerGuess(const vec3& target) {
   if (!coreGame) return;
   const float reach = coreGame->tuning().computerKeeperReach;
   Random& dice = random();
-  const int aimed = target.x < -kMiddle ? -1 : target.x > kMiddle ? 1 : 0;
-  int across = aimed;
-  if (dice.value() >= guessChance(reach)) across = aimed == 0 ? (dice.range(0, 2) == 0 ? -1 : 1) : (dice.range(0, 2) == 0 ? 0 : -aimed);
-  dive(across, target.y < kLowAim ? -1 : 1, reach);
+  const float roll = dice.value();
+  const int coin = dice.range(0, 2);
+  dive(guessAcross(target.x, guessChance(reach), roll, coin), target.y < kLowAim ? -1 : 1, reach);
+}
+
+int PenaltyShootout::guessAcross(float x, float chance, float roll, int coin) {
+  const int aimed = x < -kMiddle ? -1 : x > kMiddle ? 1 : 0;
+  if (roll < chance) return aimed;
+  if (aimed == 0) return coin == 0 ? -1 : 1;
+  return coin == 0 ? 0 : -aimed;
 }
 
 float PenaltyShootout::guessChance(float reach) { return std::clamp(kGuessBase + kGuessPerReach * reach, 0.0f, 1.0f); }

@@ -59,6 +59,11 @@ class PenaltyShootout : public Component {
   static constexpr float kMiddle = 0.8f;
   static constexpr float kLowAim = 1.0f;
   static float guessChance(float reach);
+  // Where the computer's keeper goes for a kick aimed at `x` across the goal: -1, 0 or 1 (screen
+  // left, stays, screen right). Right when `roll` (0..1) falls under `chance`; otherwise, for a
+  // kick at a side, it stays (`coin` 0) or goes the other way (1), and for one at the middle it
+  // goes left (0) or right (1).
+  static int guessAcross(float x, float chance, float roll, int coin);
   // Seconds after the end before the way out (a headless fixture reads the result at once).
   static constexpr float kLeaveAfterSeconds = 4.0f;
 

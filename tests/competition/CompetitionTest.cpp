@@ -47,6 +47,11 @@ TEST(CompetitionTest, TheLeagueMeetsEveryPairOnceAndEveryTeamOnceARound) {
   EXPECT_EQ(pairs.size(), 28u);
   for (int h : homeGames) EXPECT_TRUE(h == 3 || h == 4) << h;
   EXPECT_EQ(c.teams[static_cast<std::size_t>(c.playerTeam)], "Italy");
+  // Printed by round, counted from 1, with the table under the last.
+  const std::string printed = describeCompetition(c);
+  EXPECT_EQ(printed.rfind("Round 1\n", 0), 0u) << printed;
+  EXPECT_NE(printed.find("Round 7\n"), std::string::npos);
+  EXPECT_EQ(printed.find("Round 8"), std::string::npos);
   // The seed draws the order: another seed, another draw; the same seed, the same one.
   EXPECT_EQ(c, Competition::create(CompetitionKind::League, 7, "Italy", {1, 2, 3}));
   EXPECT_NE(c.teams, Competition::create(CompetitionKind::League, 8, "Italy", {1, 2, 3}).teams);
@@ -186,6 +191,7 @@ TEST(CompetitionTest, ItsTextReadsBackAndADamagedTextIsRefusedWithWhy) {
       {"a shoot-out after a win", swapped(firstFixture, line(c.fixtures[0], "1 2 1 1 4 3"))},
       {"a fixture not drawn", swapped(firstFixture, "fixture 0 7 6 1 0 0 0 0 0 0")},
       {"goals in a fixture not played", swapped(secondFixture, line(c.fixtures[1], "0 2 0 0 0 0"))},
+      {"a shoot-out in a fixture not played", swapped(secondFixture, line(c.fixtures[1], "0 0 0 1 0 0"))},
       {"a line that is no fixture", good + "x\n"},
       {"a fixture too many", good + "fixture 0 0 1 1 0 0 0 0 0 0\n"},
       {"a fixture missing", good.substr(0, good.rfind("fixture"))},
