@@ -9,6 +9,8 @@
 #include "competition/CompetitionStore.h"
 #include "competition/PenaltyShootout.h"
 #include "competition/ShootoutBot.h"
+#include "frontend/Texts.h"
+#include "platform/ui/Text.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Engine.h"
 #include "platform/persist/SettingsStore.h"
@@ -122,6 +124,20 @@ TEST(CompetitionMenuTest, ThePersonsMatchComesBackAndTheRoundIsPlayedOut) {
   // The round's three other fixtures were played and stored; the next round waits for the person.
   EXPECT_EQ(c.currentRound(), 1);
   EXPECT_EQ(m->runDone, 3);
+  EXPECT_EQ(m->heading->text, text(f.engine, "competition.league") + ": " + text(f.engine, "competition.round") + " 2");
+  // The table as shown: place, team and points by row, the person's row marked.
+  const auto rows = c.table();
+  const int cols = CompetitionMenu::kTableColumns;
+  EXPECT_EQ(m->tableCells[static_cast<std::size_t>(cols - 1)]->text, text(f.engine, "competition.col_pts"));
+  for (int r = 0; r < kCompetitionTeams; ++r) {
+    const TableRow& row = rows[static_cast<std::size_t>(r)];
+    const auto cell = [&](int col) { return m->tableCells[static_cast<std::size_t>((r + 1) * cols + col)]->text; };
+    EXPECT_EQ(cell(0), std::to_string(r + 1));
+    EXPECT_EQ(cell(1), teamText(f.engine, c.teams[static_cast<std::size_t>(row.team)]));
+    EXPECT_EQ(cell(2), "1");
+    EXPECT_EQ(cell(cols - 1), std::to_string(row.points()));
+    EXPECT_EQ(m->tableMarks[static_cast<std::size_t>(r)]->activeSelf(), row.team == c.playerTeam) << r;
+  }
   EXPECT_EQ(f.engine.settings().getString("KindCompetition"), "Friendly");
   EXPECT_FALSE(CompetitionSession::of(f.engine));
 }
@@ -161,9 +177,17 @@ TEST(CompetitionMenuTest, ADrawnCupTieGoesToPenaltiesAndComesBackSettled) {
   const std::string personFirst = std::to_string(personHome ? tie.homePenalties : tie.visitPenalties) + "-" +
                                   std::to_string(personHome ? tie.visitPenalties : tie.homePenalties);
   EXPECT_NE(result.find("\"penalties\":\"" + personFirst + "\""), std::string::npos) << result;
-  // The quarter-finals are complete and the semi-finals drawn.
+  // The quarter-finals are complete and the semi-finals drawn: the bracket shows them, the
+  // final still open.
   EXPECT_EQ(c.currentRound(), 1);
   EXPECT_EQ(c.fixtures.size(), 6u);
+  ASSERT_EQ(m->bracketLines.size(), 7u);
+  EXPECT_NE(m->bracketLines[mine]->text.find(text(f.engine, "competition.pens")), std::string::npos) << m->bracketLines[mine]->text;
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(m->bracketLines[i]->text.rfind(teamText(f.engine, c.teams[static_cast<std::size_t>(c.fixtures[i].home)]), 0), 0u)
+        << m->bracketLines[i]->text;
+  }
+  EXPECT_EQ(m->bracketLines[6]->text, "-");
 }
 
 }  // namespace

@@ -130,6 +130,22 @@ TEST(ShootoutTest, AKickPastAKeeperWhoCannotReachItIsAGoal) {
   }
 }
 
+TEST(ShootoutTest, AKickTurnedBackByTheKeeperIsASave) {
+  // A firm kick at the middle: where the keeper stays (its guess, by the seed) it meets the ball.
+  int saves = 0;
+  for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    ShootoutFixture f(seed);
+    f.personKicks(0, 0, 24);
+    f.until(PenaltyShootout::Phase::VERDICT);
+    if (!f.lines("dive").empty()) continue;
+    const auto verdict = f.lines("penalty");
+    ASSERT_EQ(verdict.size(), 1u);
+    EXPECT_NE(verdict[0].find("\"result\":\"saved\""), std::string::npos) << seed << ": " << verdict[0];
+    ++saves;
+  }
+  EXPECT_GT(saves, 0) << "the keeper dived for every seed";
+}
+
 TEST(ShootoutTest, TheBallLiesOnTheSpotBeforeEachKick) {
   ShootoutFixture f;
   f.ticks(static_cast<int>((PenaltyShootout::kSetUpSeconds - 0.1f) * 60.0f));
