@@ -74,14 +74,7 @@ void buildPracticeScene(Scene& scene) {
   shots.player = &kicker;
   shots.scaleTime = kScaleTime;
 
-  GameObject& camera = scene.createObject("Main Camera");
-  camera.setTag("MainCamera");
-  camera.transform().setPosition(kCameraAt);
-  camera.transform().lookAt(kCameraLooksAt);
-  auto& cam = camera.addComponent<Camera>();
-  cam.fieldOfView = 50.0f;
-  cam.nearClipPlane = 1.0f;
-  cam.backgroundColor = look.sky;
+  GameObject& camera = spotKickCamera(scene, kCameraAt, kCameraLooksAt, look.sky);
   camera.addComponent<CameraMovement>().m_CameraPosition = kCameraAt;
   // The controller gives the drill its difficulty and keeps it in open play.
   CoreGame& core = camera.addComponent<CoreGame>();

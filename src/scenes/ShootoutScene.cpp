@@ -64,14 +64,7 @@ void buildShootoutScene(Scene& scene, int stadium) {
   GoalKeeper& keeper = *spotKick.keeper;
   GameObject& kicker = *spotKick.kicker;
 
-  GameObject& camera = scene.createObject("Main Camera");
-  camera.setTag("MainCamera");
-  camera.transform().setPosition(kCameraAt);
-  camera.transform().lookAt(kCameraLooksAt);
-  auto& cam = camera.addComponent<Camera>();
-  cam.fieldOfView = 50.0f;
-  cam.nearClipPlane = 1.0f;
-  cam.backgroundColor = look.sky;
+  GameObject& camera = spotKickCamera(scene, kCameraAt, kCameraLooksAt, look.sky);
   // The controller gives the keeper and the kicks the difficulty; nothing of open play runs.
   CoreGame& core = camera.addComponent<CoreGame>();
   core.computerRating = sideRating(scene, "Visit");

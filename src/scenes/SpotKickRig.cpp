@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/BlobShadow.h"
+#include "platform/render/Camera.h"
 #include "platform/resources/Resources.h"
 #include "scenes/MatchBall.h"
 #include "scenes/MatchFigures.h"
@@ -42,6 +43,18 @@ SpotKickRig buildSpotKickRig(Scene& scene, Ball& ball, GameObject& centre, const
   scene.createObject("Kicker Shadow", &kicker).addComponent<BlobShadow>().size = 1.2f;
   rig.kicker = &kicker;
   return rig;
+}
+
+GameObject& spotKickCamera(Scene& scene, const vec3& at, const vec3& looksAt, const vec4& sky) {
+  GameObject& camera = scene.createObject("Main Camera");
+  camera.setTag("MainCamera");
+  camera.transform().setPosition(at);
+  camera.transform().lookAt(looksAt);
+  auto& cam = camera.addComponent<Camera>();
+  cam.fieldOfView = 50.0f;
+  cam.nearClipPlane = 1.0f;
+  cam.backgroundColor = sky;
+  return camera;
 }
 
 }  // namespace pa

@@ -19,4 +19,8 @@ struct SpotKickRig {
 // marker and the kicker at `kickerSpot`.
 SpotKickRig buildSpotKickRig(Scene& scene, Ball& ball, GameObject& centre, const char* goalName, const vec3& kickerSpot);
 
+// The main camera at `at` looking at `looksAt` under a sky of `sky`; the caller adds what else
+// the scene's camera carries.
+GameObject& spotKickCamera(Scene& scene, const vec3& at, const vec3& looksAt, const vec4& sky);
+
 }  // namespace pa
