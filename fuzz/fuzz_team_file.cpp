@@ -1,5 +1,5 @@
 // The team-file reader on any bytes: every colour it gives, in either kit, keeps its channels
-// in 0..1, and a second kit is claimed only with a colour in it.
+// in 0..1, a second kit is claimed only with a colour in it, and a rating stays in its bounds.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -21,5 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     anySecond = anySecond || t.secondGiven[k];
   }
   if (anySecond != t.hasSecond) std::abort();
+  for (const int points : {t.rating.pace, t.rating.shot, t.rating.keeper}) {
+    if (points < -pa::TeamRating::kLimit || points > pa::TeamRating::kLimit) std::abort();
+  }
   return 0;
 }

@@ -1,9 +1,13 @@
 // Pitch Arcade: the executable and its command line.
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "competition/CompetitionRun.h"
+#include "competition/PenaltyShootout.h"
+#include "competition/ShootoutBot.h"
 #include "frontend/OnlineMenu.h"
 #include "match/BallTrace.h"
 #include "match/CoreGame.h"
@@ -18,24 +22,50 @@
 #include "scenes/SceneTable.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // --competition cup|league is the game's own: a whole competition played headless.
+  std::string competition;
+  if (const auto at = std::find(args.begin(), args.end(), "--competition"); at != args.end()) {
+    competition = at + 1 == args.end() ? std::string() : *(at + 1);
+    args.erase(at, at + 1 == args.end() ? at + 1 : at + 2);
+    if (competition != "cup" && competition != "league") {
+      std::fprintf(stderr, "pitcharcade: --competition takes cup or league\n");
+      return 2;
+    }
+  }
   const pa::CommandLine cl = pa::parseCommandLine(args);
   if (!cl.error.empty()) {
     std::fprintf(stderr, "pitcharcade: %s\n", cl.error.c_str());
     return 2;
   }
+  if (!competition.empty()) {
+    if (!cl.options.autoplay) {
+      std::fprintf(stderr, "pitcharcade: --competition is played by the bot: give --autoplay\n");
+      return 2;
+    }
+    pa::HeadlessCompetition run;
+    run.kind = competition == "cup" ? pa::CompetitionKind::Cup : pa::CompetitionKind::League;
+    run.seed = cl.options.seed;
+    run.dataDir = cl.options.dataDir;
+    run.events = cl.options.events;
+    return pa::runHeadlessCompetition(run);
+  }
   pa::GameHooks hooks;
   hooks.about = "Pitch Arcade: arcade football for one person against the computer or two on one keyboard.";
   hooks.settingKeys = pa::gameSettingKeys();
+  hooks.gameFlags = {{"--competition cup|league",
+                      "with --autoplay: play a whole cup or league headless, the bot in the person's seat, stored "
+                      "after every match; print the bracket or the table"}};
   pa::addGameManual(hooks);
   hooks.registerScenes = pa::registerScenes;
   hooks.replay = pa::matchReplayHooks();
   hooks.onlineScene = "Online";
-  // A headless match given no length plays to its final whistle (the keeper practice has no clock).
+  // A headless match given no length plays to its final whistle, a shoot-out to its last kick
+  // (the keeper practice has no clock).
   hooks.endEvent = "result";
   hooks.playsToEnd = [](pa::Engine& engine) {
     const auto* core = engine.scene().findObjectOfType<pa::CoreGame>();
-    return core && core->scorerTime;
+    return (core && core->scorerTime) || engine.scene().findObjectOfType<pa::PenaltyShootout>();
   };
   std::shared_ptr<pa::AutoPlay> bot;
   hooks.finish = [&bot, &cl](pa::Engine&) -> std::string {
@@ -76,6 +106,7 @@ int main(int argc, char** argv) {
     // A record that cannot be made ends the run before it starts; finish says why.
     if (!options.recordInput.empty() && !bot->recording()) engine.requestQuit();
     engine.addSystem(bot);
+    engine.addSystem(std::make_shared<pa::ShootoutBot>(engine, options.seed));
   };
   return pa::runApplication(cl, hooks);
 }

@@ -38,7 +38,8 @@ FLOORS = [
     ("presentation",),                     # cameras, controls, possession bars, in-match effects
     ("stadium",),                          # the stadium's decorations
     ("frontend",),                         # the screens around the match
-    ("scenes",),                           # scene assembly: every builder, the scene table
+    ("scenes", "competition"),             # scene assembly: every builder, the scene table; cups and leagues,
+                                           # which build and play whole matches of their own
     ("main.cpp",),                         # the executable
 ]
 

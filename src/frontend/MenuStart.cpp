@@ -4,6 +4,7 @@
 #include <string>
 #include "texts/Texts.h"
 
+#include "match/CompetitionSession.h"
 #include "frontend/Credits.h"
 #include "match/GlobalControl.h"
 #include "platform/app/Browser.h"
@@ -26,6 +27,9 @@ void MenuStart::awake() {
 }
 
 void MenuStart::start() {
+  // A competition's match left for the title before its result is not counted: it waits. The
+  // title plays friendlies and the run of stadiums, never a competition's match.
+  CompetitionSession::leave(engine());
   fame = engine().settings().getInt("fame", 0);
   if (FameText) FameText->text = std::to_string(fame);
   show(tapeta, false);
@@ -50,9 +54,11 @@ void MenuStart::update() {
     releaseCredits();
     startRoutine("wrzutnik", wrzutnik());
   }
-  // R: the saved replays (the REPLAYS button does the same by touch or mouse).
+  // R: the saved replays, P: the options, C: the competitions (their buttons do the same by touch
+  // or mouse).
   if (in.getKeyDown("r") && !leaving) engine().scenes().loadScene("Replays");
   if (in.getKeyDown("p") && !leaving) engine().scenes().loadScene("Options");
+  if (in.getKeyDown("c") && !leaving) engine().scenes().loadScene("Competitions");
   // 3. The attract sequence. While an advert's card or question owns the screen it waits at
   // its beginning: a first start's question answered late must not land on the wallpaper.
   if (in.blockedByOther(Input::Question)) {

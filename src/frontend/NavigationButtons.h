@@ -44,6 +44,12 @@ class OnlineButton : public SceneButton {
   void before() override {}
   void update() override;
 };
+// The title's way to the COMPETITIONS screen (also the C key).
+class CompetitionsButton : public SceneButton {
+ public:
+  CompetitionsButton() : SceneButton("Competitions", 0.1f) {}
+  void before() override {}
+};
 // The title's way to the OPTIONS screen.
 class OptionsButton : public SceneButton {
  public:

@@ -38,12 +38,24 @@ void readColours(const XmlElement& colors, std::array<vec4, kTeamColours>& out, 
   }
 }
 
+// A whole number filling the whole attribute, clamped to a rating's range; 0 otherwise.
+int ratingPoints(const XmlElement& rating, const char* name) {
+  const std::string* text = rating.attribute(name);
+  if (!text || text->empty()) return 0;
+  char* end = nullptr;
+  errno = 0;
+  const long v = std::strtol(text->c_str(), &end, 10);
+  if (end != text->c_str() + text->size() || errno == ERANGE) return 0;
+  return static_cast<int>(std::clamp<long>(v, -TeamRating::kLimit, TeamRating::kLimit));
+}
+
 }  // namespace
 
 bool readTeamFile(std::string_view xml, TeamFile& into, std::string& error) {
   into.second = {};
   into.secondGiven = {};
   into.hasSecond = false;
+  into.rating = {};
   const std::optional<XmlElement> root = parseXmlDocument(xml, error);
   if (!root) return false;
   const XmlElement* colors = root->child("colors");
@@ -57,6 +69,9 @@ bool readTeamFile(std::string_view xml, TeamFile& into, std::string& error) {
   }
   readColours(*colors, into.colours, into.given);
   if (const XmlElement* second = root->child("colors2")) readColours(*second, into.second, into.secondGiven);
+  if (const XmlElement* rating = root->child("rating")) {
+    into.rating = {ratingPoints(*rating, "pace"), ratingPoints(*rating, "shot"), ratingPoints(*rating, "keeper")};
+  }
   into.hasSecond = std::find(into.secondGiven.begin(), into.secondGiven.end(), true) != into.secondGiven.end();
   return true;
 }

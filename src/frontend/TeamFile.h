@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "match/TeamRating.h"
 #include "platform/math/Math.h"
 
 namespace pa {
@@ -29,6 +30,9 @@ struct TeamFile {
   std::array<vec4, kTeamColours> second{};
   std::array<bool, kTeamColours> secondGiven{};
   bool hasSecond = false;  // the file gives at least one colour of a second kit
+  // The team's rating ("rating" with "pace", "shot" and "keeper"), read fresh from each file;
+  // 0 for whatever the file does not give (files from before ratings have none).
+  TeamRating rating{};
 
   // Whether a figure may be dyed from it: colours and at least one player.
   bool usable() const { return hasColours && players > 0; }
@@ -37,7 +41,9 @@ struct TeamFile {
 // Reads `xml` over `into`, so entries it does not give keep their values. Each child of
 // "colors" is one colour with "red", "green" and "blue" from 0 to 255 (clamped); a colour with
 // a channel missing or not a number keeps its previous value; children past the table are
-// ignored. "colors2", when present, is read the same way into the second kit. False, with
+// ignored. "colors2", when present, is read the same way into the second kit. "rating", when
+// present, gives whole numbers clamped to +-TeamRating::kLimit; one missing or not a whole
+// number reads as 0. False, with
 // `error` set, when the text is not XML or has no "colors" or "players".
 bool readTeamFile(std::string_view xml, TeamFile& into, std::string& error);
 

@@ -260,6 +260,10 @@ Routine CoreGame::LoadScene(std::string /*name*/) {
   for (GameObject* banner : {player1win, player2win, remis}) {
     if (banner) banner->setActive(false);
   }
+  if (afterMatchScene >= 0) {
+    leaveFor(afterMatchScene);
+    co_return;
+  }
   const bool twoPlayers = zmieniacztrybu && zmieniacztrybu->activeSelf();
   if (lokalni > vizytowi && !twoPlayers) {
     if (player1win) player1win->setActive(true);

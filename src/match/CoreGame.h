@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "match/Difficulty.h"
+#include "match/TeamRating.h"
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 #include "players/Player.h"
@@ -68,6 +69,9 @@ class CoreGame : public Component {
   // next scene loads at once.
   int countdownScene = -1;
   std::vector<int> stadiumIndexes;
+  // A competition's match goes back to this scene once its result has been seen, whatever the
+  // result (-1: the usual way out).
+  int afterMatchScene = -1;
   std::shared_ptr<AudioClip> finalSound;
   std::shared_ptr<AudioClip> gwizdek;
   std::shared_ptr<AudioClip> remisowa;
@@ -78,8 +82,13 @@ class CoreGame : public Component {
   // The newcomer's help (match/MatchHelp.h), read with the difficulty when the scene is made.
   bool help = false;
   GameObject* zmieniacztrybu = nullptr;
-  // What the difficulty changes, for the level being played (match/Difficulty.h).
-  const DifficultyTuning& tuning() const { return kDifficultyTable.at(static_cast<std::size_t>(difficulty)); }
+  // The computer's side's rating from its team file (match/TeamRating.h), set by the scene.
+  TeamRating computerRating{};
+  // What the difficulty changes, for the level being played (match/Difficulty.h), with the
+  // computer's values nudged by its team's rating.
+  DifficultyTuning tuning() const {
+    return rated(kDifficultyTable.at(static_cast<std::size_t>(difficulty)), computerRating);
+  }
   // Whether two people play this match (the mode marker is shown).
   bool twoPeople() const { return zmieniacztrybu && zmieniacztrybu->activeSelf(); }
   std::int32_t fame = 0;

@@ -171,7 +171,8 @@ void AutoPlay::play(Seat& seat, float dt) {
   if (style.idle) return;
   const View& v = view();
   Ball* ball = v.ball;
-  if (!ball) return;
+  // A scene with a ball but no team to steer (the shoot-out, the keeper practice) is not its game.
+  if (!ball || v.home.empty()) return;
   seat.cooldown -= dt;
   if (seat.tapLeft > 0.0f) {
     seat.tapLeft -= dt;

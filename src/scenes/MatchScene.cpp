@@ -40,6 +40,9 @@
 #include "scenes/SceneKit.h"
 #include "scenes/SceneTable.h"
 #include "scenes/Stadium.h"
+#include "scenes/TeamKits.h"
+#include "match/CompetitionSession.h"
+#include "competition/CompetitionStore.h"
 #include "scenes/Teams.h"
 #include "stadium/test.h"
 
@@ -221,6 +224,13 @@ CoreGame& buildMatchCamera(Scene& scene, const StadiumLook& look, Ball& ball, Ga
   camera.addComponent<ScreenCapturing>();
   camera.addComponent<AudioSource>().loop = kLoopClosingMinutes;
   CoreGame& core = camera.addComponent<CoreGame>();
+  // Team ratings make a competition's opponents differ; a friendly (and every replay of one
+  // recorded before ratings) plays the difficulty's row as it stands.
+  if (scene.engine().settings().getString("KindCompetition") == kCompetitionMatch) {
+    core.computerRating = sideRating(scene, "Visit");
+  }
+  // The person's competition match goes back to the COMPETITIONS screen.
+  if (CompetitionSession::of(scene.engine())) core.afterMatchScene = scene_index::kCompetitions;
   // Every match opens with the kick-off step, as after a goal, so that every field player is
   // sent from its spot into play (the ball stays on the centre spot: no keeper's throw).
   core.state = CoreGame::InGameState::KICK_OFF;

@@ -24,6 +24,7 @@
 #include "scenes/MatchScene.h"
 #include "scenes/PitchGeometry.h"
 #include "scenes/SceneKit.h"
+#include "scenes/SpotKickRig.h"
 #include "scenes/Stadium.h"
 
 namespace pa {
@@ -58,29 +59,9 @@ void buildPracticeScene(Scene& scene) {
   GameObject& ballObj = buildBallBody(scene, kRigSpot);
   Ball& ball = ballObj.addComponent<Ball>();
 
-  GoalKeeper& keeper = buildKeeper(scene, "GoalKeeper_Opponent", visitingKeeperSpot(), true, &centre, kKeeperDiveLayer);
-  separateKeeperDive(scene);
-  keeper.Ball = &ball;
-  {
-    // The goal gives the keeper its orientation; its volume is switched off so a shot that
-    // goes in does not stop the drill with a goal sequence.
-    GameObject& g = scene.createObject("Practice Goal");
-    g.transform().setPosition({0.0f, kGoalHeight * 0.5f, kHalfLength + kGoalDepth * 0.5f + 0.1f});
-    g.transform().setEulerAngles({0.0f, 180.0f, 0.0f});
-    g.addComponent<BoxCollider>(vec3(kGoalHalfWidth * 2.0f, kGoalHeight, kGoalDepth - 0.2f)).setEnabled(false);
-    g.addComponent<Goal>().goalKeeper = &keeper.gameObject();
-    GameObject& area = scene.createObject("Area Marker");
-    area.transform().setPosition(visitingKeeperSpot());
-    area.addComponent<Area>().goalkeeper = &keeper;
-  }
-
-  GameObject& kicker = scene.createObject("Kicker");
-  kicker.transform().setPosition(kKickerSpot);
-  kicker.addComponent<AudioSource>().clip = resources(scene).audioClip("Sounds/kick");
-  auto& anim = kicker.addComponent<Animation>();
-  if (auto clips = resources(scene).clips("animations/player")) anim.addClips(*clips);
-  if (auto rig = resources(scene).rig("rigs/figure")) buildRig(kicker, *rig);
-  scene.createObject("Kicker Shadow", &kicker).addComponent<BlobShadow>().size = 1.2f;
+  const SpotKickRig spotKick = buildSpotKickRig(scene, ball, centre, "Practice Goal", kKickerSpot);
+  GoalKeeper& keeper = *spotKick.keeper;
+  GameObject& kicker = *spotKick.kicker;
 
   GameObject& target = scene.createObject("Shot Target");
   target.transform().setPosition(kShotTarget);
@@ -93,14 +74,7 @@ void buildPracticeScene(Scene& scene) {
   shots.player = &kicker;
   shots.scaleTime = kScaleTime;
 
-  GameObject& camera = scene.createObject("Main Camera");
-  camera.setTag("MainCamera");
-  camera.transform().setPosition(kCameraAt);
-  camera.transform().lookAt(kCameraLooksAt);
-  auto& cam = camera.addComponent<Camera>();
-  cam.fieldOfView = 50.0f;
-  cam.nearClipPlane = 1.0f;
-  cam.backgroundColor = look.sky;
+  GameObject& camera = spotKickCamera(scene, kCameraAt, kCameraLooksAt, look.sky);
   camera.addComponent<CameraMovement>().m_CameraPosition = kCameraAt;
   // The controller gives the drill its difficulty and keeps it in open play.
   CoreGame& core = camera.addComponent<CoreGame>();

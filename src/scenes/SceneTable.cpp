@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "scenes/CompetitionScene.h"
 #include "scenes/EndScene.h"
 #include "scenes/MatchScene.h"
 #include "scenes/MenuScene.h"
@@ -11,6 +12,7 @@
 #include "scenes/ReplaysScene.h"
 #include "scenes/SandboxScene.h"
 #include "scenes/SelectTeamsScene.h"
+#include "scenes/ShootoutScene.h"
 #include "scenes/Stadiums.h"
 #include "scenes/TitleScene.h"
 
@@ -37,6 +39,9 @@ void registerScenes(Engine& engine) {
   s.add(12, "Replays", buildReplaysScene);
   s.add(13, "Options", buildOptionsScene);
   s.add(scene_index::kOnline, "Online", buildOnlineScene);
+  s.add(scene_index::kCompetitions, "Competitions", buildCompetitionScene);
+  // A drawn cup tie's penalties, at the stadium of the person's fixture.
+  s.add(scene_index::kShootout, "Shootout", [](Scene& scene) { buildShootoutScene(scene, shootoutStadium(scene)); });
   s.add(kStadiumIndex[0], "Football_Match", [](Scene& scene) { buildStadiumScene(scene, 1); });
   s.add(kStadiumIndex[1], "Football_Match 2", [](Scene& scene) { buildStadiumScene(scene, 2); });
   // Developer scenes.

@@ -10,6 +10,8 @@ inline constexpr int kTitle = 0;
 inline constexpr int kMenu = 1;
 inline constexpr int kEnd = 5;
 inline constexpr int kOnline = 14;
+inline constexpr int kShootout = 15;
+inline constexpr int kCompetitions = 16;
 // Stadium n's build index: stadiums 4 and 5 sit after the end screen, as the menu loads them.
 inline constexpr int kStadium[] = {2, 3, 4, 7, 6};
 }  // namespace scene_index

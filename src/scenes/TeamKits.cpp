@@ -97,6 +97,12 @@ MatchKits matchKits(Scene& scene) {
   return k;
 }
 
+TeamRating sideRating(Scene& scene, const char* key) {
+  TeamFile file;
+  const std::string team = scene.engine().settings().getString(key);
+  return !team.empty() && loadTeamFile(scene, team, file) ? file.rating : TeamRating{};
+}
+
 void dyeFigure(GameObject& figure, const FigureKit& kit) {
   if (auto* skeleton = figure.getComponent<Skeleton>()) {
     const std::size_t n = std::min(skeleton->materials.size(), kit.colours.size());

@@ -24,6 +24,8 @@ struct MatchKits {
 };
 
 MatchKits matchKits(Scene& scene);
+// The rating in the team file of the side the store names under `key` ("Visit"); 0 for none.
+TeamRating sideRating(Scene& scene, const char* key);
 // Colours the materials of the figure's skeleton; a figure without one is left as it is.
 void dyeFigure(GameObject& figure, const FigureKit& kit);
 

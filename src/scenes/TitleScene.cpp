@@ -160,6 +160,10 @@ void buildTitleScene(Scene& scene) {
   GameObject& options = scene.createObject("Options Path");
   captionButton(scene, "Options Button", canvas, Anchor::TopLeft, {24.0f, -168.0f}, {220.0f, 60.0f}, say(scene, "title.options"),
                 26, {0.35f, 0.30f, 0.45f, 0.9f}, options.addComponent<OptionsButton>(), "OnClick");
+  GameObject& competitions = scene.createObject("Competitions Path");
+  captionButton(scene, "Competitions Button", canvas, Anchor::TopLeft, {24.0f, -240.0f}, {220.0f, 60.0f},
+                say(scene, "title.competitions"), 22, {0.55f, 0.35f, 0.10f, 0.9f},
+                competitions.addComponent<CompetitionsButton>(), "OnClick");
   addQuitPrompt(scene, top, false);
   // Back from an online match that ended early: say why, once, on a plate between the logo and
   // the figures' heads.

@@ -12,28 +12,14 @@
 #include <vector>
 
 #include "FreePort.h"
+#include "RunGame.h"
 #include "platform/app/CommandLine.h"
 
 namespace pa {
 namespace {
 
-struct GameRun {
-  int code;
-  std::string out;
-};
-
-// Runs the real executable (after `prefix`, an environment or a wrapper); stderr is folded
-// into the output.
-GameRun runGame(const std::string& args, const std::string& prefix = {}) {
-  const std::string cmd = prefix + std::string(PA_BINARY) + " " + args + " 2>&1";
-  GameRun r{0, {}};
-  FILE* p = popen(cmd.c_str(), "r");
-  char buf[512];
-  while (p && fgets(buf, sizeof buf, p)) r.out += buf;
-  const int status = p ? pclose(p) : -1;
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+using test::GameRun;
+using test::runGame;
 
 TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
@@ -57,6 +43,9 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
                                "--headless --frames 1 --record-video " + dir + "/typo.txt/x.mp4" + store,
                                "--record-video goal.avi", "--frames 0 --record-video goal.mp4",
                                "--set TimeMatch=0" + store, "--set fame=-1" + store, "--set fame=12abc" + store,
+                               // The game's own flag: a kind it has not, or no bot to play it.
+                               "--competition friendly --autoplay" + store, "--competition" + store,
+                               "--competition league" + store, "--competition cup --autoplay --bogus" + store,
                                // A value with a newline and a terminal escape is quoted, not echoed raw.
                                "--scene $'bad\\nscene\\e[2J'" + store};
   for (const std::string& c : cases) {
@@ -146,7 +135,8 @@ TEST(CommandLineTest, HelpAndReadmeListEveryFlagSceneAndOperatorSetting) {
     EXPECT_NE(help.out.find("  " + flag), std::string::npos) << flag;
     EXPECT_NE(readme.find("`" + flag), std::string::npos) << flag << " is not in README.md";
   }
-  for (const char* scene : {"MenuStart", "Stadium1", "TwoPlayerMatch", "Sandbox"}) {
+  EXPECT_NE(help.out.find("  --competition cup|league"), std::string::npos) << "the game's own flag";
+  for (const char* scene : {"MenuStart", "Stadium1", "TwoPlayerMatch", "Sandbox", "Competitions", "Shootout"}) {
     EXPECT_NE(help.out.find(scene), std::string::npos) << scene;
   }
   for (const char* key : {"LevelOfDifficulty", "TimeMatch", "fame", "settings.db", "bindings.txt"}) {

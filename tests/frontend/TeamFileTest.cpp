@@ -156,6 +156,35 @@ TEST(TeamFile, TheSecondKitIsOptionalBoundedAndReadFreshFromEachFile) {
   EXPECT_FALSE(f.hasSecond);
 }
 
+TEST(TeamFile, ARatingIsOptionalBoundedAndReadFreshFromEachFile) {
+  const std::string first = colour("20", "40", "120");
+  const auto rated = [&](const std::string& rating) {
+    return "<?xml version=\"1.0\"?><team><colors>" + first + "</colors>" + rating + kPlayers + "</team>";
+  };
+  struct Case {
+    const char* what;
+    std::string xml;
+    TeamRating rating;
+  };
+  const Case cases[] = {
+      {"a file from before ratings", team(first), {}},
+      {"all three", rated("<rating pace=\"2\" shot=\"-1\" keeper=\"3\"/>"), {2, -1, 3}},
+      {"out of range is clamped", rated("<rating pace=\"9\" shot=\"-40\" keeper=\"99999999999999\"/>"), {3, -3, 3}},
+      {"missing or not whole numbers read as 0", rated("<rating pace=\"1.5\" keeper=\"x\" shot=\"\"/>"), {0, 0, 0}},
+      {"one given", rated("<rating keeper=\"-2\"/>"), {0, 0, -2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TeamFile f;
+    std::string error;
+    // Read over a rated file: nothing of its rating may linger.
+    ASSERT_TRUE(readTeamFile(rated("<rating pace=\"1\" shot=\"1\" keeper=\"1\"/>"), f, error));
+    ASSERT_TRUE(readTeamFile(c.xml, f, error)) << error;
+    EXPECT_TRUE(f.usable());
+    EXPECT_EQ(f.rating, c.rating);
+  }
+}
+
 TEST(TeamFile, TheShippedTeamsAreUsableWithOneColourPerFigureMaterial) {
   for (const char* name : {"France", "England", "Spain", "Brazil", "Argentina", "Italy", "EEUU", "Germany"}) {
     SCOPED_TRACE(name);

@@ -42,6 +42,9 @@ struct GameHooks {
   std::vector<ManualSection> manualSections;
   ManualSection seeAlso;
   std::vector<SettingKey> settingKeys;
+  // Flags the game reads itself before the engine's parser sees the rest, listed by --help and
+  // the manual after the engine's own.
+  std::vector<FlagHelp> gameFlags;
   // Fills the scene table.
   std::function<void(Engine&)> registerScenes;
   // Runs after the engine and its services exist, before the first scene loads.

@@ -116,6 +116,7 @@ HelpPage helpPage(const std::string& program, const SceneManager& scenes, const 
 
   HelpSection& options = page.sections.emplace_back(HelpSection{"Options", "OPTIONS", false, {}});
   for (const auto& f : flagHelp()) options.entries.push_back({f.flag, f.meaning});
+  for (const auto& f : hooks.gameFlags) options.entries.push_back({f.flag, f.meaning});
 
   HelpSection& table = page.sections.emplace_back(HelpSection{"Scenes (--scene NAME or INDEX)", "SCENES", true, {}});
   std::vector<const SceneEntry*> sorted;
