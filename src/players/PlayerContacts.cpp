@@ -102,6 +102,12 @@ void Player::onCollisionEnter(const Collision& c) {
     }
     Ball->isPassing = false;
     Ball->passingDest = nullptr;
+  } else if (Ball && c.gameObject->compareTag("Ball") && state == State::WAITING_FOR_PASS && !temporallyUnselectable) {
+    // A keeper's throw: its receiver stops waiting at the first touch, so that it takes the ball
+    // from the next step on. A throw met at speed touches for a step or two only, and one spent
+    // on leaving the wait sent the ball back off the receiver toward its own goal.
+    state = prevState;
+    prevState = State::WAITING_FOR_PASS;
   }
   const bool scenery = c.gameObject->compareTag("Scenary");
   if (!scenery && !c.gameObject->compareTag("PlayerTeam1") && !c.gameObject->compareTag("OponentTeam")) return;

@@ -141,6 +141,35 @@ TEST_F(KeeperFixture, AThrowPastAnOpponentPressingTheKeeperGoesOutToThePitch) {
   EXPECT_GT(ball->transform().position().z, kSpot.z + 2.0f);
 }
 
+// A thrown ball is at body height for about half its way, and a figure it meets there knocks it
+// back toward the net: the keeper throws past an opponent standing in the way of the nearest
+// team-mate to one whose way is clear, and only with no clear way to anybody to the nearest.
+TEST_F(KeeperFixture, TheThrowGoesToATeamMateNobodyStandsInTheWayOf) {
+  // Just outside the keeper's clear space, on the line to the nearest team-mate.
+  const vec3 inTheWay = kSpot + vec3(0.3f, 0.0f, 4.4f);
+  const vec3 behindIt = kSpot + vec3(0.8f, 0.0f, 9.0f);
+  const vec3 clearButFarther = kSpot + vec3(-7.0f, 0.0f, 8.0f);
+  struct Case {
+    std::vector<vec3> mateSpots;
+    int expected;
+  };
+  const Case cases[] = {{{behindIt, clearButFarther}, 1}, {{behindIt}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mateSpots.size());
+    build(c.mateSpots, false, {inTheWay});
+    startThrow(*keeper);
+    ASSERT_GT(runUntil([&] { return !body().isKinematic(); }, 120), 0);
+    for (std::size_t i = 0; i < mates.size(); ++i) {
+      EXPECT_EQ(mates[i]->state == Player::State::WAITING_FOR_PASS, static_cast<int>(i) == c.expected) << i;
+    }
+    if (c.expected == 1) {
+      run(90);
+      EXPECT_TRUE(events("goal").empty());
+      EXPECT_GT(ball->transform().position().z, kSpot.z + 5.0f);
+    }
+  }
+}
+
 // A keeper with the ball in its hands behind its goal line walks out with it before the throw;
 // one without the ball stays where it is.
 TEST_F(KeeperFixture, AKeeperHoldingTheBallInItsNetWalksOutBeforeItThrows) {

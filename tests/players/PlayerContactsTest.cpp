@@ -159,6 +159,23 @@ TEST_F(ContactFixture, ABallInFlightHittingAnyPlayerEndsThePassForTheReceiver) {
   EXPECT_EQ(ball->passingDest, nullptr);
 }
 
+// A keeper's throw (no pass in flight) that meets its receiver for two physics steps only: the
+// first touch ends the wait, the second takes the ball. Spent on the wait alone, the touch let
+// the ball bounce off the receiver toward its own goal.
+TEST_F(ContactFixture, AThrowsReceiverStopsWaitingAtTheFirstTouchAndTakesTheBallAtTheNext) {
+  build({{{0, 0, 0}}}, {});
+  run(1);
+  Player& receiver = *home[0];
+  receiver.prevState = PS::STOLE_BALL;
+  receiver.state = PS::WAITING_FOR_PASS;
+  ball->transform().setPosition({0.0f, 0.3f, 0.5f});
+  receiver.onCollisionEnter(touch(ball->gameObject()));
+  EXPECT_EQ(receiver.state, PS::STOLE_BALL);
+  EXPECT_EQ(receiver.prevState, PS::WAITING_FOR_PASS);
+  receiver.onCollisionStay(touch(ball->gameObject()));
+  EXPECT_EQ(ball->owner, &receiver.gameObject());
+}
+
 TEST_F(ContactFixture, RunningIntoScenaryPushesOutStopsAndLosesTheBall) {
   build({{{0, 0, 0}}}, {});
   run(1);
