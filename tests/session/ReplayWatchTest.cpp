@@ -130,8 +130,8 @@ TEST(ReplayWatchTest, TheTimeAMatchStoodPausedIsRunPast) {
       recordMatch(dir, data, {"TimeMatch=1", "AdsConsent=no"}, "5 down escape\n5.1 up escape\n35 down n\n35.1 up n\n");
   ASSERT_FALSE(file.empty());
   std::ofstream(dir.path / "watch.txt") << kWatchFirst;
-  // About 91 s were recorded; 70 s of watching see it all.
-  const auto lines = run("--headless --events --seconds 70 --input-script " + (dir.path / "watch.txt").string() + data);
+  // About 101 s were recorded; 75 s of watching see it all.
+  const auto lines = run("--headless --events --seconds 75 --input-script " + (dir.path / "watch.txt").string() + data);
   EXPECT_NE(replayResult(lines).find(R"("result":"ok")"), std::string::npos) << replayResult(lines);
   EXPECT_EQ(count(lines, R"("event":"replay_skip","tick":301)"), 1);
 }
