@@ -126,7 +126,7 @@ void ReplayPlayer::sceneUnloading(Scene&) {
   const std::int64_t second = tick_ / replay::kTicksPerSecond;
   report(Outcome::Diverged, second,
          "replay " + quoteValue(file_) + " diverged at second " + std::to_string(second) +
-             ": the match ended before the recording did");
+             ": the scene ended before the recording did");
 }
 
 bool ReplayPlayer::holdsSceneLoad() const {
@@ -158,6 +158,7 @@ void ReplayPlayer::endFrame() {
 void ReplayPlayer::report(Outcome outcome, std::int64_t divergedSecond, std::string message) {
   outcome_ = outcome;
   message_ = std::move(message);
+  stoppedSecond_ = divergedSecond >= 0 ? divergedSecond : tick_ / replay::kTicksPerSecond;
   const char* result = outcome == Outcome::Ok          ? "ok"
                        : outcome == Outcome::Cut       ? "cut"
                        : outcome == Outcome::Unchecked ? "unchecked"
