@@ -121,6 +121,23 @@ class OnlineSession : public EngineSystem {
   double now() const;
   void pump(int waitMs);
   void handle(const net::Packet& packet);
+  // What a message from the other side came to: heard (the line is alive), out of place (a bad
+  // packet), or it ended or reset the session.
+  enum class Heard : std::int32_t { Ok, Bad, Done };
+  Heard on(const netmsg::Message& m);
+  Heard onHello(const netmsg::Hello& hello);
+  Heard onRefuse(const netmsg::Refuse& refuse);
+  Heard onSetup(const netmsg::Setup& setup);
+  Heard onReady(const netmsg::Ready& ready);
+  Heard onDelay(const netmsg::Delay& delay);
+  Heard onStart(const netmsg::Start& start);
+  Heard onInputs(const netmsg::Inputs& inputs);
+  Heard onHash(const netmsg::Hash& hash);
+  Heard onLeave();
+  Heard onDone(const netmsg::Done& done);
+  static const char* endName(End end);
+  // A frame of the match: this side's inputs captured and sent, both sides' applied.
+  void playFrame(double t, bool held);
   void send(const netmsg::Message& m, net::Channel channel = net::Channel::Reliable);
   void finish(End end, std::string message);
   void refused(const std::string& line);
