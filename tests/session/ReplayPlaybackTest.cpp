@@ -40,6 +40,14 @@ struct Playback : test::EngineTicks {
     engine.scenes().add(2, "Pitch", [](Scene&) {});
     engine.scenes().add(13, "Menu", [](Scene&) {});
     hooks.records = [](int index, const std::string&) { return index == 2; };
+    hooks.watchKeys = {{"1", WatchAction::Speed1}, {"2", WatchAction::Speed2}, {"4", WatchAction::Speed4},
+                       {"joystick button 11", WatchAction::NextSpeed}, {"escape", WatchAction::Leave}};
+    // The words are the game's: here the speed, or where a file that did not end whole stopped.
+    hooks.watchLine = [](Engine&, const WatchStatus& s) {
+      if (s.doing != WatchStatus::Doing::Ended) return "x" + std::to_string(s.speed);
+      return s.end == WatchStatus::End::Cut ? "cut short at second " + std::to_string(s.second) + ", a long line"
+                                            : std::string("whole");
+    };
     engine.services().set(std::make_shared<ReplayShelf>(ReplayShelf{dir.path.string(), hooks}));
     engine.events().setRecord(true);
     engine.loadSceneNow("Title");
@@ -156,7 +164,7 @@ TEST(ReplayPlaybackTest, APausedOrBlockedStretchIsRunPastAndMarked) {
   EXPECT_EQ(p.events("replay_skip").size(), 2u);
 }
 
-// The watch's strip along the bottom; the end's line (here a cut file's, with its long path)
+// The watch's strip along the bottom in the game's words; the end's line (here a cut file's)
 // wrapped inside the screen's edges, above the watcher's buttons (their tops at 87 px from the
 // bottom of a 720 px screen).
 TEST(ReplayPlaybackTest, TheEndsLineIsWrappedInsideTheEdgesAboveTheButtons) {
@@ -173,12 +181,12 @@ TEST(ReplayPlaybackTest, TheEndsLineIsWrappedInsideTheEdgesAboveTheButtons) {
     return gui.commands().back();
   };
   const Gui::Command playing = strip();
-  EXPECT_NE(playing.text.find("REPLAY  x1"), std::string::npos) << playing.text;
+  EXPECT_EQ(playing.text, "x1");
   EXPECT_LE(playing.rect.y + playing.rect.height, 720.0f);
   EXPECT_GE(playing.rect.y, 720.0f - 87.0f);
   p.run(10);
   const Gui::Command end = strip();
-  EXPECT_NE(end.text.find("is cut short"), std::string::npos) << end.text;
+  EXPECT_EQ(end.text, "cut short at second 0, a long line");
   EXPECT_TRUE(end.style.wordWrap);
   EXPECT_GT(end.rect.x, 0.0f);
   EXPECT_LT(end.rect.x + end.rect.width, 1280.0f);
