@@ -290,6 +290,32 @@ void OnlineMenu::update() {
   show();
 }
 
+// Why a session was refused or failed, in the player's words.
+std::string OnlineMenu::whyText(Engine& engine, const OnlineSession& s) {
+  using R = OnlineSession::Reason;
+  switch (s.reason()) {
+    case R::OtherVersion:
+      if (s.detail().empty()) return text(engine, "online.why.other_protocol");
+      return text(engine, "online.why.version_theirs") + upper(s.detail()) + text(engine, "online.why.version_ours") +
+             PA_VERSION;
+    case R::OtherData:
+      return text(engine, "online.why.other_data");
+    case R::Unidentified:
+      return text(engine, "online.why.unidentified");
+    case R::LeftEarly:
+      return text(engine, "online.why.left_early");
+    case R::PeerRefused:
+      // The other side's own line, as its game worded it.
+      return upper(s.detail());
+    case R::NoAnswer:
+      return text(engine, "online.why.no_answer");
+    case R::NotStartable:
+      return text(engine, "online.why.not_startable");
+    default:
+      return {};
+  }
+}
+
 std::string OnlineMenu::endText(Engine& engine, const OnlineSession& s) {
   using End = OnlineSession::End;
   switch (s.end()) {
@@ -302,9 +328,9 @@ std::string OnlineMenu::endText(Engine& engine, const OnlineSession& s) {
     case End::Desync:
       return text(engine, "online.end.desync");
     case End::Refused:
-      return text(engine, "online.end.refused") + upper(s.message());
+      return text(engine, "online.end.refused") + whyText(engine, s);
     case End::Failed:
-      return text(engine, "online.end.failed") + upper(s.message());
+      return text(engine, "online.end.failed") + whyText(engine, s);
     case End::None:
     case End::Finished:
       break;
@@ -333,7 +359,9 @@ void OnlineMenu::show() {
       std::string list;
       for (const auto& a : net::localAddresses()) list += (list.empty() ? "" : "   ") + a;
       b = say("online.this_machine") + list;
-      st = s && !s->message().empty() ? upper(s->message()) : say("online.waiting_peer");
+      // A peer refused: the host says why and waits for the next one.
+      st = s && s->reason() != OnlineSession::Reason::None ? say("online.end.refused") + whyText(e, *s)
+                                                           : say("online.waiting_peer");
       hi = say("online.host_hint");
       break;
     }

@@ -154,6 +154,33 @@ TEST_F(OnlineLobby, TheTitleSaysTheOtherSideLeftBeforeTheAdvertQuestionCoversIt)
   EXPECT_EQ(ads->showing(), HouseAds::Showing::Question);
 }
 
+// A join that no host answers says so in the player's language, not in the session's log line.
+TEST(OnlineRefusalTest, NoAnswerFromTheHostIsSaidInThePlayersLanguage) {
+  const struct {
+    const char* language;
+    const char* says;
+  } cases[] = {{"English", "NO MATCH: NO ANSWER FROM THE HOST"}, {"Polish", "BRAK MECZU: GOSPODARZ NIE ODPOWIADA"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    Side guest;
+    guest.engine.settings().setString(kLanguageKey, c.language);
+    OnlineRequest g;
+    g.join = true;
+    g.port = freePort();
+    g.address = "127.0.0.1";
+    guest.open(g, "France");
+    guest.engine.tick(1.0f / 60.0f);  // the screen joins as it starts
+    ASSERT_NE(OnlineMenu::session(guest.engine), nullptr);
+    guest.session().setTimeouts(0.05, 0.2);
+    for (int i = 0; i < 600 && guest.menu->mode != OnlineMenu::Mode::Message; ++i) {
+      guest.engine.tick(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(guest.menu->mode, OnlineMenu::Mode::Message);
+    EXPECT_EQ(guest.menu->body->text, c.says);
+  }
+}
+
 TEST(OnlineCornerTest, TheDelayIsSaidInMilliseconds) {
   Engine engine{1, SettingsStore::inMemory()};
   EXPECT_EQ(OnlineMatchHUD::delayText(engine, 6), "ONLINE - DELAY 100 MS");

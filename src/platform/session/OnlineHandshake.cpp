@@ -11,16 +11,19 @@ OnlineSession::Heard OnlineSession::onHello(const netmsg::Hello& hello) {
     send(netmsg::Refuse{"refused: the other side runs version " + hooks_.gameVersion + ", this one " +
                         (hello.protocol != netmsg::kProtocol ? "another" : hello.gameVersion)});
     const std::string line = "refused: the other side runs " + theirs + ", this one version " + hooks_.gameVersion;
-    refused(line);
+    refused(Reason::OtherVersion, line, hello.protocol != netmsg::kProtocol ? std::string() : hello.gameVersion);
     return Heard::Done;
   }
   if (hello.dataHash != hooks_.dataHash) {
-    send(netmsg::Refuse{"refused: the other side has other team files"});
-    refused("refused: the other side has other team files");
+    const std::string line = "refused: the other side has other " + hooks_.dataName;
+    send(netmsg::Refuse{line});
+    refused(Reason::OtherData, line);
     return Heard::Done;
   }
   helloOk_ = true;
   message_.clear();
+  reason_ = Reason::None;
+  detail_.clear();
   phase_ = Phase::Lobby;
   engine_.events().emit("online", {{"what", "connected"}, {"peer", link_->peerAddress()}});
   send(netmsg::Setup{localFields_});
@@ -31,7 +34,7 @@ OnlineSession::Heard OnlineSession::onHello(const netmsg::Hello& hello) {
 OnlineSession::Heard OnlineSession::onRefuse(const netmsg::Refuse& refuse) {
   // Only an answer to this side's Hello; a host refused by a peer waits for the next one.
   if (helloOk_) return Heard::Bad;
-  refused(refuse.reason);
+  refused(Reason::PeerRefused, refuse.reason, refuse.reason);
   return Heard::Done;
 }
 
@@ -82,7 +85,7 @@ OnlineSession::Heard OnlineSession::onStart(const netmsg::Start& start) {
                   hooks_.replay.records(parsed->header.sceneIndex, parsed->header.sceneName);
   if (!ok) {
     send(netmsg::Leave{});
-    finish(End::Failed, "the host's match could not be started here");
+    finish(End::Failed, Reason::NotStartable, "the host's match could not be started here");
     return Heard::Done;
   }
   agreed_ = parsed->header;

@@ -81,7 +81,9 @@ OnlineSession::Heard OnlineSession::onHash(const netmsg::Hash& hash) {
   remoteHashes_.emplace_back(hash.second, hash.value);
   for (const auto& [second, value] : localHashes_) {
     if (second == hash.second && value != hash.value) {
-      finish(End::Desync, "the match went out of step at second " + std::to_string(second) + "; both replays are kept");
+      finish(End::Desync, Reason::OutOfStep,
+             "the match went out of step at second " + std::to_string(second) + "; both replays are kept",
+             std::to_string(second));
       return Heard::Done;
     }
   }
@@ -107,7 +109,9 @@ void OnlineSession::afterInput() {
   engine_.events().emit("online_hash", {{"second", second}, {"hash", hex16(value)}});
   for (const auto& [s, v] : remoteHashes_) {
     if (s == second && v != value) {
-      finish(End::Desync, "the match went out of step at second " + std::to_string(second) + "; both replays are kept");
+      finish(End::Desync, Reason::OutOfStep,
+             "the match went out of step at second " + std::to_string(second) + "; both replays are kept",
+             std::to_string(second));
       return;
     }
   }
@@ -136,7 +140,7 @@ void OnlineSession::endFrame() {
     waitingSince_ = now();
   }
   if (peerDone_ && lockstep_->next() > peerDoneTick_) {
-    finish(End::Desync, "the other side's match ended at another moment; both replays are kept");
+    finish(End::Desync, Reason::EndedApart, "the other side's match ended at another moment; both replays are kept");
   }
 }
 

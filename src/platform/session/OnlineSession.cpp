@@ -75,7 +75,7 @@ void OnlineSession::send(const netmsg::Message& m, net::Channel channel) {
 void OnlineSession::leave() {
   if (phase_ == Phase::Over) return;
   send(netmsg::Leave{});
-  finish(End::Left, "you left the match");
+  finish(End::Left, Reason::Left, "you left the match");
 }
 
 OnlineSession::Stats OnlineSession::stats() const {
@@ -89,11 +89,13 @@ OnlineSession::Stats OnlineSession::stats() const {
   return s;
 }
 
-void OnlineSession::finish(End end, std::string message) {
+void OnlineSession::finish(End end, Reason why, std::string message, std::string detail) {
   if (phase_ == Phase::Over) return;
   const bool inMatch = lockstep_.has_value();
   end_ = end;
   message_ = std::move(message);
+  reason_ = why;
+  detail_ = std::move(detail);
   phase_ = Phase::Over;
   engine_.events().emit("online", {{"what", endName(end)}, {"message", message_}});
   // One line for whoever started the run (a window shows it too).
@@ -109,13 +111,15 @@ void OnlineSession::finish(End end, std::string message) {
   if (quitWhenOver_) engine_.requestQuit(exitCode(end));
 }
 
-void OnlineSession::refused(const std::string& line) {
+void OnlineSession::refused(Reason why, const std::string& line, std::string detail) {
   if (role_ == Role::Guest) {
-    finish(End::Refused, line);
+    finish(End::Refused, why, line, std::move(detail));
     return;
   }
   // The host tells why and waits for the next peer.
   message_ = line;
+  reason_ = why;
+  detail_ = std::move(detail);
   engine_.events().emit("online", {{"what", "refused"}, {"message", line}});
   std::fprintf(stderr, "pitcharcade: online: %s\n", line.c_str());
   link_->close(50);
@@ -145,9 +149,9 @@ void OnlineSession::pump(int waitMs) {
       helloSent_ = false;
       phase_ = Phase::Waiting;
     } else if (phase_ == Phase::Connecting) {
-      finish(End::Failed, "no answer from the host");
+      finish(End::Failed, Reason::NoAnswer, "no answer from the host");
     } else if (!peerDone_) {
-      finish(End::Lost, "connection lost");
+      finish(End::Lost, Reason::Lost, "connection lost");
     }
   }
 }
@@ -180,10 +184,10 @@ OnlineSession::Heard OnlineSession::on(const netmsg::Message& m) {
 OnlineSession::Heard OnlineSession::onLeave() {
   if (role_ == Role::Host && !helloOk_) {
     // A peer that goes before the handshake ends nothing: the host waits for the next.
-    refused("the other side left before the handshake");
+    refused(Reason::LeftEarly, "the other side left before the handshake");
     return Heard::Done;
   }
-  finish(End::PeerLeft, "the other side left the match");
+  finish(End::PeerLeft, Reason::PeerLeft, "the other side left the match");
   return Heard::Done;
 }
 
@@ -194,16 +198,16 @@ void OnlineSession::beginFrame(float) {
   if (phase_ == Phase::Over) return;
   const double t = now();
   if (phase_ == Phase::Connecting && t > lostAfter_) {
-    finish(End::Failed, "no answer from the host");
+    finish(End::Failed, Reason::NoAnswer, "no answer from the host");
     return;
   }
   if (phase_ != Phase::Waiting && phase_ != Phase::Connecting && t - lastHeard_ > lostAfter_) {
-    finish(End::Lost, "connection lost");
+    finish(End::Lost, Reason::Lost, "connection lost");
     return;
   }
   if (role_ == Role::Host && phase_ == Phase::Waiting && helloSent_ && t - connectedAt_ > kLostAfter) {
     // A peer that connects and never says who it is would keep the only place taken.
-    refused("the other side did not say who it is");
+    refused(Reason::Unidentified, "the other side did not say who it is");
     return;
   }
   if (phase_ != Phase::Playing) {
