@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdvertWords.h"
 #include "frontend/OnlineMenu.h"
 #include "match/BallTrace.h"
 #include "match/CoreGame.h"
-#include "platform/ads/HouseAds.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioLevels.h"
 #include "platform/core/Quote.h"
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     // not decoded.
     if (options.headless && options.screenshot.empty() && options.recordVideo.empty()) engine.setPicturesDrawn(false);
     // Our own offline advertisements (README, "Advertisements").
-    pa::installHouseAds(engine);
+    pa::installGameAdverts(engine);
     // The player's sound levels (OPTIONS), checked at start like every stored value.
     pa::AudioLevels& levels = pa::AudioLevels::of(engine);
     levels.music = static_cast<float>(engine.settings().getInt("MusicVolume", 10)) / 10.0f;

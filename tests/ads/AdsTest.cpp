@@ -9,10 +9,13 @@
 #include "EngineTicks.h"
 #include "TempDir.h"
 #include "ads/AdsManagerMoj.h"
+#include "ads/AdvertWords.h"
+#include "frontend/Texts.h"
 #include "match/GlobalControl.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneTable.h"
 #include "scenes/SelectTeamsScene.h"
@@ -231,7 +234,7 @@ struct TitleAdsFixture : testing::Test, EngineTicks {
   }
   void start(const char* consent) {
     if (consent) engine.settings().setString(HouseAds::kConsentKey, consent);
-    ads = installHouseAds(engine);
+    ads = installGameAdverts(engine);
     ASSERT_TRUE(engine.loadSceneNow("MenuStart"));
     run(1);
   }
@@ -249,7 +252,54 @@ struct TitleAdsFixture : testing::Test, EngineTicks {
     press("joystick button 10");
   }
   float credits() { return GlobalControl::Instance(engine)->licznik; }
+  // The words the shield draws now, in drawing order.
+  std::vector<std::string> shieldWords() {
+    Gui& gui = Gui::of(engine);
+    gui.begin(1280, 720);
+    ads->overlayGui(engine.scene());
+    gui.end();
+    std::vector<std::string> words;
+    for (const auto& c : gui.commands()) {
+      if (!c.text.empty()) words.push_back(c.text);
+    }
+    return words;
+  }
 };
+
+// The question and the card speak the title's language, and the question tells the reward
+// the game pays.
+TEST_F(TitleAdsFixture, TheQuestionAndTheCardSpeakThePlayersLanguage) {
+  const struct {
+    const char* language;
+    const char* asks;
+    const char* yes;
+    const char* no;
+    const char* closeIn;
+  } cases[] = {{"English", "Show adverts? (Y / N)", "Yes", "No", "Close in 3"},
+               {"Polish", "Pokazywać reklamy? (Y / N)", "Tak", "Nie", "Zamknij za 3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    engine.settings().setString(kLanguageKey, c.language);
+    engine.settings().setString(HouseAds::kConsentKey, "ask");
+    start(nullptr);
+    ASSERT_EQ(ads->showing(), HouseAds::Showing::Question);
+    const auto asked = shieldWords();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_NE(asked[0].find(c.asks), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find(" " + std::to_string(AdsManagerMoj::kRewardFame) + " "), std::string::npos) << asked[0];
+    EXPECT_EQ(asked[1], c.yes);
+    EXPECT_EQ(asked[2], c.no);
+    press("y");
+    run(3 * kSecond);
+    ads->showInterstitial();
+    ASSERT_EQ(ads->showing(), HouseAds::Showing::Interstitial);
+    const auto card = shieldWords();
+    ASSERT_FALSE(card.empty());
+    EXPECT_EQ(card.back(), c.closeIn);
+    ads->beginFrame(HouseAds::kInterstitialCloseDelay);
+    ads->close();
+  }
+}
 
 TEST_F(TitleAdsFixture, TheFirstStartAsksOnTheTitleAndTheQuestionTakesEveryKeyUntilAnswered) {
   start(nullptr);
