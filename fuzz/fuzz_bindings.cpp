@@ -8,10 +8,11 @@
 
 #include "platform/input/Bindings.h"
 #include "platform/input/KeyNames.h"
+#include "scenes/KeyScheme.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  pa::Bindings b = pa::Bindings::defaults();
+  pa::Bindings b = pa::gameKeyScheme();
   std::vector<std::string> errors;
   pa::applyBindings(text, b, errors, [](std::string_view k) { return pa::isKeyName(k); });
   for (const auto& e : errors) {

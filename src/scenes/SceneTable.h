@@ -14,6 +14,7 @@ inline constexpr int kOnline = 14;
 inline constexpr int kStadium[] = {2, 3, 4, 7, 6};
 }  // namespace scene_index
 
+// The scene table, and the game's key scheme its scenes answer to (scenes/KeyScheme.h).
 void registerScenes(Engine& engine);
 
 }  // namespace pa

@@ -17,6 +17,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/LiveBindings.h"
 #include "platform/input/SdlDevices.h"
+#include "scenes/KeyScheme.h"
 #include "TempDir.h"
 
 namespace pa {
@@ -105,7 +106,7 @@ class SdlDevicesTest : public testing::Test {
   void run(const Case& c) {
     SCOPED_TRACE(c.what);
     Input input;
-    DeviceInput devices(input);
+    DeviceInput devices(input, gameKeyScheme());
     Log log;
     log.setEcho(false);
     LiveBindings live;
@@ -253,7 +254,7 @@ TEST_F(SdlDevicesTest, AMappingFromTheEnvironmentMakesAJoystickAGamepad) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     unsetenv(w.variable);
     Input input;
-    DeviceInput devices(input);
+    DeviceInput devices(input, gameKeyScheme());
     Log log;
     log.setEcho(false);
     {
