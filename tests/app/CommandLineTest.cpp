@@ -13,6 +13,7 @@
 
 #include "FreePort.h"
 #include "platform/app/CommandLine.h"
+#include "players/AutoPlay.h"
 
 namespace pa {
 namespace {
@@ -33,6 +34,19 @@ GameRun runGame(const std::string& args, const std::string& prefix = {}) {
   const int status = p ? pclose(p) : -1;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
+}
+
+// The bot's styles are the game's: each of its names plays, any other is refused with the list.
+TEST(CommandLineTest, TheBotPlaysTheGamesStylesByName) {
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string store = std::string(" --data-dir ") + mkdtemp(tmpl);
+  for (const AutoPlay::NamedStyle& style : AutoPlay::styles()) {
+    EXPECT_EQ(runGame(std::string("--headless --frames 1 --autoplay --autoplay-style ") + style.name + store).code, 0)
+        << style.name;
+  }
+  const GameRun bad = runGame("--headless --frames 1 --autoplay --autoplay-style nobody" + store);
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_EQ(bad.out, "pitcharcade: --autoplay-style is bot, beginner, newcomer or idle, not 'nobody'\n");
 }
 
 TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
@@ -58,7 +72,9 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
                                "--record-video goal.avi", "--frames 0 --record-video goal.mp4",
                                "--set TimeMatch=0" + store, "--set fame=-1" + store, "--set fame=12abc" + store,
                                // A value with a newline and a terminal escape is quoted, not echoed raw.
-                               "--scene $'bad\\nscene\\e[2J'" + store};
+                               "--scene $'bad\\nscene\\e[2J'" + store,
+                               // The game names its bot's styles.
+                               "--headless --frames 1 --autoplay --autoplay-style nobody" + store};
   for (const std::string& c : cases) {
     const GameRun r = runGame(c);
     EXPECT_EQ(r.code, 2) << c;
