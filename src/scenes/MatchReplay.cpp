@@ -81,6 +81,8 @@ ReplayHooks matchReplayHooks() {
   // total is shown after a win, and the advert consent decides whether an advert holds the
   // next scene back.
   r.settingKeys = {"LevelOfDifficulty", "Help", "TimeMatch", "Local", "Visit", "KindCompetition", "fame", "Ads", "AdsConsent"};
+  // The watcher reads the match in their own language.
+  r.personalKeys = {kLanguageKey};
   r.state = [](Engine& engine) {
     std::vector<replay::StateValue> v;
     const GlobalControl* g = GlobalControl::Instance(engine);

@@ -44,6 +44,7 @@ OnlineHooks hooks(const std::string& version = "1.0", std::uint64_t data = 7) {
   h.titleScene = "Title";
   h.replay.records = [](int index, const std::string&) { return index == 2; };
   h.replay.settingKeys = {"K"};
+  h.replay.personalKeys = {"L"};
   h.replay.stateHash = [](Engine& e) -> std::uint64_t {
     StateHash s;
     if (Witness* w = witness(e)) {
@@ -110,10 +111,14 @@ class OnlinePair : public ::testing::Test {
 
 TEST_F(OnlinePair, BothMachinesPlayEveryPressOfBothSidesAtTheSameTick) {
   host.engine.settings().setString("K", "mine");
+  host.engine.settings().setString("L", "Polish");
   connect();
   startMatch();
   EXPECT_EQ(host.engine.settings().getString("K"), "match");
   EXPECT_EQ(guest.engine.settings().getString("K"), "match");
+  // Each machine keeps its person's own keys (the language) in the match.
+  EXPECT_EQ(host.engine.settings().getString("L"), "Polish");
+  EXPECT_FALSE(guest.engine.settings().hasKey("L"));
   auto ticks = [](Machine& m) { return witness(m.engine) ? witness(m.engine)->seen.size() : 0u; };
   // The host presses its person's first name, the guest its person's second: on both machines
   // the host's side holds "a0" and the guest's "b1".

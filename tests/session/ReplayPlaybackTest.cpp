@@ -195,6 +195,19 @@ TEST(ReplayPlaybackTest, TheEndsLineIsWrappedInsideTheEdgesAboveTheButtons) {
 }
 
 // A file with block lines plays with no card of its own; an older one as it was recorded.
+// The watcher's own keys (the language) come along into the watch; nothing else of their store.
+TEST(ReplayPlaybackTest, TheWatchKeepsTheWatchersOwnKeys) {
+  Playback p;
+  p.hooks.personalKeys = {"Language"};
+  p.engine.services().set(std::make_shared<ReplayShelf>(ReplayShelf{p.dir.path.string(), p.hooks}));
+  p.engine.settings().setString("Language", "Polish");
+  p.engine.settings().setString("Other", "mine");
+  std::string error;
+  ASSERT_TRUE(ReplayWatch::start(p.engine, p.write(replayText("2 Pitch", kBody)), "Title", error)) << error;
+  EXPECT_EQ(p.engine.settings().getString("Language"), "Polish");
+  EXPECT_FALSE(p.engine.settings().hasKey("Other"));
+}
+
 TEST(ReplayPlaybackTest, AFileThatRecordsItsBlockingPlaysWithoutCards) {
   for (const int format : {1, 2}) {
     SCOPED_TRACE(format);

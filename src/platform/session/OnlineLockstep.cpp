@@ -149,7 +149,7 @@ void OnlineSession::scenePreparing(int buildIndex, const std::string& name) {
   const replay::Header& h = *agreed_;
   engine_.random().setState(h.seed);
   savedState_ = hooks_.replay.state ? hooks_.replay.state(engine_) : std::vector<replay::StateValue>{};
-  savedStore_ = engine_.replaceSettings(ReplayPlayer::settingsFor(h));
+  savedStore_ = engine_.replaceSettings(ReplayPlayer::settingsFor(h, engine_.settings(), hooks_.replay));
   if (hooks_.replay.restoreState) hooks_.replay.restoreState(engine_, h.state);
   Input& input = engine_.input();
   input.resetState();

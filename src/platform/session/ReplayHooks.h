@@ -36,6 +36,9 @@ struct ReplayHooks {
   std::function<bool(int buildIndex, const std::string& name)> records;
   // Store keys whose values at the load change what happens (kept whatever they hold).
   std::vector<std::string> settingKeys;
+  // String keys of the person's own that change nothing that plays (the language): a watched
+  // replay and an online match take them from this machine's store, not from the file's.
+  std::vector<std::string> personalKeys;
   // Values the game keeps outside the store that change play, read at the load.
   std::function<std::vector<replay::StateValue>(Engine&)> state;
   // Playback: puts those values back before the scene is built.

@@ -12,6 +12,15 @@ namespace pa {
 ReplayPlayer::ReplayPlayer(Engine& engine, ReplayHooks hooks, replay::Replay replay, std::string file)
     : engine_(engine), hooks_(std::move(hooks)), replay_(std::move(replay)), file_(std::move(file)) {}
 
+std::unique_ptr<SettingsStore> ReplayPlayer::settingsFor(const replay::Header& header, const SettingsStore& own,
+                                                         const ReplayHooks& hooks) {
+  auto store = settingsFor(header);
+  for (const std::string& key : hooks.personalKeys) {
+    if (own.hasKey(key)) store->setString(key, own.getString(key));
+  }
+  return store;
+}
+
 std::unique_ptr<SettingsStore> ReplayPlayer::settingsFor(const replay::Header& header) {
   auto store = SettingsStore::inMemory();
   for (const auto& s : header.settings) {

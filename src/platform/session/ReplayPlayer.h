@@ -26,6 +26,9 @@ class ReplayPlayer : public EngineSystem {
   // An in-memory store holding the replay's settings as they stood: a replay never writes to
   // the player's own store.
   static std::unique_ptr<SettingsStore> settingsFor(const replay::Header& header);
+  // The same, with `hooks.personalKeys` as `own` holds them.
+  static std::unique_ptr<SettingsStore> settingsFor(const replay::Header& header, const SettingsStore& own,
+                                                    const ReplayHooks& hooks);
   // Why the game would never have written this header (a scene that is not recorded, an index
   // and a name that are not one scene of `scenes`), or empty when it may be played.
   static std::string refusal(const replay::Header& header, const SceneManager& scenes, const ReplayHooks& hooks);

@@ -47,7 +47,7 @@ bool ReplayWatch::start(Engine& engine, const std::string& path, std::string ret
   // What the player has now is put aside until the watch ends.
   if (shelf->hooks.state) watch->ownState_ = shelf->hooks.state(engine);
   const std::string scene = file->header.sceneName;
-  auto store = ReplayPlayer::settingsFor(file->header);
+  auto store = ReplayPlayer::settingsFor(file->header, engine.settings(), shelf->hooks);
   // A replay shows no advert of its own (an old file's too): its timing is the watcher's, not
   // the recording's.
   store->setString(HouseAds::kAdsKey, "off");
