@@ -191,8 +191,10 @@ void build(Scene& scene, const vec4& backdrop) {
   // Fame and the rewarded advertisement.
   GameObject& adsObject = scene.createObject("Ads");
   auto& ads = adsObject.addComponent<AdsManagerMoj>();
-  label(scene, "Fame Caption", canvas, Anchor::TopLeft, {20.0f, -16.0f}, {110.0f, 44.0f}, say(scene, "fame"), 28);
-  ads.Fametext = &label(scene, "Fame Text", canvas, Anchor::TopLeft, {130.0f, -16.0f}, {140.0f, 44.0f},
+  // The caption ends where the number starts, whatever the language's word for fame.
+  label(scene, "Fame Caption", canvas, Anchor::TopLeft, {20.0f, -16.0f}, {130.0f, 44.0f}, say(scene, "fame"), 28)
+      .alignment = TextAnchor::MiddleRight;
+  ads.Fametext = &label(scene, "Fame Text", canvas, Anchor::TopLeft, {160.0f, -16.0f}, {140.0f, 44.0f},
                         std::to_string(scene.engine().settings().getInt("fame", 0)).c_str(), 28);
   ads.Fametext->alignment = TextAnchor::MiddleLeft;
   GameObject& reward = button(scene, "Reward Button", canvas, Anchor::BottomLeft, {24.0f, 24.0f}, {390.0f, 64.0f},
@@ -200,10 +202,11 @@ void build(Scene& scene, const vec4& backdrop) {
                                   say(scene, "select.reward_end"),
                               24);
   reward.getComponent<Button>()->bindPress(ads, "ShowRewardedAd");
-  GameObject& reward2 = button(scene, "Reward Button 2", canvas, Anchor::TopLeft, {24.0f, -64.0f}, {250.0f, 44.0f},
+  // Narrow enough to stay clear of the home side's caption (the Polish one is long).
+  GameObject& reward2 = button(scene, "Reward Button 2", canvas, Anchor::TopLeft, {24.0f, -64.0f}, {212.0f, 44.0f},
                                say(scene, "select.reward_short") + std::to_string(AdsManagerMoj::kRewardFame) +
                                    say(scene, "select.reward_short_end"),
-                               22);
+                               20);
   reward2.getComponent<Button>()->bindPress(ads, "ShowRewardedAd");
   ads.ButtonRewarding = &reward;
   ads.ButtonRewarding2 = &reward2;
