@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "ads/AdsManagerMoj.h"
 #include "frontend/Texts.h"
@@ -39,9 +40,18 @@ std::function<std::string(HouseAds::Word, int)> advertWords(Engine& engine) {
   };
 }
 
+std::function<std::string(const std::string&)> advertCardCopy(Engine& engine) {
+  return [&engine](const std::string& card) -> std::string {
+    if (languageOf(engine.settings()) != Language::Polish) return card;
+    const std::filesystem::path p(card);
+    return (p.parent_path() / "pl" / p.filename()).string();
+  };
+}
+
 std::shared_ptr<HouseAds> installGameAdverts(Engine& engine) {
   auto ads = installHouseAds(engine);
   ads->words = advertWords(engine);
+  ads->cardCopy = advertCardCopy(engine);
   return ads;
 }
 

@@ -13,7 +13,11 @@ namespace pa {
 class Engine;
 
 std::function<std::string(HouseAds::Word, int)> advertWords(Engine& engine);
-// The house adverts as the game runs them: installed (installHouseAds) and given these words.
+// The copy of a card in the player's language: Ads/pl/<name> for Polish, the card itself for
+// English (tools/make_ad_cards.sh draws both).
+std::function<std::string(const std::string&)> advertCardCopy(Engine& engine);
+// The house adverts as the game runs them: installed (installHouseAds) and given these words
+// and cards.
 std::shared_ptr<HouseAds> installGameAdverts(Engine& engine);
 
 }  // namespace pa

@@ -106,6 +106,8 @@ TEST_F(AdsFixture, ACardIsDecodedWhenItsAdvertIsAboutToShowAndUnreadableOnesAreP
   std::filesystem::copy_file(assetDirectory() + "/Ads/card_1_friendly.png", dir.path / "card_2_good.png");
   engine.settings().setString(HouseAds::kConsentKey, "yes");
   ads = installHouseAds(engine, dir.path.string());
+  // A copy that does not read (a language's card missing) shows the card's own picture.
+  ads->cardCopy = [](const std::string& card) { return card + ".missing"; };
   EXPECT_EQ(ads->cardCount(), 3u);
   load();
   run(3 * kSecond);
@@ -266,8 +268,8 @@ struct TitleAdsFixture : testing::Test, EngineTicks {
   }
 };
 
-// The question and the card speak the title's language, and the question tells the reward
-// the game pays.
+// The question and the card speak the player's language (a change shows at once), and the
+// question tells the reward the game pays.
 TEST_F(TitleAdsFixture, TheQuestionAndTheCardSpeakThePlayersLanguage) {
   const struct {
     const char* language;
@@ -275,13 +277,15 @@ TEST_F(TitleAdsFixture, TheQuestionAndTheCardSpeakThePlayersLanguage) {
     const char* yes;
     const char* no;
     const char* closeIn;
-  } cases[] = {{"English", "Show adverts? (Y / N)", "Yes", "No", "Close in 3"},
-               {"Polish", "Pokazywać reklamy? (Y / N)", "Tak", "Nie", "Zamknij za 3"}};
+    const char* cardFolder;
+  } cases[] = {{"English", "Show adverts? (Y / N)", "Yes", "No", "Close in 3", "Ads"},
+               {"Polish", "Pokazywać reklamy? (Y / N)", "Tak", "Nie", "Zamknij za 3", "pl"}};
+  start("ask");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     engine.settings().setString(kLanguageKey, c.language);
     engine.settings().setString(HouseAds::kConsentKey, "ask");
-    start(nullptr);
+    ads->initialize();
     ASSERT_EQ(ads->showing(), HouseAds::Showing::Question);
     const auto asked = shieldWords();
     ASSERT_EQ(asked.size(), 3u);
@@ -296,6 +300,8 @@ TEST_F(TitleAdsFixture, TheQuestionAndTheCardSpeakThePlayersLanguage) {
     const auto card = shieldWords();
     ASSERT_FALSE(card.empty());
     EXPECT_EQ(card.back(), c.closeIn);
+    ASSERT_NE(ads->currentCard(), nullptr);
+    EXPECT_EQ(std::filesystem::path(ads->currentCard()->path).parent_path().filename(), c.cardFolder);
     ads->beginFrame(HouseAds::kInterstitialCloseDelay);
     ads->close();
   }

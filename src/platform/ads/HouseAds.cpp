@@ -65,7 +65,7 @@ const char* kindName(HouseAds::Showing s) {
 }  // namespace
 
 HouseAds::HouseAds(Engine& engine, std::vector<std::string> cardFiles) : engine_(engine) {
-  for (std::string& f : cardFiles) cards_.push_back({std::move(f), nullptr});
+  for (std::string& f : cardFiles) cards_.push_back({std::move(f), nullptr, {}});
 }
 
 bool HouseAds::off() const {
@@ -98,9 +98,18 @@ bool HouseAds::prepareCard() const {
   while (!cards_.empty()) {
     const std::size_t at = next_ % cards_.size();
     Card& card = cards_[at];
-    if (card.picture) return true;
+    const std::string copy = cardCopy ? cardCopy(card.file) : card.file;
+    if (card.picture && card.asked == copy) return true;
+    auto decode = [this](const std::string& file, std::string& error) {
+      return engine_.picturesDrawn() ? loadImage(file, error) : loadImageSize(file, error);
+    };
     std::string error;
-    card.picture = engine_.picturesDrawn() ? loadImage(card.file, error) : loadImageSize(card.file, error);
+    card.asked = copy;
+    card.picture = decode(copy, error);
+    if (!card.picture && copy != card.file) {
+      engine_.log().debug("house advert " + copy + ": " + error);
+      card.picture = decode(card.file, error);
+    }
     if (card.picture) return true;
     engine_.log().debug("house advert " + card.file + ": " + error);
     cards_.erase(cards_.begin() + static_cast<std::ptrdiff_t>(at));

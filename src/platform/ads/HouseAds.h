@@ -46,6 +46,10 @@ class HouseAds : public AdsService, public EngineSystem {
   // the line that counts down `seconds` to the close button. Unset: no words are drawn.
   enum class Word : std::int32_t { Question, Yes, No, Advert, Close, CloseIn };
   std::function<std::string(Word word, int seconds)> words;
+  // The picture to show for a card file now (the game's copy in the player's language),
+  // asked each time the card is about to show; a copy that does not read shows the card's
+  // own picture. Unset: the card's own.
+  std::function<std::string(const std::string& cardFile)> cardCopy;
 
   // The cards' picture files, in the order they take turns; each is decoded only when its
   // advertisement is about to show, so the start-up reads none of them.
@@ -93,6 +97,7 @@ class HouseAds : public AdsService, public EngineSystem {
   struct Card {
     std::string file;
     std::shared_ptr<Texture> picture;  // null until its turn comes
+    std::string asked;                 // the copy `picture` was decoded for
   };
 
   Engine& engine_;
