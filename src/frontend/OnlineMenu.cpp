@@ -359,9 +359,13 @@ void OnlineMenu::show() {
       std::string list;
       for (const auto& a : net::localAddresses()) list += (list.empty() ? "" : "   ") + a;
       b = say("online.this_machine") + list;
-      // A peer refused: the host says why and waits for the next one.
-      st = s && s->reason() != OnlineSession::Reason::None ? say("online.end.refused") + whyText(e, *s)
-                                                           : say("online.waiting_peer");
+      // A peer refused (or gone before it said who it is): the host says why and waits for the
+      // next one.
+      if (!s || s->reason() == OnlineSession::Reason::None) {
+        st = say("online.waiting_peer");
+      } else {
+        st = (s->reason() == OnlineSession::Reason::LeftEarly ? "" : say("online.end.refused")) + whyText(e, *s);
+      }
       hi = say("online.host_hint");
       break;
     }
