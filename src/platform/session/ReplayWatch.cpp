@@ -25,23 +25,29 @@ const vec4 kStrip{0.02f, 0.04f, 0.10f, 0.78f};
 const vec4 kStripText{1.0f, 0.86f, 0.30f, 1.0f};
 }  // namespace
 
-bool ReplayWatch::start(Engine& engine, const std::string& path, std::string returnScene, std::string& error) {
+bool ReplayWatch::start(Engine& engine, const std::string& path, std::string returnScene, std::string& error,
+                        Refusal* refusal) {
+  auto refuse = [refusal](Refusal r) {
+    if (refusal) *refusal = r;
+    return false;
+  };
   const auto* shelf = engine.services().get<ReplayShelf>();
   if (!shelf) {
     error = "replays are not kept in this run";
-    return false;
+    return refuse(Refusal::NotKept);
   }
   if (current(engine)) {
     error = "a replay is already being watched";
-    return false;
+    return refuse(Refusal::Watching);
   }
   auto file = replay::loadReplay(path, PA_VERSION, isReplayInputName, error);
-  if (!file) return false;
-  // Only a match the game records is played: a file naming any other scene is refused.
+  if (!file) return refuse(Refusal::Unreadable);
+  // Only a scene the game records is played: a file naming any other is refused.
   if (std::string why = ReplayPlayer::refusal(file->header, engine.scenes(), shelf->hooks); !why.empty()) {
     error = std::move(why);
-    return false;
+    return refuse(Refusal::NotRecorded);
   }
+  if (refusal) *refusal = Refusal::None;
   auto watch = std::make_shared<ReplayWatch>(engine, *shelf, std::move(returnScene));
   watch->scene_ = file->header.sceneName;
   // What the player has now is put aside until the watch ends.

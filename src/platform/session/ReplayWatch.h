@@ -23,8 +23,12 @@ class ReplayPlayer;
 
 class ReplayWatch : public EngineSystem {
  public:
-  // Starts watching `path`; false (with `error` one line) when it cannot be played.
-  static bool start(Engine& engine, const std::string& path, std::string returnScene, std::string& error);
+  // Why a file was not watched, for the game to put into words (`error` is the line for the log).
+  enum class Refusal : std::int32_t { None, NotKept, Watching, Unreadable, NotRecorded };
+  // Starts watching `path`; false (with `error` one line, and `refusal` set when given) when it
+  // cannot be played.
+  static bool start(Engine& engine, const std::string& path, std::string returnScene, std::string& error,
+                    Refusal* refusal = nullptr);
   // The watch under way, if any.
   static ReplayWatch* current(Engine& engine) { return engine.findSystem<ReplayWatch>(); }
 
