@@ -126,10 +126,11 @@ void OnlineMenu::cycleStadium(int step) {
 void OnlineMenu::Host() {
   if (session(engine()) || !hooks) return;
   std::string error;
+  net::NetLink::Failure failure = net::NetLink::Failure::None;
   const std::uint16_t port = request_.host && request_.port ? request_.port : net::kDefaultPort;
-  auto s = OnlineSession::host(engine(), hooks(), port, error);
+  auto s = OnlineSession::host(engine(), hooks(), port, error, &failure);
   if (!s) {
-    message(text(engine(), "online.cannot_host") + upper(error));
+    message(text(engine(), "online.cannot_host") + failureText(engine(), failure, std::to_string(port)));
     return;
   }
   s->setBlocking(request_.blocking);
@@ -161,9 +162,10 @@ void OnlineMenu::connect() {
     return;
   }
   std::string error;
-  auto s = OnlineSession::join(engine(), hooks(), host, port, error);
+  net::NetLink::Failure failure = net::NetLink::Failure::None;
+  auto s = OnlineSession::join(engine(), hooks(), host, port, error, &failure);
   if (!s) {
-    message(text(engine(), "online.cannot_join") + upper(error));
+    message(text(engine(), "online.cannot_join") + failureText(engine(), failure, upper(host)));
     return;
   }
   engine().settings().setString(kAddressKey, address);
@@ -288,6 +290,21 @@ void OnlineMenu::update() {
     }
   }
   show();
+}
+
+// Why no link could be made; `what` is the port or the address it was for.
+std::string OnlineMenu::failureText(Engine& engine, net::NetLink::Failure failure, const std::string& what) {
+  using F = net::NetLink::Failure;
+  switch (failure) {
+    case F::PortTaken:
+      return text(engine, "online.net.port") + what + text(engine, "online.net.port_taken");
+    case F::NoSuchAddress:
+      return text(engine, "online.net.no_address") + what;
+    case F::NoSocket:
+      return text(engine, "online.net.no_socket");
+    default:
+      return text(engine, "online.net.no_network");
+  }
 }
 
 // Why a session was refused or failed, in the player's words.

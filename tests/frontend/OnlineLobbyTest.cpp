@@ -181,6 +181,32 @@ TEST(OnlineRefusalTest, NoAnswerFromTheHostIsSaidInThePlayersLanguage) {
   }
 }
 
+// Hosting on a port another program holds says so in the player's language.
+TEST(OnlineRefusalTest, APortInUseIsSaidInThePlayersLanguage) {
+  const std::uint16_t port = freePort();
+  std::string error;
+  auto taken = net::NetLink::listen(port, error);
+  ASSERT_TRUE(taken) << error;
+  const std::string p = std::to_string(port);
+  const struct {
+    const char* language;
+    std::string says;
+  } cases[] = {{"English", "CANNOT HOST: PORT " + p + " IS IN USE OR NOT ALLOWED"},
+               {"Polish", "NIE MOŻNA ZAŁOŻYĆ: PORT " + p + " JEST ZAJĘTY ALBO NIEDOZWOLONY"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    Side host;
+    host.engine.settings().setString(kLanguageKey, c.language);
+    OnlineRequest h;
+    h.host = true;
+    h.port = port;
+    host.open(h, "France");
+    host.engine.tick(1.0f / 60.0f);
+    ASSERT_EQ(host.menu->mode, OnlineMenu::Mode::Message);
+    EXPECT_EQ(host.menu->body->text, c.says);
+  }
+}
+
 TEST(OnlineCornerTest, TheDelayIsSaidInMilliseconds) {
   Engine engine{1, SettingsStore::inMemory()};
   EXPECT_EQ(OnlineMatchHUD::delayText(engine, 6), "ONLINE - DELAY 100 MS");

@@ -30,15 +30,16 @@ const char* OnlineSession::endName(End e) {
 }
 
 std::shared_ptr<OnlineSession> OnlineSession::host(Engine& engine, OnlineHooks hooks, std::uint16_t port,
-                                                   std::string& error) {
-  auto link = net::NetLink::listen(port, error);
+                                                   std::string& error, net::NetLink::Failure* failure) {
+  auto link = net::NetLink::listen(port, error, failure);
   if (!link) return nullptr;
   return std::shared_ptr<OnlineSession>(new OnlineSession(engine, std::move(hooks), Role::Host, std::move(link), port));
 }
 
 std::shared_ptr<OnlineSession> OnlineSession::join(Engine& engine, OnlineHooks hooks, const std::string& address,
-                                                   std::uint16_t port, std::string& error) {
-  auto link = net::NetLink::connect(address, port, error);
+                                                   std::uint16_t port, std::string& error,
+                                                   net::NetLink::Failure* failure) {
+  auto link = net::NetLink::connect(address, port, error, failure);
   if (!link) return nullptr;
   return std::shared_ptr<OnlineSession>(
       new OnlineSession(engine, std::move(hooks), Role::Guest, std::move(link), port));

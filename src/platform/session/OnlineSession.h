@@ -71,10 +71,13 @@ class OnlineSession : public EngineSystem {
   static constexpr std::int64_t kDelayReview = 300;  // ticks between the host's delay reviews
   static constexpr std::int64_t kDelayLead = 60;     // a new delay starts this many ticks later
 
-  // Null with `error` set when the port cannot be had or the address is unknown.
-  static std::shared_ptr<OnlineSession> host(Engine& engine, OnlineHooks hooks, std::uint16_t port, std::string& error);
+  // Null with `error` (and `failure`, when given) set when the port cannot be had or the
+  // address is unknown.
+  static std::shared_ptr<OnlineSession> host(Engine& engine, OnlineHooks hooks, std::uint16_t port, std::string& error,
+                                             net::NetLink::Failure* failure = nullptr);
   static std::shared_ptr<OnlineSession> join(Engine& engine, OnlineHooks hooks, const std::string& address,
-                                             std::uint16_t port, std::string& error);
+                                             std::uint16_t port, std::string& error,
+                                             net::NetLink::Failure* failure = nullptr);
   ~OnlineSession() override;
 
   // A run that ends with the session (headless): 0 when the match was played to its end, 1 for
