@@ -34,6 +34,7 @@ const std::string kBody = "5 down joystick button 5\n20 block\n40 unblock\nend 9
 struct Playback : test::EngineTicks {
   test::TempDir dir{"pa-playback"};
   ReplayHooks hooks;
+  std::int64_t marks = 0;  // what the game counts as the scene goes
 
   Playback() {
     engine.scenes().add(0, "Title", [](Scene&) {});
@@ -41,7 +42,9 @@ struct Playback : test::EngineTicks {
     engine.scenes().add(13, "Menu", [](Scene&) {});
     hooks.records = [](int index, const std::string&) { return index == 2; };
     hooks.watchKeys = {{"1", WatchAction::Speed1}, {"2", WatchAction::Speed2}, {"4", WatchAction::Speed4},
-                       {"joystick button 11", WatchAction::NextSpeed}, {"escape", WatchAction::Leave}};
+                       {"joystick button 11", WatchAction::NextSpeed}, {"n", WatchAction::NextMark},
+                       {"escape", WatchAction::Leave}};
+    hooks.marks = [this](Engine&) { return marks; };
     // The words are the game's: here the speed, or where a file that did not end whole stopped.
     hooks.watchLine = [](Engine&, const WatchStatus& s) {
       if (s.doing != WatchStatus::Doing::Ended) return "x" + std::to_string(s.speed);
@@ -141,8 +144,34 @@ TEST(ReplayPlaybackTest, TheWatchersKeysSetTheSpeed) {
     p.engine.input().setButton(key, false, Input::Keyboard);
     p.run(1);
     EXPECT_EQ(p.engine.watchSpeed(), speed);
+    EXPECT_EQ(ReplayWatch::current(p.engine)->speed(), speed);
     EXPECT_FALSE(p.engine.input().getKey(key));
   }
+}
+
+// The next mark: at 16 ticks a picture until the game's count grows, then at the speed it had.
+TEST(ReplayPlaybackTest, TheNextMarkRunsOnUntilTheGamesCountGrows) {
+  Playback p;
+  std::string error;
+  ASSERT_TRUE(ReplayWatch::start(p.engine, p.write(replayText("2 Pitch", "end 9000\n")), "Title", error)) << error;
+  p.run(2);
+  ReplayWatch& watch = *ReplayWatch::current(p.engine);
+  watch.setSpeed(2);
+  p.engine.input().setButton("n", true, Input::Keyboard);
+  p.run(1);
+  p.engine.input().setButton("n", false, Input::Keyboard);
+  p.run(5);
+  EXPECT_TRUE(watch.seeking());
+  EXPECT_EQ(p.engine.watchSpeed(), 16);
+  EXPECT_EQ(watch.status().doing, WatchStatus::Doing::Seeking);
+  p.marks = 1;
+  p.run(1);
+  EXPECT_FALSE(watch.seeking());
+  EXPECT_EQ(p.engine.watchSpeed(), 2);
+  const auto seeks = p.events("replay_seek");
+  ASSERT_EQ(seeks.size(), 2u);
+  EXPECT_NE(seeks[0].find(R"("what":"start")"), std::string::npos) << seeks[0];
+  EXPECT_NE(seeks[1].find(R"("what":"mark")"), std::string::npos) << seeks[1];
 }
 
 TEST(ReplayPlaybackTest, APausedOrBlockedStretchIsRunPastAndMarked) {
