@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "ads/AdsManagerMoj.h"
-#include "frontend/Texts.h"
 #include "platform/core/Engine.h"
+#include "texts/Texts.h"
 
 namespace pa {
 

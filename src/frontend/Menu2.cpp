@@ -1,10 +1,10 @@
 #include "frontend/Menu2.h"
 
-#include "frontend/Texts.h"
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
+#include "texts/Texts.h"
 
 #include "frontend/Credits.h"
 #include "match/GlobalControl.h"

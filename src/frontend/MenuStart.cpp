@@ -1,8 +1,8 @@
 #include "frontend/MenuStart.h"
 
-#include "frontend/Texts.h"
 #include <cmath>
 #include <string>
+#include "texts/Texts.h"
 
 #include "frontend/Credits.h"
 #include "match/GlobalControl.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "frontend/Texts.h"
 #include "match/InputNames.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/net/NetLink.h"
 #include "platform/ui/Text.h"
 #include "players/AutoPlay.h"
+#include "texts/Texts.h"
 
 namespace pa {
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "frontend/ControlNames.h"
-#include "frontend/Texts.h"
 #include "match/MatchHelp.h"
 #include "platform/audio/AudioLevels.h"
 #include "platform/audio/AudioSource.h"
@@ -16,6 +15,7 @@
 #include "platform/input/LiveBindings.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/Text.h"
+#include "texts/Texts.h"
 
 namespace pa {
 

@@ -1,8 +1,8 @@
 #include "frontend/ReplaysMenu.h"
 
-#include "frontend/Texts.h"
 #include <algorithm>
 #include <array>
+#include "texts/Texts.h"
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frontend/KitColours.h"
+#include "match/KitColours.h"
 #include "platform/animation/Skeleton.h"
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleSystem.h"

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "frontend/RotateSelector.h"
 #include "goalkeepers/GoalKeeper.h"
 #include "match/CoreGame.h"
+#include "match/RotateSelector.h"
 #include "platform/ads/AdsService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -13,8 +13,8 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "players/Player.h"
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "frontend/Texts.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Screen.h"
 #include "platform/session/OnlineSession.h"
 #include "platform/ui/Gui.h"
+#include "texts/Texts.h"
 
 namespace pa {
 

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "frontend/KitColours.h"
-#include "frontend/Texts.h"
 #include "match/GlobalControl.h"
+#include "match/KitColours.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/session/OnlineSession.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "texts/Texts.h"
 
 namespace pa {
 

@@ -1,6 +1,6 @@
 #include "scenes/MatchKit.h"
 
-#include "frontend/Texts.h"
+#include "texts/Texts.h"
 
 #include <string>
 

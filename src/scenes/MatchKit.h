@@ -15,7 +15,7 @@ class AudioClip;
 class Text;
 
 std::shared_ptr<AudioClip> matchSound(Scene& scene, const char* name);
-// A text the player reads, in the player's language (frontend/Texts.h).
+// A text the player reads, in the player's language (texts/Texts.h).
 std::string say(Scene& scene, std::string_view key);
 // A particle effect under `parent`, from colour `from` to `to`.
 GameObject& particleEffect(Scene& scene, const char* name, GameObject& parent, const vec4& from, const vec4& to,

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "frontend/Texts.h"
 #include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
 #include "match/CoreGame.h"
@@ -12,8 +11,9 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/session/StateHash.h"
-#include "scenes/ReplaysScene.h"
 #include "players/Player.h"
+#include "scenes/ReplaysScene.h"
+#include "texts/Texts.h"
 
 namespace pa {
 

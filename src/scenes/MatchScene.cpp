@@ -5,10 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "frontend/RotateSelector.h"
-#include "frontend/ScreenCapturing.h"
-#include "frontend/globalnyzmieniacz.h"
-#include "frontend/test.h"
 #include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
 #include "match/CoreGame.h"
@@ -16,7 +12,9 @@
 #include "match/Goal.h"
 #include "match/OnlineMatchHUD.h"
 #include "match/PitchMarkers.h"
+#include "match/RotateSelector.h"
 #include "match/TeamShield.h"
+#include "match/globalnyzmieniacz.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -31,6 +29,7 @@
 #include "presentation/InsetWhileShown.h"
 #include "presentation/LevelHorizon.h"
 #include "presentation/MyCamera.h"
+#include "presentation/ScreenCapturing.h"
 #include "presentation/Shadow.h"
 #include "scenes/MatchBall.h"
 #include "scenes/MatchFigures.h"
@@ -42,6 +41,7 @@
 #include "scenes/SceneTable.h"
 #include "scenes/Stadium.h"
 #include "scenes/Teams.h"
+#include "stadium/test.h"
 
 namespace pa {
 

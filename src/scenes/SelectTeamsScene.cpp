@@ -4,14 +4,13 @@
 #include <string>
 
 #include "ads/AdsManagerMoj.h"
-#include "platform/ads/AdsService.h"
+#include "frontend/ControlNames.h"
 #include "frontend/MenuPlayerFadeControl.h"
-#include "frontend/OnClickUp.h"
 #include "frontend/NavigationButtons.h"
+#include "frontend/OnClickUp.h"
 #include "frontend/SelectTeamControls.h"
 #include "frontend/SelectTeamManager.h"
-#include "frontend/ControlNames.h"
-#include "frontend/Texts.h"
+#include "platform/ads/AdsService.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Rig.h"
 #include "platform/animation/Skeleton.h"
@@ -29,6 +28,7 @@
 #include "scenes/MatchKit.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Teams.h"
+#include "texts/Texts.h"
 
 namespace pa {
 

@@ -2,23 +2,23 @@
 
 #include <cmath>
 
-#include "frontend/MeshScroll.h"
-#include "frontend/OBRACAJILKE.h"
-#include "frontend/OBRACAJILKE1.h"
-#include "frontend/Scroll.h"
-#include "frontend/test.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/StaticBatch.h"
 #include "platform/resources/Resources.h"
-#include "platform/audio/AudioSource.h"
 #include "presentation/MaterialSound.h"
 #include "presentation/NetRipple.h"
 #include "presentation/SpringCollider.h"
 #include "scenes/PitchGeometry.h"
 #include "scenes/SceneKit.h"
+#include "stadium/MeshScroll.h"
+#include "stadium/OBRACAJILKE.h"
+#include "stadium/OBRACAJILKE1.h"
+#include "stadium/Scroll.h"
+#include "stadium/test.h"
 
 namespace pa {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "frontend/KitColours.h"
+#include "match/KitColours.h"
 #include "platform/animation/Skeleton.h"
 #include "platform/core/Engine.h"
 

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "ads/AdsManagerMoj.h"
-#include "frontend/OnlineMenu.h"
 #include "frontend/ControlNames.h"
 #include "frontend/MenuStart.h"
-#include "frontend/Menustart.h"
+#include "frontend/MenustartScreenSize.h"
 #include "frontend/NavigationButtons.h"
+#include "frontend/OnlineMenu.h"
 #include "frontend/film.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"

@@ -6,11 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "EngineTicks.h"
-#include "TempDir.h"
 #include "ads/AdsManagerMoj.h"
 #include "ads/AdvertWords.h"
-#include "frontend/Texts.h"
+#include "EngineTicks.h"
 #include "match/GlobalControl.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/resources/Resources.h"
@@ -19,6 +17,8 @@
 #include "platform/ui/Text.h"
 #include "scenes/SceneTable.h"
 #include "scenes/SelectTeamsScene.h"
+#include "TempDir.h"
+#include "texts/Texts.h"
 
 namespace pa::test {
 namespace {

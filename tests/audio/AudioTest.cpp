@@ -11,8 +11,8 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/audio/MixerAudioBackend.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/internal/MixerAudioBackend.h"
 #include "platform/core/Engine.h"
 
 namespace pa {

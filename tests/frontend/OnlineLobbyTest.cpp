@@ -10,14 +10,14 @@
 
 #include "FreePort.h"
 #include "frontend/OnlineMenu.h"
-#include "frontend/Texts.h"
 #include "match/OnlineMatchHUD.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Engine.h"
+#include "platform/session/OnlineSession.h"
 #include "platform/ui/Text.h"
 #include "presentation/KickOffSides.h"
-#include "platform/session/OnlineSession.h"
 #include "scenes/SceneTable.h"
+#include "texts/Texts.h"
 
 namespace pa::test {
 namespace {

@@ -16,11 +16,11 @@
 #include "frontend/MenuStart.h"
 #include "frontend/OptionsMenu.h"
 #include "frontend/QuitPrompt.h"
-#include "frontend/Texts.h"
 #include "platform/audio/AudioLevels.h"
 #include "platform/input/LiveBindings.h"
 #include "platform/ui/Text.h"
 #include "scenes/KeyScheme.h"
+#include "texts/Texts.h"
 
 namespace pa::test {
 namespace {

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/core/Log.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/Input.h"
 #include "platform/input/LiveBindings.h"
-#include "platform/input/SdlDevices.h"
+#include "platform/input/internal/SdlDevices.h"
 #include "scenes/KeyScheme.h"
-#include "TempDir.h"
 
 namespace pa {
 namespace {

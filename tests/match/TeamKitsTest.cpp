@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "frontend/KitColours.h"
 #include "frontend/TeamFile.h"
+#include "match/KitColours.h"
 #include "match/MatchFixture.h"
 #include "platform/animation/Skeleton.h"
 #include "platform/resources/Resources.h"

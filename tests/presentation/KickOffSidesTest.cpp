@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "frontend/FrontFixture.h"
-#include "frontend/Texts.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "presentation/KickOffSides.h"
 #include "scenes/PitchGeometry.h"
+#include "texts/Texts.h"
 
 namespace pa::test {
 namespace {

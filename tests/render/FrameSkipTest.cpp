@@ -11,9 +11,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/render/DrawList.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/internal/DrawList.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "platform/animation/XmlData.h"
+#include "platform/animation/internal/XmlData.h"
 
 namespace pa {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/animation/XmlData.h"
+#include "platform/animation/internal/XmlData.h"
 
 namespace pa {
 

@@ -11,7 +11,7 @@
 #include "platform/input/Bindings.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/LiveBindings.h"
-#include "platform/input/SdlDevices.h"
+#include "platform/input/internal/SdlDevices.h"
 #include "platform/render/ImageIO.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"

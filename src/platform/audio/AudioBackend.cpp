@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/audio/MixerAudioBackend.h"
 #include "platform/audio/NullAudioBackend.h"
+#include "platform/audio/internal/MixerAudioBackend.h"
 #include "platform/core/Engine.h"
 
 namespace pa {

@@ -1,4 +1,4 @@
-#include "platform/input/SdlDevices.h"
+#include "platform/input/internal/SdlDevices.h"
 
 #include <iterator>
 #include <string>

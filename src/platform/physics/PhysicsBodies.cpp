@@ -2,8 +2,8 @@
 // and moved to where game code put its object before each step.
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/PhysicsWorldImpl.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/internal/PhysicsWorldImpl.h"
 
 namespace pa {
 

@@ -1,6 +1,6 @@
 // Contacts: the pairs touching after a step, in key order, told to both objects as enter, stay
 // and exit (triggers as enter and exit).
-#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/internal/PhysicsWorldImpl.h"
 namespace pa {
 
 // Every pair touching after the step, sorted by key, into `out` with its points in `points`.

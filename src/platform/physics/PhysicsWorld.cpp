@@ -1,6 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
-#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/internal/PhysicsWorldImpl.h"
 
 // The world's public calls: adding and removing colliders, the fixed step, gravity, layers and
 // ray queries.

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 
 namespace pa {
 

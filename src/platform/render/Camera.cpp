@@ -5,8 +5,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
-#include "platform/render/RenderRegistry.h"
 #include "platform/render/Screen.h"
+#include "platform/render/internal/RenderRegistry.h"
 
 namespace pa {
 

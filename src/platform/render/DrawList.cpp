@@ -1,11 +1,11 @@
-#include "platform/render/DrawList.h"
+#include "platform/render/internal/DrawList.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/RenderRegistry.h"
+#include "platform/render/internal/RenderRegistry.h"
 
 namespace pa {
 

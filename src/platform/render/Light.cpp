@@ -1,7 +1,7 @@
 #include "platform/render/Light.h"
 
 #include "platform/core/Scene.h"
-#include "platform/render/RenderRegistry.h"
+#include "platform/render/internal/RenderRegistry.h"
 
 namespace pa {
 

@@ -1,4 +1,4 @@
-#include "platform/render/RenderRegistry.h"
+#include "platform/render/internal/RenderRegistry.h"
 
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "platform/render/Camera.h"
-#include "platform/render/RenderRegistry.h"
-#include "platform/render/RendererGl.h"
+#include "platform/render/internal/RenderRegistry.h"
+#include "platform/render/internal/RendererGl.h"
 #include "platform/ui/Gui.h"
 
 namespace pa {

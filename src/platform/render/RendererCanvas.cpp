@@ -3,7 +3,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/RendererGl.h"
+#include "platform/render/internal/RendererGl.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"

@@ -2,7 +2,7 @@
 // same: an idle screen is drawn once instead of sixty times a second.
 #include <type_traits>
 
-#include "platform/render/RendererGl.h"
+#include "platform/render/internal/RendererGl.h"
 
 namespace pa {
 

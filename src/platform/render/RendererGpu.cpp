@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/render/ImageIO.h"
-#include "platform/render/RendererGl.h"
+#include "platform/render/internal/RendererGl.h"
 
 namespace pa {
 

@@ -8,7 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/RendererGl.h"
+#include "platform/render/internal/RendererGl.h"
 
 namespace pa {
 

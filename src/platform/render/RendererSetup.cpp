@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/render/RendererGl.h"
+#include "platform/render/internal/RendererGl.h"
 
 namespace pa {
 

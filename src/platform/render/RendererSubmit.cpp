@@ -3,7 +3,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/render/RendererGl.h"
+#include "platform/render/internal/RendererGl.h"
 
 namespace pa {
 

@@ -4,9 +4,9 @@
 #include <map>
 #include <memory>
 
-#include "platform/render/DrawList.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Primitives.h"
+#include "platform/render/internal/DrawList.h"
 
 namespace pa {
 

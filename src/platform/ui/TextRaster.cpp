@@ -1,6 +1,6 @@
 #include "platform/ui/TextRaster.h"
 
-#include "platform/render/SurfacePixels.h"
+#include "platform/render/internal/SurfacePixels.h"
 #include "platform/resources/FileRead.h"
 
 #include <SDL.h>

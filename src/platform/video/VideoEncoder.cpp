@@ -8,7 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include "platform/video/AvError.h"
+#include "platform/video/internal/AvError.h"
 
 namespace pa {
 

@@ -1,4 +1,4 @@
-#include "frontend/MeshScroll.h"
+#include "stadium/MeshScroll.h"
 
 #include "platform/tween/Tween.h"
 

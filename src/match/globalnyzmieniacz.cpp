@@ -1,4 +1,4 @@
-#include "frontend/globalnyzmieniacz.h"
+#include "match/globalnyzmieniacz.h"
 
 #include "match/GlobalControl.h"
 #include "platform/audio/AudioSource.h"

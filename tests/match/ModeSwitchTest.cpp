@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "frontend/RotateSelector.h"
-#include "frontend/globalnyzmieniacz.h"
 #include "match/Ball.h"
 #include "match/GlobalControl.h"
 #include "match/MatchFixture.h"
+#include "match/RotateSelector.h"
+#include "match/globalnyzmieniacz.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"

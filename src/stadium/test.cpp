@@ -1,4 +1,4 @@
-#include "frontend/test.h"
+#include "stadium/test.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "frontend/Menustart.h"
+#include "frontend/MenustartScreenSize.h"
 
 #include "platform/core/Engine.h"
 #include "platform/render/Screen.h"

@@ -1,4 +1,4 @@
-#include "frontend/Scroll.h"
+#include "stadium/Scroll.h"
 
 #include "platform/core/Engine.h"
 #include "platform/render/Material.h"

@@ -1,4 +1,4 @@
-#include "frontend/RotateSelector.h"
+#include "match/RotateSelector.h"
 
 #include "match/Ball.h"
 #include "match/CoreGame.h"

@@ -1,5 +1,5 @@
-// The English texts, by key (frontend/Texts.h).
-#include "frontend/Texts.h"
+// The English texts, by key (texts/Texts.h).
+#include "texts/Texts.h"
 
 namespace pa {
 

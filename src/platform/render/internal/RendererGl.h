@@ -15,10 +15,10 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/BlobShadow.h"
-#include "platform/render/DrawList.h"
 #include "platform/render/Primitives.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/render/internal/DrawList.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/TextRaster.h"
 

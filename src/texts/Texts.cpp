@@ -1,4 +1,4 @@
-#include "frontend/Texts.h"
+#include "texts/Texts.h"
 
 #include "platform/core/Engine.h"
 #include "platform/persist/SettingsStore.h"

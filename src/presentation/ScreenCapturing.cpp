@@ -1,4 +1,4 @@
-#include "frontend/ScreenCapturing.h"
+#include "presentation/ScreenCapturing.h"
 
 #include "platform/core/Engine.h"
 #include "platform/input/LiveBindings.h"

@@ -13,9 +13,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsInternal.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/internal/PhysicsInternal.h"
 
 namespace pa {
 

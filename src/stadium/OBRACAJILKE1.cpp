@@ -1,4 +1,4 @@
-#include "frontend/OBRACAJILKE1.h"
+#include "stadium/OBRACAJILKE1.h"
 
 #include "platform/core/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/OBRACAJILKE.h"
+#include "stadium/OBRACAJILKE.h"
 
 #include "platform/core/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "frontend/KitColours.h"
+#include "match/KitColours.h"
 
 #include <algorithm>
 #include <cmath>
