@@ -278,8 +278,10 @@ TEST_F(TitleAdsFixture, TheQuestionAndTheCardSpeakThePlayersLanguage) {
     const char* no;
     const char* closeIn;
     const char* cardFolder;
-  } cases[] = {{"English", "Show adverts? (Y / N)", "Yes", "No", "Close in 3", "Ads"},
-               {"Polish", "Pokazywać reklamy? (Y / N)", "Tak", "Nie", "Zamknij za 3", "pl"}};
+    const char* closeSoon;  // a second and a half later
+    const char* close;
+  } cases[] = {{"English", "Show adverts? (Y / N)", "Yes", "No", "Close in 3", "Ads", "Close in 2", "Close  X"},
+               {"Polish", "Pokazywać reklamy? (Y / N)", "Tak", "Nie", "Zamknij za 3", "pl", "Zamknij za 2", "Zamknij  X"}};
   start("ask");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
@@ -302,7 +304,10 @@ TEST_F(TitleAdsFixture, TheQuestionAndTheCardSpeakThePlayersLanguage) {
     EXPECT_EQ(card.back(), c.closeIn);
     ASSERT_NE(ads->currentCard(), nullptr);
     EXPECT_EQ(std::filesystem::path(ads->currentCard()->path).parent_path().filename(), c.cardFolder);
+    ads->beginFrame(1.5f);
+    EXPECT_EQ(shieldWords().back(), c.closeSoon);
     ads->beginFrame(HouseAds::kInterstitialCloseDelay);
+    EXPECT_EQ(shieldWords().back(), c.close);
     ads->close();
   }
 }
