@@ -154,35 +154,9 @@ TEST_F(OnlineLobby, TheTitleSaysTheOtherSideLeftBeforeTheAdvertQuestionCoversIt)
   EXPECT_EQ(ads->showing(), HouseAds::Showing::Question);
 }
 
-// A join that no host answers says so in the player's language, not in the session's log line.
-TEST(OnlineRefusalTest, NoAnswerFromTheHostIsSaidInThePlayersLanguage) {
-  const struct {
-    const char* language;
-    const char* says;
-  } cases[] = {{"English", "NO MATCH: NO ANSWER FROM THE HOST"}, {"Polish", "BRAK MECZU: GOSPODARZ NIE ODPOWIADA"}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.language);
-    Side guest;
-    guest.engine.settings().setString(kLanguageKey, c.language);
-    OnlineRequest g;
-    g.join = true;
-    g.port = freePort();
-    g.address = "127.0.0.1";
-    guest.open(g, "France");
-    guest.engine.tick(1.0f / 60.0f);  // the screen joins as it starts
-    ASSERT_NE(OnlineMenu::session(guest.engine), nullptr);
-    guest.session().setTimeouts(0.05, 0.2);
-    for (int i = 0; i < 600 && guest.menu->mode != OnlineMenu::Mode::Message; ++i) {
-      guest.engine.tick(1.0f / 60.0f);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ASSERT_EQ(guest.menu->mode, OnlineMenu::Mode::Message);
-    EXPECT_EQ(guest.menu->body->text, c.says);
-  }
-}
-
-// Hosting on a port another program holds says so in the player's language.
-TEST(OnlineRefusalTest, APortInUseIsSaidInThePlayersLanguage) {
+// Hosting on a port another program holds, and a join that no host answers, say so in the
+// player's language, not in the session's log line.
+TEST(OnlineRefusalTest, NoLinkAndNoAnswerAreSaidInThePlayersLanguage) {
   const std::uint16_t port = freePort();
   std::string error;
   auto taken = net::NetLink::listen(port, error);
@@ -190,20 +164,30 @@ TEST(OnlineRefusalTest, APortInUseIsSaidInThePlayersLanguage) {
   const std::string p = std::to_string(port);
   const struct {
     const char* language;
+    bool host;
     std::string says;
-  } cases[] = {{"English", "CANNOT HOST: PORT " + p + " IS IN USE OR NOT ALLOWED"},
-               {"Polish", "NIE MOŻNA ZAŁOŻYĆ: PORT " + p + " JEST ZAJĘTY ALBO NIEDOZWOLONY"}};
+  } cases[] = {{"English", true, "CANNOT HOST: PORT " + p + " IS IN USE OR NOT ALLOWED"},
+               {"Polish", true, "NIE MOŻNA ZAŁOŻYĆ: PORT " + p + " JEST ZAJĘTY ALBO NIEDOZWOLONY"},
+               {"English", false, "NO MATCH: NO ANSWER FROM THE HOST"},
+               {"Polish", false, "BRAK MECZU: GOSPODARZ NIE ODPOWIADA"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.language);
-    Side host;
-    host.engine.settings().setString(kLanguageKey, c.language);
-    OnlineRequest h;
-    h.host = true;
-    h.port = port;
-    host.open(h, "France");
-    host.engine.tick(1.0f / 60.0f);
-    ASSERT_EQ(host.menu->mode, OnlineMenu::Mode::Message);
-    EXPECT_EQ(host.menu->body->text, c.says);
+    SCOPED_TRACE(std::string(c.language) + (c.host ? " host" : " join"));
+    Side side;
+    side.engine.settings().setString(kLanguageKey, c.language);
+    OnlineRequest r;
+    r.host = c.host;
+    r.join = !c.host;
+    r.port = c.host ? port : freePort();
+    r.address = "127.0.0.1";
+    side.open(r, "France");
+    side.engine.tick(1.0f / 60.0f);  // the screen hosts or joins as it starts
+    if (OnlineMenu::session(side.engine)) side.session().setTimeouts(0.05, 0.2);
+    for (int i = 0; i < 600 && side.menu->mode != OnlineMenu::Mode::Message; ++i) {
+      side.engine.tick(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(side.menu->mode, OnlineMenu::Mode::Message);
+    EXPECT_EQ(side.menu->body->text, c.says);
   }
 }
 
