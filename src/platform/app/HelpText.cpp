@@ -155,7 +155,7 @@ HelpPage helpPage(const std::string& program, const SceneManager& scenes, const 
       {"replays",
        "written to replays/ beside the settings store, one a match (the newest 50 stay); "
        "--replay FILE plays one back (a bare name is looked for there)"},
-      {"assets", assets + " (team files, textures, sounds, animation)"},
+      {"assets", assets + " (the game's data files, textures, sounds, animation)"},
   };
 
   page.sections.push_back(HelpSection{
