@@ -58,11 +58,14 @@ int main(int argc, char** argv) {
     levels.effects = static_cast<float>(engine.settings().getInt("EffectsVolume", 10)) / 10.0f;
     levels.mute = engine.settings().getString("Mute", "off") == "on";
     engine.addSystem(std::make_shared<pa::BallTrace>(engine));
-    if (options.hostPort || !options.join.empty()) {
+    if (options.online()) {
       // The ONLINE screen starts on what the command line asked for.
       pa::OnlineRequest request;
       request.host = options.hostPort.has_value();
-      request.join = !options.join.empty();
+      request.join = !options.join.empty() || !options.joinCode.empty();
+      request.hostCode = options.hostCode;
+      request.code = options.joinCode;
+      request.relayOnly = options.relayOnly;
       request.port = options.hostPort ? *options.hostPort : options.joinPort;
       request.address = options.join;
       request.autoReady = options.autoplay || !options.inputScript.empty();

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "frontend/OnlineCode.h"
 #include "frontend/Texts.h"
 #include "match/InputNames.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/net/LobbyProtocol.h"
 #include "platform/net/NetLink.h"
 #include "platform/ui/Text.h"
 #include "players/AutoPlay.h"
@@ -35,6 +37,7 @@ void OnlineMenu::dropSession(Engine& engine) {
     if (s->phase() != OnlineSession::Phase::Over) s->leave();
     engine.removeSystem(s);
   }
+  OnlineCode::drop(engine);
   if (auto* bot = engine.findSystem<AutoPlay>()) bot->onlySeat(-1);
 }
 
@@ -71,6 +74,8 @@ void OnlineMenu::start() {
   }
   if (request_.host) {
     Host();
+  } else if (request_.join && !request_.code.empty()) {
+    joinByCode(request_.code);
   } else if (request_.join) {
     address = request_.address + ":" + std::to_string(request_.port);
     connect();
@@ -135,6 +140,11 @@ void OnlineMenu::Host() {
   s->setBlocking(request_.blocking);
   s->setQuitWhenOver(request_.quitWhenOver);
   engine().addSystem(s);
+  // A window always asks for a code; a command line only when told (a LAN test asks no lobby).
+  if ((!request_.host || request_.hostCode) && !OnlineCode::host(engine(), s->port(), request_.relayOnly) &&
+      request_.quitWhenOver) {
+    std::fprintf(stderr, "pitcharcade: online: %s\n", text(engine(), "online.code.no_lobby_host").c_str());
+  }
   localTeam = validTeam(engine().settings().getString("Local")) ? engine().settings().getString("Local")
                                                                 : (teams.empty() ? "" : teams.front());
   mode = Mode::Hosting;
@@ -152,8 +162,52 @@ void OnlineMenu::Join() {
   }
 }
 
+void OnlineMenu::joinByCode(const std::string& code) {
+  if (session(engine()) || OnlineCode::of(engine()) || !hooks) return;
+  if (!OnlineCode::join(engine(), code, request_.relayOnly, request_.blocking)) {
+    message(text(engine(), "online.code.no_lobby"));
+    return;
+  }
+  code_ = code;
+  localTeam = validTeam(engine().settings().getString("Visit")) ? engine().settings().getString("Visit")
+                                                                : (teams.empty() ? "" : teams.back());
+  mode = Mode::Connecting;
+  show();
+}
+
+void OnlineMenu::followCode() {
+  OnlineCode* c = OnlineCode::of(engine());
+  if (!c || c->isHost() || session(engine())) return;
+  using Stage = net::Rendezvous::Stage;
+  if (c->rendezvous().stage() == Stage::Failed) {
+    const std::string why = c->errorText();
+    OnlineCode::drop(engine());
+    message(why);
+    return;
+  }
+  if (c->rendezvous().stage() != Stage::Connected) return;
+  std::string error;
+  auto s = OnlineSession::join(engine(), hooks(), "127.0.0.1", c->rendezvous().bridgePort(), error);
+  if (!s) {
+    OnlineCode::drop(engine());
+    message(text(engine(), "online.cannot_join") + upper(error));
+    return;
+  }
+  s->setBlocking(request_.blocking);
+  s->setQuitWhenOver(request_.quitWhenOver);
+  engine().addSystem(s);
+}
+
 void OnlineMenu::connect() {
-  if (session(engine()) || !hooks) return;
+  if (session(engine()) || OnlineCode::of(engine()) || !hooks) return;
+  // A code typed where an address goes: six symbols, perhaps a dash, no dot or colon.
+  if (address.find_first_of(".:") == std::string::npos) {
+    if (const auto code = net::lobby::normaliseCode(address)) {
+      engine().settings().setString(kAddressKey, address);
+      joinByCode(*code);
+      return;
+    }
+  }
   std::string host;
   std::uint16_t port = net::kDefaultPort;
   if (!net::splitAddress(address, host, port)) {
@@ -267,6 +321,7 @@ void OnlineMenu::lobby(OnlineSession& s) {
 
 void OnlineMenu::update() {
   readKeys();
+  if (mode == Mode::Connecting) followCode();
   OnlineSession* s = session(engine());
   if (s && (mode == Mode::Hosting || mode == Mode::Connecting || mode == Mode::Lobby)) {
     using Phase = OnlineSession::Phase;
@@ -281,6 +336,15 @@ void OnlineMenu::update() {
       if (mode != Mode::Lobby) {
         mode = Mode::Lobby;
         lobbySince_ = time().time();
+      }
+      if (!pathLogged_ && s->stats().roundTripMs > 0) {
+        pathLogged_ = true;
+        const OnlineCode* c = OnlineCode::of(engine());
+        const bool relayed = c && c->rendezvous().stage() == net::Rendezvous::Stage::Connected &&
+                             c->rendezvous().path() == net::Rendezvous::Path::Relayed;
+        engine().events().emit("online_path", {{"path", relayed ? "relayed" : "direct"},
+                                               {"by_code", c && c->rendezvous().stage() == net::Rendezvous::Stage::Connected},
+                                               {"rtt_ms", static_cast<std::int64_t>(s->stats().roundTripMs)}});
       }
       lobby(*s);
     } else if (s->phase() == Phase::Starting && s->role() == OnlineSession::Role::Guest) {
@@ -335,11 +399,26 @@ void OnlineMenu::show() {
       b = say("online.this_machine") + list;
       st = s && !s->message().empty() ? upper(s->message()) : say("online.waiting_peer");
       hi = say("online.host_hint");
+      if (const OnlineCode* c = OnlineCode::of(e); c && c->isHost()) {
+        const std::string code = c->rendezvous().code();
+        if (!c->errorText().empty()) {
+          st = c->errorText();
+        } else if (!code.empty()) {
+          h = say("online.code.heading") + code;
+          b += say("online.code.port") + std::to_string(s ? s->port() : 0);
+          hi = say("online.code.host_hint");
+        } else {
+          st = say("online.code.asking");
+        }
+      } else if (!request_.host || request_.hostCode) {
+        st = say("online.code.no_lobby_host");
+      }
       break;
     }
     case Mode::Connecting:
       h = say("online.joining");
-      b = say("online.connecting") + upper(address) + "...";
+      b = code_.empty() || s ? say("online.connecting") + upper(code_.empty() ? address : code_) + "..."
+                             : say("online.code.finding") + code_ + "...";
       hi = say("online.esc_back");
       break;
     case Mode::Lobby: {
@@ -355,6 +434,12 @@ void OnlineMenu::show() {
       h = team(home) + say("online.vs") + team(away) + say("online.at") +
           (stadiumName ? stadiumName(n) : std::to_string(n));
       b = say(host ? "online.you_home" : "online.you_visitors") + team(localTeam);
+      if (s && s->stats().roundTripMs > 0) {
+        const OnlineCode* c = OnlineCode::of(e);
+        const bool byCode = c && c->rendezvous().stage() == net::Rendezvous::Stage::Connected;
+        b += "   -   " + (byCode ? c->pathText() : say("online.path.direct")) + ", " +
+             std::to_string(s->stats().roundTripMs) + say("online.path.ms");
+      }
       st = say(s && s->localReady() ? "online.you_ready" : "online.press_ready") + "   -   " +
            say(s && s->remoteReady() ? "online.other_ready" : "online.other_choosing");
       hi = say(host ? "online.lobby_hint_host" : "online.lobby_hint_guest");

@@ -1,6 +1,7 @@
 #pragma once
-// The ONLINE screen: host a match (this machine's port and addresses, then wait) or join one
-// (an address typed in, the last one remembered), then both sides choose: the host its team
+// The ONLINE screen: host a match (this machine's port and addresses and a match code from the
+// lobby, then wait) or join one (an address or a code typed in, the last one remembered), then
+// both sides choose: the host its team
 // and the stadium (one it has unlocked), the guest its team. Both see "HOME vs VISITORS at
 // STADIUM" and the match starts once both have pressed shoot. Keys as in the other menus
 // (left/right the team, up/down the stadium, shoot ready, Escape back); H and J choose on the
@@ -27,6 +28,9 @@ struct OnlineRequest {
   bool autoReady = false;     // a bot plays: it is ready as soon as the other side is known
   bool blocking = false;      // a headless run waits in the network, not by spinning
   bool quitWhenOver = false;  // a command-line match ends the run
+  bool hostCode = false;      // the host also asks the lobby for a match code
+  std::string code;           // the guest joins by this match code
+  bool relayOnly = false;     // a match by code goes through the relay
 };
 
 class OnlineMenu : public Component {
@@ -87,6 +91,9 @@ class OnlineMenu : public Component {
 
  private:
   void connect();
+  void joinByCode(const std::string& code);
+  // A guest by code: the session starts once the rendezvous has found the host.
+  void followCode();
   void cycleTeam(int step);
   void cycleStadium(int step);
   bool unlocked(int n) const;
@@ -104,6 +111,8 @@ class OnlineMenu : public Component {
   float lobbySince_ = -1.0f;
   bool replaceTyped_ = false;
   std::string message_;
+  std::string code_;  // the code a guest joins by
+  bool pathLogged_ = false;
 };
 
 }  // namespace pa

@@ -217,9 +217,9 @@ int runApplication(const CommandLine& cl, const GameHooks& hooks) {
     if (!o.frames && o.headless) o.frames = std::max<std::int64_t>(replayFile->lastTick, 1);
   }
 
-  if ((o.hostPort || !o.join.empty()) && o.scene == "0" && !hooks.onlineScene.empty()) o.scene = hooks.onlineScene;
+  if (o.online() && o.scene == "0" && !hooks.onlineScene.empty()) o.scene = hooks.onlineScene;
   // A headless online match ends the run when it is over; the cap only guards a run that hangs.
-  if ((o.hostPort || !o.join.empty()) && o.headless && !o.frames) o.frames = kHeadlessOnlineCap;
+  if (o.online() && o.headless && !o.frames) o.frames = kHeadlessOnlineCap;
 
   // Every argument is checked before the store (and its folder) is created.
   {
