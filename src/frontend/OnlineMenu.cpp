@@ -389,7 +389,7 @@ void OnlineMenu::show() {
       break;
     case Mode::Typing:
       h = say("online.join");
-      b = say("online.address") + address + "_";
+      b = say("online.address") + upper(address) + "_";
       hi = say(replaceTyped_ ? "online.type_again_hint" : "online.type_hint");
       break;
     case Mode::Hosting: {

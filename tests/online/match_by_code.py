@@ -23,15 +23,11 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import lobbyrig  # noqa: E402
+from lobbyrig import free_port  # noqa: E402
+
 SKIP = 77
-
-
-def free_port(kind=socket.SOCK_DGRAM):
-    s = socket.socket(socket.AF_INET, kind)
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
 
 
 def events(path, name):
@@ -59,52 +55,23 @@ def wait_for_event(path, name, proc, seconds):
 
 
 def inner(build, relay_only):
-    for cmd in (["ip", "link", "set", "lo", "up"],
-                ["ip", "link", "add", "pa0", "type", "veth", "peer", "name", "pa1"],
-                ["ip", "addr", "add", "10.231.0.1/24", "dev", "pa0"],
-                ["ip", "link", "set", "pa0", "up"], ["ip", "link", "set", "pa1", "up"]):
-        if subprocess.run(cmd, capture_output=True).returncode != 0:
-            print("match_by_code: skipped: cannot set up the namespace's links (%s)" % " ".join(cmd))
-            return SKIP
+    failed = lobbyrig.run_quietly(["ip", "link", "set", "lo", "up"],
+                                  ["ip", "link", "add", "pa0", "type", "veth", "peer", "name", "pa1"],
+                                  ["ip", "addr", "add", "10.231.0.1/24", "dev", "pa0"],
+                                  ["ip", "link", "set", "pa0", "up"], ["ip", "link", "set", "pa1", "up"])
+    if failed:
+        print("match_by_code: skipped: cannot set up the namespace's links (%s)" % failed)
+        return SKIP
     game = os.path.join(build, "pitcharcade")
-    lobby_bin = os.path.join(build, "pitcharcade-lobby")
     work = tempfile.mkdtemp(prefix="pa-code-")
     procs = []
     try:
-        secret = "test-secret-%d-0123456789" % os.getpid()
-        with open(os.path.join(work, "secret"), "w") as f:
-            f.write(secret + "\n")
-        turn_port = free_port()
-        conf = os.path.join(work, "turnserver.conf")
-        with open(conf, "w") as f:
-            f.write("\n".join([
-                "listening-ip=10.231.0.1", "listening-port=%d" % turn_port, "relay-ip=10.231.0.1",
-                "min-port=40000", "max-port=40100", "use-auth-secret", "static-auth-secret=" + secret,
-                "realm=pitcharcade.test", "fingerprint", "no-tcp", "no-tls", "no-dtls", "no-tcp-relay",
-                "no-cli", "no-multicast-peers", "pidfile=" + os.path.join(work, "turnserver.pid"),
-                "userdb=" + os.path.join(work, "turndb"), "log-file=" + os.path.join(work, "turn.log"),
-                "simple-log", ""]))
-        turn = subprocess.Popen(["turnserver", "-c", conf], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        procs.append(turn)
-        lobby_out = open(os.path.join(work, "lobby.out"), "w")
-        lobby = subprocess.Popen([lobby_bin, "--config", "/dev/null", "--listen", "127.0.0.1:0", "--turn-host",
-                                  "10.231.0.1", "--turn-port", str(turn_port), "--turn-secret-file",
-                                  os.path.join(work, "secret")], stdout=lobby_out, stderr=subprocess.STDOUT)
-        procs.append(lobby)
-        lobby_port = None
-        for _ in range(100):
-            text = open(os.path.join(work, "lobby.out")).read()
-            if "listening on 127.0.0.1:" in text:
-                lobby_port = int(text.split("listening on 127.0.0.1:")[1].split(",")[0])
-                break
-            time.sleep(0.05)
-        if not lobby_port:
-            print("match_by_code: the lobby did not start:", open(os.path.join(work, "lobby.out")).read())
+        rig = lobbyrig.Rig(build, work, "10.231.0.1")
+        procs.extend(rig.procs)
+        if rig.problem():
+            print("match_by_code:", rig.problem())
             return 1
-        time.sleep(0.3)  # coturn's sockets
-        if turn.poll() is not None:
-            print("match_by_code: coturn did not start:", open(os.path.join(work, "turn.log")).read()[-2000:])
-            return 1
+        lobby_port = int(rig.lobby_address.split(":")[1])
         extra = ["--relay-only"] if relay_only else []
         dirs = {}
         for side in ("host", "guest", "stray", "lost"):
