@@ -1,6 +1,7 @@
 #include "frontend/OnlineMenu.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "frontend/OnlineCode.h"
@@ -21,6 +22,11 @@ constexpr const char* kRightKey = names::kPerson1.right;
 constexpr const char* kUpKey = names::kPerson1.forward;
 constexpr const char* kDownKey = names::kPerson1.back;
 constexpr const char* kShootKey = names::kPerson1.shoot;
+
+double wallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
@@ -271,9 +277,42 @@ void OnlineMenu::message(const std::string& text, bool echo) {
   show();
 }
 
+void OnlineMenu::tendBeacon() {
+  const LanBeaconOn* on = engine().services().get<LanBeaconOn>();
+  OnlineSession* s = session(engine());
+  const bool announce = on && mode == Mode::Hosting && s;
+  const bool listen = on && mode == Mode::Typing;
+  if (!announce && !listen) {
+    beacon_.reset();
+    picked_ = -1;
+    return;
+  }
+  if (!beacon_ || beaconListens_ != listen) {
+    beaconListens_ = listen;
+    picked_ = -1;
+    beacon_ = listen ? net::LanBeacon::listener(PA_VERSION, on->port)
+                     : net::LanBeacon::announcer({PA_VERSION, s->port(), {}}, on->port, on->targets);
+    if (!beacon_) return;
+  }
+  if (announce) beacon_->setFields({{"team", localTeam}, {"stadium", std::to_string(stadium)}});
+  beacon_->poll(wallSeconds());
+}
+
+void OnlineMenu::pickHost(int step) {
+  const auto hosts = beacon_ && beaconListens_ ? beacon_->hosts() : std::vector<net::LanBeacon::Host>{};
+  if (hosts.empty()) return;
+  const int n = static_cast<int>(hosts.size());
+  picked_ = picked_ < 0 ? (step > 0 ? 0 : n - 1) : ((picked_ + step) % n + n) % n;
+  const auto& h = hosts[static_cast<std::size_t>(picked_)];
+  address = h.address + ":" + std::to_string(h.said.port);
+  replaceTyped_ = false;
+}
+
 void OnlineMenu::readKeys() {
   Input& in = input();
   if (mode == Mode::Typing) {
+    if (in.getKeyDown("up")) pickHost(-1);
+    if (in.getKeyDown("down")) pickHost(1);
     for (const auto& b : in.buttonStates()) {
       if (!b.down || b.name == "return" || b.name == "escape") continue;
       if (replaceTyped_ && b.name != "backspace") address.clear();
@@ -321,6 +360,7 @@ void OnlineMenu::lobby(OnlineSession& s) {
 
 void OnlineMenu::update() {
   readKeys();
+  tendBeacon();
   if (mode == Mode::Connecting) followCode();
   OnlineSession* s = session(engine());
   if (s && (mode == Mode::Hosting || mode == Mode::Connecting || mode == Mode::Lobby)) {
@@ -387,10 +427,24 @@ void OnlineMenu::show() {
           (hostChosen ? say("online.join") : "> " + say("online.join") + " <");
       hi = say("online.choose_hint");
       break;
-    case Mode::Typing:
+    case Mode::Typing: {
       h = say("online.join");
       b = say("online.address") + upper(address) + "_";
       hi = say(replaceTyped_ ? "online.type_again_hint" : "online.type_hint");
+      const auto hosts = beacon_ && beaconListens_ ? beacon_->hosts() : std::vector<net::LanBeacon::Host>{};
+      if (!hosts.empty()) {
+        const std::size_t i = picked_ >= 0 && picked_ < static_cast<int>(hosts.size()) ? picked_ : 0;
+        std::string team, stadiumText;
+        for (const auto& [k, v] : hosts[i].said.fields) {
+          if (k == "team" && validTeam(v)) team = upper(teamText(e, v));
+          if (k == "stadium" && v.size() == 1 && v[0] >= '1' && v[0] <= '5' && stadiumName) stadiumText = stadiumName(v[0] - '0');
+        }
+        st = say("online.lan.found") + (team.empty() ? "?" : team) + (stadiumText.empty() ? "" : say("online.at") + stadiumText) +
+             " (" + hosts[i].address + ")   " + std::to_string(i + 1) + "/" + std::to_string(hosts.size());
+        hi = say(picked_ >= 0 ? "online.lan.picked_hint" : "online.lan.hint");
+      }
+      break;
+    }
       break;
     case Mode::Hosting: {
       h = say("online.hosting") + std::to_string(s ? s->port() : 0);

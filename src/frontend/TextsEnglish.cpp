@@ -213,6 +213,9 @@ constexpr TextEntry kTexts[] = {
     {"online.path.direct", "DIRECT"},
     {"online.path.relayed", "RELAYED"},
     {"online.path.ms", " MS"},
+    {"online.lan.found", "ON THIS NETWORK: "},
+    {"online.lan.hint", "UP / DOWN PICKS A HOST ON THIS NETWORK - OR TYPE A CODE OR ADDRESS - ESC BACK"},
+    {"online.lan.picked_hint", "RETURN JOINS IT - UP / DOWN ANOTHER - ESC BACK"},
 };
 }  // namespace
 

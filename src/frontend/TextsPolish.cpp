@@ -213,6 +213,9 @@ constexpr TextEntry kTexts[] = {
     {"online.path.direct", "BEZPOŚREDNIO"},
     {"online.path.relayed", "PRZEZ PRZEKAŹNIK"},
     {"online.path.ms", " MS"},
+    {"online.lan.found", "W TEJ SIECI: "},
+    {"online.lan.hint", "GÓRA / DÓŁ WYBIERA GOSPODARZA W TEJ SIECI - LUB WPISZ KOD LUB ADRES - ESC WSTECZ"},
+    {"online.lan.picked_hint", "RETURN DOŁĄCZA - GÓRA / DÓŁ INNY - ESC WSTECZ"},
 };
 }  // namespace
 

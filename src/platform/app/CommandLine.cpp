@@ -43,6 +43,8 @@ const std::vector<FlagHelp>& flagHelp() {
       {"--join-code CODE", "join the online match of a match code (such as KQ7-4XM) through the lobby"},
       {"--relay-only", "with --host-code or --join-code: the match goes through the relay even when a direct "
                        "path exists"},
+      {"--lan-beacon", "with --headless: a host announces itself on its networks and a JOIN page lists the hosts "
+                       "it hears, as in a window (where the beacon is always on)"},
       {"--realtime", "with --headless: run at the wall clock's pace (60 frames a second) instead of as fast as it goes"},
       {"--get KEY", "print a setting and exit; several --get print one line each, in their order (exit 1, "
                     "printing none, when one is not set)"},
@@ -191,6 +193,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       o.joinCode = *code;
     } else if (a == "--relay-only") {
       o.relayOnly = true;
+    } else if (a == "--lan-beacon") {
+      o.lanBeacon = true;
     } else if (a == "--replay") {
       if (!value(o.replay)) break;
     } else if (a == "--screenshot") {
