@@ -22,7 +22,6 @@ bool LobbyRooms::open(std::uint64_t id, const std::string& address, double now) 
                     recent(a.connects, now) >= limits_.connectsPerMinute;
   if (full) {
     ++limitHits_;
-    if (a.open == 0 && a.connects.empty()) addresses_.erase(address);
     out_.push_back({id, std::string("ERROR ") + reasonWord(Reason::Limit), true});
     return false;
   }
@@ -59,7 +58,7 @@ void LobbyRooms::line(std::uint64_t id, const std::string& text, double now) {
   if (c.role == Role::New) {
     hello(id, c, *words, now);
   } else {
-    card(id, c, *words, now);
+    card(id, c, *words);
   }
 }
 
@@ -130,7 +129,7 @@ void LobbyRooms::sendCard(std::uint64_t to, const net::lobby::Card& card) {
   for (const auto& l : net::lobby::cardLines(card)) say(to, l);
 }
 
-void LobbyRooms::card(std::uint64_t id, Connection& c, const std::vector<std::string>& w, double now) {
+void LobbyRooms::card(std::uint64_t id, Connection& c, const std::vector<std::string>& w) {
   auto room = rooms_.find(c.code);
   if (room == rooms_.end()) {
     fail(id, Reason::Unknown);
@@ -163,7 +162,6 @@ void LobbyRooms::card(std::uint64_t id, Connection& c, const std::vector<std::st
   say(r.host, "", true);
   r.host = 0;
   say(id, "", true);
-  c.deadline = now + limits_.cardSeconds;
 }
 
 void LobbyRooms::dropRoom(const std::string& code) {

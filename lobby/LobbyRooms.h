@@ -54,6 +54,8 @@ class LobbyRooms {
   std::size_t rooms() const { return rooms_.size(); }
   std::size_t connections() const { return connections_.size(); }
   std::uint64_t limitHits() const { return limitHits_; }
+  // Addresses remembered (open connections, or connections and failures of the last minute).
+  std::size_t addresses() const { return addresses_.size(); }
 
  private:
   enum class Role : std::int32_t { New, Host, Guest };
@@ -83,7 +85,7 @@ class LobbyRooms {
   void fail(std::uint64_t id, net::lobby::Reason reason, const std::string& detail = {});
   void say(std::uint64_t id, const std::string& text, bool close = false);
   void hello(std::uint64_t id, Connection& c, const std::vector<std::string>& words, double now);
-  void card(std::uint64_t id, Connection& c, const std::vector<std::string>& words, double now);
+  void card(std::uint64_t id, Connection& c, const std::vector<std::string>& words);
   void sendCard(std::uint64_t to, const net::lobby::Card& card);
   void dropRoom(const std::string& code);
   static int recent(std::vector<double>& times, double now);

@@ -190,6 +190,7 @@ TEST(LobbyRooms, GuessingCodesHitsTheLimitAndARightCodeDoesNotHelpThen) {
   Lobby l;
   l.open(1, "192.0.2.1");
   l.line(1, "HOST 0.9.0");
+  l.card(1, "host");
   const Limits limits;
   for (int i = 0; i < limits.failedCodesPerMinute; ++i) {
     l.open(10 + i);
@@ -202,12 +203,12 @@ TEST(LobbyRooms, GuessingCodesHitsTheLimitAndARightCodeDoesNotHelpThen) {
   // Another address is not held up, and the guesser may try again a minute later.
   l.open(51, "203.0.113.50");
   l.line(51, "JOIN 222-222 0.9.0");
-  EXPECT_EQ(l.said[51].size(), 1u);
+  EXPECT_EQ(l.said[51].at(0).rfind("RELAY ", 0), 0u);  // and the host's card
   l.rooms.closed(51);
   l.later(60.0);
   l.open(52);
   l.line(52, "JOIN 222-222 0.9.0");
-  EXPECT_EQ(l.said[52].size(), 1u) << l.last(52);
+  EXPECT_EQ(l.said[52].at(0).rfind("RELAY ", 0), 0u) << l.last(52);
   EXPECT_GE(l.rooms.limitHits(), 1u);
 }
 
@@ -254,6 +255,21 @@ TEST(LobbyRooms, TimesOutTheSilentAndExpiresCodes) {
   h.line(2, "JOIN 222-222 0.9.0");
   EXPECT_EQ(h.last(2), "ERROR unknown");
 
+  // A host that never sends its card, and a guest that never sends its own, are let go.
+  Lobby c;
+  c.open(1);
+  c.line(1, "HOST 0.9.0");
+  c.later(limits.cardSeconds - 1);
+  EXPECT_FALSE(c.closed[1]);
+  c.open(2);
+  c.line(2, "JOIN 222-222 0.9.0");
+  c.card(1, "host");
+  c.later(limits.cardSeconds - 1);
+  EXPECT_FALSE(c.closed[2]);
+  c.later(1.0);
+  EXPECT_EQ(c.last(2), "ERROR timeout");
+  EXPECT_FALSE(c.closed[1]);
+
   // A host gone: its waiting guest is told, and the code is no more.
   Lobby g;
   g.open(1);
@@ -264,6 +280,25 @@ TEST(LobbyRooms, TimesOutTheSilentAndExpiresCodes) {
   g.pump();
   EXPECT_EQ(g.last(2), "ERROR unknown");
   EXPECT_EQ(g.rooms.rooms(), 0u);
+}
+
+TEST(LobbyRooms, ForgetsAddressesAMinuteAfterTheirLastWord) {
+  // A service that runs for months keeps no trace of every address it ever saw.
+  Lobby l;
+  l.open(1, "192.0.2.1");
+  l.line(1, "JOIN 999-999 0.9.0");  // closed, with a failure on record
+  l.open(2, "192.0.2.2");
+  l.rooms.closed(2);
+  l.open(3, "192.0.2.3");  // a host, waiting for its guest
+  l.line(3, "HOST 0.9.0");
+  l.card(3, "host");
+  l.later(59.0);
+  EXPECT_EQ(l.rooms.addresses(), 3u);
+  l.later(1.0);
+  EXPECT_EQ(l.rooms.addresses(), 1u);
+  l.rooms.closed(3);
+  l.later(1.0);
+  EXPECT_EQ(l.rooms.addresses(), 0u);
 }
 
 }  // namespace
