@@ -91,6 +91,12 @@ struct Lobby {
     line(id, "CAND a=candidate:1 1 UDP 2015363327 10.0.0." + who.substr(0, 1) + " 5000 typ host");
     line(id, "DONE");
   }
+  // A host with its card in, waiting for a guest.
+  void waitingHost(std::uint64_t id, const std::string& address = "198.51.100.7") {
+    open(id, address);
+    line(id, "HOST 0.9.0");
+    card(id, "host");
+  }
   void later(double seconds) {
     now += seconds;
     rooms.tick(now);
@@ -188,9 +194,7 @@ TEST(LobbyRooms, RefusesWithAReasonAGameCanShow) {
 
 TEST(LobbyRooms, GuessingCodesHitsTheLimitAndARightCodeDoesNotHelpThen) {
   Lobby l;
-  l.open(1, "192.0.2.1");
-  l.line(1, "HOST 0.9.0");
-  l.card(1, "host");
+  l.waitingHost(1, "192.0.2.1");
   const Limits limits;
   for (int i = 0; i < limits.failedCodesPerMinute; ++i) {
     l.open(10 + i);
@@ -244,9 +248,7 @@ TEST(LobbyRooms, TimesOutTheSilentAndExpiresCodes) {
   EXPECT_EQ(l.last(1), "ERROR timeout");
 
   Lobby h;
-  h.open(1);
-  h.line(1, "HOST 0.9.0");
-  h.card(1, "host");
+  h.waitingHost(1);
   h.later(limits.codeSeconds - 1);
   EXPECT_FALSE(h.closed[1]);
   h.later(1.0);
@@ -289,9 +291,7 @@ TEST(LobbyRooms, ForgetsAddressesAMinuteAfterTheirLastWord) {
   l.line(1, "JOIN 999-999 0.9.0");  // closed, with a failure on record
   l.open(2, "192.0.2.2");
   l.rooms.closed(2);
-  l.open(3, "192.0.2.3");  // a host, waiting for its guest
-  l.line(3, "HOST 0.9.0");
-  l.card(3, "host");
+  l.waitingHost(3, "192.0.2.3");
   l.later(59.0);
   EXPECT_EQ(l.rooms.addresses(), 3u);
   l.later(1.0);

@@ -65,13 +65,18 @@ std::optional<LanBeacon::Announcement> LanBeacon::decode(const std::uint8_t* byt
     if (eq == std::string::npos) return std::nullopt;
     const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
     if (!plain(key, 16) || !plain(value, kMaxValue)) return std::nullopt;
-    if (key == "version" && !version) {
+    // One spelling: the version, then the port (no leading zero), then the game's fields.
+    if (!version) {
+      if (key != "version") return std::nullopt;
       a.version = value;
       version = true;
-    } else if (key == "port" && !port) {
-      if (value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    } else if (!port) {
+      if (key != "port" || value.size() > 5 || value[0] == '0' ||
+          value.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+      }
       const long n = std::stol(value);
-      if (n < 1 || n > 65535) return std::nullopt;
+      if (n > 65535) return std::nullopt;
       a.port = static_cast<std::uint16_t>(n);
       port = true;
     } else if (key == "version" || key == "port" || a.fields.size() >= kMaxFields) {
