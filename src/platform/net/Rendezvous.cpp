@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "platform/net/LobbyProtocol.h"
 
@@ -92,13 +94,22 @@ Rendezvous::Error errorFor(lobby::Reason r) {
 }  // namespace
 
 struct Rendezvous::Worker {
-  Rendezvous& owner;
+  // What the game reads.
+  std::atomic<Stage> stage{Stage::Lobby};
+  std::atomic<Error> error{Error::None};
+  std::atomic<Path> path{Path::Unknown};
+  std::atomic<int> codeSeconds{0};
+  std::atomic<std::uint16_t> bridgePort{0};
+  mutable std::mutex mutex;
+  std::string code_, otherVersion, pathDetail;
+
   bool host = false;
   RendezvousOptions options;
   std::uint16_t localPort = 0;
   std::string code;
 
   std::atomic<bool> stop{false};
+  std::atomic<bool> finished{false};
   GMainContext* context = g_main_context_new();
   NiceAgent* agent = nullptr;
   guint stream = 0;
@@ -117,7 +128,6 @@ struct Rendezvous::Worker {
   bool targetKnown = false;
   std::atomic<std::uint64_t> out{0}, in{0}, refused{0};
 
-  explicit Worker(Rendezvous& o) : owner(o) {}
   ~Worker() {
     if (bridgeSource) {
       g_source_destroy(bridgeSource);
@@ -130,8 +140,8 @@ struct Rendezvous::Worker {
   }
 
   void fail(Error e) {
-    owner.error_ = e;
-    owner.stage_ = Stage::Failed;
+    error = e;
+    stage = Stage::Failed;
   }
 
   // Lets libnice's timers and sockets run for a moment.
@@ -226,8 +236,8 @@ struct Rendezvous::Worker {
     if (words[0] != "ERROR" || words.size() < 2) return false;
     const lobby::Reason r = lobby::reasonFromWord(words[1]);
     if (r == lobby::Reason::Version && words.size() == 3) {
-      std::lock_guard<std::mutex> lock(owner.mutex_);
-      owner.otherVersion_ = words[2];
+      std::lock_guard<std::mutex> lock(mutex);
+      otherVersion = words[2];
     }
     fail(errorFor(r));
     return true;
@@ -319,7 +329,7 @@ struct Rendezvous::Worker {
     g_source_set_callback(bridgeSource, reinterpret_cast<GSourceFunc>(reinterpret_cast<void (*)()>(onBridge)), this,
                           nullptr);
     g_source_attach(bridgeSource, context);
-    owner.bridgePort_ = ntohs(a.sin_port);
+    bridgePort = ntohs(a.sin_port);
     return true;
   }
 
@@ -330,9 +340,9 @@ struct Rendezvous::Worker {
   static void onPair(NiceAgent*, guint, guint, NiceCandidate* local, NiceCandidate* remote, gpointer self) {
     auto* w = static_cast<Worker*>(self);
     const bool relayed = local->type == NICE_CANDIDATE_TYPE_RELAYED || remote->type == NICE_CANDIDATE_TYPE_RELAYED;
-    w->owner.path_ = relayed ? Path::Relayed : Path::Direct;
-    std::lock_guard<std::mutex> lock(w->owner.mutex_);
-    w->owner.pathDetail_ = addressText(local->addr) + " (" + kindName(local->type) + ") -> " +
+    w->path = relayed ? Path::Relayed : Path::Direct;
+    std::lock_guard<std::mutex> lock(w->mutex);
+    w->pathDetail = addressText(local->addr) + " (" + kindName(local->type) + ") -> " +
                            addressText(remote->addr) + " (" + kindName(remote->type) + ")";
     w->selected = true;
   }
@@ -380,19 +390,19 @@ struct Rendezvous::Worker {
         const auto c = lobby::normaliseCode((*words)[1]);
         if (!c) return fail(Error::LobbyFailed);
         {
-          std::lock_guard<std::mutex> lock(owner.mutex_);
-          owner.code_ = *c;
+          std::lock_guard<std::mutex> lock(mutex);
+          code_ = *c;
         }
-        owner.codeSeconds_ = std::clamp(std::atoi((*words)[2].c_str()), 0, 24 * 3600);
+        codeSeconds = std::clamp(std::atoi((*words)[2].c_str()), 0, 24 * 3600);
       } else if ((relay = lobby::readRelay(*words))) {
       } else {
         return fail(Error::LobbyFailed);
       }
     }
     if (stop) return;
-    if (host && code.empty() && owner.code().empty()) return fail(Error::LobbyFailed);
+    if (host && code_.empty()) return fail(Error::LobbyFailed);
     startAgent(*relay);
-    if (host) owner.stage_ = Stage::Waiting;
+    if (host) stage = Stage::Waiting;
 
     auto gatherAndSend = [&]() {
       const double until = nowSeconds() + options.gatherSeconds;
@@ -410,7 +420,7 @@ struct Rendezvous::Worker {
     if (host && !gatherAndSend()) return fail(stop ? Error::None : Error::NoPath);
     // The other side's card: a guest's comes as soon as it has gathered, a host's whenever a
     // guest turns up (the lobby says when the code has expired).
-    const double cardUntil = nowSeconds() + (host ? owner.codeSeconds_ + 30.0 : options.lobbySeconds + 30.0);
+    const double cardUntil = nowSeconds() + (host ? codeSeconds + 30.0 : options.lobbySeconds + 30.0);
     lobby::CardReader reader;
     for (;;) {
       const auto words = hear(cardUntil);
@@ -420,7 +430,7 @@ struct Rendezvous::Worker {
       if (step == lobby::CardReader::Step::Bad) return fail(Error::LobbyFailed);
       if (step == lobby::CardReader::Step::Done) break;
     }
-    owner.stage_ = Stage::Connecting;
+    stage = Stage::Connecting;
     if (!host && !gatherAndSend()) return fail(stop ? Error::None : Error::NoPath);
     close(lobbyFd);
     lobbyFd = -1;
@@ -432,7 +442,7 @@ struct Rendezvous::Worker {
       spin();
       g_usleep(2000);
     }
-    owner.stage_ = Stage::Connected;
+    stage = Stage::Connected;
     while (!stop) g_main_context_iteration(context, TRUE);
   }
 };
@@ -450,43 +460,60 @@ std::unique_ptr<Rendezvous> Rendezvous::join(const RendezvousOptions& options, c
 }
 
 void Rendezvous::start(bool host, const RendezvousOptions& options, std::uint16_t localPort, const std::string& code) {
-  worker_ = std::make_unique<Worker>(*this);
+  worker_ = std::make_shared<Worker>();
   worker_->host = host;
   worker_->options = options;
   worker_->localPort = localPort;
   worker_->code = code;
-  thread_ = std::thread([w = worker_.get()] {
+  std::thread([w = worker_] {
     g_main_context_push_thread_default(w->context);
     w->run();
     g_main_context_pop_thread_default(w->context);
-  });
+    w->finished = true;
+  }).detach();
 }
 
 Rendezvous::~Rendezvous() {
-  if (worker_) {
-    worker_->stop = true;
-    g_main_context_wakeup(worker_->context);
-  }
-  if (thread_.joinable()) thread_.join();
+  // The thread sees the stop within a few milliseconds and is waited for that long; one still
+  // in a name lookup ends by itself later, so leaving a screen never stalls.
+  if (!worker_) return;
+  worker_->stop = true;
+  g_main_context_wakeup(worker_->context);
+  for (int i = 0; i < 250 && !worker_->finished; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+Rendezvous::Stage Rendezvous::stage() const {
+  return worker_->stage.load();
+}
+Rendezvous::Error Rendezvous::error() const {
+  return worker_->error.load();
+}
+Rendezvous::Path Rendezvous::path() const {
+  return worker_->path.load();
+}
+int Rendezvous::codeSeconds() const {
+  return worker_->codeSeconds.load();
+}
+std::uint16_t Rendezvous::bridgePort() const {
+  return worker_->bridgePort.load();
 }
 
 std::string Rendezvous::code() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return code_;
+  std::lock_guard<std::mutex> lock(worker_->mutex);
+  return worker_->code_;
 }
 
 std::string Rendezvous::otherVersion() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return otherVersion_;
+  std::lock_guard<std::mutex> lock(worker_->mutex);
+  return worker_->otherVersion;
 }
 
 std::string Rendezvous::pathDetail() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return pathDetail_;
+  std::lock_guard<std::mutex> lock(worker_->mutex);
+  return worker_->pathDetail;
 }
 
 Rendezvous::Counts Rendezvous::counts() const {
-  if (!worker_) return {};
   return {worker_->out.load(), worker_->in.load(), worker_->refused.load()};
 }
 

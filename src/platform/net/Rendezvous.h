@@ -10,12 +10,9 @@
 //
 // Everything runs on a thread of its own; the calls here only read its state. No words: the
 // game says what a Stage, an Error and a Path mean.
-#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace pa::net {
@@ -55,40 +52,32 @@ class Rendezvous {
   Rendezvous(const Rendezvous&) = delete;
   Rendezvous& operator=(const Rendezvous&) = delete;
 
-  Stage stage() const { return stage_.load(); }
-  Error error() const { return error_.load(); }
-  Path path() const { return path_.load(); }
+  Stage stage() const;
+  Error error() const;
+  Path path() const;
   // The host's code once the lobby gave it (empty before) and its life in seconds.
   std::string code() const;
-  int codeSeconds() const { return codeSeconds_.load(); }
+  int codeSeconds() const;
   std::string otherVersion() const;
   // The selected pair, "local -> remote" with their kinds, for logs.
   std::string pathDetail() const;
   // Where the guest's transport connects once Connected (a loopback port).
-  std::uint16_t bridgePort() const { return bridgePort_.load(); }
+  std::uint16_t bridgePort() const;
   // Datagrams passed each way, and those refused at the loopback end (not from the game).
   struct Counts {
     std::uint64_t out = 0, in = 0, refused = 0;
   };
   Counts counts() const;
 
-  // Internal: the thread's state (Rendezvous.cpp).
+  // Internal: the thread's state (Rendezvous.cpp), shared with the thread so that a thread
+  // still waiting on a name lookup can be left to finish alone.
   struct Worker;
 
  private:
   Rendezvous() = default;
   void start(bool host, const RendezvousOptions& options, std::uint16_t localPort, const std::string& code);
 
-  std::unique_ptr<Worker> worker_;
-  std::thread thread_;
-  std::atomic<Stage> stage_{Stage::Lobby};
-  std::atomic<Error> error_{Error::None};
-  std::atomic<Path> path_{Path::Unknown};
-  std::atomic<int> codeSeconds_{0};
-  std::atomic<std::uint16_t> bridgePort_{0};
-  mutable std::mutex mutex_;
-  std::string code_, otherVersion_, pathDetail_;
-  friend struct Worker;
+  std::shared_ptr<Worker> worker_;
 };
 
 }  // namespace pa::net
