@@ -29,6 +29,10 @@ TEST(LanBeacon, ReadsOnlyTheBeaconsShape) {
   EXPECT_EQ(back->port, 47110);
   EXPECT_EQ(back->fields, a.fields);
   const std::string head = "PITCHARCADE-LAN 1\nversion=0.9.0\n";
+  // The datagram as it travels between versions of the game: this exact text.
+  const auto literal = read(head + "port=47110\nplace=Green Park\n");
+  ASSERT_TRUE(literal);
+  EXPECT_EQ(literal->fields, (LanBeacon::Fields{{"place", "Green Park"}}));
   for (const std::string& bad : {
            std::string("PITCHARCADE-LAN 2\nversion=0.9.0\nport=1\n"), head + "port=0\n", head + "port=65536\n",
            head + "port=12a\n", head + "port=1", head + "port=1\nport=2\n", head + "team=Italy\n",
