@@ -296,6 +296,70 @@ print(repr((answers, unknown, limits, found, alive.startswith("CODE"))))
         lab.drop_netns(ns)
 
 
+def lan(lab, binary):
+    """Two hosts and a third machine on one home network (a bridge): what the third one's JOIN
+    page heard (its online_lan_host events)."""
+    tag = "panl%d" % (os.getpid() % 10000)
+    work = os.path.join(lab.dir, "lan")
+    os.makedirs(work)
+    names = [tag + "s", tag + "1", tag + "2", tag + "3"]
+    for n in names:
+        lab.netns(n)
+    run(["ip", "-n", names[0], "link", "add", "br0", "type", "bridge"])
+    run(["ip", "-n", names[0], "link", "set", "br0", "up"])
+    for k, n in enumerate(names[1:], 1):
+        run(["ip", "-n", names[0], "link", "add", "p%d" % k, "type", "veth", "peer", "name", "eth0", "netns", n])
+        run(["ip", "-n", names[0], "link", "set", "p%d" % k, "master", "br0"])
+        run(["ip", "-n", names[0], "link", "set", "p%d" % k, "up"])
+        run(["ip", "-n", n, "addr", "add", "192.168.7.%d/24" % k, "dev", "eth0"])
+        run(["ip", "-n", n, "link", "set", "eth0", "up"])
+    procs = []
+    try:
+        for k, team in ((1, "Italy"), (2, "Brazil")):
+            data = os.path.join(work, "h%d" % k)
+            subprocess.run([binary, "--data-dir", data, "--set", "Local=" + team], check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            procs.append(lab.spawn(["ip", "netns", "exec", names[k], binary, "--headless", "--realtime", "--lan-beacon",
+                                    "--host", "47110", "--seconds", "15", "--data-dir", data],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        script = os.path.join(work, "join.txt")
+        with open(script, "w") as f:
+            f.write("0.5 down j\n0.6 up j\n")
+        r = subprocess.run(["ip", "netns", "exec", names[3], binary, "--headless", "--realtime", "--lan-beacon",
+                            "--scene", "Online", "--input-script", script, "--seconds", "6", "--events", "--data-dir",
+                            os.path.join(work, "h3")], capture_output=True, text=True, timeout=60)
+        heard = []
+        for line in r.stdout.splitlines():
+            if '"online_lan_host"' in line:
+                e = json.loads(line)
+                heard.append("%s:%d %s" % (e["address"], e["port"], e["team"]))
+        return {"heard": heard}
+    except Exception as err:
+        return {"error": str(err)}
+    finally:
+        for p in procs:
+            lab.stop(p)
+        for n in names:
+            lab.drop_netns(n)
+
+
+def write_lan(args, result):
+    import datetime
+    text = ("## Two hosts on one network\n\nMade on %s with `sudo tools/netlab --nat --lan-only`: three "
+            "machines on one home network (namespaces joined by a bridge, 192.168.7.1 to .3); the first two "
+            "host (`--host --lan-beacon`, teams Italy and Brazil), the third opens the JOIN page (an input "
+            "script presses J on the ONLINE screen) and for 6 s logs the hosts its LAN beacon hears "
+            "(`online_lan_host`): %s.\n" % (datetime.date.today().isoformat(),
+                                           result.get("error") or (", ".join(result["heard"]) or "none")))
+    if args.out == "-":
+        print(text)
+        return
+    old = open(args.out).read() if os.path.exists(args.out) else ""
+    with open(args.out, "w") as f:
+        f.write(netlab.replace_section(old, "## Two hosts on one network", text))
+    print("netlab --nat: wrote " + args.out)
+
+
 def main(argv):
     import argparse
     ap = argparse.ArgumentParser(prog="tools/netlab --nat")
@@ -306,6 +370,7 @@ def main(argv):
     ap.add_argument("--parallel", type=int, default=4, help="matches played at once")
     ap.add_argument("--pairs", help="only these pairs, e.g. symmetric/symmetric")
     ap.add_argument("--no-extras", action="store_true", help="no kills and no stranger")
+    ap.add_argument("--lan-only", action="store_true", help="only the two hosts on one network")
     ap.add_argument("--out", default=os.path.join(netlab.ROOT, "docs/netplay.md"), help="'-' to print only")
     args = ap.parse_args(argv)
     if os.geteuid() != 0:
@@ -315,6 +380,12 @@ def main(argv):
             sys.exit("netlab --nat: %s is missing (apt-get install vde2 iproute2 nftables coturn)" % tool)
     binary = os.path.join(args.build, "pitcharcade")
     lab = netlab.Lab()
+    if args.lan_only:
+        try:
+            result = lan(lab, binary)
+        finally:
+            lab.teardown()
+        return write_lan(args, result)
     started = time.monotonic()
     pairs = PAIRS if not args.pairs else [tuple(p.split("/")) for p in args.pairs.split(",")]
     plan = [(kinds, None) for kinds in pairs for _ in range(args.matches)]

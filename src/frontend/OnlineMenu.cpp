@@ -296,6 +296,19 @@ void OnlineMenu::tendBeacon() {
   }
   if (announce) beacon_->setFields({{"team", localTeam}, {"stadium", std::to_string(stadium)}});
   beacon_->poll(wallSeconds());
+  if (!listen) return;
+  for (const auto& h : beacon_->hosts()) {
+    const std::string id = h.address + ":" + std::to_string(h.said.port);
+    if (std::find(heard_.begin(), heard_.end(), id) != heard_.end() || heard_.size() >= 64) continue;
+    heard_.push_back(id);
+    std::string team, place;
+    for (const auto& [k, v] : h.said.fields) {
+      if (k == "team") team = v;
+      if (k == "stadium") place = v;
+    }
+    engine().events().emit("online_lan_host",
+                           {{"address", h.address}, {"port", int{h.said.port}}, {"team", team}, {"stadium", place}});
+  }
 }
 
 void OnlineMenu::pickHost(int step) {

@@ -2,6 +2,7 @@
 // keeps the two sides on different teams, and the match's corner tells the delay in milliseconds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -173,6 +174,7 @@ TEST_F(OnlineLobby, AHostOnThisNetworkShowsOnTheJoinPage) {
   h.port = port;
   host.open(h, "Germany");
   guest.engine.services().set(std::make_shared<LanBeaconOn>(LanBeaconOn{beacon, {}}));
+  guest.engine.events().setRecord(true);
   guest.open(OnlineRequest{}, "Italy");
   guest.menu->Join();  // the page where an address, a code or a host of this network is chosen
   ASSERT_EQ(guest.menu->mode, OnlineMenu::Mode::Typing);
@@ -180,6 +182,12 @@ TEST_F(OnlineLobby, AHostOnThisNetworkShowsOnTheJoinPage) {
       << guest.menu->status->text;
   EXPECT_EQ(guest.menu->status->text.rfind("ON THIS NETWORK: GERMANY at ", 0), 0u) << guest.menu->status->text;
   EXPECT_NE(guest.menu->status->text.find("(127.0.0.1)   1/1"), std::string::npos) << guest.menu->status->text;
+  // Once in the event log, however often it is heard again.
+  runUntil([] { return false; }, 1.5);
+  const auto& lines = guest.engine.events().lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("\"online_lan_host\"") != std::string::npos; }),
+            1);
 }
 
 TEST_F(OnlineLobby, ACodeTypedWhereAnAddressGoesIsTakenToTheLobby) {

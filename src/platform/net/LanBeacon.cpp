@@ -25,12 +25,18 @@ std::vector<std::string> broadcastAddresses() {
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return out;
   for (const ifaddrs* a = list; a; a = a->ifa_next) {
-    if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || !(a->ifa_flags & IFF_BROADCAST) ||
-        (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP) || !a->ifa_broadaddr) {
+    if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET || !a->ifa_netmask || !(a->ifa_flags & IFF_BROADCAST) ||
+        (a->ifa_flags & IFF_LOOPBACK) || !(a->ifa_flags & IFF_UP)) {
       continue;
     }
+    // The network's broadcast address from the address and its mask (an address added
+    // without "brd" has none of its own).
+    const in_addr_t address = reinterpret_cast<const sockaddr_in*>(a->ifa_addr)->sin_addr.s_addr;
+    const in_addr_t mask = reinterpret_cast<const sockaddr_in*>(a->ifa_netmask)->sin_addr.s_addr;
+    in_addr broadcast{};
+    broadcast.s_addr = address | ~mask;
     char text[INET_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(a->ifa_broadaddr)->sin_addr, text, sizeof text);
+    inet_ntop(AF_INET, &broadcast, text, sizeof text);
     if (std::find(out.begin(), out.end(), text) == out.end()) out.emplace_back(text);
   }
   freeifaddrs(list);
