@@ -126,7 +126,6 @@ struct Rendezvous::Worker {
   GSource* bridgeSource = nullptr;
   sockaddr_in target{};
   bool targetKnown = false;
-  std::atomic<std::uint64_t> out{0}, in{0}, refused{0};
 
   ~Worker() {
     if (bridgeSource) {
@@ -351,7 +350,6 @@ struct Rendezvous::Worker {
     auto* w = static_cast<Worker*>(self);
     if (!w->targetKnown || w->bridgeFd < 0) return;
     sendto(w->bridgeFd, bytes, length, 0, reinterpret_cast<sockaddr*>(&w->target), sizeof w->target);
-    ++w->in;
   }
   // From the game's transport: to the other machine. Only the game's own socket on loopback
   // may speak here (the guest's is the first to speak).
@@ -369,10 +367,9 @@ struct Rendezvous::Worker {
         w->targetKnown = true;
       }
       if (!loopback || from.sin_port != w->target.sin_port || from.sin_addr.s_addr != w->target.sin_addr.s_addr) {
-        ++w->refused;
         continue;
       }
-      if (nice_agent_send(w->agent, w->stream, 1, static_cast<guint>(got), buffer) >= 0) ++w->out;
+      nice_agent_send(w->agent, w->stream, 1, static_cast<guint>(got), buffer);
     }
     return G_SOURCE_CONTINUE;
   }
@@ -511,10 +508,6 @@ std::string Rendezvous::otherVersion() const {
 std::string Rendezvous::pathDetail() const {
   std::lock_guard<std::mutex> lock(worker_->mutex);
   return worker_->pathDetail;
-}
-
-Rendezvous::Counts Rendezvous::counts() const {
-  return {worker_->out.load(), worker_->in.load(), worker_->refused.load()};
 }
 
 }  // namespace pa::net

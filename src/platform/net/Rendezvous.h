@@ -63,12 +63,6 @@ class Rendezvous {
   std::string pathDetail() const;
   // Where the guest's transport connects once Connected (a loopback port).
   std::uint16_t bridgePort() const;
-  // Datagrams passed each way, and those refused at the loopback end (not from the game).
-  struct Counts {
-    std::uint64_t out = 0, in = 0, refused = 0;
-  };
-  Counts counts() const;
-
   // Internal: the thread's state (Rendezvous.cpp), shared with the thread so that a thread
   // still waiting on a name lookup can be left to finish alone.
   struct Worker;
