@@ -26,6 +26,7 @@ import importlib.machinery
 import json
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import threading
@@ -100,6 +101,11 @@ class Net:
                 f.write(nat_rules(kind))
             run(["ip", "netns", "exec", router, "nft", "-f", rules])
             self._cable(side, router, "wan", net, "w" + side, rtt_ms // 2, jitter_ms // 2)
+            # A veth pair reports its carrier a moment after both ends are up, and ICE leaves out
+            # an interface that is not running yet.
+            wait_for(lambda: "state UP" in subprocess.run(["ip", "-n", home, "link", "show", "eth0"],
+                                                          capture_output=True, text=True).stdout, 10,
+                     "the home's link")
         # Services: coturn and the lobby, on the internet's address.
         self.rig_dir = os.path.join(self.dir, "rig")
         os.makedirs(self.rig_dir)
@@ -201,8 +207,9 @@ def play(lab, binary, build, index, kinds, rtt, jitter, seed, cut=None):
                 end = g.first("online_end")
                 out[name] = {"lost": None if not lost else lost[0] - at, "end": end[1].get("end") if end else None}
             return out
-        host.wait(lab, until)
         guest.wait(lab, until)
+        # A guest that never met the host leaves a host that waits for ever: 30 s more at most.
+        host.wait(lab, min(until, time.monotonic() + 30))
         for name, g in (("host", host), ("guest", guest)):
             path = g.first("online_code_path")
             lobby = g.first("online_path")
@@ -380,6 +387,13 @@ def main(argv):
             sys.exit("netlab --nat: %s is missing (apt-get install vde2 iproute2 nftables coturn)" % tool)
     binary = os.path.join(args.build, "pitcharcade")
     lab = netlab.Lab()
+
+    def interrupted(signum, frame):
+        lab.teardown()
+        sys.exit("netlab --nat: interrupted; everything it made is gone")
+
+    signal.signal(signal.SIGINT, interrupted)
+    signal.signal(signal.SIGTERM, interrupted)
     if args.lan_only:
         try:
             result = lan(lab, binary)
