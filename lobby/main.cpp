@@ -135,6 +135,12 @@ int main(int argc, char** argv) {
   auto drop = [&](std::uint64_t id) {
     auto it = clients.find(id);
     if (it == clients.end()) return;
+    // What the client sent and the lobby did not read would turn the close into a reset, and
+    // a reset loses the answer on its way (a refusal's reason): the rest is read and dropped.
+    shutdown(it->second.fd, SHUT_WR);
+    char rest[4096];
+    for (int k = 0; k < 16 && recv(it->second.fd, rest, sizeof rest, MSG_DONTWAIT) > 0; ++k) {
+    }
     close(it->second.fd);
     clients.erase(it);
     rooms.closed(id);
