@@ -94,11 +94,17 @@ int main(int argc, char** argv) {
     levels.effects = static_cast<float>(engine.settings().getInt("EffectsVolume", 10)) / 10.0f;
     levels.mute = engine.settings().getString("Mute", "off") == "on";
     engine.addSystem(std::make_shared<pa::BallTrace>(engine));
-    if (options.hostPort || !options.join.empty()) {
+    // A window's ONLINE screen uses the LAN beacon; a headless run only when asked (tests and
+    // the network lab keep their datagrams where they choose).
+    if (!options.headless || options.lanBeacon) engine.services().set(std::make_shared<pa::LanBeaconOn>());
+    if (options.online()) {
       // The ONLINE screen starts on what the command line asked for.
       pa::OnlineRequest request;
       request.host = options.hostPort.has_value();
-      request.join = !options.join.empty();
+      request.join = !options.join.empty() || !options.joinCode.empty();
+      request.hostCode = options.hostCode;
+      request.code = options.joinCode;
+      request.relayOnly = options.relayOnly;
       request.port = options.hostPort ? *options.hostPort : options.joinPort;
       request.address = options.join;
       request.autoReady = options.autoplay || !options.inputScript.empty();

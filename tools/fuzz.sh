@@ -24,7 +24,7 @@ if ! cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ >build/fu
   exit 1
 fi
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(input_script bindings team_file settings_store sound rig clips replay net_message)
+[ ${#targets[@]} -eq 0 ] && targets=(input_script bindings team_file settings_store sound rig clips replay net_message lobby lan_beacon)
 mkdir -p build/fuzz/findings
 pids=()
 for t in "${targets[@]}"; do

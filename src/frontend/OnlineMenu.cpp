@@ -1,11 +1,14 @@
 #include "frontend/OnlineMenu.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 
+#include "frontend/OnlineCode.h"
 #include "match/InputNames.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/net/LobbyProtocol.h"
 #include "platform/net/NetLink.h"
 #include "platform/ui/Text.h"
 #include "players/AutoPlay.h"
@@ -19,6 +22,11 @@ constexpr const char* kRightKey = names::kPerson1.right;
 constexpr const char* kUpKey = names::kPerson1.forward;
 constexpr const char* kDownKey = names::kPerson1.back;
 constexpr const char* kShootKey = names::kPerson1.shoot;
+
+double wallSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
 
 std::string upper(std::string s) {
   for (char& c : s) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
@@ -35,6 +43,7 @@ void OnlineMenu::dropSession(Engine& engine) {
     if (s->phase() != OnlineSession::Phase::Over) s->leave();
     engine.removeSystem(s);
   }
+  OnlineCode::drop(engine);
   if (auto* bot = engine.findSystem<AutoPlay>()) bot->onlySeat(-1);
 }
 
@@ -71,6 +80,8 @@ void OnlineMenu::start() {
   }
   if (request_.host) {
     Host();
+  } else if (request_.join && !request_.code.empty()) {
+    joinByCode(request_.code);
   } else if (request_.join) {
     address = request_.address + ":" + std::to_string(request_.port);
     connect();
@@ -136,6 +147,11 @@ void OnlineMenu::Host() {
   s->setBlocking(request_.blocking);
   s->setQuitWhenOver(request_.quitWhenOver);
   engine().addSystem(s);
+  // A window always asks for a code; a command line only when told (a LAN test asks no lobby).
+  if ((!request_.host || request_.hostCode) && !OnlineCode::host(engine(), s->port(), request_.relayOnly) &&
+      request_.quitWhenOver) {
+    std::fprintf(stderr, "pitcharcade: online: %s\n", text(engine(), "online.code.no_lobby_host").c_str());
+  }
   localTeam = validTeam(engine().settings().getString("Local")) ? engine().settings().getString("Local")
                                                                 : (teams.empty() ? "" : teams.front());
   mode = Mode::Hosting;
@@ -153,8 +169,52 @@ void OnlineMenu::Join() {
   }
 }
 
+void OnlineMenu::joinByCode(const std::string& code) {
+  if (session(engine()) || OnlineCode::of(engine()) || !hooks) return;
+  if (!OnlineCode::join(engine(), code, request_.relayOnly, request_.blocking)) {
+    message(text(engine(), "online.code.no_lobby"));
+    return;
+  }
+  code_ = code;
+  localTeam = validTeam(engine().settings().getString("Visit")) ? engine().settings().getString("Visit")
+                                                                : (teams.empty() ? "" : teams.back());
+  mode = Mode::Connecting;
+  show();
+}
+
+void OnlineMenu::followCode() {
+  OnlineCode* c = OnlineCode::of(engine());
+  if (!c || c->isHost() || session(engine())) return;
+  using Stage = net::Rendezvous::Stage;
+  if (c->rendezvous().stage() == Stage::Failed) {
+    const std::string why = c->errorText();
+    OnlineCode::drop(engine());
+    message(why);
+    return;
+  }
+  if (c->rendezvous().stage() != Stage::Connected) return;
+  std::string error;
+  auto s = OnlineSession::join(engine(), hooks(), "127.0.0.1", c->rendezvous().bridgePort(), error);
+  if (!s) {
+    OnlineCode::drop(engine());
+    message(text(engine(), "online.cannot_join") + upper(error));
+    return;
+  }
+  s->setBlocking(request_.blocking);
+  s->setQuitWhenOver(request_.quitWhenOver);
+  engine().addSystem(s);
+}
+
 void OnlineMenu::connect() {
-  if (session(engine()) || !hooks) return;
+  if (session(engine()) || OnlineCode::of(engine()) || !hooks) return;
+  // A code typed where an address goes: six symbols, perhaps a dash, no dot or colon.
+  if (address.find_first_of(".:") == std::string::npos) {
+    if (const auto code = net::lobby::normaliseCode(address)) {
+      engine().settings().setString(kAddressKey, address);
+      joinByCode(*code);
+      return;
+    }
+  }
   std::string host;
   std::uint16_t port = net::kDefaultPort;
   if (!net::splitAddress(address, host, port)) {
@@ -219,9 +279,55 @@ void OnlineMenu::message(const std::string& text, bool echo) {
   show();
 }
 
+void OnlineMenu::tendBeacon() {
+  const LanBeaconOn* on = engine().services().get<LanBeaconOn>();
+  OnlineSession* s = session(engine());
+  const bool announce = on && mode == Mode::Hosting && s;
+  const bool listen = on && mode == Mode::Typing;
+  if (!announce && !listen) {
+    beacon_.reset();
+    picked_ = -1;
+    return;
+  }
+  if (!beacon_ || beaconListens_ != listen) {
+    beaconListens_ = listen;
+    picked_ = -1;
+    beacon_ = listen ? net::LanBeacon::listener(PA_VERSION, on->port)
+                     : net::LanBeacon::announcer({PA_VERSION, s->port(), {}}, on->port, on->targets);
+    if (!beacon_) return;
+  }
+  if (announce) beacon_->setFields({{"team", localTeam}, {"stadium", std::to_string(stadium)}});
+  beacon_->poll(wallSeconds());
+  if (!listen) return;
+  for (const auto& h : beacon_->hosts()) {
+    const std::string id = h.address + ":" + std::to_string(h.said.port);
+    if (std::find(heard_.begin(), heard_.end(), id) != heard_.end() || heard_.size() >= 64) continue;
+    heard_.push_back(id);
+    std::string team, place;
+    for (const auto& [k, v] : h.said.fields) {
+      if (k == "team") team = v;
+      if (k == "stadium") place = v;
+    }
+    engine().events().emit("online_lan_host",
+                           {{"address", h.address}, {"port", int{h.said.port}}, {"team", team}, {"stadium", place}});
+  }
+}
+
+void OnlineMenu::pickHost(int step) {
+  const auto hosts = beacon_ && beaconListens_ ? beacon_->hosts() : std::vector<net::LanBeacon::Host>{};
+  if (hosts.empty()) return;
+  const int n = static_cast<int>(hosts.size());
+  picked_ = picked_ < 0 ? (step > 0 ? 0 : n - 1) : ((picked_ + step) % n + n) % n;
+  const auto& h = hosts[static_cast<std::size_t>(picked_)];
+  address = h.address + ":" + std::to_string(h.said.port);
+  replaceTyped_ = false;
+}
+
 void OnlineMenu::readKeys() {
   Input& in = input();
   if (mode == Mode::Typing) {
+    if (in.getKeyDown("up")) pickHost(-1);
+    if (in.getKeyDown("down")) pickHost(1);
     for (const auto& b : in.buttonStates()) {
       if (!b.down || b.name == "return" || b.name == "escape") continue;
       if (replaceTyped_ && b.name != "backspace") address.clear();
@@ -269,6 +375,8 @@ void OnlineMenu::lobby(OnlineSession& s) {
 
 void OnlineMenu::update() {
   readKeys();
+  tendBeacon();
+  if (mode == Mode::Connecting) followCode();
   OnlineSession* s = session(engine());
   if (s && (mode == Mode::Hosting || mode == Mode::Connecting || mode == Mode::Lobby)) {
     using Phase = OnlineSession::Phase;
@@ -283,6 +391,15 @@ void OnlineMenu::update() {
       if (mode != Mode::Lobby) {
         mode = Mode::Lobby;
         lobbySince_ = time().time();
+      }
+      if (!pathLogged_ && s->stats().roundTripMs > 0) {
+        pathLogged_ = true;
+        const OnlineCode* c = OnlineCode::of(engine());
+        const bool relayed = c && c->rendezvous().stage() == net::Rendezvous::Stage::Connected &&
+                             c->rendezvous().path() == net::Rendezvous::Path::Relayed;
+        engine().events().emit("online_path", {{"path", relayed ? "relayed" : "direct"},
+                                               {"by_code", c && c->rendezvous().stage() == net::Rendezvous::Stage::Connected},
+                                               {"rtt_ms", static_cast<std::int64_t>(s->stats().roundTripMs)}});
       }
       lobby(*s);
     } else if (s->phase() == Phase::Starting && s->role() == OnlineSession::Role::Guest) {
@@ -366,10 +483,24 @@ void OnlineMenu::show() {
           (hostChosen ? say("online.join") : "> " + say("online.join") + " <");
       hi = say("online.choose_hint");
       break;
-    case Mode::Typing:
+    case Mode::Typing: {
       h = say("online.join");
-      b = say("online.address") + address + "_";
+      b = say("online.address") + upper(address) + "_";
       hi = say(replaceTyped_ ? "online.type_again_hint" : "online.type_hint");
+      const auto hosts = beacon_ && beaconListens_ ? beacon_->hosts() : std::vector<net::LanBeacon::Host>{};
+      if (!hosts.empty()) {
+        const std::size_t i = picked_ >= 0 && picked_ < static_cast<int>(hosts.size()) ? picked_ : 0;
+        std::string team, stadiumText;
+        for (const auto& [k, v] : hosts[i].said.fields) {
+          if (k == "team" && validTeam(v)) team = upper(teamText(e, v));
+          if (k == "stadium" && v.size() == 1 && v[0] >= '1' && v[0] <= '5' && stadiumName) stadiumText = stadiumName(v[0] - '0');
+        }
+        st = say("online.lan.found") + (team.empty() ? "?" : team) + (stadiumText.empty() ? "" : say("online.at") + stadiumText) +
+             " (" + hosts[i].address + ")   " + std::to_string(i + 1) + "/" + std::to_string(hosts.size());
+        hi = say(picked_ >= 0 ? "online.lan.picked_hint" : "online.lan.hint");
+      }
+      break;
+    }
       break;
     case Mode::Hosting: {
       h = say("online.hosting") + std::to_string(s ? s->port() : 0);
@@ -384,11 +515,26 @@ void OnlineMenu::show() {
         st = (s->reason() == OnlineSession::Reason::LeftEarly ? "" : say("online.end.refused")) + whyText(e, *s);
       }
       hi = say("online.host_hint");
+      if (const OnlineCode* c = OnlineCode::of(e); c && c->isHost()) {
+        const std::string code = c->rendezvous().code();
+        if (!c->errorText().empty()) {
+          st = c->errorText();
+        } else if (!code.empty()) {
+          h = say("online.code.heading") + code;
+          b += say("online.code.port") + std::to_string(s ? s->port() : 0);
+          hi = say("online.code.host_hint");
+        } else {
+          st = say("online.code.asking");
+        }
+      } else if (!request_.host || request_.hostCode) {
+        st = say("online.code.no_lobby_host");
+      }
       break;
     }
     case Mode::Connecting:
       h = say("online.joining");
-      b = say("online.connecting") + upper(address) + "...";
+      b = code_.empty() || s ? say("online.connecting") + upper(code_.empty() ? address : code_) + "..."
+                             : say("online.code.finding") + code_ + "...";
       hi = say("online.esc_back");
       break;
     case Mode::Lobby: {
@@ -404,6 +550,12 @@ void OnlineMenu::show() {
       h = team(home) + say("online.vs") + team(away) + say("online.at") +
           (stadiumName ? stadiumName(n) : std::to_string(n));
       b = say(host ? "online.you_home" : "online.you_visitors") + team(localTeam);
+      if (s && s->stats().roundTripMs > 0) {
+        const OnlineCode* c = OnlineCode::of(e);
+        const bool byCode = c && c->rendezvous().stage() == net::Rendezvous::Stage::Connected;
+        b += "   -   " + (byCode ? c->pathText() : say("online.path.direct")) + ", " +
+             std::to_string(s->stats().roundTripMs) + say("online.path.ms");
+      }
       st = say(s && s->localReady() ? "online.you_ready" : "online.press_ready") + "   -   " +
            say(s && s->remoteReady() ? "online.other_ready" : "online.other_choosing");
       hi = say(host ? "online.lobby_hint_host" : "online.lobby_hint_guest");

@@ -1,6 +1,8 @@
 #pragma once
-// The ONLINE screen: host a match (this machine's port and addresses, then wait) or join one
-// (an address typed in, the last one remembered), then both sides choose: the host its team
+// The ONLINE screen: host a match (this machine's port and addresses and a match code from the
+// lobby, then wait) or join one (an address or a code typed in, the last one remembered, or a
+// host on this network picked with up/down from what the LAN beacon heard), then both sides
+// choose: the host its team
 // and the stadium (one it has unlocked), the guest its team. Both see "HOME vs VISITORS at
 // STADIUM" and the match starts once both have pressed shoot. Keys as in the other menus
 // (left/right the team, up/down the stadium, shoot ready, Escape back); H and J choose on the
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/net/LanBeacon.h"
 #include "platform/session/OnlineSession.h"
 
 namespace pa {
@@ -27,6 +30,17 @@ struct OnlineRequest {
   bool autoReady = false;     // a bot plays: it is ready as soon as the other side is known
   bool blocking = false;      // a headless run waits in the network, not by spinning
   bool quitWhenOver = false;  // a command-line match ends the run
+  bool hostCode = false;      // the host also asks the lobby for a match code
+  std::string code;           // the guest joins by this match code
+  bool relayOnly = false;     // a match by code goes through the relay
+};
+
+// The LAN beacon is on (a window, or --lan-beacon): a host says on its networks that it
+// waits, and the JOIN page lists the hosts it hears. `targets` stand in for the networks'
+// broadcast addresses (a test's loopback).
+struct LanBeaconOn {
+  std::uint16_t port = net::LanBeacon::kPort;
+  std::vector<std::string> targets;
 };
 
 class OnlineMenu : public Component {
@@ -89,6 +103,9 @@ class OnlineMenu : public Component {
 
  private:
   void connect();
+  void joinByCode(const std::string& code);
+  // A guest by code: the session starts once the rendezvous has found the host.
+  void followCode();
   void cycleTeam(int step);
   void cycleStadium(int step);
   bool unlocked(int n) const;
@@ -98,6 +115,9 @@ class OnlineMenu : public Component {
   // `echo` is false (the session printed it).
   void message(const std::string& text, bool echo = true);
   void readKeys();
+  // The beacon that fits the page: a host's announcer, a JOIN page's listener, or none.
+  void tendBeacon();
+  void pickHost(int step);
 
   bool validTeam(const std::string& team) const;
   std::string remote(const std::string& key) const;
@@ -106,6 +126,12 @@ class OnlineMenu : public Component {
   float lobbySince_ = -1.0f;
   bool replaceTyped_ = false;
   std::string message_;
+  std::string code_;  // the code a guest joins by
+  std::unique_ptr<net::LanBeacon> beacon_;
+  bool beaconListens_ = false;
+  int picked_ = -1;   // the host of the beacon's list the address came from
+  std::vector<std::string> heard_;  // hosts the event log was told of ("address:port")
+  bool pathLogged_ = false;
 };
 
 }  // namespace pa

@@ -56,6 +56,8 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
                                "--headless --frames 1 --record-video " + dir + "/folder.mp4" + store,
                                "--headless --frames 1 --record-video " + dir + "/typo.txt/x.mp4" + store,
                                "--record-video goal.avi", "--frames 0 --record-video goal.mp4",
+                               "--join-code KQ0-4XM", "--join-code", "--host-code --join-code KQ7-4XM",
+                               "--join 10.0.0.1 --join-code KQ7-4XM", "--host --relay-only",
                                "--set TimeMatch=0" + store, "--set fame=-1" + store, "--set fame=12abc" + store,
                                // The game's own flag: a kind it has not, or no bot to play it.
                                "--competition friendly --autoplay" + store, "--competition" + store,
@@ -320,6 +322,14 @@ TEST(CommandLineTest, ParsesFlags) {
   using Set = std::pair<std::string, std::string>;
   EXPECT_EQ(set.sets, (std::vector<Set>{{"Local", "Player 1=2"}, {"fame", "3"}}));
   EXPECT_EQ(parseCommandLine({"--get", "b", "--get", "a"}).gets, (std::vector<std::string>{"b", "a"}));
+  // A code as a person types it; hosting by code keeps a port given before or after.
+  const CommandLine code = parseCommandLine({"--join-code", "kq74xm", "--relay-only"});
+  ASSERT_TRUE(code.error.empty()) << code.error;
+  EXPECT_EQ(code.options.joinCode, "KQ7-4XM");
+  EXPECT_TRUE(code.options.relayOnly && code.options.online());
+  EXPECT_EQ(parseCommandLine({"--host", "47200", "--host-code"}).options.hostPort, std::uint16_t{47200});
+  EXPECT_EQ(parseCommandLine({"--host-code", "--host", "47200"}).options.hostPort, std::uint16_t{47200});
+  EXPECT_EQ(parseCommandLine({"--host-code"}).options.hostPort, std::uint16_t{47110});
   // Both lengths stop at the same bound: a billion seconds.
   struct Length {
     const char* flag;

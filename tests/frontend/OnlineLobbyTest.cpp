@@ -2,6 +2,7 @@
 // keeps the two sides on different teams, and the match's corner tells the delay in milliseconds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -189,6 +190,52 @@ TEST(OnlineRefusalTest, NoLinkAndNoAnswerAreSaidInThePlayersLanguage) {
     ASSERT_EQ(side.menu->mode, OnlineMenu::Mode::Message);
     EXPECT_EQ(side.menu->body->text, c.says);
   }
+}
+
+TEST_F(OnlineLobby, TheLobbyScreenSaysHowTheMatchTravelsAndItsRoundTrip) {
+  open("Germany");
+  ASSERT_TRUE(runUntil([&] {
+    return guest.menu->mode == OnlineMenu::Mode::Lobby && guest.session().stats().roundTripMs > 0;
+  }));
+  settle();
+  const std::string body = guest.menu->body->text;
+  EXPECT_NE(body.find("   -   DIRECT, " + std::to_string(guest.session().stats().roundTripMs) + " MS"), std::string::npos)
+      << body;
+}
+
+TEST_F(OnlineLobby, AHostOnThisNetworkShowsOnTheJoinPage) {
+  const std::uint16_t beacon = freePort();
+  host.engine.services().set(std::make_shared<LanBeaconOn>(LanBeaconOn{beacon, {"127.0.0.1"}}));
+  OnlineRequest h;
+  h.host = true;
+  h.port = port;
+  host.open(h, "Germany");
+  guest.engine.services().set(std::make_shared<LanBeaconOn>(LanBeaconOn{beacon, {}}));
+  guest.engine.events().setRecord(true);
+  guest.open(OnlineRequest{}, "Italy");
+  guest.menu->Join();  // the page where an address, a code or a host of this network is chosen
+  ASSERT_EQ(guest.menu->mode, OnlineMenu::Mode::Typing);
+  EXPECT_TRUE(runUntil([&] { return guest.menu->status->text.find("GERMANY") != std::string::npos; }))
+      << guest.menu->status->text;
+  EXPECT_EQ(guest.menu->status->text.rfind("ON THIS NETWORK: GERMANY at ", 0), 0u) << guest.menu->status->text;
+  EXPECT_NE(guest.menu->status->text.find("(127.0.0.1)   1/1"), std::string::npos) << guest.menu->status->text;
+  // Once in the event log, however often it is heard again.
+  runUntil([] { return false; }, 1.5);
+  const auto& lines = guest.engine.events().lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.find("\"online_lan_host\"") != std::string::npos; }),
+            1);
+}
+
+TEST_F(OnlineLobby, ACodeTypedWhereAnAddressGoesIsTakenToTheLobby) {
+  guest.open(OnlineRequest{}, "Italy");
+  const int closed = freePort();  // nothing listens there (TCP or UDP)
+  guest.engine.settings().setString("LobbyAddress", "127.0.0.1:" + std::to_string(closed));
+  guest.menu->Join();
+  guest.menu->address = "kq7-4xm";
+  guest.menu->Join();
+  EXPECT_TRUE(runUntil([&] { return guest.menu->mode == OnlineMenu::Mode::Message; }));
+  EXPECT_EQ(guest.menu->body->text, text(guest.engine, "online.code.no_lobby"));
 }
 
 TEST(OnlineCornerTest, TheDelayIsSaidInMilliseconds) {

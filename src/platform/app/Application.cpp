@@ -231,9 +231,9 @@ bool readReplay(RunPlan& plan) {
 std::optional<int> planRun(const GameHooks& hooks, RunPlan& plan) {
   AppOptions& o = plan.o;
   if (!o.replay.empty() && !readReplay(plan)) return 2;
-  if ((o.hostPort || !o.join.empty()) && o.scene == "0" && !hooks.onlineScene.empty()) o.scene = hooks.onlineScene;
+  if (o.online() && o.scene == "0" && !hooks.onlineScene.empty()) o.scene = hooks.onlineScene;
   // A headless online match ends the run when it is over; the cap only guards a run that hangs.
-  if ((o.hostPort || !o.join.empty()) && o.headless && !o.frames) o.frames = kHeadlessOnlineCap;
+  if (o.online() && o.headless && !o.frames) o.frames = kHeadlessOnlineCap;
 
   {
     Engine probe(1, SettingsStore::inMemory());

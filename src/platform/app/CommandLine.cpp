@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/core/Quote.h"
+#include "platform/net/LobbyProtocol.h"
 #include "platform/net/NetLink.h"
 
 namespace pa {
@@ -36,6 +37,13 @@ const std::vector<FlagHelp>& flagHelp() {
                         "the ONLINE screen opens"},
       {"--join ADDRESS[:PORT]", "join the online match hosted at ADDRESS (a name or an IPv4 address; port 47110 "
                                 "unless given)"},
+      {"--host-code", "host an online match as --host does and also by a match code from the lobby (the setting "
+                      "LobbyAddress): the code shows on the ONLINE screen and, with --events, in the event log"},
+      {"--join-code CODE", "join the online match of a match code (such as KQ7-4XM) through the lobby"},
+      {"--relay-only", "with --host-code or --join-code: the match goes through the relay even when a direct "
+                       "path exists"},
+      {"--lan-beacon", "with --headless: a host announces itself on its networks and a JOIN page lists the hosts "
+                       "it hears, as in a window (where the beacon is always on)"},
       {"--realtime", "with --headless: run at the wall clock's pace (60 frames a second) instead of as fast as it goes"},
       {"--get KEY", "print a setting and exit; several --get print one line each, in their order (exit 1, "
                     "printing none, when one is not set)"},
@@ -166,6 +174,22 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       }
       o.join = address;
       o.joinPort = port;
+    } else if (a == "--host-code") {
+      o.hostCode = true;
+      if (!o.hostPort) o.hostPort = net::kDefaultPort;
+    } else if (a == "--join-code") {
+      if (!value(v)) break;
+      const auto code = net::lobby::normaliseCode(v);
+      if (!code) {
+        cl.error = "--join-code takes a match code of six letters and digits such as KQ7-4XM (no 0, O, 1 or I), not " +
+                   quoteValue(v);
+        break;
+      }
+      o.joinCode = *code;
+    } else if (a == "--relay-only") {
+      o.relayOnly = true;
+    } else if (a == "--lan-beacon") {
+      o.lanBeacon = true;
     } else if (a == "--replay") {
       if (!value(o.replay)) break;
     } else if (a == "--screenshot") {
@@ -228,8 +252,14 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     cl.error = "--replay plays the recorded input: give no --autoplay or --input-script with it";
   }
   if (cl.error.empty() && o.hostPort && !o.join.empty()) cl.error = "give either --host or --join, not both";
-  if (cl.error.empty() && (o.hostPort || !o.join.empty()) && !o.replay.empty()) {
+  if (cl.error.empty() && !o.joinCode.empty() && (o.hostPort || !o.join.empty())) {
+    cl.error = "--join-code joins by code: give no --host, --host-code or --join with it";
+  }
+  if (cl.error.empty() && o.online() && !o.replay.empty()) {
     cl.error = "--replay plays a recorded match: give no --host or --join with it";
+  }
+  if (cl.error.empty() && o.relayOnly && !o.hostCode && o.joinCode.empty()) {
+    cl.error = "--relay-only is for a match by code: give --host-code or --join-code too";
   }
   if (cl.error.empty() && o.realtime && !o.headless) cl.error = "--realtime paces a headless run: give --headless too";
   if (cl.error.empty() && !o.autoplayStyle.empty() && !o.autoplay) cl.error = "--autoplay-style styles the bot: give --autoplay too";

@@ -27,6 +27,11 @@ struct AppOptions {
   std::optional<std::uint16_t> hostPort;  // --host [PORT]: wait for the other side of an online match
   std::string join;                       // --join ADDRESS[:PORT]: the host's address
   std::uint16_t joinPort = 0;             // the port of --join (the default when it gives none)
+  bool hostCode = false;                  // --host-code: also take a guest by a match code of the lobby
+  std::string joinCode;                   // --join-code CODE: the host's match code ("KQ7-4XM")
+  bool relayOnly = false;                 // --relay-only: a match by code goes through the relay
+  bool lanBeacon = false;                 // --lan-beacon: a headless run also uses the LAN beacon
+  bool online() const { return hostPort || !join.empty() || !joinCode.empty(); }
   bool realtime = false;                  // a headless run paced to the wall clock
 };
 
