@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/SceneTable.h"
+#include "TempDir.h"
 
 namespace pa {
 namespace {
@@ -177,7 +178,8 @@ void expectRichPicture(const std::string& path, int width, int height) {
 }
 
 TEST(SandboxRenderTest, CommandLineRunSavesAPictureWithContent) {
-  const std::string out = (std::filesystem::temp_directory_path() / "pa_sandbox_test.png").string();
+  const test::TempDir outDir("pa-render");
+  const std::string out = (outDir.path / "sandbox_test.png").string();
   std::filesystem::remove(out);
   const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") + PA_BINARY +
                           " --scene Sandbox --frames 60 --headless --screenshot " + out + " > /dev/null 2>&1";
@@ -193,7 +195,8 @@ TEST(SandboxRenderTest, GameRequestedScreenshotIsTwiceTheWindowSize) {
   if (!window) GTEST_SKIP() << "no offscreen GL: " << error;
   ASSERT_TRUE(engine.loadSceneNow("Sandbox"));
   engine.tick(1.0f / 60);
-  const std::string out = (std::filesystem::temp_directory_path() / "pa_sandbox_x2.png").string();
+  const test::TempDir outDir("pa-render");
+  const std::string out = (outDir.path / "sandbox_x2.png").string();
   std::filesystem::remove(out);
   Screen::of(engine).captureScreenshot(out, 2);
   engine.tick(1.0f / 60);
@@ -210,7 +213,8 @@ TEST(SandboxRenderTest, GameRequestedScreenshotIsTwiceTheWindowSize) {
 
   // A picture larger than the GPU can make fails with the reason, also when asked again at
   // the same size, and leaves no file; the next normal shot still works.
-  const std::string huge = (std::filesystem::temp_directory_path() / "pa_too_big.png").string();
+  const test::TempDir hugeDir("pa-render");
+  const std::string huge = (hugeDir.path / "too_big.png").string();
   std::filesystem::remove(huge);
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::string why;
@@ -267,7 +271,8 @@ class PictureGui : public Component {
 // A picture whose file was read for its size alone (a run that drew no picture until now)
 // shows its pixels once drawn.
 TEST(RenderPictureTest, APictureReadForItsSizeAloneShowsItsPixelsWhenDrawn) {
-  const std::string file = (std::filesystem::temp_directory_path() / "pa_size_only.png").string();
+  const test::TempDir fileDir("pa-render");
+  const std::string file = (fileDir.path / "size_only.png").string();
   std::string error;
   ASSERT_TRUE(savePng(file, 2, 2, {0, 200, 0, 255, 0, 200, 0, 255, 0, 200, 0, 255, 0, 200, 0, 255}, error)) << error;
   auto picture = loadImageSize(file, error);
