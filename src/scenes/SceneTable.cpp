@@ -4,6 +4,7 @@
 
 #include "scenes/EndScene.h"
 #include "scenes/MatchScene.h"
+#include "scenes/MatchSnapshots.h"
 #include "scenes/MenuScene.h"
 #include "scenes/OptionsScene.h"
 #include "scenes/PracticeScene.h"
@@ -21,6 +22,7 @@ constexpr const auto& kStadiumIndex = scene_index::kStadium;
 }  // namespace
 
 void registerScenes(Engine& engine) {
+  registerSnapshotTypes(engine);
   SceneManager& s = engine.scenes();
   s.add(scene_index::kTitle, "MenuStart", buildTitleScene);
   s.add(scene_index::kMenu, "ModeMenu", buildMenuScene);

@@ -30,11 +30,15 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::fixedStep(float dt) {
   Impl& m = *impl_;
   m.sync(dt, true);
-  m.clearResponselessManifolds();
+  m.clearSteppedManifolds();
   m.world.stepSimulation(dt, 0, dt);
   m.writeBack();
   const std::shared_ptr<bool> live = m.alive;
   m.contacts(live);
+}
+
+void PhysicsWorld::lateUpdate(float) {
+  impl_->sync(0.0f, false);
 }
 
 void PhysicsWorld::onObjectDestroyed(GameObject& obj) {
