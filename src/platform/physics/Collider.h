@@ -77,6 +77,7 @@ class Collider : public Component {
   bool inScene_ = false;  // between onEnable and onDisable
   PhysicsWorld* world_ = nullptr;
   ColliderHandle* handle_ = nullptr;
+  std::uint64_t physicsId_ = 0;  // given by the first world it joins, kept for the scene's life
 };
 
 }  // namespace pa

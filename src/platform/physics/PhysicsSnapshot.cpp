@@ -31,7 +31,6 @@ struct PhysicsWorld::Kept {
   std::vector<Body> bodies;
   std::vector<Pair> pairs;
   std::vector<ContactPoint> points;
-  std::uint64_t nextId = 1;
 };
 
 void PhysicsWorld::KeptDeleter::operator()(Kept* k) const {
@@ -74,7 +73,6 @@ PhysicsWorld::KeptPtr PhysicsWorld::keep(KeptPtr reuse) const {
   }
   k->pairs = m.pairs;
   k->points = m.pairPoints;
-  k->nextId = m.nextId;
   return k;
 }
 
@@ -85,9 +83,10 @@ void PhysicsWorld::putBack(const Kept& k) {
     if (!h) continue;  // its collider is gone with an object made since
     // A collider changed since (a capsule shortened, a body made kinematic) has its component
     // back as it was: build its body from that before the motion goes back in.
-    if (m.needsBuild(*h)) {
+    // A collider back in the world since (its object shown again) has no body yet.
+    if (!h->body || m.needsBuild(*h)) {
       for (auto& s : m.handles) {
-        if (s->object == h->object && m.needsBuild(*s)) m.build(*s);
+        if (s->object == h->object && (!s->body || m.needsBuild(*s))) m.build(*s);
       }
     }
     h->built = b.built;
@@ -119,7 +118,6 @@ void PhysicsWorld::putBack(const Kept& k) {
   }
   m.pairs = k.pairs;
   m.pairPoints = k.points;
-  m.nextId = k.nextId;
 }
 
 }  // namespace pa
