@@ -23,9 +23,6 @@ namespace {
 constexpr float kTick = 1.0f / 60.0f;
 constexpr std::uint64_t kSeed = 7;
 constexpr int kMaxTicks = 400 * 60;
-// The first half minute of the match is played both ways. Longer runs still part (see the
-// report in docs/netplay.md): some state is not yet in the snapshot.
-constexpr std::int64_t kPlayedTicks = 30 * 60;
 
 // What the game read at each tick: the names held and the axes' raw values.
 struct TickInput {
@@ -103,7 +100,7 @@ struct Played {
   std::string error;
 };
 
-// Plays `in` (its first kPlayedTicks); with `rollbackEvery` > 0 about one tick in that many goes back.
+// Plays `in` to its end; with `rollbackEvery` > 0 about one tick in that many goes back.
 Played play(const Inputs& in, int rollbackEvery) {
   auto e = matchEngine();
   auto feed = std::make_shared<Feed>(*e, in);
@@ -115,7 +112,7 @@ Played play(const Inputs& in, int rollbackEvery) {
   SnapshotRing ring;
   std::mt19937 pick(12345);
   Played p;
-  const auto ticks = std::min<std::int64_t>(static_cast<std::int64_t>(in.size()), kPlayedTicks);
+  const auto ticks = static_cast<std::int64_t>(in.size());
   std::int64_t t = 0;
   if (rollbackEvery > 0 && !ring.save(*e, t, p.error)) return p;
   while (t < ticks) {
@@ -159,10 +156,10 @@ TEST(RollbackTest, AMatchWithRandomRollbacksPlaysAsTheStraightOneHashForHashAndE
   }
   ASSERT_EQ(straight.events.size(), rolled.events.size());
   for (std::size_t i = 0; i < straight.events.size(); ++i) ASSERT_EQ(straight.events[i], rolled.events[i]) << i;
-  // It was play: the ball went from foot to foot.
-  bool play = false;
-  for (const auto& l : straight.events) play = play || l.find("\"event\":\"possession\"") != std::string::npos;
-  EXPECT_TRUE(play);
+  // It was a whole match, to its result.
+  bool result = false;
+  for (const auto& l : straight.events) result = result || l.find("\"event\":\"result\"") != std::string::npos;
+  EXPECT_TRUE(result);
 }
 
 }  // namespace

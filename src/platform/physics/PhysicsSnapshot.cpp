@@ -83,15 +83,16 @@ void PhysicsWorld::putBack(const Kept& k) {
     if (!h) continue;  // its collider is gone with an object made since
     // A collider changed since (a capsule shortened, a body made kinematic) has its component
     // back as it was: build its body from that before the motion goes back in.
-    // A collider back in the world since (its object shown again) has no body yet.
-    if (!h->body || m.needsBuild(*h)) {
+    // A collider back in the world since (its object shown again) has no body yet, and one
+    // that followed its parent built as it was (a kinematic body, not a static one).
+    h->followsParent = b.followsParent;
+    if (!h->body || m.needsBuild(*h) || h->motion != b.motion) {
       for (auto& s : m.handles) {
-        if (s->object == h->object && (!s->body || m.needsBuild(*s))) m.build(*s);
+        if (s->object == h->object && (!s->body || m.needsBuild(*s) || s.get() == h)) m.build(*s);
       }
     }
     h->built = b.built;
     h->forceRebuild = b.forceRebuild;
-    h->followsParent = b.followsParent;
     h->colliderRevision = b.colliderRevision;
     h->bodyRevision = b.bodyRevision;
     h->lastPos = b.lastPos;
@@ -115,6 +116,16 @@ void PhysicsWorld::putBack(const Kept& k) {
     body.setDeactivationTime(b.deactivationTime);
     body.setHitFraction(b.hitFraction);
     m.world.updateSingleAabb(&body);
+  }
+  // Bullet's broadphase finds a pair only when a body leaves the box it was last filed under,
+  // and those boxes are the abandoned future's: two bodies put back side by side could stay
+  // unpaired, and their contact unseen. Filed afresh, every body is paired with each it
+  // overlaps now; a pair the original still kept without touching gives no points, so it
+  // changes nothing.
+  for (auto& h : m.handles) {
+    if (!h->body) continue;
+    m.world.removeRigidBody(h->body.get());
+    m.addToWorld(*h);
   }
   m.pairs = k.pairs;
   m.pairPoints = k.points;
