@@ -139,9 +139,6 @@ void PhysicsWorld::Impl::build(ColliderHandle& h) {
   if (h.motion == Motion::Kinematic) h.body->forceActivationState(DISABLE_DEACTIVATION);
   if (h.motion == Motion::Dynamic) {
     h.body->setDamping(damping(rb->drag(), fixedDt()), damping(rb->angularDrag(), fixedDt()));
-    // No body falls asleep on its own: a sleeping pair keeps points from before, which a
-    // restored world would not have.
-    h.body->setSleepingThresholds(0.0f, 0.0f);
     if (!rb->useGravity()) h.body->setFlags(h.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
     if (rb->continuousCollision() && h.sweepRadius > 0.0f) {
       h.body->setCcdMotionThreshold(h.sweepRadius * 0.5f);

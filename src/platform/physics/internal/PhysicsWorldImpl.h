@@ -191,7 +191,7 @@ struct PhysicsWorld::Impl {
 
   // Every pair a step will look at starts it afresh, so a step depends on where the bodies
   // are and never on the points earlier steps left (a restored world steps like the
-  // original). Sleeping pairs keep theirs; only a Rigidbody::sleep() makes one.
+  // original). A sleeping pair is reported from the pairs of the last step instead.
   // The manifolds come from the live pairs: the speculative ones Bullet keeps in the dispatcher
   // until the next step may still name bodies removed since.
   void clearSteppedManifolds();
