@@ -72,6 +72,7 @@ TEST_F(SnapshotFixture, ARestorePutsBackStateFlagsRoutinesAndEventsAndDropsWhatW
   run(12);
   const auto future = counter->log;
   shown->setActive(false);
+  counter->setEnabled(false);
   engine.scene().createObject("made since");
   engine.events().emit("after");
   ASSERT_NE(counter->log, log);
@@ -80,6 +81,7 @@ TEST_F(SnapshotFixture, ARestorePutsBackStateFlagsRoutinesAndEventsAndDropsWhatW
   EXPECT_EQ(counter->frames, frames);
   EXPECT_EQ(counter->log, log);
   EXPECT_TRUE(shown->activeSelf());
+  EXPECT_TRUE(counter->enabled());
   EXPECT_EQ(engine.scene().find("made since"), nullptr);
   EXPECT_EQ(engine.events().heldCount(), 1u);
   // Played again from there, the routine does what it did the first time: its wait, its
@@ -123,9 +125,17 @@ TEST_F(SnapshotFixture, WhatNoSnapshotCanKeepIsRefusedByName) {
 TEST(SnapshotRingTest, KeepsTheLastTicksAndGoesOnAfterTheOneRestored) {
   Engine engine;
   engine.loadSceneNow([](Scene& s) { s.createObject("empty"); });
-  SnapshotRing ring(4);
   std::string why;
-  for (int t = 0; t < 6; ++t) ASSERT_TRUE(ring.save(engine, t, why));
+  SnapshotRing one(0);  // asked for none, it still keeps the last tick
+  ASSERT_TRUE(one.save(engine, 7, why));
+  EXPECT_NE(one.find(7), nullptr);
+  SnapshotRing ring(4);
+  for (int t = 0; t < 6; ++t) {
+    ASSERT_TRUE(ring.save(engine, t, why));
+    if (t == 2) {
+      EXPECT_EQ(ring.oldest(), 0);
+    }
+  }
   EXPECT_EQ(ring.oldest(), 2);
   EXPECT_EQ(ring.find(1), nullptr);
   ASSERT_NE(ring.find(5), nullptr);
