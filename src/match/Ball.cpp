@@ -417,10 +417,11 @@ void Ball::fixedUpdate() {
   lastPosition = pos;
 }
 
-Routine Ball::implosion() {
-  show(dzwiekimplozji, true);
-  co_await wait(2.0f);
-  show(dzwiekimplozji, false);
+Steps Ball::implosion() {
+  return Steps()
+      .then([this] { show(dzwiekimplozji, true); })
+      .wait(2.0f)
+      .then([this] { show(dzwiekimplozji, false); });
 }
 
 void Ball::onCollisionEnter(const Collision& c) {

@@ -110,7 +110,7 @@ class Ball : public Component {
                     GameObject*& lastSteered, GameObject*& lastCandidate, GameObject* marker, bool secondSide);
   void placeRing(GameObject* steered, GameObject* shownOn, const char* tag, GameObject* marker, bool secondSide);
   void selectChaser();
-  Routine implosion();
+  Steps implosion();
 
   // "joystick button 0" .. "joystick button 11", looked up once on waking.
   std::array<Input::Key, 12> pad_{};

@@ -212,76 +212,87 @@ void CoreGame::playOnce(const std::shared_ptr<AudioClip>& clip) {
   if (audioSource && clip) audioSource->playOneShot(clip, kEndSoundVolume);
 }
 
-Routine CoreGame::PlayFinalSound() {
-  if (audioSource) {
-    audioSource->clip = finalSound;
-    audioSource->play();
-  }
-  co_await wait(20.0f);
-  if (audioSource) audioSource->stop();
+Steps CoreGame::PlayFinalSound() {
+  return Steps()
+      .then([this] {
+        if (audioSource) {
+          audioSource->clip = finalSound;
+          audioSource->play();
+        }
+      })
+      .wait(20.0f)
+      .then([this] {
+        if (audioSource) audioSource->stop();
+      });
 }
 
-Routine CoreGame::LoadScene(std::string /*name*/) {
-  // Step 0: the whistle (once per match) and the closing poses.
-  if (gwizdeklicznik < 1.0f) {
-    playOnce(gwizdek);
-    gwizdeklicznik = 2.0f;
-  }
-  poseTeams(lokalni > vizytowi, lokalni < vizytowi);
-  state = InGameState::GOAL;
-  co_await wait(2.1f);
-
-  // Step 1: the result, once per match.
-  if (konieclicznik < 1.0f) {
-    if (lokalni > vizytowi) {
-      if (player1win) player1win->setActive(true);
-      if (FameText) FameText->setActive(true);
-      SettingsStore& store = engine().settings();
-      // Saturates: a store edited up to the limit must not wrap to a negative fame.
-      fame = store.addInt("fame", 30);
-      playOnce(wygral);
-      engine().events().emit("result", {{"result", "home"}});
-    } else if (lokalni < vizytowi) {
-      if (player2win) player2win->setActive(true);
-      playOnce(wygral);
-      engine().events().emit("result", {{"result", "visiting"}});
-    } else {
-      if (remis) remis->setActive(true);
-      playOnce(remisowa);
-      engine().events().emit("result", {{"result", "draw"}});
-    }
-    konieclicznik = 2.0f;
-  }
-  co_await wait(6.1f);
-
-  // Step 2: the way out (a routine that comes after it was taken has nothing left to do).
-  if (leaving_) co_return;
-  konieclicznik = 1.0f;
-  for (GameObject* banner : {player1win, player2win, remis}) {
-    if (banner) banner->setActive(false);
-  }
-  if (afterMatchScene >= 0) {
-    leaveFor(afterMatchScene);
-    co_return;
-  }
-  const bool twoPlayers = zmieniacztrybu && zmieniacztrybu->activeSelf();
-  if (lokalni > vizytowi && !twoPlayers) {
-    if (player1win) player1win->setActive(true);
-    const int next = engine().scenes().currentIndex() + 1;
-    GlobalControl* global = GlobalControl::Instance(engine());
-    const bool stadium = std::find(stadiumIndexes.begin(), stadiumIndexes.end(), next) != stadiumIndexes.end();
-    if (global && countdownScene >= 0 && stadium && engine().scenes().find(next)) {
-      global->nextInRun = next;
-      leaveFor(countdownScene);
-    } else {
-      leaveFor(next);
-    }
-    co_return;
-  }
-  if (gameover) gameover->setActive(true);
-  playOnce(koniecgry);
-  co_await wait(6.1f);
-  leaveFor(0);
+Steps CoreGame::LoadScene(std::string /*name*/) {
+  return Steps()
+      .then([this] {
+        // Step 0: the whistle (once per match) and the closing poses.
+        if (gwizdeklicznik < 1.0f) {
+          playOnce(gwizdek);
+          gwizdeklicznik = 2.0f;
+        }
+        poseTeams(lokalni > vizytowi, lokalni < vizytowi);
+        state = InGameState::GOAL;
+      })
+      .wait(2.1f)
+      .then([this] {
+        // Step 1: the result, once per match.
+        if (konieclicznik >= 1.0f) return;
+        if (lokalni > vizytowi) {
+          if (player1win) player1win->setActive(true);
+          if (FameText) FameText->setActive(true);
+          SettingsStore& store = engine().settings();
+          // Saturates: a store edited up to the limit must not wrap to a negative fame.
+          fame = store.addInt("fame", 30);
+          playOnce(wygral);
+          engine().events().emit("result", {{"result", "home"}});
+        } else if (lokalni < vizytowi) {
+          if (player2win) player2win->setActive(true);
+          playOnce(wygral);
+          engine().events().emit("result", {{"result", "visiting"}});
+        } else {
+          if (remis) remis->setActive(true);
+          playOnce(remisowa);
+          engine().events().emit("result", {{"result", "draw"}});
+        }
+        konieclicznik = 2.0f;
+      })
+      .wait(6.1f)
+      .thenIf([this] {
+        // Step 2: the way out (a routine that comes after it was taken has nothing left to do).
+        if (leaving_) return false;
+        konieclicznik = 1.0f;
+        for (GameObject* banner : {player1win, player2win, remis}) {
+          if (banner) banner->setActive(false);
+        }
+        if (afterMatchScene >= 0) {
+          leaveFor(afterMatchScene);
+          return false;
+        }
+        const bool twoPlayers = zmieniacztrybu && zmieniacztrybu->activeSelf();
+        if (lokalni > vizytowi && !twoPlayers) {
+          if (player1win) player1win->setActive(true);
+          const int next = engine().scenes().currentIndex() + 1;
+          GlobalControl* global = GlobalControl::Instance(engine());
+          const bool stadium =
+              std::find(stadiumIndexes.begin(), stadiumIndexes.end(), next) != stadiumIndexes.end();
+          if (global && countdownScene >= 0 && stadium && engine().scenes().find(next)) {
+            global->nextInRun = next;
+            leaveFor(countdownScene);
+          } else {
+            leaveFor(next);
+          }
+          return false;
+        }
+        if (gameover) gameover->setActive(true);
+        playOnce(koniecgry);
+        return true;
+      })
+      .wait(6.1f)
+      .then([this] { leaveFor(0); });
 }
 
 void CoreGame::leaveFor(int buildIndex) {

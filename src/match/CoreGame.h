@@ -121,8 +121,8 @@ class CoreGame : public Component {
   // True while the keeper plays one of its four dive clips.
   bool CheckIfGKisFlying(const GoalKeeper* keeper) const;
   void ShowDefaultAd();
-  Routine PlayFinalSound();
-  Routine LoadScene(std::string name);
+  Steps PlayFinalSound();
+  Steps LoadScene(std::string name);
 
   static const char* stateName(InGameState s);
 

@@ -44,10 +44,13 @@ void globalnyzmieniacz::applyMode() {
   if (engine().events().active()) engine().events().emit("mode", {{"players", show ? 2 : 1}});
 }
 
-Routine globalnyzmieniacz::wrzutnik() {
-  if (audio && monety) audio->playOneShot(monety, kCoinVolume);
-  co_await wait(kCoinDeadTime);
-  blokadarzutnika = 0.0f;
+Steps globalnyzmieniacz::wrzutnik() {
+  return Steps()
+      .then([this] {
+        if (audio && monety) audio->playOneShot(monety, kCoinVolume);
+      })
+      .wait(kCoinDeadTime)
+      .then([this] { blokadarzutnika = 0.0f; });
 }
 
 void globalnyzmieniacz::SavePlayer() {

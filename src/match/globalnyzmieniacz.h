@@ -29,7 +29,7 @@ class globalnyzmieniacz : public Component {
   void start() override;
   void update() override;
 
-  Routine wrzutnik();
+  Steps wrzutnik();
   void SavePlayer();
 
  private:

@@ -161,15 +161,15 @@ class Player : public Component {
   // Person 2's control with two players; otherwise the computer's ball carrier.
   void Case_Oponent_Attack();
   // The side's timed turbo, 1 s after its possession count passed 701, for 9 s.
-  Routine Turbodzialacz1();
-  Routine Turbodzialacz2();
+  Steps Turbodzialacz1();
+  Steps Turbodzialacz2();
 
   // Clip events: the ball leaves the foot (only while this player owns it).
   void _eventPass();
   void _eventShoot();
   void _eventTackle();
   // Lays one skid mark and keeps the next 0.2 s away.
-  Routine slizgaj();
+  Steps slizgaj();
 
   // Off-ball positioning around the formation spot, and the run back to it.
   void MoveInsideLimits(float distBall);

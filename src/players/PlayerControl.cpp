@@ -159,30 +159,46 @@ bool speaksForAll(const GameObject& self, const std::vector<GameObject*>& home, 
 }  // namespace
 
 // Every player runs each side's turbo for itself, so every multiplier follows.
-Routine Player::Turbodzialacz1() {
+Steps Player::Turbodzialacz1() {
   const bool reporter = speaksForAll(gameObject(), players, oponents);
-  co_await wait(1.0f);
-  showBoth(turbo1, mgla1, true);
-  mnoznikpredkosci1 = twoPlayers() ? kTurboMultiplier : ustawiaczturbodzialacza;
-  if (reporter) engine().events().emit("turbo", {{"side", "home"}, {"on", true}, {"multiplier", mnoznikpredkosci1}});
-  co_await wait(9.0f);
-  showBoth(turbo1, mgla1, false);
-  mnoznikpredkosci1 = kNormalMultiplier;
-  if (reporter) engine().events().emit("turbo", {{"side", "home"}, {"on", false}, {"multiplier", mnoznikpredkosci1}});
+  return Steps()
+      .wait(1.0f)
+      .then([this, reporter] {
+        showBoth(turbo1, mgla1, true);
+        mnoznikpredkosci1 = twoPlayers() ? kTurboMultiplier : ustawiaczturbodzialacza;
+        if (reporter) {
+          engine().events().emit("turbo", {{"side", "home"}, {"on", true}, {"multiplier", mnoznikpredkosci1}});
+        }
+      })
+      .wait(9.0f)
+      .then([this, reporter] {
+        showBoth(turbo1, mgla1, false);
+        mnoznikpredkosci1 = kNormalMultiplier;
+        if (reporter) {
+          engine().events().emit("turbo", {{"side", "home"}, {"on", false}, {"multiplier", mnoznikpredkosci1}});
+        }
+      });
 }
 
-Routine Player::Turbodzialacz2() {
+Steps Player::Turbodzialacz2() {
   const bool reporter = speaksForAll(gameObject(), players, oponents);
-  co_await wait(1.0f);
-  showBoth(turbo2, mgla2, true);
-  mnoznikpredkosci2 = kTurboMultiplier;
-  if (reporter) engine().events().emit("turbo", {{"side", "visiting"}, {"on", true}, {"multiplier", mnoznikpredkosci2}});
-  co_await wait(9.0f);
-  showBoth(turbo2, mgla2, false);
-  mnoznikpredkosci2 = kNormalMultiplier;
-  if (reporter) {
-    engine().events().emit("turbo", {{"side", "visiting"}, {"on", false}, {"multiplier", mnoznikpredkosci2}});
-  }
+  return Steps()
+      .wait(1.0f)
+      .then([this, reporter] {
+        showBoth(turbo2, mgla2, true);
+        mnoznikpredkosci2 = kTurboMultiplier;
+        if (reporter) {
+          engine().events().emit("turbo", {{"side", "visiting"}, {"on", true}, {"multiplier", mnoznikpredkosci2}});
+        }
+      })
+      .wait(9.0f)
+      .then([this, reporter] {
+        showBoth(turbo2, mgla2, false);
+        mnoznikpredkosci2 = kNormalMultiplier;
+        if (reporter) {
+          engine().events().emit("turbo", {{"side", "visiting"}, {"on", false}, {"multiplier", mnoznikpredkosci2}});
+        }
+      });
 }
 
 }  // namespace pa

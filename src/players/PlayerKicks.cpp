@@ -240,11 +240,14 @@ void Player::stepTackle() {
   }
 }
 
-Routine Player::slizgaj() {
-  scene().instantiate("slizg", transform().position(), transform().rotation());
-  zmieniaczyk = 2.0f;
-  co_await wait(kSkidMarkPause);
-  zmieniaczyk = 0.0f;
+Steps Player::slizgaj() {
+  return Steps()
+      .then([this] {
+        scene().instantiate("slizg", transform().position(), transform().rotation());
+        zmieniaczyk = 2.0f;
+      })
+      .wait(kSkidMarkPause)
+      .then([this] { zmieniaczyk = 0.0f; });
 }
 
 void Player::stepWaitingForPass() {

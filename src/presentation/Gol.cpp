@@ -32,25 +32,28 @@ void Gol::takeDown() {
   if (gol) gol->setActive(false);
 }
 
-Routine Gol::callFirst() {
-  call(gol1);
-  co_await wait(kBannerSeconds);
-  takeDown();
-  act = 1.0f;
+Steps Gol::callFirst() {
+  return Steps().then([this] { call(gol1); }).wait(kBannerSeconds).then([this] {
+    takeDown();
+    act = 1.0f;
+  });
 }
 
-Routine Gol::callSecond() {
-  call(gol2);
-  act = 3.0f;
-  co_await wait(kBannerSeconds);
-  takeDown();
+Steps Gol::callSecond() {
+  return Steps()
+      .then([this] {
+        call(gol2);
+        act = 3.0f;
+      })
+      .wait(kBannerSeconds)
+      .then([this] { takeDown(); });
 }
 
-Routine Gol::callThird() {
-  call(gol3);
-  co_await wait(kBannerSeconds);
-  takeDown();
-  act = 0.0f;
+Steps Gol::callThird() {
+  return Steps().then([this] { call(gol3); }).wait(kBannerSeconds).then([this] {
+    takeDown();
+    act = 0.0f;
+  });
 }
 
 }  // namespace pa

@@ -31,9 +31,9 @@ class Gol : public Component {
  private:
   // Every frame the banner shows starts a routine for each stage test that holds; the guard
   // lets only the first of them call.
-  Routine callFirst();
-  Routine callSecond();
-  Routine callThird();
+  Steps callFirst();
+  Steps callSecond();
+  Steps callThird();
   void call(const std::shared_ptr<AudioClip>& clip);
   void takeDown();
 };

@@ -17,11 +17,15 @@ void Nitroactive::update() {
   }
 }
 
-Routine Nitroactive::flash() {
-  if (wstrzymacz >= 1.0f || !itself) co_return;
-  itself->setActive(true);
-  co_await wait(kFlashSeconds);
-  itself->setActive(false);
+Steps Nitroactive::flash() {
+  return Steps()
+      .thenIf([this] {
+        if (wstrzymacz >= 1.0f || !itself) return false;
+        itself->setActive(true);
+        return true;
+      })
+      .wait(kFlashSeconds)
+      .then([this] { itself->setActive(false); });
 }
 
 }  // namespace pa

@@ -21,7 +21,7 @@ class Nitroactive : public Component {
 
  private:
   // Every frame of a showing starts one; only the first frame's shows the flash.
-  Routine flash();
+  Steps flash();
 };
 
 }  // namespace pa

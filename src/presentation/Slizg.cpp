@@ -6,12 +6,8 @@ namespace pa {
 
 void Slizg::awake() { startRoutine("persist", persist()); }
 
-Routine Slizg::persist() {
-  co_await nextFrame();
-  for (;;) {
-    scene().destroy(gameObject(), m_PersistTime);
-    co_await nextFrame();
-  }
+Steps Slizg::persist() {
+  return Steps().nextFrame().then([this] { scene().destroy(gameObject(), m_PersistTime); }).again();
 }
 
 }  // namespace pa

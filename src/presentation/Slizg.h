@@ -13,7 +13,7 @@ class Slizg : public Component {
 
  private:
   // Asks for the removal every frame; the earliest request holds.
-  Routine persist();
+  Steps persist();
 };
 
 }  // namespace pa

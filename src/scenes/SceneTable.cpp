@@ -6,6 +6,7 @@
 #include "scenes/EndScene.h"
 #include "scenes/KeyScheme.h"
 #include "scenes/MatchScene.h"
+#include "scenes/MatchSnapshots.h"
 #include "scenes/MenuScene.h"
 #include "scenes/OptionsScene.h"
 #include "scenes/PracticeScene.h"
@@ -26,6 +27,7 @@ constexpr const auto& kStadiumIndex = scene_index::kStadium;
 void registerScenes(Engine& engine) {
   // The game's scenes answer to the game's keys.
   installKeyScheme(engine);
+  registerSnapshotTypes(engine);
   SceneManager& s = engine.scenes();
   s.add(scene_index::kTitle, "MenuStart", buildTitleScene);
   s.add(scene_index::kMenu, "ModeMenu", buildMenuScene);

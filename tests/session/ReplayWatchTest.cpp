@@ -108,9 +108,9 @@ TEST(ReplayWatchTest, NextGoalStopsAtEachGoalInTurn) {
   test::TempDir dir("pa-watch-goals");
   const std::string data = " --data-dir " + (dir.path / "data").string();
   std::vector<std::string> recorded;
-  // Seed 2: a one-minute 1-1 draw (goals at about 17 s and 38 s), so the run ends with it.
+  // Seed 1: a one-minute match with two goals (at about 17 s and 37 s).
   ASSERT_TRUE(run("--set TimeMatch=1 --set AdsConsent=no" + data).empty());
-  const auto made = run("--headless --scene 2 --autoplay --seed 2 --seconds 70 --events" + data);
+  const auto made = run("--headless --scene 2 --autoplay --seed 1 --seconds 70 --events" + data);
   std::vector<double> goals;
   for (const auto& l : made) {
     if (l.find(R"("event":"goal")") != std::string::npos) goals.push_back(timeOf(l));

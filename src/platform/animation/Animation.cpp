@@ -424,4 +424,60 @@ void Animation::onDestroy() {
   if (auto* s = scene().findSystem<AnimationSystem>()) s->remove(this);
 }
 
+void Animation::keep(Kept& k) const {
+  k.clips.resize(states_.size());
+  for (std::size_t i = 0; i < states_.size(); ++i) {
+    const State& s = states_[i];
+    k.clips[i] = {s.speed, s.time, s.loops, s.weight, s.fadeRate, s.playing, s.fresh, s.finishing};
+  }
+  k.playing = playing_;
+  k.basePositions.resize(bones_.size());
+  k.baseRotations.resize(bones_.size());
+  for (std::size_t i = 0; i < bones_.size(); ++i) {
+    k.basePositions[i] = bones_[i].basePosition;
+    k.baseRotations[i] = bones_[i].baseRotation;
+  }
+  k.baseValid = baseValid_;
+  k.fadeTarget = fadeTarget_;
+  k.pendingClips.resize(pendingClips_.size());
+  for (std::size_t i = 0; i < pendingClips_.size(); ++i) {
+    const ActiveClip& a = pendingClips_[i];
+    k.pendingClips[i] = {a.clip, a.trackOfBone, a.clipTime, a.weight};
+  }
+  k.pendingBase = pendingBase_;
+  k.pendingNorm = pendingNorm_;
+  k.posePending = posePending_;
+}
+
+void Animation::putBack(const Kept& k) {
+  // Clips and bones are the figure's for the whole scene; a clip added since keeps its state.
+  for (std::size_t i = 0; i < states_.size() && i < k.clips.size(); ++i) {
+    State& s = states_[i];
+    const Kept::Clip& c = k.clips[i];
+    s.speed = c.speed;
+    s.time = c.time;
+    s.loops = c.loops;
+    s.weight = c.weight;
+    s.fadeRate = c.fadeRate;
+    s.playing = c.playing;
+    s.fresh = c.fresh;
+    s.finishing = c.finishing;
+  }
+  playing_ = k.playing;
+  for (std::size_t i = 0; i < bones_.size() && i < k.basePositions.size(); ++i) {
+    bones_[i].basePosition = k.basePositions[i];
+    bones_[i].baseRotation = k.baseRotations[i];
+  }
+  baseValid_ = k.baseValid;
+  fadeTarget_ = k.fadeTarget;
+  pendingClips_.resize(k.pendingClips.size());
+  for (std::size_t i = 0; i < k.pendingClips.size(); ++i) {
+    const Kept::Active& a = k.pendingClips[i];
+    pendingClips_[i] = {a.clip, a.trackOfBone, a.clipTime, a.weight};
+  }
+  pendingBase_ = k.pendingBase;
+  pendingNorm_ = k.pendingNorm;
+  posePending_ = k.posePending;
+}
+
 }  // namespace pa

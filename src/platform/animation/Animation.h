@@ -65,6 +65,32 @@ class Animation : public Component {
 
   Animation() = default;
   ~Animation() override;
+
+  // A snapshot's part: where each clip stands and the pose a fade or a kept bone waits on.
+  struct Kept {
+    struct Clip {
+      float speed = 1.0f;
+      double time = 0.0, loops = 0.0;
+      float weight = 0.0f, fadeRate = 0.0f;
+      bool playing = false, fresh = false, finishing = false;
+    };
+    std::vector<Clip> clips;
+    std::vector<int> playing;
+    std::vector<vec3> basePositions;
+    std::vector<quat> baseRotations;
+    bool baseValid = false;
+    int fadeTarget = -1;
+    struct Active {
+      const AnimationClip* clip = nullptr;
+      const std::vector<int>* trackOfBone = nullptr;
+      float clipTime = 0.0f, weight = 0.0f;
+    };
+    std::vector<Active> pendingClips;
+    float pendingBase = 0.0f, pendingNorm = 1.0f;
+    bool posePending = false;
+  };
+  void keep(Kept& k) const;
+  void putBack(const Kept& k);
   void update() override;
   void onEnable() override;
   void onDisable() override;

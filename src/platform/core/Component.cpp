@@ -36,6 +36,10 @@ void Component::setEnabled(bool enabled) {
   }
 }
 
+void Component::startRoutine(std::string name, const Steps& steps) {
+  scene().routines().start(this, std::move(name), steps, time());
+}
+
 void Component::startRoutine(std::string name, Routine routine) {
   scene().routines().start(this, std::move(name), std::move(routine), time());
 }

@@ -25,8 +25,6 @@ class Transform;
 class Component {
  public:
   Component() = default;
-  Component(const Component&) = delete;
-  Component& operator=(const Component&) = delete;
   virtual ~Component();
 
   GameObject& gameObject() const { return *owner_; }
@@ -64,6 +62,7 @@ class Component {
 
   // Routines end with their component and with their scene.
   void startRoutine(std::string name, Routine routine);
+  void startRoutine(std::string name, const Steps& steps);
   void stopRoutine(std::string_view name);
   void stopAllRoutines();
   bool isRoutineRunning(std::string_view name) const;
@@ -76,6 +75,12 @@ class Component {
   void debugLog(std::string_view message) const;
 
  protected:
+  // Copies are what a snapshot keeps of a component (SnapshotTypes): a copy takes the derived
+  // class's state and none of the base's identity (owner, phase lists, receivers), and
+  // assigning one back leaves that identity as it is.
+  Component(const Component&) {}
+  Component& operator=(const Component&) { return *this; }
+
   // For a component whose per-frame hooks change only what a picture shows (a spinner, a
   // camera rig): a run that draws no picture (Engine::picturesDrawn) does not call them, though
   // the component still starts. Call it from the constructor.

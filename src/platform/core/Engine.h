@@ -16,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Snapshot.h"
 #include "platform/core/Services.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -67,6 +68,8 @@ class Engine {
   // Numbers for what only a picture shows (particles): drawing or not drawing them leaves the
   // game's own sequence alone.
   Random& effectsRandom() { return effectsRandom_; }
+  // How each component type goes into a snapshot; the game adds its own types.
+  SnapshotTypes& snapshotTypes() { return snapshotTypes_; }
   // Whether this run draws pictures (the default). A headless run without a screenshot says
   // no; what only a picture shows (bone poses, particles, picture-only components) may then
   // be skipped.
@@ -139,6 +142,7 @@ class Engine {
   Time time_;
   Random random_;
   Random effectsRandom_;
+  SnapshotTypes snapshotTypes_;
   bool picturesDrawn_ = true;
   bool drawing_ = true;
   bool held_ = false;

@@ -1,5 +1,6 @@
 #include "platform/core/EventLog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -39,8 +40,35 @@ std::string number(double v) {
 }  // namespace
 
 void EventLog::emit(std::string_view event, std::initializer_list<JsonField> fields) {
+  if (holding_) {
+    // Built whether or not anything is active now: it may be by the time it is released.
+    held_.push_back({std::string(event), line(event, fields)});
+    return;
+  }
   if (listener_) listener_(event);
   if (!print_ && !record_) return;
+  out(line(event, fields));
+}
+
+void EventLog::setHolding(bool on) {
+  if (holding_ && !on) release(held_.size());
+  holding_ = on;
+}
+
+void EventLog::release(std::size_t count) {
+  count = std::min(count, held_.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (listener_) listener_(held_[i].event);
+    if (print_ || record_) out(std::move(held_[i].line));
+  }
+  held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+void EventLog::dropHeld(std::size_t keep) {
+  if (keep < held_.size()) held_.resize(keep);
+}
+
+std::string EventLog::line(std::string_view event, std::initializer_list<JsonField> fields) const {
   std::string line = "{\"t\":" + number(clock_ ? clock_() : 0.0) + ",\"event\":" + quote(event);
   for (const JsonField& f : fields) {
     line += "," + quote(f.key) + ":";
@@ -56,6 +84,10 @@ void EventLog::emit(std::string_view event, std::initializer_list<JsonField> fie
         f.value);
   }
   line += "}";
+  return line;
+}
+
+void EventLog::out(std::string line) {
   if (print_) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);

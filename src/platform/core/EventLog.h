@@ -47,7 +47,26 @@ class EventLog {
 
   static std::string quote(std::string_view s);
 
+  // Holding back: while on, every line waits and goes out (printed, recorded, told to the
+  // listener) only when released, so the events of ticks a rollback may still take back are
+  // told once, when those ticks are sure. Turning it off releases what waits.
+  void setHolding(bool on);
+  bool holding() const { return holding_; }
+  std::size_t heldCount() const { return held_.size(); }
+  // The oldest `count` waiting lines go out.
+  void release(std::size_t count);
+  // The waiting lines after the first `keep` are taken back, never told.
+  void dropHeld(std::size_t keep);
+
  private:
+  std::string line(std::string_view event, std::initializer_list<JsonField> fields) const;
+  void out(std::string line);
+  struct Held {
+    std::string event;
+    std::string line;
+  };
+  bool holding_ = false;
+  std::vector<Held> held_;
   bool print_ = false;
   bool record_ = false;
   std::function<double()> clock_;

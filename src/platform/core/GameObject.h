@@ -33,6 +33,8 @@ class GameObject {
   bool activeInHierarchy() const;
   void setActive(bool active);
   bool isDestroyed() const { return destroyed_; }
+  // Creation number in the engine's run, never reused (a snapshot tells its objects by it).
+  std::uint64_t serial() const { return serial_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -95,6 +97,7 @@ class GameObject {
 
  private:
   friend class Scene;
+  friend class Snapshot;
   struct Lookup {
     const void* key;
     void* found;  // a T*, or null
@@ -110,6 +113,7 @@ class GameObject {
   bool destroyed_ = false;
   bool reaped_ = false;  // its callbacks have run; freed at the end of this destroy pass
   bool persistent_ = false;
+  std::uint64_t serial_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::vector<Lookup> lookups_;

@@ -34,6 +34,7 @@ void Scene::build(const std::function<void(Scene&)>& builder) {
 GameObject& Scene::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& obj = *objects_.back();
+  obj.serial_ = nextSerial_++;
   if (parent) {
     obj.transform().setParent(&parent->transform(), false);
     // A child of an object on its way out goes with it.

@@ -120,6 +120,7 @@ class Scene {
  private:
   friend class GameObject;
   friend class Component;
+  friend class Snapshot;
   void registerComponent(Component* c);
   void activate(Component* c);
   void deactivate(Component* c);
@@ -155,6 +156,7 @@ class Scene {
   // do in it.
   PhaseList phases_[4];
   std::uint64_t nextSeq_ = 0;
+  std::uint64_t nextSerial_ = 1;  // objects' creation numbers (GameObject::serial)
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   bool startsDue_ = false;  // a waiting component became live since the last runStarts

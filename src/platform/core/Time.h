@@ -37,6 +37,7 @@ class Time {
 
  private:
   friend class Engine;
+  friend class Snapshot;
   float deltaTime_ = 0.0f;
   float unscaledDeltaTime_ = 0.0f;
   float fixedDeltaTime_ = 0.02f;

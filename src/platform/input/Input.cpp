@@ -178,4 +178,45 @@ bool Input::heldAside(std::string_view name) const {
   return it != aside_.end() && it->second != 0;
 }
 
+namespace {
+template <class Map, class Vec>
+void keepAll(const Map& from, Vec& to) {
+  to.resize(from.size());
+  std::size_t i = 0;
+  for (const auto& [name, value] : from) {
+    to[i].first = name;
+    to[i].second = value;
+    ++i;
+  }
+}
+template <class Map, class Vec>
+void putAllBack(Map& to, const Vec& from) {
+  // Entries stay where they are (a Key points into one); a name seen only since reads as idle.
+  for (auto& [name, value] : to) value = {};
+  for (const auto& [name, value] : from) to[name] = value;
+}
+}  // namespace
+
+void Input::keep(Kept& k) const {
+  keepAll(buttons_, k.buttons);
+  keepAll(axes_, k.axes);
+  k.touchSeen = touchSeen_;
+  k.blocked = blocked_;
+  k.consumed = consumed_;
+  k.watchPressed = watchPressed_;
+  k.watchDown = watchDown_;
+  k.aside = aside_;
+}
+
+void Input::putBack(const Kept& k) {
+  putAllBack(buttons_, k.buttons);
+  putAllBack(axes_, k.axes);
+  touchSeen_ = k.touchSeen;
+  blocked_ = k.blocked;
+  consumed_ = k.consumed;
+  watchPressed_ = k.watchPressed;
+  watchDown_ = k.watchDown;
+  aside_ = k.aside;
+}
+
 }  // namespace pa

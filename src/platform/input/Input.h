@@ -102,6 +102,12 @@ class Input {
   // Once per frame, after feeding: edges and smoothing (unscaled dt).
   void update(float dt);
 
+  // A snapshot's part: every name's state and edges, the axes and their sources, the blocks
+  // and the presses taken. Which sources are let through is the session's, not the game's.
+  struct Kept;
+  void keep(Kept& k) const;
+  void putBack(const Kept& k);
+
   static constexpr float kSensitivity = 3.0f;  // units per second toward the raw value
   static constexpr float kGravity = 3.0f;      // units per second back to 0
 
@@ -133,6 +139,16 @@ class Input {
   std::set<std::string, std::less<>> watchPressed_;
   std::set<std::string, std::less<>> watchDown_;
   std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> aside_;  // holders kept from the game
+
+ public:
+  struct Kept {
+    std::vector<std::pair<std::string, Button>> buttons;
+    std::vector<std::pair<std::string, Axis>> axes;
+    bool touchSeen = false;
+    std::uint32_t blocked = 0;
+    std::set<std::string, std::less<>> consumed, watchPressed, watchDown;
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> aside;
+  };
 };
 
 }  // namespace pa

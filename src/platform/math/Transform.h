@@ -69,6 +69,7 @@ class Transform {
  private:
   friend class GameObject;
   friend class Scene;
+  friend class Snapshot;
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -45,6 +45,12 @@ class Collider : public Component {
 
  protected:
   explicit Collider(Kind kind) : kind_(kind) {}
+  // A snapshot's copy: the shape's settings, not its place in the physics world.
+  Collider(const Collider& o) : Component(o) { copyState(o); }
+  Collider& operator=(const Collider& o) {
+    copyState(o);
+    return *this;
+  }
   template <class T>
   void change(T& field, const T& value) {
     if (field == value) return;
@@ -54,6 +60,14 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  void copyState(const Collider& o) {
+    kind_ = o.kind_;
+    isTrigger_ = o.isTrigger_;
+    center_ = o.center_;
+    bounciness_ = o.bounciness_;
+    friction_ = o.friction_;
+    revision_ = o.revision_;
+  }
   Kind kind_;
   bool isTrigger_ = false;
   vec3 center_{0.0f};
@@ -63,6 +77,7 @@ class Collider : public Component {
   bool inScene_ = false;  // between onEnable and onDisable
   PhysicsWorld* world_ = nullptr;
   ColliderHandle* handle_ = nullptr;
+  std::uint64_t physicsId_ = 0;  // given by the first world it joins, kept for the scene's life
 };
 
 }  // namespace pa

@@ -213,6 +213,9 @@ void PhysicsWorld::Impl::sync(float dt, bool stepping) {
         const btTransform pose = poseOf(p, q) * h.offset;
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
+        // The world inertia follows the placement, as after a step: it is then a function of
+        // the placement alone, which a snapshot holds.
+        body.updateInertiaTensor();
         body.activate(true);
         h.lastPos = p;
         h.lastRot = q;
@@ -247,13 +250,7 @@ void PhysicsWorld::Impl::sync(float dt, bool stepping) {
   }
 }
 
-// Bullet keeps manifold points while they stay behind the normal, which suits resting
-// contacts; pairs without response pass through each other, so they start each step afresh
-// and their first point and normal describe where they touch now.
-// Objects parented together since the last step lose their old points the same way.
-// The manifolds come from the live pairs: the speculative ones Bullet keeps in the dispatcher
-// until the next step may still name bodies removed since.
-void PhysicsWorld::Impl::clearResponselessManifolds() {
+void PhysicsWorld::Impl::clearSteppedManifolds() {
   btBroadphasePairArray& live = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < live.size(); ++i) {
     btCollisionAlgorithm* algorithm = live[i].m_algorithm;
@@ -265,8 +262,7 @@ void PhysicsWorld::Impl::clearResponselessManifolds() {
       const btCollisionObject* a = m->getBody0();
       const btCollisionObject* b = m->getBody1();
       if (m->getNumContacts() == 0) continue;
-      if (((a->isActive() || b->isActive()) && !dispatcher.needsResponse(a, b)) || relatedHandles(a, b))
-        m->clearManifold();
+      if (a->isActive() || b->isActive() || relatedHandles(a, b)) m->clearManifold();
     }
   }
 }

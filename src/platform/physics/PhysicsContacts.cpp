@@ -11,6 +11,9 @@ void PhysicsWorld::Impl::touchingPairs(std::vector<Pair>& out, std::vector<Conta
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    // A sleeping pair is not looked at by a step: it touches as it did (below), whatever
+    // points its manifold still holds (a restored world's manifolds are not the original's).
+    if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;
     ColliderHandle* h0 = handleOf(m->getBody0());
     ColliderHandle* h1 = handleOf(m->getBody1());
     if (!h0 || !h1) continue;
@@ -41,6 +44,15 @@ void PhysicsWorld::Impl::touchingPairs(std::vector<Pair>& out, std::vector<Conta
     pair.cb = b->collider;
     pair.trigger = trigger;
     found.push_back(pair);
+  }
+  for (const Pair& p : pairs) {
+    const ColliderHandle* a = find(p.a);
+    const ColliderHandle* b = find(p.b);
+    if (!a || !b || !a->body || !b->body || a->body->isActive() || b->body->isActive()) continue;
+    Pair kept = p;
+    kept.first = static_cast<std::uint32_t>(foundPoints.size());
+    foundPoints.insert(foundPoints.end(), pairPoints.begin() + p.first, pairPoints.begin() + p.first + p.count);
+    found.push_back(kept);
   }
   sweepTriggers(found);
   std::stable_sort(found.begin(), found.end(), keyLess);

@@ -30,11 +30,15 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::fixedStep(float dt) {
   Impl& m = *impl_;
   m.sync(dt, true);
-  m.clearResponselessManifolds();
+  m.clearSteppedManifolds();
   m.world.stepSimulation(dt, 0, dt);
   m.writeBack();
   const std::shared_ptr<bool> live = m.alive;
   m.contacts(live);
+}
+
+void PhysicsWorld::lateUpdate(float) {
+  impl_->sync(0.0f, false);
 }
 
 void PhysicsWorld::onObjectDestroyed(GameObject& obj) {
@@ -125,10 +129,15 @@ void PhysicsWorld::add(Collider& c) {
   auto h = std::make_unique<ColliderHandle>();
   h->collider = &c;
   h->object = &c.gameObject();
-  h->id = m.nextId++;
+  // A collider keeps its id when it leaves the world and comes back (its object hidden and
+  // shown): pairs keep their order, and a restored snapshot finds its collider by it.
+  if (c.physicsId_ == 0) c.physicsId_ = m.nextId++;
+  h->id = c.physicsId_;
   c.handle_ = h.get();
   c.world_ = this;
-  m.handles.push_back(std::move(h));
+  auto at = std::lower_bound(m.handles.begin(), m.handles.end(), h->id,
+                             [](const std::unique_ptr<ColliderHandle>& x, std::uint64_t v) { return x->id < v; });
+  m.handles.insert(at, std::move(h));
   bodyChanged(c.gameObject());
 }
 

@@ -34,6 +34,10 @@ class PhysicsWorld : public SceneSystem {
   ~PhysicsWorld() override;
 
   void fixedStep(float dt) override;
+  // At the end of every tick Bullet is brought up to date with what game code changed (a
+  // capsule shortened, a body made kinematic), as a ray cast would: between two ticks no
+  // rebuild waits, so a snapshot taken there holds every body as it will step.
+  void lateUpdate(float dt) override;
   void onObjectDestroyed(GameObject& obj) override;
 
   vec3 gravity() const;
@@ -49,6 +53,20 @@ class PhysicsWorld : public SceneSystem {
 
   // Colliders currently simulated.
   std::size_t colliderCount() const;
+
+  // Snapshots: what the world carries from step to step (every body's motion, the colliders'
+  // bookkeeping, the pairs touching after the last step). Contact points and pair order need
+  // no keeping: every step starts its pairs' points afresh and solves them in collider order,
+  // so a world put back steps as the original did.
+  struct Kept;
+  struct KeptDeleter {
+    void operator()(Kept* k) const;
+  };
+  using KeptPtr = std::unique_ptr<Kept, KeptDeleter>;
+  // Into `reuse` when given (its room is kept), else into a new one.
+  KeptPtr keep(KeptPtr reuse) const;
+  // After the colliders' and bodies' components are back as they were.
+  void putBack(const Kept& kept);
 
  private:
   friend class Collider;

@@ -25,6 +25,12 @@ class Rigidbody : public Component {
  public:
   Rigidbody() = default;
   ~Rigidbody() override;
+  // A snapshot's copy: the settings and what waits for the next step, not the link to the body.
+  Rigidbody(const Rigidbody& o) : Component(o) { copyState(o); }
+  Rigidbody& operator=(const Rigidbody& o) {
+    copyState(o);
+    return *this;
+  }
 
   float mass() const { return mass_; }
   void setMass(float m);
@@ -76,6 +82,22 @@ class Rigidbody : public Component {
     ++revision_;
   }
   void clampAngular();
+  void copyState(const Rigidbody& o) {
+    mass_ = o.mass_;
+    drag_ = o.drag_;
+    angularDrag_ = o.angularDrag_;
+    useGravity_ = o.useGravity_;
+    isKinematic_ = o.isKinematic_;
+    continuous_ = o.continuous_;
+    maxAngularVelocity_ = o.maxAngularVelocity_;
+    revision_ = o.revision_;
+    velocity_ = o.velocity_;
+    angularVelocity_ = o.angularVelocity_;
+    sleepRequested_ = o.sleepRequested_;
+    force_ = o.force_;
+    torque_ = o.torque_;
+    torqueImpulse_ = o.torqueImpulse_;
+  }
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;

@@ -34,6 +34,9 @@ class TweenSystem : public SceneSystem {
   bool running(const GameObject& obj) const;
   void update(float dt) override;
   void onObjectDestroyed(GameObject& obj) override { stop(obj); }
+  // Snapshots keep and put back the running tweens as they stand.
+  const std::vector<Tween>& tweens() const { return tweens_; }
+  void setTweens(const std::vector<Tween>& tweens) { tweens_ = tweens; }
 
  private:
   std::vector<Tween> tweens_;

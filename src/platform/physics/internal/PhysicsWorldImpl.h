@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -85,10 +86,58 @@ inline bool keyEqual(const Pair& x, const Pair& y) {
 
 enum class Report : std::int32_t { Enter, Stay, Exit };
 
+// Pairs are solved and reported in the order of their proxies' ids; Bullet numbers proxies in
+// the order they are made, which after a rebuild or a restore is not the colliders' order.
+// Each proxy takes its collider's id instead, so the order is the same whatever came before.
+class Broadphase : public btDbvtBroadphase {
+ public:
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                 int group, int mask, btDispatcher* dispatcher) override {
+    m_gid = nextUid - 1;
+    return btDbvtBroadphase::createProxy(aabbMin, aabbMax, shapeType, userPtr, group, mask, dispatcher);
+  }
+  int nextUid = 1;
+};
+
+// Bullet solves the manifolds in the order of its dispatcher's list, which is the order they
+// were made in with holes filled from the end as pairs part: a history no snapshot holds.
+// Before every solve the list is put in collider order (normal manifolds before the
+// speculative ones of the same pair), so a restored world solves as the original did.
+class World : public btDiscreteDynamicsWorld {
+ public:
+  World(btCollisionDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c)
+      : btDiscreteDynamicsWorld(d, b, s, c), dispatcher_(*d) {}
+
+ protected:
+  void calculateSimulationIslands() override {
+    const int n = dispatcher_.getNumManifolds();
+    btPersistentManifold** list = dispatcher_.getInternalManifoldPointer();
+    if (n > 1) {
+      auto key = [this](const btPersistentManifold* m) {
+        const int a = m->getBody0()->getBroadphaseHandle()->m_uniqueId;
+        const int b = m->getBody1()->getBroadphaseHandle()->m_uniqueId;
+        bool predictive = false;
+        for (int i = 0; i < m_predictiveManifolds.size() && !predictive; ++i) predictive = m_predictiveManifolds[i] == m;
+        return std::make_tuple(std::min(a, b), std::max(a, b), predictive, a);
+      };
+      std::stable_sort(list, list + n, [&](const btPersistentManifold* x, const btPersistentManifold* y) {
+        return key(x) < key(y);
+      });
+      for (int i = 0; i < n; ++i) list[i]->m_index1a = i;
+    }
+    btDiscreteDynamicsWorld::calculateSimulationIslands();
+  }
+
+ private:
+  btCollisionDispatcher& dispatcher_;
+};
+
 struct PhysicsWorld::Impl {
   explicit Impl(Scene& s) : scene(s) {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     world.setForceUpdateAllAabbs(false);
+    // Manifolds are solved sorted by their bodies' proxy ids, not in the order Bullet made them.
+    world.getDispatchInfo().m_deterministicOverlappingPairs = true;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     layerNames.push_back("Default");
     layerMasks.push_back(~std::uint64_t{0});
@@ -120,6 +169,7 @@ struct PhysicsWorld::Impl {
   float fixedDt() const { return scene.engine().time().fixedDeltaTime(); }
 
   void addToWorld(ColliderHandle& h) {
+    broadphase.nextUid = static_cast<int>(h.id);
     world.addRigidBody(h.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   }
 
@@ -139,13 +189,12 @@ struct PhysicsWorld::Impl {
   // that game code moved. `stepping` also prepares the velocities a step reports.
   void sync(float dt, bool stepping);
 
-  // Bullet keeps manifold points while they stay behind the normal, which suits resting
-  // contacts; pairs without response pass through each other, so they start each step afresh
-  // and their first point and normal describe where they touch now.
-  // Objects parented together since the last step lose their old points the same way.
+  // Every pair a step will look at starts it afresh, so a step depends on where the bodies
+  // are and never on the points earlier steps left (a restored world steps like the
+  // original). A sleeping pair is reported from the pairs of the last step instead.
   // The manifolds come from the live pairs: the speculative ones Bullet keeps in the dispatcher
   // until the next step may still name bodies removed since.
-  void clearResponselessManifolds();
+  void clearSteppedManifolds();
 
   void writeBack();
 
@@ -192,9 +241,9 @@ struct PhysicsWorld::Impl {
   Filter filter{*this};  // outlives the Bullet objects that hold it
   btDefaultCollisionConfiguration config;
   Dispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  Broadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  World world{&dispatcher, &broadphase, &solver, &config};
   std::vector<std::unique_ptr<ColliderHandle>> handles;  // in id order
   std::uint64_t nextId = 1;
   std::vector<std::string> layerNames;
