@@ -23,7 +23,7 @@ struct DifficultyTuning {
 
 // Easy, Medium, Hard, each value with why:
 // - chaseSpeed 3 / 5.5 / 6.8: the pace at which the computer hunts a person's carrier.
-// - attackSpeed 4.6 / 5.3 / 7.3: on Easy the computer still runs at goal and shoots (three or
+// - attackSpeed 4.3 / 5.3 / 7.3: on Easy the computer still runs at goal and shoots (three or
 //   four times a match against the bot), so Easy is won, not a walkover; Medium is held well
 //   under 6 so a slow newcomer wins about one match in four; Hard's pace leaves the bot about a
 //   match in five.
@@ -38,7 +38,7 @@ struct DifficultyTuning {
 // - computerShot 22-25 / 10-25 / 12-25: on Easy the computer shoots hard but high, so a good
 //   share of its shots fly over the bar and it scores now and then, not every attack.
 inline constexpr std::array<DifficultyTuning, 3> kDifficultyTable{{
-    {3.0f, 4.6f, 5, 3.0f, 0.5f, 1.0f, 6.0f, 2.0f, 7.0f, 22.0f, 25.0f},
+    {3.0f, 4.3f, 5, 3.0f, 0.5f, 1.0f, 6.0f, 2.0f, 7.0f, 22.0f, 25.0f},
     {5.5f, 5.3f, 3, 3.0f, 3.0f, 3.0f, 3.0f, 3.0f, 8.5f, 10.0f, 25.0f},
     {6.8f, 7.3f, 3, 2.0f, 6.0f, 4.0f, 3.0f, 3.0f, 10.5f, 12.0f, 25.0f},
 }};

@@ -92,7 +92,10 @@ bool Player::mayTakeBall() const {
   if (!carrier) return true;
   // A team-mate's ball is the team-mate's.
   if (holder->tag() == gameObject().tag()) return false;
-  return state == State::TACKLE || time().time() - carrier->tookBallAt_ >= kHoldAgainstTouch;
+  // A slide wins a carried ball at once, unless its carrier has just won it with a slide of
+  // its own: two slides into one ball would swap it at every step.
+  const bool heldAMoment = time().time() - carrier->tookBallAt_ >= kHoldAgainstTouch;
+  return heldAMoment || (state == State::TACKLE && carrier->state != State::TACKLE);
 }
 
 void Player::onCollisionEnter(const Collision& c) {

@@ -284,7 +284,7 @@ TEST(CommandLineTest, AMatchPlayedInAWindowTellsTheEventsOfTheHeadlessRun) {
 TEST(CommandLineTest, ARecordedBotGameReplaysFromItsInputScript) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  const std::string run = "--headless --scene 2 --seconds 60 --seed 25 --events --data-dir " + dir;
+  const std::string run = "--headless --scene 2 --seconds 60 --seed 1 --events --data-dir " + dir;
   // The same store for both; the match plays by its usual rules, without the newcomer's help.
   ASSERT_EQ(runGame("--data-dir " + dir + " --set LevelOfDifficulty=Easy").code, 0);
   ASSERT_EQ(runGame("--data-dir " + dir + " --set Help=off").code, 0);

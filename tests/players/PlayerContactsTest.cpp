@@ -73,6 +73,8 @@ TEST_F(ContactFixture, WhoseBallATouchTakes) {
     TeamMate,
     OpponentJustNow,
     OpponentAWhile,
+    OpponentSlidingJustNow,
+    OpponentSlidingAWhile,
     KeeperHolding,
     KeeperThrown
   };
@@ -93,6 +95,12 @@ TEST_F(ContactFixture, WhoseBallATouchTakes) {
       {"an opponent has only just won it", H::OpponentJustNow, PS::MOVE_AUTOMATIC, M::PLAYING, false, false},
       {"an opponent has carried it a moment", H::OpponentAWhile, PS::MOVE_AUTOMATIC, M::PLAYING, false, true},
       {"a slide takes it at once", H::OpponentJustNow, PS::TACKLE, M::PLAYING, false, true},
+      // Two slides into one ball: the first to win it keeps it a moment, or the two swap it
+      // at every step of their slides.
+      {"a slide does not take it from a slide that has just won it", H::OpponentSlidingJustNow, PS::TACKLE, M::PLAYING,
+       false, false},
+      {"a slide takes it from a slide that has had it a moment", H::OpponentSlidingAWhile, PS::TACKLE, M::PLAYING,
+       false, true},
       {"in the keeper's hands", H::KeeperHolding, PS::MOVE_AUTOMATIC, M::PLAYING, false, false},
       {"the keeper's throw has left the hand", H::KeeperThrown, PS::MOVE_AUTOMATIC, M::PLAYING, true, true},
       {"just after a goal", H::Nobody, PS::MOVE_AUTOMATIC, M::PRE_GOAL, false, false},
@@ -120,9 +128,14 @@ TEST_F(ContactFixture, WhoseBallATouchTakes) {
         break;
       case H::OpponentJustNow:
       case H::OpponentAWhile:
+      case H::OpponentSlidingJustNow:
+      case H::OpponentSlidingAWhile:
         lowBallAt(*away[0]);
         away[0]->onCollisionStay(touch(ball->gameObject()));
-        if (c.holder == H::OpponentAWhile) run(static_cast<int>(Player::kHoldAgainstTouch * 60.0f) + 1);
+        if (c.holder == H::OpponentAWhile || c.holder == H::OpponentSlidingAWhile) {
+          run(static_cast<int>(Player::kHoldAgainstTouch * 60.0f) + 1);
+        }
+        if (c.holder == H::OpponentSlidingJustNow || c.holder == H::OpponentSlidingAWhile) away[0]->state = PS::TACKLE;
         break;
       case H::KeeperHolding:
       case H::KeeperThrown: {
