@@ -116,8 +116,9 @@ void ReplaysMenu::show() {
     std::string line;
     if (has) {
       const Entry& e = entries[static_cast<std::size_t>(at)];
-      line = e.when + "     " + e.sides + "     " + (e.score.empty() ? text(engine(), "replays.not_finished") : e.score) + "     " + e.stadium;
-      if (e.fixture) line += "     " + text(engine(), "replays.fixture_mark");
+      // A fixture of a competition says so where the date would be: the game played it, not
+      // the player, and the line stays as short as the player's own.
+      line = (e.fixture ? text(engine(), "replays.fixture_mark") : e.when) + "     " + e.sides + "     " + (e.score.empty() ? text(engine(), "replays.not_finished") : e.score) + "     " + e.stadium;
       if (e.kept) line += "     " + text(engine(), "replays.kept_mark");
     }
     if (rows[static_cast<std::size_t>(i)]) rows[static_cast<std::size_t>(i)]->text = line;

@@ -1,6 +1,7 @@
 #pragma once
 // The REPLAYS screen: the saved matches newest first (date, sides, score, stadium), then the
-// competitions' other fixtures, newest first and marked as such; one of them chosen; it plays the chosen one, marks it to keep (never removed) or goes back to the title.
+// competitions' other fixtures, newest first, marked as such in the date's place; one of them
+// chosen; it plays the chosen one, marks it to keep (never removed) or goes back to the title.
 // Keys as in the other menus: up and down choose, shoot plays, pass keeps, Escape or
 // Backspace goes back; the screen's buttons do the same by touch or mouse.
 #include <functional>
