@@ -7,7 +7,6 @@
 #include "competition/CompetitionRun.h"
 #include "competition/CompetitionStore.h"
 #include "frontend/FixtureReplays.h"
-#include "texts/Texts.h"
 #include "match/GlobalControl.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -19,6 +18,7 @@
 #include "scenes/SceneTable.h"
 #include "scenes/Stadiums.h"
 #include "scenes/Teams.h"
+#include "texts/Texts.h"
 
 namespace pa {
 
@@ -191,9 +191,13 @@ void CompetitionMenu::Take() {
   }
 }
 
-void CompetitionMenu::Cup() { begin(CompetitionKind::Cup); }
+void CompetitionMenu::Cup() {
+  begin(CompetitionKind::Cup);
+}
 
-void CompetitionMenu::League() { begin(CompetitionKind::League); }
+void CompetitionMenu::League() {
+  begin(CompetitionKind::League);
+}
 
 void CompetitionMenu::begin(CompetitionKind kind) {
   if (asking) return;
@@ -202,7 +206,9 @@ void CompetitionMenu::begin(CompetitionKind kind) {
   if (competition && !competition->finished()) {
     // A new one replaces the one under way: nothing is lost without a yes.
     asking = true;
-    if (replaceQuestion) replaceQuestion->text = text(engine(), kind == CompetitionKind::Cup ? "competition.replace_cup" : "competition.replace_league");
+    if (replaceQuestion)
+      replaceQuestion->text =
+          text(engine(), kind == CompetitionKind::Cup ? "competition.replace_cup" : "competition.replace_league");
     engine().events().emit("competition_replace", {{"kind", name}, {"answer", "asked"}});
     show();
     return;
@@ -212,9 +218,13 @@ void CompetitionMenu::begin(CompetitionKind kind) {
   show();
 }
 
-void CompetitionMenu::Replace() { closeQuestion(true); }
+void CompetitionMenu::Replace() {
+  closeQuestion(true);
+}
 
-void CompetitionMenu::Keep() { closeQuestion(false); }
+void CompetitionMenu::Keep() {
+  closeQuestion(false);
+}
 
 void CompetitionMenu::closeQuestion(bool replace) {
   if (!asking) return;

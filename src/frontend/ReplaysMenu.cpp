@@ -118,7 +118,8 @@ void ReplaysMenu::show() {
       const Entry& e = entries[static_cast<std::size_t>(at)];
       // A fixture of a competition says so where the date would be: the game played it, not
       // the player, and the line stays as short as the player's own.
-      line = (e.fixture ? text(engine(), "replays.fixture_mark") : e.when) + "     " + e.sides + "     " + (e.score.empty() ? text(engine(), "replays.not_finished") : e.score) + "     " + e.stadium;
+      line = (e.fixture ? text(engine(), "replays.fixture_mark") : e.when) + "     " + e.sides + "     " +
+             (e.score.empty() ? text(engine(), "replays.not_finished") : e.score) + "     " + e.stadium;
       if (e.kept) line += "     " + text(engine(), "replays.kept_mark");
     }
     if (rows[static_cast<std::size_t>(i)]) rows[static_cast<std::size_t>(i)]->text = line;

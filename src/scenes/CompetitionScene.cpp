@@ -3,13 +3,13 @@
 #include <string>
 
 #include "competition/CompetitionMenu.h"
-#include "texts/Texts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/FrontKit.h"
 #include "scenes/MatchKit.h"
 #include "scenes/Teams.h"
+#include "texts/Texts.h"
 
 namespace pa {
 
@@ -145,13 +145,14 @@ void buildCompetitionScene(Scene& scene) {
   menu.progressText = &label(scene, "Progress Text", bar.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "", 22);
 
   // Over everything, as the quit question: the screen dims and nothing under it takes a click.
-  RectTransform& shade = panel(scene, "Replace Shade", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.55f});
+  RectTransform& shade =
+      panel(scene, "Replace Shade", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.55f});
   shade.gameObject().getComponent<Image>()->raycastTarget = true;
   menu.replacePrompt = &shade.gameObject();
   RectTransform& box = panel(scene, "Replace Question", shade.gameObject(), Anchor::Center, {0.0f, 0.0f},
                              {kQuestionWidth, kQuestionHeight}, {0.05f, 0.05f, 0.10f, 0.95f});
-  menu.replaceQuestion = &label(scene, "Replace Text", box.gameObject(), Anchor::Top, {0.0f, -24.0f}, {kQuestionWidth - 40.0f, 60.0f},
-                                say(scene, "competition.replace_cup"), 44);
+  menu.replaceQuestion = &label(scene, "Replace Text", box.gameObject(), Anchor::Top, {0.0f, -24.0f},
+                                {kQuestionWidth - 40.0f, 60.0f}, say(scene, "competition.replace_cup"), 44);
   label(scene, "Replace Lost", box.gameObject(), Anchor::Top, {0.0f, -88.0f}, {kQuestionWidth - 40.0f, 40.0f},
         say(scene, "competition.replace_lost"), 26)
       .color = kMenuGold;

@@ -109,8 +109,12 @@ constexpr TextEntry kTexts[] = {
     {"menu.loading", "LOADING..."},
     {"menu.kick_off_in", "KICK-OFF IN "},
     {"menu.get_ready", "GET READY!"},
-    {"menu.instructions_one", "ONE PLAYER vs THE COMPUTER\n\nMOVE: {1.forward} {1.left} {1.backward} {1.right}    PASS / TACKLE: {1.pass}    SHOOT (HOLD): {1.shoot}\n\nWIN TO GO ON TO THE NEXT STADIUM"},
-    {"menu.instructions_two", "TWO PLAYERS\n\nPLAYER 1: {1.forward} {1.left} {1.backward} {1.right}, {1.pass} PASS, {1.shoot} SHOOT\nPLAYER 2: {2.forward} {2.left} {2.backward} {2.right}, {2.pass} PASS, {2.shoot} SHOOT"},
+    {"menu.instructions_one",
+     "ONE PLAYER vs THE COMPUTER\n\nMOVE: {1.forward} {1.left} {1.backward} {1.right}    PASS / TACKLE: {1.pass}    "
+     "SHOOT (HOLD): {1.shoot}\n\nWIN TO GO ON TO THE NEXT STADIUM"},
+    {"menu.instructions_two",
+     "TWO PLAYERS\n\nPLAYER 1: {1.forward} {1.left} {1.backward} {1.right}, {1.pass} PASS, {1.shoot} SHOOT\nPLAYER 2: "
+     "{2.forward} {2.left} {2.backward} {2.right}, {2.pass} PASS, {2.shoot} SHOOT"},
     {"menu.touch_one", "TOUCH: STICK ON THE LEFT, SHOOT AND PASS ON THE RIGHT"},
     {"menu.touch_two", "TOUCH: EACH PLAYER HAS A STICK AND BUTTONS ON THEIR OWN SIDE"},
     {"match.paused", "PAUSED"},

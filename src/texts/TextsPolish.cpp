@@ -109,8 +109,12 @@ constexpr TextEntry kTexts[] = {
     {"menu.loading", "WCZYTYWANIE..."},
     {"menu.kick_off_in", "POCZĄTEK ZA "},
     {"menu.get_ready", "PRZYGOTUJ SIĘ!"},
-    {"menu.instructions_one", "JEDEN GRACZ PRZECIW KOMPUTEROWI\n\nRUCH: {1.forward} {1.left} {1.backward} {1.right}   PODANIE: {1.pass}   STRZAŁ (TRZYMAJ): {1.shoot}\n\nWYGRAJ, ABY PRZEJŚĆ NA NASTĘPNY STADION"},
-    {"menu.instructions_two", "DWÓCH GRACZY\n\nGRACZ 1: {1.forward} {1.left} {1.backward} {1.right}, {1.pass} PODANIE, {1.shoot} STRZAŁ\nGRACZ 2: {2.forward} {2.left} {2.backward} {2.right}, {2.pass} PODANIE, {2.shoot} STRZAŁ"},
+    {"menu.instructions_one",
+     "JEDEN GRACZ PRZECIW KOMPUTEROWI\n\nRUCH: {1.forward} {1.left} {1.backward} {1.right}   PODANIE: {1.pass}   "
+     "STRZAŁ (TRZYMAJ): {1.shoot}\n\nWYGRAJ, ABY PRZEJŚĆ NA NASTĘPNY STADION"},
+    {"menu.instructions_two",
+     "DWÓCH GRACZY\n\nGRACZ 1: {1.forward} {1.left} {1.backward} {1.right}, {1.pass} PODANIE, {1.shoot} STRZAŁ\nGRACZ "
+     "2: {2.forward} {2.left} {2.backward} {2.right}, {2.pass} PODANIE, {2.shoot} STRZAŁ"},
     {"menu.touch_one", "DOTYK: DRĄŻEK PO LEWEJ, STRZAŁ I PODANIE PO PRAWEJ"},
     {"menu.touch_two", "DOTYK: KAŻDY GRACZ MA DRĄŻEK I PRZYCISKI PO SWOJEJ STRONIE"},
     {"match.paused", "PAUZA"},

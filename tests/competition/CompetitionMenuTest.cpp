@@ -9,15 +9,15 @@
 #include "competition/CompetitionStore.h"
 #include "competition/PenaltyShootout.h"
 #include "competition/ShootoutBot.h"
-#include "texts/Texts.h"
-#include "platform/ui/Text.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Engine.h"
 #include "platform/persist/SettingsStore.h"
 #include "platform/render/Screen.h"
 #include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Text.h"
 #include "players/AutoPlay.h"
 #include "scenes/SceneTable.h"
+#include "texts/Texts.h"
 
 namespace pa {
 namespace {
@@ -117,14 +117,16 @@ TEST(CompetitionMenuTest, TheKeysChooseTheKindAndTheTeamAndGoBack) {
 // and the new one takes the old one's place once its team is picked.
 TEST(CompetitionMenuTest, ANewOneAsksBeforeItReplacesTheOneUnderWay) {
   struct Case {
-    const char* key;     // nullptr: the button is clicked
+    const char* key;  // nullptr: the button is clicked
     const char* button;
     bool replace;
   };
   const Case cases[] = {
-      {"n", nullptr, false},         {"escape", nullptr, false}, {"backspace", nullptr, false},
-      {"joystick button 11", nullptr, false}, {nullptr, "Replace No", false}, {"y", nullptr, true},
-      {"return", nullptr, true},      {"joystick button 10", nullptr, true}, {nullptr, "Replace Yes", true},
+      {"n", nullptr, false},          {"escape", nullptr, false},
+      {"backspace", nullptr, false},  {"joystick button 11", nullptr, false},
+      {nullptr, "Replace No", false}, {"y", nullptr, true},
+      {"return", nullptr, true},      {"joystick button 10", nullptr, true},
+      {nullptr, "Replace Yes", true},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.key ? k.key : k.button);

@@ -22,8 +22,8 @@
 #include "TempDir.h"
 #include "competition/CompetitionStore.h"
 #include "frontend/FixtureReplays.h"
-#include "platform/session/ReplayLibrary.h"
 #include "platform/persist/SettingsStore.h"
+#include "platform/session/ReplayLibrary.h"
 
 extern char** environ;
 
@@ -97,7 +97,8 @@ TEST(CompetitionRunTest, AWholeCupWithShootOutsAndAWholeLeaguePlayHeadless) {
     for (const auto& e : std::filesystem::directory_iterator(shelf)) replays.push_back(e.path());
     EXPECT_EQ(replays.size(), kFixtureReplaysKept);
     std::vector<std::string> recorded;
-    for (std::size_t at = run.out.find("\"replay\":\""); at != std::string::npos; at = run.out.find("\"replay\":\"", at + 1)) {
+    for (std::size_t at = run.out.find("\"replay\":\""); at != std::string::npos;
+         at = run.out.find("\"replay\":\"", at + 1)) {
       const std::size_t from = at + 10;
       recorded.push_back(run.out.substr(from, run.out.find('"', from) - from));
     }

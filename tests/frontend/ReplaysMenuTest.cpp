@@ -9,11 +9,11 @@
 #include "frontend/FixtureReplays.h"
 #include "frontend/FrontFixture.h"
 #include "frontend/ReplaysMenu.h"
-#include "texts/Texts.h"
 #include "platform/session/ReplayFile.h"
 #include "platform/session/ReplayShelf.h"
 #include "platform/ui/Text.h"
 #include "scenes/MatchReplay.h"
+#include "texts/Texts.h"
 
 namespace pa::test {
 namespace {
@@ -109,11 +109,13 @@ TEST_F(ReplaysScreen, TheCompetitionsFixturesFollowThePlayersOwnMarked) {
     SCOPED_TRACE(i);
     EXPECT_EQ(menu->entries[i].fixture, fixture[i]);
     EXPECT_EQ(menu->entries[i].score, score[i]);
-    EXPECT_EQ(menu->rows[i]->text.find(text(engine, "replays.fixture_mark")) != std::string::npos, fixture[i]) << menu->rows[i]->text;
+    EXPECT_EQ(menu->rows[i]->text.find(text(engine, "replays.fixture_mark")) != std::string::npos, fixture[i])
+        << menu->rows[i]->text;
   }
   press("joystick button 6");
   press("joystick button 11");
-  EXPECT_TRUE(std::filesystem::exists(dir.path / kFixtureReplaysFolder / "20260101-000009_Spain-Brazil_0-0.keep.replay"));
+  EXPECT_TRUE(
+      std::filesystem::exists(dir.path / kFixtureReplaysFolder / "20260101-000009_Spain-Brazil_0-0.keep.replay"));
   EXPECT_TRUE(menu->entries[1].fixture);
 }
 

@@ -52,7 +52,11 @@ bool isReplayInputName(std::string_view name) {
 
 ReplayRecorder::ReplayRecorder(Engine& engine, ReplayHooks hooks, std::string folder, std::string gameVersion,
                                std::size_t kept)
-    : engine_(engine), hooks_(std::move(hooks)), folder_(std::move(folder)), gameVersion_(std::move(gameVersion)), kept_(kept) {}
+    : engine_(engine),
+      hooks_(std::move(hooks)),
+      folder_(std::move(folder)),
+      gameVersion_(std::move(gameVersion)),
+      kept_(kept) {}
 
 ReplayRecorder::~ReplayRecorder() {
   if (fd_ >= 0) {
