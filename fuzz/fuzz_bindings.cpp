@@ -11,7 +11,17 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  pa::Bindings b = pa::Bindings::defaults();
+  // A scheme of the game's kind to start from (the game's own is the game's): keys, both
+  // pads' sticks and buttons, and the coin.
+  pa::Bindings b;
+  b.keys["w"] = {"joystick button 5"};
+  b.keys["return"] = {"joystick button 10"};
+  b.keys["f"] = {std::string(pa::kCoinTarget)};
+  for (auto& pad : b.pads) {
+    pad["lefty-"] = pad["dpup"] = {"joystick button 7"};
+    pad["a"] = {"joystick button 8"};
+    pad["back"] = {std::string(pa::kCoinTarget)};
+  }
   std::vector<std::string> errors;
   pa::applyBindings(text, b, errors, [](std::string_view k) { return pa::isKeyName(k); });
   for (const auto& e : errors) {

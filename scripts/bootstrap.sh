@@ -3,7 +3,8 @@
 # dpkg-dev gives the build Debian's hardening flags and the package its library dependencies,
 # which CPack finds with `file` (minimal, container and cloud images lack it); the install test
 # validates the desktop entry and the software-centre metadata with desktop-file-utils and
-# appstream, and the window's class and icon with x11-utils (xprop) under Xvfb. clang and its runtimes (libFuzzer) build the fuzz targets that ./test.sh runs.
+# appstream, and the window's class and icon with x11-utils (xprop) under Xvfb. clang and its runtimes (libFuzzer) build the fuzz targets that ./test.sh runs;
+# clang-format is the layout check .ci/run makes (tools/format-check).
 set -euo pipefail
 
 PACKAGES=(
@@ -13,7 +14,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libsndfile1-dev libenet-dev
   fonts-dejavu-core xvfb xauth x11-utils libgtest-dev libbenchmark-dev
   dpkg-dev file desktop-file-utils appstream
-  clang libclang-rt-dev
+  clang libclang-rt-dev clang-format
 )
 
 # One dpkg-query for all; packages it has never heard of print no line at all.

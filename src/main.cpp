@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdvertWords.h"
 #include "competition/CompetitionRun.h"
 #include "competition/PenaltyShootout.h"
 #include "competition/ShootoutBot.h"
 #include "frontend/OnlineMenu.h"
 #include "match/BallTrace.h"
 #include "match/CoreGame.h"
-#include "platform/ads/HouseAds.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioLevels.h"
 #include "platform/core/Quote.h"
@@ -36,6 +36,12 @@ int main(int argc, char** argv) {
   const pa::CommandLine cl = pa::parseCommandLine(args);
   if (!cl.error.empty()) {
     std::fprintf(stderr, "pitcharcade: %s\n", cl.error.c_str());
+    return 2;
+  }
+  if (pa::AutoPlay::Style style; !cl.options.autoplayStyle.empty() &&
+                                 !pa::AutoPlay::styleNamed(cl.options.autoplayStyle, style)) {
+    std::fprintf(stderr, "pitcharcade: --autoplay-style is %s, not %s\n", pa::AutoPlay::styleChoices().c_str(),
+                 pa::quoteValue(cl.options.autoplayStyle).c_str());
     return 2;
   }
   if (!competition.empty()) {
@@ -81,7 +87,7 @@ int main(int argc, char** argv) {
     // not decoded.
     if (options.headless && options.screenshot.empty() && options.recordVideo.empty()) engine.setPicturesDrawn(false);
     // Our own offline advertisements (README, "Advertisements").
-    pa::installHouseAds(engine);
+    pa::installGameAdverts(engine);
     // The player's sound levels (OPTIONS), checked at start like every stored value.
     pa::AudioLevels& levels = pa::AudioLevels::of(engine);
     levels.music = static_cast<float>(engine.settings().getInt("MusicVolume", 10)) / 10.0f;

@@ -254,6 +254,12 @@ def verdict(rows):
     for st in sorted({r["style"] for r in rows} - {"idle"}):
         if all((st, lv) in style for lv in LEVELS):
             e, m, h = (style[(st, lv)]["win"] for lv in LEVELS)
+            if st == "hold":
+                # With help off (MEDIUM, HARD) holding one direction is a person who does not play:
+                # it wins nothing on either, as the idle person does, so only EASY's step counts.
+                aim(f"{st}: wins fall at least 15 points from EASY (help) to MEDIUM (no help; MEDIUM to HARD "
+                    "not counted, as for idle)", e - m >= 15, f"{e:.0f} / {m:.0f} / {h:.0f} %")
+                continue
             aim(f"{st}: wins fall at least 15 points a step from EASY to MEDIUM to HARD", e - m >= 15 and m - h >= 15,
                 f"{e:.0f} / {m:.0f} / {h:.0f} %")
     idle = [style[("idle", lv)]["cpu_goals"] for lv in LEVELS if ("idle", lv) in style]

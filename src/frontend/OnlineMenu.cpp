@@ -126,10 +126,11 @@ void OnlineMenu::cycleStadium(int step) {
 void OnlineMenu::Host() {
   if (session(engine()) || !hooks) return;
   std::string error;
+  net::NetLink::Failure failure = net::NetLink::Failure::None;
   const std::uint16_t port = request_.host && request_.port ? request_.port : net::kDefaultPort;
-  auto s = OnlineSession::host(engine(), hooks(), port, error);
+  auto s = OnlineSession::host(engine(), hooks(), port, error, &failure);
   if (!s) {
-    message(text(engine(), "online.cannot_host") + upper(error));
+    message(text(engine(), "online.cannot_host") + failureText(engine(), failure, std::to_string(port)));
     return;
   }
   s->setBlocking(request_.blocking);
@@ -161,9 +162,10 @@ void OnlineMenu::connect() {
     return;
   }
   std::string error;
-  auto s = OnlineSession::join(engine(), hooks(), host, port, error);
+  net::NetLink::Failure failure = net::NetLink::Failure::None;
+  auto s = OnlineSession::join(engine(), hooks(), host, port, error, &failure);
   if (!s) {
-    message(text(engine(), "online.cannot_join") + upper(error));
+    message(text(engine(), "online.cannot_join") + failureText(engine(), failure, upper(host)));
     return;
   }
   engine().settings().setString(kAddressKey, address);
@@ -290,6 +292,47 @@ void OnlineMenu::update() {
   show();
 }
 
+// Why no link could be made; `what` is the port or the address it was for.
+std::string OnlineMenu::failureText(Engine& engine, net::NetLink::Failure failure, const std::string& what) {
+  using F = net::NetLink::Failure;
+  switch (failure) {
+    case F::PortTaken:
+      return text(engine, "online.net.port") + what + text(engine, "online.net.port_taken");
+    case F::NoSuchAddress:
+      return text(engine, "online.net.no_address") + what;
+    case F::NoSocket:
+      return text(engine, "online.net.no_socket");
+    default:
+      return text(engine, "online.net.no_network");
+  }
+}
+
+// Why a session was refused or failed, in the player's words.
+std::string OnlineMenu::whyText(Engine& engine, const OnlineSession& s) {
+  using R = OnlineSession::Reason;
+  switch (s.reason()) {
+    case R::OtherVersion:
+      if (s.detail().empty()) return text(engine, "online.why.other_protocol");
+      return text(engine, "online.why.version_theirs") + upper(s.detail()) + text(engine, "online.why.version_ours") +
+             PA_VERSION;
+    case R::OtherData:
+      return text(engine, "online.why.other_data");
+    case R::Unidentified:
+      return text(engine, "online.why.unidentified");
+    case R::LeftEarly:
+      return text(engine, "online.why.left_early");
+    case R::PeerRefused:
+      // The other side's own line, as its game worded it.
+      return upper(s.detail());
+    case R::NoAnswer:
+      return text(engine, "online.why.no_answer");
+    case R::NotStartable:
+      return text(engine, "online.why.not_startable");
+    default:
+      return {};
+  }
+}
+
 std::string OnlineMenu::endText(Engine& engine, const OnlineSession& s) {
   using End = OnlineSession::End;
   switch (s.end()) {
@@ -302,9 +345,9 @@ std::string OnlineMenu::endText(Engine& engine, const OnlineSession& s) {
     case End::Desync:
       return text(engine, "online.end.desync");
     case End::Refused:
-      return text(engine, "online.end.refused") + upper(s.message());
+      return text(engine, "online.end.refused") + whyText(engine, s);
     case End::Failed:
-      return text(engine, "online.end.failed") + upper(s.message());
+      return text(engine, "online.end.failed") + whyText(engine, s);
     case End::None:
     case End::Finished:
       break;
@@ -333,7 +376,13 @@ void OnlineMenu::show() {
       std::string list;
       for (const auto& a : net::localAddresses()) list += (list.empty() ? "" : "   ") + a;
       b = say("online.this_machine") + list;
-      st = s && !s->message().empty() ? upper(s->message()) : say("online.waiting_peer");
+      // A peer refused (or gone before it said who it is): the host says why and waits for the
+      // next one.
+      if (!s || s->reason() == OnlineSession::Reason::None) {
+        st = say("online.waiting_peer");
+      } else {
+        st = (s->reason() == OnlineSession::Reason::LeftEarly ? "" : say("online.end.refused")) + whyText(e, *s);
+      }
       hi = say("online.host_hint");
       break;
     }

@@ -80,6 +80,8 @@ class OnlineMenu : public Component {
   static void typeKey(std::string& text, const std::string& keyName);
   // Why a session ended, for the person (empty for a match played to its end).
   static std::string endText(Engine& engine, const OnlineSession& session);
+  static std::string whyText(Engine& engine, const OnlineSession& session);
+  static std::string failureText(Engine& engine, net::NetLink::Failure failure, const std::string& what);
   // The session in the engine, if any.
   static OnlineSession* session(Engine& engine);
   // Takes the session out of the engine (the screen left, or the match over).

@@ -338,11 +338,11 @@ void OptionsMenu::Select() {
       }
       std::string error;
       const std::string path = bindingsFilePath();
-      if (!saveBindingsFile(path, Bindings::defaults(), error)) {
+      if (!saveBindingsFile(path, LiveBindings::of(engine()).defaults(), error)) {
         if (status) status->text = text(engine(), "options.not_saved") + error;
         return;
       }
-      LiveBindings::of(engine()).replace(Bindings::defaults());
+      LiveBindings::of(engine()).replace(LiveBindings::of(engine()).defaults());
       engine().events().emit("controls", {{"result", "defaults"}});
       if (status) status->text = text(engine(), "options.defaults_done");
       break;

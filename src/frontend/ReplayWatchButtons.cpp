@@ -27,7 +27,7 @@ void ReplayWatchButtons::Speed4() {
   if (ReplayWatch* w = ReplayWatch::current(engine())) w->setSpeed(4);
 }
 void ReplayWatchButtons::NextGoal() {
-  if (ReplayWatch* w = ReplayWatch::current(engine())) w->nextGoal();
+  if (ReplayWatch* w = ReplayWatch::current(engine())) w->nextMark();
 }
 void ReplayWatchButtons::Leave() {
   if (ReplayWatch* w = ReplayWatch::current(engine())) w->leave();

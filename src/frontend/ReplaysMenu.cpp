@@ -153,10 +153,16 @@ void ReplaysMenu::Play() {
   if (entries.empty()) return;
   const Entry& e = entries[static_cast<std::size_t>(selected)];
   std::string error;
-  if (ReplayWatch::start(engine(), e.path, "Replays", error)) {
+  ReplayWatch::Refusal why = ReplayWatch::Refusal::None;
+  if (ReplayWatch::start(engine(), e.path, "Replays", error, &why)) {
     engine().events().emit("replay_watch", {{"file", e.path}});
   } else if (status) {
-    status->text = text(engine(), "replays.cannot_play") + error;
+    using R = ReplayWatch::Refusal;
+    const char* key = why == R::NotKept    ? "replays.why.not_kept"
+                      : why == R::Watching ? "replays.why.watching"
+                      : why == R::NotRecorded ? "replays.why.no_match"
+                                              : "replays.why.unreadable";
+    status->text = text(engine(), "replays.cannot_play") + text(engine(), key);
   }
 }
 

@@ -110,7 +110,9 @@ class GoalKeeper : public Component {
   // Picks the throw's receiver, puts it in WAITING_FOR_PASS and returns where to throw: the
   // receiver's position, or the centre spot when the side has nobody to throw to.
   vec3 SetPlayerToPassWithHand();
-  // The team-mate nearest the ball among those more than 2 units in front, or nullptr.
+  // The team-mate nearest the ball among those more than 2 units in front that no other field
+  // player stands in the way of; when every one of them is blocked, the nearest of them; or
+  // nullptr.
   GameObject* SearchPlayerNearBall(const std::vector<GameObject*>& side);
   void SelectWalkOrPlay(float result);
   // True while the ball is in this keeper's hands: caught, gathered, raised, held through a

@@ -23,9 +23,10 @@ struct DifficultyTuning {
 
 // Easy, Medium, Hard, each value with why:
 // - chaseSpeed 3 / 5.5 / 6.8: the pace at which the computer hunts a person's carrier.
-// - attackSpeed 5 / 5.6 / 7.3: on Easy the computer still runs at goal and shoots (about four
-//   times a match against the bot), so Easy is won, not a walkover; Medium is held under 6 so
-//   a slow newcomer wins some; Hard's pace leaves the bot about a match in six.
+// - attackSpeed 4.6 / 5.3 / 7.3: on Easy the computer still runs at goal and shoots (three or
+//   four times a match against the bot), so Easy is won, not a walkover; Medium is held well
+//   under 6 so a slow newcomer wins about one match in four; Hard's pace leaves the bot about a
+//   match in five.
 // - tackleOneIn 5 / 3 / 3: on Easy the person keeps the ball to score; the others slide in
 //   one frame in three.
 // - goForBallAfter 3 / 3 / 2 s: Hard shadows a carrier for less time before it goes in.
@@ -34,11 +35,11 @@ struct DifficultyTuning {
 // - personKeeperReach 6 / 3 / 3 and personKeeperAdvance 2 / 3 / 3: Easy's keeper dives far but
 //   stays home (one that rushes out is lobbed).
 // - personShotLiftTop 7 / 8.5 / 10.5: a full bar's shot stays under the crossbar on Easy.
-// - computerShot 20-25 / 10-25 / 12-25: on Easy the computer shoots hard but high, so a good
+// - computerShot 22-25 / 10-25 / 12-25: on Easy the computer shoots hard but high, so a good
 //   share of its shots fly over the bar and it scores now and then, not every attack.
 inline constexpr std::array<DifficultyTuning, 3> kDifficultyTable{{
-    {3.0f, 5.0f, 5, 3.0f, 0.5f, 1.0f, 6.0f, 2.0f, 7.0f, 20.0f, 25.0f},
-    {5.5f, 5.6f, 3, 3.0f, 3.0f, 3.0f, 3.0f, 3.0f, 8.5f, 10.0f, 25.0f},
+    {3.0f, 4.6f, 5, 3.0f, 0.5f, 1.0f, 6.0f, 2.0f, 7.0f, 22.0f, 25.0f},
+    {5.5f, 5.3f, 3, 3.0f, 3.0f, 3.0f, 3.0f, 3.0f, 8.5f, 10.0f, 25.0f},
     {6.8f, 7.3f, 3, 2.0f, 6.0f, 4.0f, 3.0f, 3.0f, 10.5f, 12.0f, 25.0f},
 }};
 

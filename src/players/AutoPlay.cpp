@@ -59,37 +59,69 @@ bool AutoPlay::finishRecord(std::string& error) {
   return false;
 }
 
+namespace {
+
+// What a newcomer does: run at the goal and hold shoot until the bar is full.
+AutoPlay::Style beginner() {
+  AutoPlay::Style s;
+  s.shootRange = 14.0f;
+  s.aimCone = 30.0f;
+  s.chargeMin = 1.6f;
+  s.chargeMax = 2.0f;
+  s.tackleReach = 0.0f;
+  s.passWhenPressed = 0.0f;
+  s.reactionSeconds = 0.3f;
+  s.dodges = false;
+  return s;
+}
+
+// A first-time player, plainer than the beginner: sees late, runs at the ball itself, and
+// shoots with a short charge as soon as the goal looks near.
+AutoPlay::Style newcomer() {
+  AutoPlay::Style s = beginner();
+  s.shootRange = 25.0f;
+  s.aimCone = 35.0f;
+  s.chargeMin = 0.15f;
+  s.chargeMax = 0.45f;
+  s.reactionSeconds = 0.8f;
+  s.lead = 0.0f;
+  return s;
+}
+
+constexpr AutoPlay::NamedStyle kStyles[] = {
+    {"bot", "the usual autoplay bot", [] { return AutoPlay::Style{}; }},
+    {"beginner", "runs at the goal and shoots with the bar held full, never passes, tackles or dodges", beginner},
+    {"newcomer",
+     "slower and plainer: looks again every 0.8 s, runs at where the ball is, not where it goes, and taps shoot "
+     "from up to 25 units out",
+     newcomer},
+    {"idle", "touches nothing",
+     [] {
+       AutoPlay::Style s;
+       s.idle = true;
+       return s;
+     }},
+};
+
+}  // namespace
+
+std::span<const AutoPlay::NamedStyle> AutoPlay::styles() { return kStyles; }
+
 bool AutoPlay::styleNamed(const std::string& name, Style& out) {
-  if (name == "bot") {
-    out = Style{};
-  } else if (name == "beginner") {
-    // What a newcomer does: run at the goal and hold shoot until the bar is full.
-    out = Style{};
-    out.shootRange = 14.0f;
-    out.aimCone = 30.0f;
-    out.chargeMin = 1.6f;
-    out.chargeMax = 2.0f;
-    out.tackleReach = 0.0f;
-    out.passWhenPressed = 0.0f;
-    out.reactionSeconds = 0.3f;
-    out.dodges = false;
-  } else if (name == "newcomer") {
-    // A first-time player, plainer than the beginner: sees late, runs at the ball itself, and
-    // shoots with a short charge as soon as the goal looks near.
-    styleNamed("beginner", out);
-    out.shootRange = 25.0f;
-    out.aimCone = 35.0f;
-    out.chargeMin = 0.15f;
-    out.chargeMax = 0.45f;
-    out.reactionSeconds = 0.8f;
-    out.lead = 0.0f;
-  } else if (name == "idle") {
-    out = Style{};
-    out.idle = true;
-  } else {
-    return false;
+  for (const NamedStyle& s : kStyles) {
+    if (name == s.name) {
+      out = s.make();
+      return true;
+    }
   }
-  return true;
+  return false;
+}
+
+std::string AutoPlay::styleChoices() {
+  std::string list;
+  const std::size_t n = std::size(kStyles);
+  for (std::size_t i = 0; i < n; ++i) list += (i == 0 ? "" : i + 1 == n ? " or " : ", ") + std::string(kStyles[i].name);
+  return list;
 }
 
 void AutoPlay::press(const char* name, bool down) {

@@ -5,6 +5,7 @@
 // ones the keyboard and the pads feed. Its own random numbers make it repeat for a seed.
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,12 +53,17 @@ class AutoPlay : public EngineSystem {
     bool idle = false;             // touches nothing at all
   };
   Style style;
-  // The named ways to play of the balance runs: "bot" (the defaults), "beginner" (runs at the
-  // goal and shoots with the bar held full, never passes, tackles or dodges), "newcomer"
-  // (slower and plainer still: looks again every 0.8 s, runs at where the ball is, not where
-  // it goes, and taps shoot from up to 25 units out) and "idle" (touches nothing). False for
-  // any other name.
+  // The named ways to play of the balance runs (--autoplay-style), each with what it does.
+  struct NamedStyle {
+    const char* name;
+    const char* meaning;
+    Style (*make)();
+  };
+  static std::span<const NamedStyle> styles();
+  // The style of that name; false for any other name.
   static bool styleNamed(const std::string& name, Style& out);
+  // The names as a sentence lists them: "bot, beginner, newcomer or idle".
+  static std::string styleChoices();
 
  private:
   // One person's seat: the names it presses and what it is doing.

@@ -123,6 +123,7 @@ void Player::noteState() {
 
 void Player::update() {
   noteState();  // what the ball, the controller or a contact set since the last frame
+  if (ownsBall()) heldBallAt_ = time().time();
   const float dt = time().deltaTime();
   // 1-2. The side's possession counts, the turbo they charge and the bars that show them.
   countPossession();

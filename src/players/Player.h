@@ -228,6 +228,9 @@ class Player : public Component {
   bool ownsBall() const;
   // Whether this player's touch takes the ball from whoever holds it now.
   bool mayTakeBall() const;
+  // A touch of the ball (at height `h` in this player's frame) takes it when it is low enough
+  // and the touch may take it.
+  void takeBallIfLow(float h);
   // The newcomer's help is on for this match (match/MatchHelp.h).
   bool helped() const;
   // Help: where a push of the stick (`stick`, a world direction) sends this steered player
@@ -253,6 +256,7 @@ class Player : public Component {
   bool headSeen_ = true;  // false when no picture is drawn: the head's turn waits
   State reportedState_ = State::PREPARE_TO_KICK_OFF;
   double tookBallAt_ = -1.0e9;  // fixed-step time at which this player last took the ball
+  double heldBallAt_ = -1.0e9;  // time of the last frame that ended with this player on the ball
 };
 
 }  // namespace pa

@@ -64,14 +64,17 @@ void Player::onCollisionStay(const Collision& c) {
     prevState = State::WAITING_FOR_PASS;
     return;
   }
-  if (h < kTakeHeight && mayTakeBall()) {
-    if (auto* body = Ball->getComponent<Rigidbody>()) body->setRotation(quat(1.0f, 0.0f, 0.0f, 0.0f));
-    if (!ownsBall()) tookBallAt_ = time().time();
-    Ball->owner = &gameObject();
-    const Animation* a = anim();
-    if (!twoPlayers() && gameObject().compareTag("OponentTeam") && !(a && a->isPlaying("tackle"))) {
-      state = State::OPONENT_ATTACK;
-    }
+  takeBallIfLow(h);
+}
+
+void Player::takeBallIfLow(float h) {
+  if (!(h < kTakeHeight) || !mayTakeBall()) return;
+  if (auto* body = Ball->getComponent<Rigidbody>()) body->setRotation(quat(1.0f, 0.0f, 0.0f, 0.0f));
+  if (!ownsBall()) tookBallAt_ = time().time();
+  Ball->owner = &gameObject();
+  const Animation* a = anim();
+  if (!twoPlayers() && gameObject().compareTag("OponentTeam") && !(a && a->isPlaying("tackle"))) {
+    state = State::OPONENT_ATTACK;
   }
 }
 
@@ -94,14 +97,31 @@ bool Player::mayTakeBall() const {
 
 void Player::onCollisionEnter(const Collision& c) {
   if (!c.gameObject) return;
-  // Any player hit by a ball in flight ends the pass, the receiver included.
-  if (Ball && c.gameObject->compareTag("Ball") && Ball->passingDest) {
-    if (auto* receiver = Ball->passingDest->getComponent<Player>()) {
-      receiver->prevState = receiver->state;
-      receiver->state = State::MOVE_AUTOMATIC;
+  if (Ball && c.gameObject->compareTag("Ball")) {
+    if (Ball->passingDest) {
+      // Any player hit by a ball in flight ends the pass, the receiver included.
+      if (auto* receiver = Ball->passingDest->getComponent<Player>()) {
+        receiver->prevState = receiver->state;
+        receiver->state = State::MOVE_AUTOMATIC;
+      }
+      Ball->isPassing = false;
+      Ball->passingDest = nullptr;
+    } else if (state == State::WAITING_FOR_PASS && !temporallyUnselectable) {
+      // A keeper's throw: its receiver stops waiting at the first touch.
+      state = prevState;
+      prevState = State::WAITING_FOR_PASS;
     }
-    Ball->isPassing = false;
-    Ball->passingDest = nullptr;
+    // A loose ball (a keeper's throw included) is taken from the first physics step of the
+    // touch. A player running onto it, or meeting a throw at speed, often touches it for a
+    // single step, and with the take left to the steps after it knocked the ball on, into a
+    // net as often as not, without having had it. A carried ball is won as before, and so is
+    // one its player has only just lost (to the boards, say): taken back at every new touch,
+    // it changed hands at every step.
+    const bool loose = !Ball->owner || Ball->owner->getComponent<GoalKeeper>();
+    const bool justHadIt = time().time() - heldBallAt_ < kHoldAgainstTouch;
+    if (loose && !justHadIt && !temporallyUnselectable && state != State::WAITING_FOR_PASS) {
+      takeBallIfLow(transform().inverseTransformPoint(Ball->transform().position()).y);
+    }
   }
   const bool scenery = c.gameObject->compareTag("Scenary");
   if (!scenery && !c.gameObject->compareTag("PlayerTeam1") && !c.gameObject->compareTag("OponentTeam")) return;

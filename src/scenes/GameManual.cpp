@@ -1,5 +1,7 @@
 #include "scenes/GameManual.h"
 
+#include "players/AutoPlay.h"
+
 namespace pa {
 
 void addGameManual(GameHooks& hooks) {
@@ -41,6 +43,11 @@ void addGameManual(GameHooks& hooks) {
                "describes that file and every default."},
       },
   }};
+  ManualSection& styles = hooks.manualSections.emplace_back();
+  styles.heading = "BOT STYLES";
+  styles.entries.push_back({"", "How the --autoplay bot plays, chosen with --autoplay-style NAME (the balance runs "
+                                "play them all):"});
+  for (const AutoPlay::NamedStyle& s : AutoPlay::styles()) styles.entries.push_back({s.name, s.meaning});
   hooks.seeAlso = {
       "See also",
       {

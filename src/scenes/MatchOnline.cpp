@@ -35,6 +35,7 @@ OnlineHooks matchOnlineHooks() {
   OnlineHooks o;
   o.gameVersion = PA_VERSION;
   o.dataHash = teamDataHash();
+  o.dataName = "team files";
   // Forward, back, left, right, pass, shoot: person 1's buttons, then person 2's.
   for (int side = 0; side < 2; ++side) {
     const names::PersonButtons& b = side == 0 ? names::kPerson1 : names::kPerson2;

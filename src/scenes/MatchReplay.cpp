@@ -6,12 +6,14 @@
 #include "match/Ball.h"
 #include "match/CoreGame.h"
 #include "match/GlobalControl.h"
+#include "match/InputNames.h"
 #include "match/ScorerTimeHUD.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/session/StateHash.h"
-#include "scenes/ReplaysScene.h"
 #include "players/Player.h"
+#include "scenes/ReplaysScene.h"
+#include "texts/Texts.h"
 
 namespace pa {
 
@@ -33,6 +35,38 @@ std::string valueOr(Engine& engine, const char* key, const char* fallback) {
   return v.empty() ? fallback : v;
 }
 
+// The watcher's keys, and person 1's pad: shoot holds, pass changes the speed, right runs on to
+// the next goal and left leaves.
+std::vector<WatchKey> watchKeys() {
+  using A = WatchAction;
+  return {{"p", A::Hold},          {names::kPerson1.shoot, A::Hold},    {"1", A::Speed1},
+          {"2", A::Speed2},        {"4", A::Speed4},                    {names::kPerson1.pass, A::NextSpeed},
+          {"n", A::NextMark},      {names::kPerson1.right, A::NextMark}, {"escape", A::Leave},
+          {"backspace", A::Leave}, {names::kPerson1.left, A::Leave}};
+}
+
+std::string watchLine(Engine& engine, const WatchStatus& s) {
+  using Doing = WatchStatus::Doing;
+  if (s.doing == Doing::Ended) {
+    const std::string second = std::to_string(s.second);
+    switch (s.end) {
+      case WatchStatus::End::Whole:
+        return text(engine, "watch.end");
+      case WatchStatus::End::Diverged:
+        return text(engine, "watch.diverged") + second;
+      case WatchStatus::End::Cut:
+        return text(engine, "watch.cut") + second;
+      case WatchStatus::End::Unchecked:
+        return text(engine, "watch.unchecked");
+    }
+  }
+  const std::string doing = s.doing == Doing::Held       ? text(engine, "watch.held")
+                            : s.doing == Doing::Standing ? text(engine, "watch.standing")
+                            : s.doing == Doing::Seeking  ? text(engine, "watch.seeking")
+                                                         : "x" + std::to_string(s.speed);
+  return text(engine, "watch.replay") + "  " + doing + "     " + text(engine, "watch.keys");
+}
+
 }  // namespace
 
 ReplayHooks matchReplayHooks() {
@@ -47,6 +81,8 @@ ReplayHooks matchReplayHooks() {
   // total is shown after a win, and the advert consent decides whether an advert holds the
   // next scene back.
   r.settingKeys = {"LevelOfDifficulty", "Help", "TimeMatch", "Local", "Visit", "KindCompetition", "fame", "Ads", "AdsConsent"};
+  // The watcher reads the match in their own language.
+  r.personalKeys = {kLanguageKey};
   r.state = [](Engine& engine) {
     std::vector<replay::StateValue> v;
     const GlobalControl* g = GlobalControl::Instance(engine);
@@ -92,7 +128,14 @@ ReplayHooks matchReplayHooks() {
     if (!core || core->gwizdeklicznik < 1.0f) return {};
     return std::to_string(core->score_local) + "-" + std::to_string(core->score_visiting);
   };
+  // A goal is what a watcher runs on to: each one the match counts, as it is counted.
+  r.marks = [](Engine& engine) -> std::int64_t {
+    const CoreGame* core = engine.scene().findObjectOfType<CoreGame>();
+    return core ? std::int64_t{core->score_local} + core->score_visiting : 0;
+  };
   r.dressWatch = dressReplayWatch;
+  r.watchKeys = watchKeys();
+  r.watchLine = watchLine;
   return r;
 }
 

@@ -4,6 +4,7 @@
 
 #include "scenes/CompetitionScene.h"
 #include "scenes/EndScene.h"
+#include "scenes/KeyScheme.h"
 #include "scenes/MatchScene.h"
 #include "scenes/MenuScene.h"
 #include "scenes/OptionsScene.h"
@@ -23,6 +24,8 @@ constexpr const auto& kStadiumIndex = scene_index::kStadium;
 }  // namespace
 
 void registerScenes(Engine& engine) {
+  // The game's scenes answer to the game's keys.
+  installKeyScheme(engine);
   SceneManager& s = engine.scenes();
   s.add(scene_index::kTitle, "MenuStart", buildTitleScene);
   s.add(scene_index::kMenu, "ModeMenu", buildMenuScene);

@@ -16,6 +16,7 @@ inline constexpr int kCompetitions = 16;
 inline constexpr int kStadium[] = {2, 3, 4, 7, 6};
 }  // namespace scene_index
 
+// The scene table, and the game's key scheme its scenes answer to (scenes/KeyScheme.h).
 void registerScenes(Engine& engine);
 
 }  // namespace pa

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/AdsManagerMoj.h"
+#include "frontend/ControlNames.h"
 #include "frontend/MenuPlayerFadeControl.h"
 #include "frontend/NavigationButtons.h"
 #include "frontend/OnClickUp.h"
@@ -14,6 +15,7 @@
 #include "platform/animation/Rig.h"
 #include "platform/animation/Skeleton.h"
 #include "platform/core/Engine.h"
+#include "platform/input/LiveBindings.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -137,15 +139,8 @@ SelectTeamManager& chooser(Scene& scene, GameObject& canvas, bool visiting) {
   return m;
 }
 
-// Both friendlies are person 1's home side against the computer. With adverts switched off
-// there is no advert to offer.
-constexpr const char* kHint =
-    "Home: W / S    Visitors: D / A    Play: E    Advert: Q    (you play the home side against the computer)";
-constexpr const char* kHintNoAdverts =
-    "Home: W / S    Visitors: D / A    Play: E    (you play the home side against the computer)";
-
 template <class Play>
-void build(Scene& scene, const vec4& backdrop, const char* hint) {
+void build(Scene& scene, const vec4& backdrop) {
   GameObject& camera = scene.createObject("Main Camera");
   camera.setTag("MainCamera");
   camera.transform().setPosition(kCameraAt);
@@ -187,21 +182,31 @@ void build(Scene& scene, const vec4& backdrop, const char* hint) {
   GameObject& play = button(scene, "Play", canvas, Anchor::Bottom, {0.0f, 40.0f}, {260.0f, 80.0f}, say(scene, "select.play"), 40);
   Play& playButton = play.addComponent<Play>();
   play.getComponent<Button>()->bindPress(playButton, "OnClick");
-  label(scene, "Hint", canvas, Anchor::Bottom, {0.0f, 130.0f}, {1200.0f, 36.0f},
-        adsService(scene.engine()).switchedOff() ? kHintNoAdverts : hint, 22);
+  // Both friendlies are person 1's home side against the computer. With adverts switched off
+  // there is no advert to offer.
+  const std::string hint = withKeys(LiveBindings::of(scene.engine()).bindings(),
+                                    say(scene, adsService(scene.engine()).switchedOff() ? "select.hint_no_adverts" : "select.hint"));
+  label(scene, "Hint", canvas, Anchor::Bottom, {0.0f, 130.0f}, {1200.0f, 36.0f}, hint, 22);
 
   // Fame and the rewarded advertisement.
   GameObject& adsObject = scene.createObject("Ads");
   auto& ads = adsObject.addComponent<AdsManagerMoj>();
-  label(scene, "Fame Caption", canvas, Anchor::TopLeft, {20.0f, -16.0f}, {110.0f, 44.0f}, say(scene, "fame"), 28);
-  ads.Fametext = &label(scene, "Fame Text", canvas, Anchor::TopLeft, {130.0f, -16.0f}, {140.0f, 44.0f},
+  // The caption ends where the number starts, whatever the language's word for fame.
+  label(scene, "Fame Caption", canvas, Anchor::TopLeft, {20.0f, -16.0f}, {130.0f, 44.0f}, say(scene, "fame"), 28)
+      .alignment = TextAnchor::MiddleRight;
+  ads.Fametext = &label(scene, "Fame Text", canvas, Anchor::TopLeft, {160.0f, -16.0f}, {140.0f, 44.0f},
                         std::to_string(scene.engine().settings().getInt("fame", 0)).c_str(), 28);
   ads.Fametext->alignment = TextAnchor::MiddleLeft;
   GameObject& reward = button(scene, "Reward Button", canvas, Anchor::BottomLeft, {24.0f, 24.0f}, {390.0f, 64.0f},
-                              "Watch an advert: +10 fame", 24);
+                              say(scene, "select.reward") + std::to_string(AdsManagerMoj::kRewardFame) +
+                                  say(scene, "select.reward_end"),
+                              24);
   reward.getComponent<Button>()->bindPress(ads, "ShowRewardedAd");
-  GameObject& reward2 = button(scene, "Reward Button 2", canvas, Anchor::TopLeft, {24.0f, -64.0f}, {250.0f, 44.0f},
-                               "+10 fame: advert", 22);
+  // Narrow enough to stay clear of the home side's caption (the Polish one is long).
+  GameObject& reward2 = button(scene, "Reward Button 2", canvas, Anchor::TopLeft, {24.0f, -64.0f}, {212.0f, 44.0f},
+                               say(scene, "select.reward_short") + std::to_string(AdsManagerMoj::kRewardFame) +
+                                   say(scene, "select.reward_short_end"),
+                               20);
   reward2.getComponent<Button>()->bindPress(ads, "ShowRewardedAd");
   ads.ButtonRewarding = &reward;
   ads.ButtonRewarding2 = &reward2;
@@ -216,12 +221,12 @@ void build(Scene& scene, const vec4& backdrop, const char* hint) {
 }  // namespace
 
 void buildSelectTeamsScene(Scene& scene) {
-  build<PlayMatchHUD>(scene, {0.10f, 0.18f, 0.30f, 1.0f}, kHint);
+  build<PlayMatchHUD>(scene, {0.10f, 0.18f, 0.30f, 1.0f});
 }
 
 void buildSelectTeamsScene1(Scene& scene) {
   // Its match is played against the computer as well (the second stadium).
-  build<PlayMatchHUD1>(scene, {0.20f, 0.12f, 0.28f, 1.0f}, kHint);
+  build<PlayMatchHUD1>(scene, {0.20f, 0.12f, 0.28f, 1.0f});
 }
 
 }  // namespace pa

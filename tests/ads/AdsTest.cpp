@@ -6,16 +6,19 @@
 #include <fstream>
 #include <string>
 
-#include "EngineTicks.h"
-#include "TempDir.h"
 #include "ads/AdsManagerMoj.h"
+#include "ads/AdvertWords.h"
+#include "EngineTicks.h"
 #include "match/GlobalControl.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/resources/Resources.h"
 #include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneTable.h"
 #include "scenes/SelectTeamsScene.h"
+#include "TempDir.h"
+#include "texts/Texts.h"
 
 namespace pa::test {
 namespace {
@@ -103,6 +106,8 @@ TEST_F(AdsFixture, ACardIsDecodedWhenItsAdvertIsAboutToShowAndUnreadableOnesAreP
   std::filesystem::copy_file(assetDirectory() + "/Ads/card_1_friendly.png", dir.path / "card_2_good.png");
   engine.settings().setString(HouseAds::kConsentKey, "yes");
   ads = installHouseAds(engine, dir.path.string());
+  // A copy that does not read (a language's card missing) shows the card's own picture.
+  ads->cardCopy = [](const std::string& card) { return card + ".missing"; };
   EXPECT_EQ(ads->cardCount(), 3u);
   load();
   run(3 * kSecond);
@@ -231,7 +236,7 @@ struct TitleAdsFixture : testing::Test, EngineTicks {
   }
   void start(const char* consent) {
     if (consent) engine.settings().setString(HouseAds::kConsentKey, consent);
-    ads = installHouseAds(engine);
+    ads = installGameAdverts(engine);
     ASSERT_TRUE(engine.loadSceneNow("MenuStart"));
     run(1);
   }
@@ -249,7 +254,63 @@ struct TitleAdsFixture : testing::Test, EngineTicks {
     press("joystick button 10");
   }
   float credits() { return GlobalControl::Instance(engine)->licznik; }
+  // The words the shield draws now, in drawing order.
+  std::vector<std::string> shieldWords() {
+    Gui& gui = Gui::of(engine);
+    gui.begin(1280, 720);
+    ads->overlayGui(engine.scene());
+    gui.end();
+    std::vector<std::string> words;
+    for (const auto& c : gui.commands()) {
+      if (!c.text.empty()) words.push_back(c.text);
+    }
+    return words;
+  }
 };
+
+// The question and the card speak the player's language (a change shows at once), and the
+// question tells the reward the game pays.
+TEST_F(TitleAdsFixture, TheQuestionAndTheCardSpeakThePlayersLanguage) {
+  const struct {
+    const char* language;
+    const char* asks;
+    const char* yes;
+    const char* no;
+    const char* closeIn;
+    const char* cardFolder;
+    const char* closeSoon;  // a second and a half later
+    const char* close;
+  } cases[] = {{"English", "Show adverts? (Y / N)", "Yes", "No", "Close in 3", "Ads", "Close in 2", "Close  X"},
+               {"Polish", "Pokazywać reklamy? (Y / N)", "Tak", "Nie", "Zamknij za 3", "pl", "Zamknij za 2", "Zamknij  X"}};
+  start("ask");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    engine.settings().setString(kLanguageKey, c.language);
+    engine.settings().setString(HouseAds::kConsentKey, "ask");
+    ads->initialize();
+    ASSERT_EQ(ads->showing(), HouseAds::Showing::Question);
+    const auto asked = shieldWords();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_NE(asked[0].find(c.asks), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find(" " + std::to_string(AdsManagerMoj::kRewardFame) + " "), std::string::npos) << asked[0];
+    EXPECT_EQ(asked[1], c.yes);
+    EXPECT_EQ(asked[2], c.no);
+    press("y");
+    run(3 * kSecond);
+    ads->showInterstitial();
+    ASSERT_EQ(ads->showing(), HouseAds::Showing::Interstitial);
+    const auto card = shieldWords();
+    ASSERT_FALSE(card.empty());
+    EXPECT_EQ(card.back(), c.closeIn);
+    ASSERT_NE(ads->currentCard(), nullptr);
+    EXPECT_EQ(std::filesystem::path(ads->currentCard()->path).parent_path().filename(), c.cardFolder);
+    ads->beginFrame(1.5f);
+    EXPECT_EQ(shieldWords().back(), c.closeSoon);
+    ads->beginFrame(HouseAds::kInterstitialCloseDelay);
+    EXPECT_EQ(shieldWords().back(), c.close);
+    ads->close();
+  }
+}
 
 TEST_F(TitleAdsFixture, TheFirstStartAsksOnTheTitleAndTheQuestionTakesEveryKeyUntilAnswered) {
   start(nullptr);

@@ -14,12 +14,26 @@
 #include "FreePort.h"
 #include "RunGame.h"
 #include "platform/app/CommandLine.h"
+#include "players/AutoPlay.h"
 
 namespace pa {
 namespace {
 
 using test::GameRun;
 using test::runGame;
+
+// The bot's styles are the game's: each of its names plays, any other is refused with the list.
+TEST(CommandLineTest, TheBotPlaysTheGamesStylesByName) {
+  char tmpl[] = "/tmp/pa-cli-XXXXXX";
+  const std::string store = std::string(" --data-dir ") + mkdtemp(tmpl);
+  for (const AutoPlay::NamedStyle& style : AutoPlay::styles()) {
+    EXPECT_EQ(runGame(std::string("--headless --frames 1 --autoplay --autoplay-style ") + style.name + store).code, 0)
+        << style.name;
+  }
+  const GameRun bad = runGame("--headless --frames 1 --autoplay --autoplay-style nobody" + store);
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_EQ(bad.out, "pitcharcade: --autoplay-style is bot, beginner, newcomer or idle, not 'nobody'\n");
+}
 
 TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
@@ -47,7 +61,9 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
                                "--competition friendly --autoplay" + store, "--competition" + store,
                                "--competition league" + store, "--competition cup --autoplay --bogus" + store,
                                // A value with a newline and a terminal escape is quoted, not echoed raw.
-                               "--scene $'bad\\nscene\\e[2J'" + store};
+                               "--scene $'bad\\nscene\\e[2J'" + store,
+                               // The game names its bot's styles.
+                               "--headless --frames 1 --autoplay --autoplay-style nobody" + store};
   for (const std::string& c : cases) {
     const GameRun r = runGame(c);
     EXPECT_EQ(r.code, 2) << c;
@@ -266,7 +282,7 @@ TEST(CommandLineTest, AMatchPlayedInAWindowTellsTheEventsOfTheHeadlessRun) {
 TEST(CommandLineTest, ARecordedBotGameReplaysFromItsInputScript) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  const std::string run = "--headless --scene 2 --seconds 60 --seed 13 --events --data-dir " + dir;
+  const std::string run = "--headless --scene 2 --seconds 60 --seed 25 --events --data-dir " + dir;
   // The same store for both; the match plays by its usual rules, without the newcomer's help.
   ASSERT_EQ(runGame("--data-dir " + dir + " --set LevelOfDifficulty=Easy").code, 0);
   ASSERT_EQ(runGame("--data-dir " + dir + " --set Help=off").code, 0);

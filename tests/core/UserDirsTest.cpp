@@ -15,6 +15,7 @@
 #include "platform/core/UserDirs.h"
 #include "platform/input/Bindings.h"
 #include "platform/persist/SettingsStore.h"
+#include "scenes/KeyScheme.h"
 
 namespace pa {
 namespace {
@@ -86,7 +87,7 @@ TEST(UserDirsTest, NoUserFolderWritesNothingInTheWorkingDirectory) {
   EXPECT_NE(said.find("neither HOME nor XDG_DATA_HOME is an absolute path"), std::string::npos) << said;
 
   std::string error;
-  EXPECT_FALSE(saveBindingsFile(bindingsFilePath(), Bindings::defaults(), error));
+  EXPECT_FALSE(saveBindingsFile(bindingsFilePath(), gameKeyScheme(), error));
   EXPECT_NE(error.find("neither HOME nor XDG_CONFIG_HOME is an absolute path"), std::string::npos) << error;
 
   store.reset();

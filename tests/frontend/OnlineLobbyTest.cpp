@@ -154,6 +154,43 @@ TEST_F(OnlineLobby, TheTitleSaysTheOtherSideLeftBeforeTheAdvertQuestionCoversIt)
   EXPECT_EQ(ads->showing(), HouseAds::Showing::Question);
 }
 
+// Hosting on a port another program holds, and a join that no host answers, say so in the
+// player's language, not in the session's log line.
+TEST(OnlineRefusalTest, NoLinkAndNoAnswerAreSaidInThePlayersLanguage) {
+  const std::uint16_t port = freePort();
+  std::string error;
+  auto taken = net::NetLink::listen(port, error);
+  ASSERT_TRUE(taken) << error;
+  const std::string p = std::to_string(port);
+  const struct {
+    const char* language;
+    bool host;
+    std::string says;
+  } cases[] = {{"English", true, "CANNOT HOST: PORT " + p + " IS IN USE OR NOT ALLOWED"},
+               {"Polish", true, "NIE MOŻNA ZAŁOŻYĆ: PORT " + p + " JEST ZAJĘTY ALBO NIEDOZWOLONY"},
+               {"English", false, "NO MATCH: NO ANSWER FROM THE HOST"},
+               {"Polish", false, "BRAK MECZU: GOSPODARZ NIE ODPOWIADA"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + (c.host ? " host" : " join"));
+    Side side;
+    side.engine.settings().setString(kLanguageKey, c.language);
+    OnlineRequest r;
+    r.host = c.host;
+    r.join = !c.host;
+    r.port = c.host ? port : freePort();
+    r.address = "127.0.0.1";
+    side.open(r, "France");
+    side.engine.tick(1.0f / 60.0f);  // the screen hosts or joins as it starts
+    if (OnlineMenu::session(side.engine)) side.session().setTimeouts(0.05, 0.2);
+    for (int i = 0; i < 600 && side.menu->mode != OnlineMenu::Mode::Message; ++i) {
+      side.engine.tick(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(side.menu->mode, OnlineMenu::Mode::Message);
+    EXPECT_EQ(side.menu->body->text, c.says);
+  }
+}
+
 TEST(OnlineCornerTest, TheDelayIsSaidInMilliseconds) {
   Engine engine{1, SettingsStore::inMemory()};
   EXPECT_EQ(OnlineMatchHUD::delayText(engine, 6), "ONLINE - DELAY 100 MS");

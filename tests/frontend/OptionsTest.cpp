@@ -19,6 +19,7 @@
 #include "platform/audio/AudioLevels.h"
 #include "platform/input/LiveBindings.h"
 #include "platform/ui/Text.h"
+#include "scenes/KeyScheme.h"
 #include "texts/Texts.h"
 
 namespace pa::test {
@@ -149,19 +150,20 @@ TEST_F(OptionsFixture, RebindingRefusesTheOtherPersonsKeyAndWritesTheNewOne) {
   EXPECT_EQ(live.keyTargets("space")->front(), kShoot);
   EXPECT_EQ(live.keyTargets("e"), nullptr);
   std::vector<std::string> errors;
-  const Bindings saved = loadBindings(bindingsFilePath(), errors);
+  const Bindings saved = loadBindings(bindingsFilePath(), gameKeyScheme(), errors);
   EXPECT_EQ(saved.keys, live.keys) << "the file holds what the game now plays with";
   EXPECT_EQ(events("controls").size(), 3u);
 
   choose(OptionsMenu::Row::Defaults);
   press(kShoot);
-  EXPECT_EQ(LiveBindings::of(engine).bindings().keys, Bindings::defaults().keys);
+  EXPECT_EQ(LiveBindings::of(engine).bindings().keys, gameKeyScheme().keys);
 }
 
 // While a replay plays (OPTIONS opened from a watched match's pause) no control changes and
 // no bindings file is written, by a new key or by the defaults.
 TEST_F(OptionsFixture, WhileAReplayPlaysTheControlsStayAsTheyAre) {
   openFromTitle();
+  const std::uint64_t generation = LiveBindings::of(engine).generation();
   LiveBindings::of(engine).setFrozen(true);
   choose(OptionsMenu::Row::Control, 0, 5);
   press(kShoot);
@@ -171,8 +173,8 @@ TEST_F(OptionsFixture, WhileAReplayPlaysTheControlsStayAsTheyAre) {
   menu->status->text.clear();
   press(kShoot);
   EXPECT_EQ(menu->status->text, "A REPLAY IS PLAYING: THE CONTROLS STAY AS THEY ARE");
-  EXPECT_EQ(LiveBindings::of(engine).bindings().keys, Bindings::defaults().keys);
-  EXPECT_EQ(LiveBindings::of(engine).generation(), 0u);
+  EXPECT_EQ(LiveBindings::of(engine).bindings().keys, gameKeyScheme().keys);
+  EXPECT_EQ(LiveBindings::of(engine).generation(), generation);
   EXPECT_FALSE(std::filesystem::exists(bindingsFilePath()));
   EXPECT_TRUE(events("controls").empty());
 }
@@ -202,7 +204,7 @@ TEST_F(OptionsFixture, TakingTheOtherPersonsKeyIsRefusedAndNamesThatPerson) {
     auto say = [](const char* key) { return text(Language::English, key); };
     EXPECT_EQ(menu->status->text, controlName(c.key) + " " + say("options.in_use") + " " + say(c.holder) + " (" +
                                       say(c.action) + ")");
-    EXPECT_EQ(LiveBindings::of(engine).bindings().keys, Bindings::defaults().keys);
+    EXPECT_EQ(LiveBindings::of(engine).bindings().keys, gameKeyScheme().keys);
   }
   EXPECT_FALSE(std::ifstream(bindingsFilePath()).good());
 }
@@ -228,7 +230,7 @@ TEST(ControlNamesTest, TheInstructionsNameTheKeysAsTheyAreBound) {
       {"person 2's pass on no key", [](Bindings& b) { b.keys.erase("u"); }, "PASS / TACKLE: Q", "L, - PASS"},
   };
   for (const Case& c : cases) {
-    Bindings b = Bindings::defaults();
+    Bindings b = gameKeyScheme();
     c.change(b);
     const std::string one = withKeys(b, text(Language::English, "menu.instructions_one"));
     const std::string two = withKeys(b, text(Language::English, "menu.instructions_two"));
@@ -241,7 +243,7 @@ TEST(ControlNamesTest, TheInstructionsNameTheKeysAsTheyAreBound) {
 }
 
 TEST_F(OptionsFixture, TheModeMenuShowsTheKeysTheOptionsBound) {
-  Bindings b = Bindings::defaults();
+  Bindings b = gameKeyScheme();
   b.keys.erase("e");
   b.keys["space"] = {kShoot};
   LiveBindings::of(engine).replace(b);

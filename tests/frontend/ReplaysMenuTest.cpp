@@ -84,10 +84,11 @@ TEST_F(ReplaysScreen, TheListNamesTheStadiumRefusesWhatIsNoMatchAndKeepsInPlace)
   press("joystick button 11");
   EXPECT_FALSE(menu->entries[1].kept);
   EXPECT_EQ(std::filesystem::path(menu->entries[1].path).filename(), "20260101-000002_Italy-France_1-0.replay");
-  // WATCH on a file that is no match says why and stays.
+  // WATCH on a file that is no match says why, in the player's words, and stays.
   press("joystick button 10");
   run(0.1f);
   EXPECT_EQ(currentName(), "Replays");
+  EXPECT_EQ(menu->status->text, "CANNOT PLAY IT: IT IS NO MATCH OF THIS GAME");
   EXPECT_TRUE(events("replay_watch").empty());
 }
 

@@ -141,6 +141,42 @@ TEST_F(KeeperFixture, AThrowPastAnOpponentPressingTheKeeperGoesOutToThePitch) {
   EXPECT_GT(ball->transform().position().z, kSpot.z + 2.0f);
 }
 
+// A thrown ball is at body height for about half its way, and a figure it meets there knocks it
+// back toward the net: the keeper throws past an opponent standing in the way of the nearest
+// team-mate to one whose way is clear, and only with no clear way to anybody to the nearest. An
+// opponent beyond the receiver is in nobody's way. (Off the middle, so that the line runs from
+// where the ball really is.)
+TEST_F(KeeperFixture, TheThrowGoesToATeamMateNobodyStandsInTheWayOf) {
+  const vec3 at = kSpot + vec3(1.5f, 0.0f, 0.0f);
+  // Just outside the keeper's clear space, on the line to the nearest team-mate.
+  const vec3 inTheWay = at + vec3(0.3f, 0.0f, 4.4f);
+  const vec3 nearest = at + vec3(0.8f, 0.0f, 9.0f);
+  const vec3 beyondIt = at + vec3(1.2f, 0.0f, 13.0f);
+  const vec3 clearButFarther = at + vec3(-7.0f, 0.0f, 8.0f);
+  struct Case {
+    std::vector<vec3> mateSpots;
+    vec3 opponent;
+    int expected;
+  };
+  const Case cases[] = {
+      {{nearest, clearButFarther}, inTheWay, 1}, {{nearest}, inTheWay, 0}, {{nearest, clearButFarther}, beyondIt, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mateSpots.size() << " mates, opponent at z " << c.opponent.z);
+    build(c.mateSpots, false, {c.opponent});
+    keeper->transform().setPosition(at);
+    startThrow(*keeper);
+    ASSERT_GT(runUntil([&] { return !body().isKinematic(); }, 120), 0);
+    for (std::size_t i = 0; i < mates.size(); ++i) {
+      EXPECT_EQ(mates[i]->state == Player::State::WAITING_FOR_PASS, static_cast<int>(i) == c.expected) << i;
+    }
+    if (c.mateSpots.size() == 2 && c.expected == 1) {
+      run(90);
+      EXPECT_TRUE(events("goal").empty());
+      EXPECT_GT(ball->transform().position().z, kSpot.z + 5.0f);
+    }
+  }
+}
+
 // A keeper with the ball in its hands behind its goal line walks out with it before the throw;
 // one without the ball stays where it is.
 TEST_F(KeeperFixture, AKeeperHoldingTheBallInItsNetWalksOutBeforeItThrows) {

@@ -9,6 +9,7 @@
 #include "platform/input/Bindings.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/Input.h"
+#include "scenes/KeyScheme.h"
 
 namespace pa {
 namespace {
@@ -33,7 +34,7 @@ TEST(DeviceInputTest, DefaultMapsReachTheGameNames) {
   };
   for (const Case& c : cases) {
     Input in;
-    DeviceInput dev(in);
+    DeviceInput dev(in, gameKeyScheme());
     const std::string d = c.device;
     auto press = [&](bool down) {
       if (d == "key") dev.key(c.control, down);
@@ -51,7 +52,7 @@ TEST(DeviceInputTest, DefaultMapsReachTheGameNames) {
 
 TEST(DeviceInputTest, KeysAlsoHoldTheirOwnNamesAndTheCoinKeyRaisesHorizontal) {
   Input in;
-  DeviceInput dev(in);
+  DeviceInput dev(in, gameKeyScheme());
   dev.key("Space", true);
   dev.key("F", true);
   in.update(kFrame);
@@ -69,7 +70,7 @@ TEST(DeviceInputTest, KeysAlsoHoldTheirOwnNamesAndTheCoinKeyRaisesHorizontal) {
 
 TEST(DeviceInputTest, ANameStaysHeldWhileAnyControlBoundToItIsDown) {
   Input in;
-  DeviceInput dev(in);
+  DeviceInput dev(in, gameKeyScheme());
   dev.key("W", true);
   dev.key("Up", true);
   dev.key("W", true);  // key repeat
@@ -84,7 +85,7 @@ TEST(DeviceInputTest, ANameStaysHeldWhileAnyControlBoundToItIsDown) {
 
 TEST(DeviceInputTest, SticksPressDirectionsPastHalfDeflection) {
   Input in;
-  DeviceInput dev(in);
+  DeviceInput dev(in, gameKeyScheme());
   dev.padAxis(0, 0, "leftx", 0.4f);
   in.update(kFrame);
   EXPECT_FALSE(in.getKey(button(3)));
@@ -103,7 +104,7 @@ TEST(DeviceInputTest, SticksPressDirectionsPastHalfDeflection) {
 
 TEST(DeviceInputTest, RawJoysticksReportButtonsAndTheirTwoAxes) {
   Input in;
-  DeviceInput dev(in);
+  DeviceInput dev(in, gameKeyScheme());
   dev.joystickButton(0, 12, true);
   dev.joystickAxis(0, 0, 0.9f);
   dev.joystickAxis(0, 1, -1.0f);  // devices report up as negative
@@ -115,7 +116,7 @@ TEST(DeviceInputTest, RawJoysticksReportButtonsAndTheirTwoAxes) {
 
 TEST(DeviceInputTest, UnpluggingADeviceReleasesOnlyWhatItHeld) {
   Input in;
-  DeviceInput dev(in);
+  DeviceInput dev(in, gameKeyScheme());
   dev.padButton(0, 0, "a", true);  // joystick button 10
   dev.padButton(1, 1, "a", true);  // joystick button 8
   dev.key("E", true);               // joystick button 10 again
@@ -139,7 +140,7 @@ TEST(DeviceInputTest, UnpluggingADeviceReleasesOnlyWhatItHeld) {
 }
 
 TEST(BindingsTest, FileLinesOverrideUnbindClearAndReportMistakes) {
-  Bindings b = Bindings::defaults();
+  Bindings b = gameKeyScheme();
   std::vector<std::string> errors;
   applyBindings(R"(# my keys
 key q =
@@ -195,18 +196,18 @@ TEST(BindingsTest, MalformedLinesAreReportedAndLeaveTheDefaults) {
       {"key lefft shift = joystick button 11", "unknown key 'lefft shift'"},
   };
   for (const Case& c : cases) {
-    Bindings b = Bindings::defaults();
+    Bindings b = gameKeyScheme();
     std::vector<std::string> errors;
     applyBindings(std::string("# line 1\n") + c.line + "\n", b, errors, knownKey);
     ASSERT_EQ(errors.size(), 1u) << c.line;
     EXPECT_NE(errors[0].find("line 2"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(c.why), std::string::npos) << errors[0];
-    EXPECT_EQ(b.keys, Bindings::defaults().keys) << c.line;
-    EXPECT_EQ(b.pads[0], Bindings::defaults().pads[0]) << c.line;
-    EXPECT_EQ(b.pads[1], Bindings::defaults().pads[1]) << c.line;
+    EXPECT_EQ(b.keys, gameKeyScheme().keys) << c.line;
+    EXPECT_EQ(b.pads[0], gameKeyScheme().pads[0]) << c.line;
+    EXPECT_EQ(b.pads[1], gameKeyScheme().pads[1]) << c.line;
   }
   // Names are matched in lower case with single spaces, so these match what devices press.
-  Bindings b = Bindings::defaults();
+  Bindings b = gameKeyScheme();
   std::vector<std::string> errors;
   applyBindings("key E = Joystick  Button 11, COIN\npad1 LeftX- = Space\npad1 righty+ = joystick button 0\n", b, errors, knownKey);
   EXPECT_TRUE(errors.empty()) << errors[0];
@@ -216,7 +217,7 @@ TEST(BindingsTest, MalformedLinesAreReportedAndLeaveTheDefaults) {
 }
 
 TEST(BindingsTest, AByteOrderMarkDoesNotSpoilTheFirstLine) {
-  Bindings b = Bindings::defaults();
+  Bindings b = gameKeyScheme();
   std::vector<std::string> errors;
   applyBindings("\xEF\xBB\xBFkey q = joystick button 10\n", b, errors);
   EXPECT_TRUE(errors.empty()) << errors[0];
@@ -237,13 +238,13 @@ TEST(BindingsTest, FileLivesInTheUsersConfigFolder) {
   if (oldXdg) setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
   // A missing file leaves the defaults.
   std::vector<std::string> errors;
-  const Bindings b = loadBindings("/nonexistent/bindings.txt", errors);
+  const Bindings b = loadBindings("/nonexistent/bindings.txt", gameKeyScheme(), errors);
   EXPECT_TRUE(errors.empty());
   EXPECT_NE(b.keyTargets("w"), nullptr);
   // One that is there but cannot be read is reported once and leaves the defaults too.
   const std::string folder = testing::TempDir() + "pa_bindings_folder";
   std::filesystem::create_directories(folder);
-  const Bindings fromFolder = loadBindings(folder, errors);
+  const Bindings fromFolder = loadBindings(folder, gameKeyScheme(), errors);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("cannot read bindings file"), std::string::npos) << errors[0];
   EXPECT_NE(fromFolder.keyTargets("w"), nullptr);
@@ -257,7 +258,7 @@ TEST(BindingsTest, AFileOfJunkIsReportedInOneLineAndItsGoodLinesApply) {
   const std::string path = testing::TempDir() + "pa_bindings_junk.txt";
   std::ofstream(path) << text;
   std::vector<std::string> errors;
-  const Bindings b = loadBindings(path, errors);
+  const Bindings b = loadBindings(path, gameKeyScheme(), errors);
   EXPECT_EQ(errors.size(), 5000u);
   const std::string line = bindingsReport(path, errors);
   EXPECT_EQ(line.find('\n'), std::string::npos);

@@ -4,6 +4,7 @@
 
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "scenes/KeyScheme.h"
 
 namespace pa {
 namespace {
@@ -152,6 +153,7 @@ TEST(InputScriptTest, AScriptedKeyPressesWhatTheKeyIsBoundTo) {
   std::string error;
   auto events = parseInputScript("0 down w\n0.1 up w\n0 down joystick button 10\n", error);
   ASSERT_TRUE(events) << error;
+  installKeyScheme(engine);  // a script's keys press through the game's scheme
   engine.addSystem(std::make_shared<ScriptedInput>(engine, *events));
   engine.loadSceneNow([](Scene&) {});
   engine.tick(1.0f / 60.0f);
@@ -168,6 +170,7 @@ TEST(InputScriptTest, FeedsTheEngineWhenTheTimeComes) {
   std::string error;
   auto events = parseInputScript("0.05 down f\n0.1 up f\n", error);
   ASSERT_TRUE(events);
+  installKeyScheme(engine);  // a script's keys press through the game's scheme
   engine.addSystem(std::make_shared<ScriptedInput>(engine, *events));
   engine.loadSceneNow([](Scene&) {});
   int downFrames = 0, heldFrames = 0;

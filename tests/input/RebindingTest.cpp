@@ -15,6 +15,7 @@
 #include "platform/input/Bindings.h"
 #include "platform/input/DeviceInput.h"
 #include "platform/input/Input.h"
+#include "scenes/KeyScheme.h"
 
 namespace pa {
 namespace {
@@ -90,7 +91,7 @@ TEST(RebindingTest, AKeyOfTheOtherPersonOrOfTheGameIsRefusedAndOneOfTheirOwnSwap
        {{"up", {button(5), button(10)}}, {"e", {}}, {"w", {button(5)}}}},
   };
   for (const KeyCase& c : cases) {
-    Bindings b = Bindings::defaults();
+    Bindings b = gameKeyScheme();
     const RebindResult r = rebindControl(b.keys, c.key, c.target, c.person1 ? person1Keys() : person2Keys());
     EXPECT_EQ(r.outcome, c.outcome) << c.what;
     if (c.outcome == RebindOutcome::InUse) {
@@ -101,7 +102,7 @@ TEST(RebindingTest, AKeyOfTheOtherPersonOrOfTheGameIsRefusedAndOneOfTheirOwnSwap
 }
 
 TEST(RebindingTest, APadButtonRebindsOnItsSideAndTheStickKeepsMoving) {
-  Bindings b = Bindings::defaults();
+  Bindings b = gameKeyScheme();
   const Rebinding pad{kPerson1, {}, {"back"}, {"leftx-", "leftx+", "lefty-", "lefty+"}};
   EXPECT_EQ(rebindControl(b.pads[0], "x", button(10), pad).outcome, RebindOutcome::Bound);
   EXPECT_EQ(targets(b.pads[0], "x"), std::vector<std::string>{button(10)});
@@ -116,14 +117,14 @@ TEST(RebindingTest, APadButtonRebindsOnItsSideAndTheStickKeepsMoving) {
 // What the screen writes is what the game then reads: space shoots for person 1.
 TEST(RebindingTest, TheWrittenFileLoadsBackAsTheSameBindingsAndSpaceShoots) {
   test::TempDir dir("pa-bind");
-  Bindings b = Bindings::defaults();
+  Bindings b = gameKeyScheme();
   ASSERT_EQ(rebindControl(b.keys, "space", button(10), person1Keys()).outcome, RebindOutcome::Bound);
   ASSERT_EQ(rebindControl(b.pads[1], "x", button(9), {kPerson2, {}, {}, {}}).outcome, RebindOutcome::Bound);
   const std::string path = (dir.path / "pitch-arcade" / "bindings.txt").string();  // the folder is made
   std::string error;
   ASSERT_TRUE(saveBindingsFile(path, b, error)) << error;
   std::vector<std::string> errors;
-  const Bindings loaded = loadBindings(path, errors);
+  const Bindings loaded = loadBindings(path, gameKeyScheme(), errors);
   EXPECT_TRUE(errors.empty()) << errors.front();
   EXPECT_EQ(loaded.keys, b.keys);
   EXPECT_EQ(loaded.pads[0], b.pads[0]);
@@ -146,7 +147,7 @@ TEST(RebindingTest, AFailedWriteLeavesTheOldFile) {
   const std::string path = (dir.path / "bindings.txt").string();
   std::filesystem::create_directory(path);  // a folder where the file belongs: the rename fails
   std::string error;
-  EXPECT_FALSE(saveBindingsFile(path, Bindings::defaults(), error));
+  EXPECT_FALSE(saveBindingsFile(path, gameKeyScheme(), error));
   EXPECT_NE(error.find("bindings.txt"), std::string::npos) << error;
   EXPECT_TRUE(std::filesystem::is_directory(path));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path), {}), 1);
@@ -157,8 +158,8 @@ TEST(RebindingTest, AFailedWriteLeavesTheOldFile) {
 TEST(RebindingTest, AKillOrAReadDuringTheWritesFindsTheOldFileOrTheNewOne) {
   test::TempDir dir("pa-bind");
   const std::string path = (dir.path / "bindings.txt").string();
-  Bindings a = Bindings::defaults();
-  Bindings c = Bindings::defaults();
+  Bindings a = gameKeyScheme();
+  Bindings c = gameKeyScheme();
   ASSERT_EQ(rebindControl(c.keys, "space", button(10), person1Keys()).outcome, RebindOutcome::Bound);
   for (int k = 0; k < 2000; ++k) c.keys["key" + std::to_string(k)] = {button(k % 13)};  // a long file takes a while
   const std::string whole[] = {formatBindings(a), formatBindings(c)};

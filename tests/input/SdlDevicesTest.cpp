@@ -18,6 +18,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/LiveBindings.h"
 #include "platform/input/internal/SdlDevices.h"
+#include "scenes/KeyScheme.h"
 
 namespace pa {
 namespace {
@@ -105,7 +106,7 @@ class SdlDevicesTest : public testing::Test {
   void run(const Case& c) {
     SCOPED_TRACE(c.what);
     Input input;
-    DeviceInput devices(input);
+    DeviceInput devices(input, gameKeyScheme());
     Log log;
     log.setEcho(false);
     LiveBindings live;
@@ -253,7 +254,7 @@ TEST_F(SdlDevicesTest, AMappingFromTheEnvironmentMakesAJoystickAGamepad) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
     unsetenv(w.variable);
     Input input;
-    DeviceInput devices(input);
+    DeviceInput devices(input, gameKeyScheme());
     Log log;
     log.setEcho(false);
     {

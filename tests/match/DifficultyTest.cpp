@@ -29,7 +29,7 @@ TEST_F(DifficultyFixture, TheComputersPaceAndPatienceGrowWithTheLevel) {
     L level;
     float chase, attack, wait;
   };
-  const Case cases[] = {{L::EASY, 3.0f, 5.0f, 3.0f}, {L::MEDIUM, 5.5f, 5.6f, 3.0f}, {L::HARD, 6.8f, 7.3f, 2.0f}};
+  const Case cases[] = {{L::EASY, 3.0f, 4.6f, 3.0f}, {L::MEDIUM, 5.5f, 5.3f, 3.0f}, {L::HARD, 6.8f, 7.3f, 2.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(levelName(c.level));
     buildAt(c.level, {{{0, 0, -10}}}, {{{0, 0, 10}, 180}});
@@ -79,7 +79,7 @@ TEST_F(DifficultyFixture, ShotLiftAndTheComputersShotSpeedFollowTheLevel) {
     float liftTop;              // a person's full-bar shot
     float shotLow, shotTop;     // the computer's ground speed
   };
-  const Case cases[] = {{L::EASY, 7.0f, 20.0f, 25.0f}, {L::MEDIUM, 8.5f, 10.0f, 25.0f}, {L::HARD, 10.5f, 12.0f, 25.0f}};
+  const Case cases[] = {{L::EASY, 7.0f, 22.0f, 25.0f}, {L::MEDIUM, 8.5f, 10.0f, 25.0f}, {L::HARD, 10.5f, 12.0f, 25.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(levelName(c.level));
     buildAt(c.level, {{{0, 0, -20}}}, {{{0, 0, 20}}});

@@ -38,11 +38,13 @@ OnlineHooks hooks(const std::string& version = "1.0", std::uint64_t data = 7) {
   OnlineHooks h;
   h.gameVersion = version;
   h.dataHash = data;
+  h.dataName = "team files";
   h.sideNames[0] = {"a0", "a1"};
   h.sideNames[1] = {"b0", "b1"};
   h.titleScene = "Title";
   h.replay.records = [](int index, const std::string&) { return index == 2; };
   h.replay.settingKeys = {"K"};
+  h.replay.personalKeys = {"L"};
   h.replay.stateHash = [](Engine& e) -> std::uint64_t {
     StateHash s;
     if (Witness* w = witness(e)) {
@@ -109,10 +111,14 @@ class OnlinePair : public ::testing::Test {
 
 TEST_F(OnlinePair, BothMachinesPlayEveryPressOfBothSidesAtTheSameTick) {
   host.engine.settings().setString("K", "mine");
+  host.engine.settings().setString("L", "Polish");
   connect();
   startMatch();
   EXPECT_EQ(host.engine.settings().getString("K"), "match");
   EXPECT_EQ(guest.engine.settings().getString("K"), "match");
+  // Each machine keeps its person's own keys (the language) in the match.
+  EXPECT_EQ(host.engine.settings().getString("L"), "Polish");
+  EXPECT_FALSE(guest.engine.settings().hasKey("L"));
   auto ticks = [](Machine& m) { return witness(m.engine) ? witness(m.engine)->seen.size() : 0u; };
   // The host presses its person's first name, the guest its person's second: on both machines
   // the host's side holds "a0" and the guest's "b1".
@@ -153,8 +159,13 @@ TEST_F(OnlinePair, APeerWithAnotherVersionOrOtherDataIsRefusedWithOneLineOnBothS
   struct Case {
     OnlineHooks guestHooks;
     const char* says;
+    OnlineSession::Reason why;
+    const char* guestDetail;  // the host's version as the guest heard it
+    const char* hostDetail;
   };
-  const Case cases[] = {{hooks("2.0"), "2.0"}, {hooks("1.0", 8), "other team files"}};
+  using R = OnlineSession::Reason;
+  const Case cases[] = {{hooks("2.0"), "2.0", R::OtherVersion, "1.0", "2.0"},
+                        {hooks("1.0", 8), "other team files", R::OtherData, "", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
     Machine h, g;
@@ -174,6 +185,11 @@ TEST_F(OnlinePair, APeerWithAnotherVersionOrOtherDataIsRefusedWithOneLineOnBothS
     EXPECT_NE(gs->message().find("refused"), std::string::npos) << gs->message();
     EXPECT_NE(gs->message().find(c.says), std::string::npos) << gs->message();
     EXPECT_NE(hs->message().find(c.says), std::string::npos) << hs->message();
+    // The screens say it in the game's words, from the code and its detail.
+    EXPECT_EQ(gs->reason(), c.why);
+    EXPECT_EQ(hs->reason(), c.why);
+    EXPECT_EQ(gs->detail(), c.guestDetail);
+    EXPECT_EQ(hs->detail(), c.hostDetail);
     // The host goes on waiting for someone it can play.
     EXPECT_EQ(hs->phase(), OnlineSession::Phase::Waiting);
   }
@@ -219,6 +235,7 @@ TEST_F(OnlinePair, AQuietLineShowsAsWaitingThenEndsAsLost) {
   EXPECT_TRUE(waited);
   EXPECT_EQ(host.session->end(), OnlineSession::End::Lost);
   EXPECT_EQ(host.session->message(), "connection lost");
+  EXPECT_EQ(host.session->reason(), OnlineSession::Reason::Lost);
   host.engine.tick(1.0f / 60.0f);
   EXPECT_EQ(host.engine.scene().name(), "Title");
 }
@@ -244,6 +261,7 @@ TEST(OnlineEndingsTest, EveryEndingButAFinishedMatchQuitsWithCodeOne) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(session->end(), OnlineSession::End::Failed);
+  EXPECT_EQ(session->reason(), OnlineSession::Reason::NoAnswer);
   EXPECT_TRUE(guest.engine.quitRequested());
   EXPECT_EQ(guest.engine.quitCode(), 1);
 }
@@ -261,6 +279,8 @@ TEST_F(OnlinePair, ADesyncEndsTheMatchOnBothSides) {
   EXPECT_EQ(host.session->end(), OnlineSession::End::Desync);
   EXPECT_EQ(guest.session->end(), OnlineSession::End::Desync);
   EXPECT_NE(host.session->message().find("second 1"), std::string::npos) << host.session->message();
+  EXPECT_EQ(host.session->reason(), OnlineSession::Reason::OutOfStep);
+  EXPECT_EQ(host.session->detail(), "1");
 }
 
 }  // namespace

@@ -64,12 +64,12 @@ TEST_F(MatchFixture, TheBotScoresTwiceAndPlayGoesOnAfterEachGoal) {
 // plays the same whether pictures are drawn or not.
 TEST(AutoPlayPicturesTest, ASeededMatchPlaysTheSameWithAndWithoutPictures) {
   auto play = [](bool drawn) {
-    Engine engine(4);
+    Engine engine(5);
     engine.log().setEcho(false);
     engine.events().setRecord(true);
     engine.setPicturesDrawn(drawn);
     engine.scenes().add(2, "Match", [](Scene& s) { buildMatchScene(s); });
-    engine.addSystem(std::make_shared<AutoPlay>(engine, 4));
+    engine.addSystem(std::make_shared<AutoPlay>(engine, 5));
     EXPECT_TRUE(engine.loadSceneNow(2));
     for (int i = 0; i < 40 * 60; ++i) engine.tick(kFrame);
     return engine.events().lines();

@@ -63,28 +63,40 @@ TEST_F(ContactFixture, TheBallIsTakenBelowTheThresholdAndAlwaysEndsAPass) {
 // A touch takes a loose ball, or one an opponent has carried for a moment; not a team-mate's
 // ball, nor one an opponent has only just won (unless the toucher slides in), nor one in a
 // keeper's hands, nor any ball after a goal. Two players at the ball do not swap it at every
-// physics step.
+// physics step. A loose ball (a throw too) is taken at the first step of the touch, since a
+// player running onto it may touch it for that step only; a carried ball, or one the player has
+// only just lost, from the next on.
 TEST_F(ContactFixture, WhoseBallATouchTakes) {
-  enum class Holder : std::int32_t { Nobody, TeamMate, OpponentJustNow, OpponentAWhile, KeeperHolding, KeeperThrown };
+  enum class Holder : std::int32_t {
+    Nobody,
+    ItselfJustNow,
+    TeamMate,
+    OpponentJustNow,
+    OpponentAWhile,
+    KeeperHolding,
+    KeeperThrown
+  };
   struct Case {
     const char* what;
     Holder holder;
     PS toucher;
     CoreGame::InGameState match;
-    bool taken;
+    bool firstTouch;  // taken at the touch's first physics step
+    bool taken;       // taken by the next
   };
   using H = Holder;
   using M = CoreGame::InGameState;
   const Case cases[] = {
-      {"loose ball", H::Nobody, PS::MOVE_AUTOMATIC, M::PLAYING, true},
-      {"a team-mate's ball", H::TeamMate, PS::MOVE_AUTOMATIC, M::PLAYING, false},
-      {"an opponent has only just won it", H::OpponentJustNow, PS::MOVE_AUTOMATIC, M::PLAYING, false},
-      {"an opponent has carried it a moment", H::OpponentAWhile, PS::MOVE_AUTOMATIC, M::PLAYING, true},
-      {"a slide takes it at once", H::OpponentJustNow, PS::TACKLE, M::PLAYING, true},
-      {"in the keeper's hands", H::KeeperHolding, PS::MOVE_AUTOMATIC, M::PLAYING, false},
-      {"the keeper's throw has left the hand", H::KeeperThrown, PS::MOVE_AUTOMATIC, M::PLAYING, true},
-      {"just after a goal", H::Nobody, PS::MOVE_AUTOMATIC, M::PRE_GOAL, false},
-      {"in the pause after a goal", H::Nobody, PS::MOVE_AUTOMATIC, M::GOAL, false},
+      {"loose ball", H::Nobody, PS::MOVE_AUTOMATIC, M::PLAYING, true, true},
+      {"its own ball, lost a moment ago", H::ItselfJustNow, PS::MOVE_AUTOMATIC, M::PLAYING, false, true},
+      {"a team-mate's ball", H::TeamMate, PS::MOVE_AUTOMATIC, M::PLAYING, false, false},
+      {"an opponent has only just won it", H::OpponentJustNow, PS::MOVE_AUTOMATIC, M::PLAYING, false, false},
+      {"an opponent has carried it a moment", H::OpponentAWhile, PS::MOVE_AUTOMATIC, M::PLAYING, false, true},
+      {"a slide takes it at once", H::OpponentJustNow, PS::TACKLE, M::PLAYING, false, true},
+      {"in the keeper's hands", H::KeeperHolding, PS::MOVE_AUTOMATIC, M::PLAYING, false, false},
+      {"the keeper's throw has left the hand", H::KeeperThrown, PS::MOVE_AUTOMATIC, M::PLAYING, true, true},
+      {"just after a goal", H::Nobody, PS::MOVE_AUTOMATIC, M::PRE_GOAL, false, false},
+      {"in the pause after a goal", H::Nobody, PS::MOVE_AUTOMATIC, M::GOAL, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,6 +108,11 @@ TEST_F(ContactFixture, WhoseBallATouchTakes) {
     };
     switch (c.holder) {
       case H::Nobody:
+        break;
+      case H::ItselfJustNow:
+        ball->owner = &p.gameObject();
+        run(1);
+        ball->owner = nullptr;
         break;
       case H::TeamMate:
         lowBallAt(*home[1]);
@@ -120,10 +137,12 @@ TEST_F(ContactFixture, WhoseBallATouchTakes) {
         break;
       }
     }
-    ASSERT_EQ(ball->owner != nullptr, c.holder != H::Nobody);
+    ASSERT_EQ(ball->owner != nullptr, c.holder != H::Nobody && c.holder != H::ItselfJustNow);
     core->state = c.match;
     p.state = c.toucher;
     lowBallAt(p);
+    p.onCollisionEnter(touch(ball->gameObject()));
+    EXPECT_EQ(ball->owner == &p.gameObject(), c.firstTouch);
     p.onCollisionStay(touch(ball->gameObject()));
     EXPECT_EQ(ball->owner == &p.gameObject(), c.taken);
   }
@@ -157,6 +176,25 @@ TEST_F(ContactFixture, ABallInFlightHittingAnyPlayerEndsThePassForTheReceiver) {
   EXPECT_EQ(receiver.prevState, PS::WAITING_FOR_PASS);
   EXPECT_FALSE(ball->isPassing);
   EXPECT_EQ(ball->passingDest, nullptr);
+}
+
+// A keeper's throw (no pass in flight) met at speed may touch its receiver for one physics step
+// only: that first touch ends the wait and takes a low ball. Spent on the wait alone, it let the
+// ball bounce off the receiver toward its own goal. A high ball only ends the wait.
+TEST_F(ContactFixture, AThrowsReceiverTakesALowBallAtTheFirstTouch) {
+  for (const float height : {0.3f, 0.6f}) {
+    SCOPED_TRACE(height);
+    build({{{0, 0, 0}}}, {});
+    run(1);
+    Player& receiver = *home[0];
+    receiver.prevState = PS::STOLE_BALL;
+    receiver.state = PS::WAITING_FOR_PASS;
+    ball->transform().setPosition({0.0f, height, 0.5f});
+    receiver.onCollisionEnter(touch(ball->gameObject()));
+    EXPECT_EQ(receiver.state, PS::STOLE_BALL);
+    EXPECT_EQ(receiver.prevState, PS::WAITING_FOR_PASS);
+    EXPECT_EQ(ball->owner == &receiver.gameObject(), height < 0.55f);
+  }
 }
 
 TEST_F(ContactFixture, RunningIntoScenaryPushesOutStopsAndLosesTheBall) {

@@ -17,6 +17,7 @@
 #include "platform/input/InputScript.h"
 #include "platform/render/ImageIO.h"
 #include "platform/resources/FileRead.h"
+#include "scenes/KeyScheme.h"
 
 namespace pa {
 namespace {
@@ -39,7 +40,7 @@ const std::vector<Reader>& readers() {
       {"bindings",
        [](const std::string& p) {
          std::vector<std::string> errors;
-         loadBindings(p, errors);
+         loadBindings(p, gameKeyScheme(), errors);
          return errors.size() == 1;
        }},
       {"rig", [](const std::string& p) { RigDefinition r; std::string e; return !loadRigDefinition(p, r, e) && !e.empty(); }},

@@ -17,7 +17,7 @@ namespace {
 // A change that alters how a match plays changes this value. Such a change updates it knowingly,
 // with the value the failure prints, and its commit says why play changed; a change meant to
 // leave play alone that moves it has broken something.
-constexpr std::uint64_t kPinnedMatchHash = 0xb7c06397487ddf4aull;
+constexpr std::uint64_t kPinnedMatchHash = 0xaf48f26ded45da3dull;
 constexpr const char* kMatch = "--headless --scene 2 --autoplay --events --seed 11";
 
 struct Fold {

@@ -34,12 +34,23 @@ const std::string kBody = "5 down joystick button 5\n20 block\n40 unblock\nend 9
 struct Playback : test::EngineTicks {
   test::TempDir dir{"pa-playback"};
   ReplayHooks hooks;
+  std::int64_t marks = 0;  // what the game counts as the scene goes
 
   Playback() {
     engine.scenes().add(0, "Title", [](Scene&) {});
     engine.scenes().add(2, "Pitch", [](Scene&) {});
     engine.scenes().add(13, "Menu", [](Scene&) {});
     hooks.records = [](int index, const std::string&) { return index == 2; };
+    hooks.watchKeys = {{"1", WatchAction::Speed1}, {"2", WatchAction::Speed2}, {"4", WatchAction::Speed4},
+                       {"joystick button 11", WatchAction::NextSpeed}, {"n", WatchAction::NextMark},
+                       {"escape", WatchAction::Leave}};
+    hooks.marks = [this](Engine&) { return marks; };
+    // The words are the game's: here the speed, or where a file that did not end whole stopped.
+    hooks.watchLine = [](Engine&, const WatchStatus& s) {
+      if (s.doing != WatchStatus::Doing::Ended) return "x" + std::to_string(s.speed);
+      return s.end == WatchStatus::End::Cut ? "cut short at second " + std::to_string(s.second) + ", a long line"
+                                            : std::string("whole");
+    };
     engine.services().set(std::make_shared<ReplayShelf>(ReplayShelf{dir.path.string(), hooks}));
     engine.events().setRecord(true);
     engine.loadSceneNow("Title");
@@ -133,8 +144,34 @@ TEST(ReplayPlaybackTest, TheWatchersKeysSetTheSpeed) {
     p.engine.input().setButton(key, false, Input::Keyboard);
     p.run(1);
     EXPECT_EQ(p.engine.watchSpeed(), speed);
+    EXPECT_EQ(ReplayWatch::current(p.engine)->speed(), speed);
     EXPECT_FALSE(p.engine.input().getKey(key));
   }
+}
+
+// The next mark: at 16 ticks a picture until the game's count grows, then at the speed it had.
+TEST(ReplayPlaybackTest, TheNextMarkRunsOnUntilTheGamesCountGrows) {
+  Playback p;
+  std::string error;
+  ASSERT_TRUE(ReplayWatch::start(p.engine, p.write(replayText("2 Pitch", "end 9000\n")), "Title", error)) << error;
+  p.run(2);
+  ReplayWatch& watch = *ReplayWatch::current(p.engine);
+  watch.setSpeed(2);
+  p.engine.input().setButton("n", true, Input::Keyboard);
+  p.run(1);
+  p.engine.input().setButton("n", false, Input::Keyboard);
+  p.run(5);
+  EXPECT_TRUE(watch.seeking());
+  EXPECT_EQ(p.engine.watchSpeed(), 16);
+  EXPECT_EQ(watch.status().doing, WatchStatus::Doing::Seeking);
+  p.marks = 1;
+  p.run(1);
+  EXPECT_FALSE(watch.seeking());
+  EXPECT_EQ(p.engine.watchSpeed(), 2);
+  const auto seeks = p.events("replay_seek");
+  ASSERT_EQ(seeks.size(), 2u);
+  EXPECT_NE(seeks[0].find(R"("what":"start")"), std::string::npos) << seeks[0];
+  EXPECT_NE(seeks[1].find(R"("what":"mark")"), std::string::npos) << seeks[1];
 }
 
 TEST(ReplayPlaybackTest, APausedOrBlockedStretchIsRunPastAndMarked) {
@@ -156,7 +193,7 @@ TEST(ReplayPlaybackTest, APausedOrBlockedStretchIsRunPastAndMarked) {
   EXPECT_EQ(p.events("replay_skip").size(), 2u);
 }
 
-// The watch's strip along the bottom; the end's line (here a cut file's, with its long path)
+// The watch's strip along the bottom in the game's words; the end's line (here a cut file's)
 // wrapped inside the screen's edges, above the watcher's buttons (their tops at 87 px from the
 // bottom of a 720 px screen).
 TEST(ReplayPlaybackTest, TheEndsLineIsWrappedInsideTheEdgesAboveTheButtons) {
@@ -173,12 +210,12 @@ TEST(ReplayPlaybackTest, TheEndsLineIsWrappedInsideTheEdgesAboveTheButtons) {
     return gui.commands().back();
   };
   const Gui::Command playing = strip();
-  EXPECT_NE(playing.text.find("REPLAY  x1"), std::string::npos) << playing.text;
+  EXPECT_EQ(playing.text, "x1");
   EXPECT_LE(playing.rect.y + playing.rect.height, 720.0f);
   EXPECT_GE(playing.rect.y, 720.0f - 87.0f);
   p.run(10);
   const Gui::Command end = strip();
-  EXPECT_NE(end.text.find("is cut short"), std::string::npos) << end.text;
+  EXPECT_EQ(end.text, "cut short at second 0, a long line");
   EXPECT_TRUE(end.style.wordWrap);
   EXPECT_GT(end.rect.x, 0.0f);
   EXPECT_LT(end.rect.x + end.rect.width, 1280.0f);
@@ -187,6 +224,19 @@ TEST(ReplayPlaybackTest, TheEndsLineIsWrappedInsideTheEdgesAboveTheButtons) {
 }
 
 // A file with block lines plays with no card of its own; an older one as it was recorded.
+// The watcher's own keys (the language) come along into the watch; nothing else of their store.
+TEST(ReplayPlaybackTest, TheWatchKeepsTheWatchersOwnKeys) {
+  Playback p;
+  p.hooks.personalKeys = {"Language"};
+  p.engine.services().set(std::make_shared<ReplayShelf>(ReplayShelf{p.dir.path.string(), p.hooks}));
+  p.engine.settings().setString("Language", "Polish");
+  p.engine.settings().setString("Other", "mine");
+  std::string error;
+  ASSERT_TRUE(ReplayWatch::start(p.engine, p.write(replayText("2 Pitch", kBody)), "Title", error)) << error;
+  EXPECT_EQ(p.engine.settings().getString("Language"), "Polish");
+  EXPECT_FALSE(p.engine.settings().hasKey("Other"));
+}
+
 TEST(ReplayPlaybackTest, AFileThatRecordsItsBlockingPlaysWithoutCards) {
   for (const int format : {1, 2}) {
     SCOPED_TRACE(format);

@@ -92,7 +92,7 @@ class ReplayRunTest : public ::testing::Test {
     ASSERT_EQ(runGame("--set TimeMatch=1" + data, dir_->path).code, 0);
     ASSERT_EQ(runGame("--set Help=on" + data, dir_->path).code, 0);
     original_ =
-        new GameRun(runGame("--headless --scene 2 --autoplay --seed 11 --events --seconds 80" + data, dir_->path));
+        new GameRun(runGame("--headless --scene 2 --autoplay --seed 10 --events --seconds 80" + data, dir_->path));
     ASSERT_EQ(original_->code, 0) << original_->err;
     for (const auto& e : fs::directory_iterator(dir_->path / "data" / "replays")) file_ = e.path();
   }

@@ -102,6 +102,50 @@ TEST(ReplayWatchTest, TheScreenPlaysASavedMatchHeldFasterAndToTheNextGoalAndCome
   EXPECT_EQ(fameAfter.empty() ? "" : fameAfter[0], fameBefore);
 }
 
+// NEXT GOAL runs on to each goal in turn: on a replay with two goals one press stops at the
+// first, the next at the second, and a third runs on to the end.
+TEST(ReplayWatchTest, NextGoalStopsAtEachGoalInTurn) {
+  test::TempDir dir("pa-watch-goals");
+  const std::string data = " --data-dir " + (dir.path / "data").string();
+  std::vector<std::string> recorded;
+  // Seed 2: a one-minute 1-1 draw (goals at about 17 s and 38 s), so the run ends with it.
+  ASSERT_TRUE(run("--set TimeMatch=1 --set AdsConsent=no" + data).empty());
+  const auto made = run("--headless --scene 2 --autoplay --seed 2 --seconds 70 --events" + data);
+  std::vector<double> goals;
+  for (const auto& l : made) {
+    if (l.find(R"("event":"goal")") != std::string::npos) goals.push_back(timeOf(l));
+  }
+  ASSERT_EQ(goals.size(), 2u) << "the test wants a recorded match with two goals: choose another seed";
+  // The watch starts about a second in (engine seconds, which run on at the seek's speed): the
+  // presses come before the first goal, after the first and after the second.
+  const double in = 1.0;
+  std::ofstream(dir.path / "watch.txt") << kWatchFirst << "2.0 down n\n2.1 up n\n" << in + goals[0] + 2.0 << " down n\n"
+                                        << in + goals[0] + 2.1 << " up n\n"
+                                        << in + goals[1] + 2.0 << " down n\n"
+                                        << in + goals[1] + 2.1 << " up n\n";
+  const auto lines = run("--headless --events --seconds 60 --input-script " + (dir.path / "watch.txt").string() + data);
+  // What the watch did, in order: each seek that starts, each goal, each arrival.
+  std::vector<std::string> seen;
+  std::vector<double> markTicks;
+  for (const auto& l : lines) {
+    if (l.find(R"("what":"start")") != std::string::npos) seen.push_back("start");
+    if (l.find(R"("event":"goal")") != std::string::npos) seen.push_back("goal");
+    if (l.find(R"("what":"mark")") != std::string::npos) {
+      seen.push_back("mark");
+      markTicks.push_back(std::stod(l.substr(l.find(R"("tick":)") + 7)));
+    }
+  }
+  const std::vector<std::string> expected{"start", "goal", "mark", "start", "goal", "mark", "start"};
+  EXPECT_EQ(seen, expected);
+  // Each stop is the goal's own tick (within one picture of the seek's ticks).
+  ASSERT_EQ(markTicks.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_GE(markTicks[i], goals[i] * 60.0) << i;
+    EXPECT_LE(markTicks[i], goals[i] * 60.0 + 17.0) << i;
+  }
+  EXPECT_NE(replayResult(lines).find(R"("result":"ok")"), std::string::npos) << replayResult(lines);
+}
+
 // A match that ended behind an advert: the match stands still while the card shows, and the
 // watch (which shows no card) plays it as recorded, from the screen and on its own.
 TEST(ReplayWatchTest, AMatchThatEndedBehindAnAdvertWatchesTrue) {
@@ -130,8 +174,8 @@ TEST(ReplayWatchTest, TheTimeAMatchStoodPausedIsRunPast) {
       recordMatch(dir, data, {"TimeMatch=1", "AdsConsent=no"}, "5 down escape\n5.1 up escape\n35 down n\n35.1 up n\n");
   ASSERT_FALSE(file.empty());
   std::ofstream(dir.path / "watch.txt") << kWatchFirst;
-  // About 91 s were recorded; 70 s of watching see it all.
-  const auto lines = run("--headless --events --seconds 70 --input-script " + (dir.path / "watch.txt").string() + data);
+  // About 101 s were recorded; 75 s of watching see it all.
+  const auto lines = run("--headless --events --seconds 75 --input-script " + (dir.path / "watch.txt").string() + data);
   EXPECT_NE(replayResult(lines).find(R"("result":"ok")"), std::string::npos) << replayResult(lines);
   EXPECT_EQ(count(lines, R"("event":"replay_skip","tick":301)"), 1);
 }

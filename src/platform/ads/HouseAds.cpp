@@ -25,10 +25,6 @@ const vec4 kBackdrop{0.02f, 0.02f, 0.04f, 0.92f};
 const vec4 kButtonColour{0.92f, 0.92f, 0.92f, 1.0f};
 const vec4 kButtonText{0.05f, 0.05f, 0.05f, 1.0f};
 const vec2 kButtonSize{180.0f, 70.0f};
-constexpr const char* kQuestion =
-    "Pitch Arcade can show its own adverts for its modes and stadiums between matches, and a "
-    "rewarded advert earns 10 fame. They come with the game: nothing is sent anywhere and "
-    "nothing about you is collected.\n\nShow adverts? (Y / N)";
 
 // The invisible canvas that catches every pointer while something is shown. Scene loads wait
 // while a card is up; the shield survives loads all the same, for a scene loaded at once.
@@ -69,7 +65,7 @@ const char* kindName(HouseAds::Showing s) {
 }  // namespace
 
 HouseAds::HouseAds(Engine& engine, std::vector<std::string> cardFiles) : engine_(engine) {
-  for (std::string& f : cardFiles) cards_.push_back({std::move(f), nullptr});
+  for (std::string& f : cardFiles) cards_.push_back({std::move(f), nullptr, {}});
 }
 
 bool HouseAds::off() const {
@@ -102,9 +98,18 @@ bool HouseAds::prepareCard() const {
   while (!cards_.empty()) {
     const std::size_t at = next_ % cards_.size();
     Card& card = cards_[at];
-    if (card.picture) return true;
+    const std::string copy = cardCopy ? cardCopy(card.file) : card.file;
+    if (card.picture && card.asked == copy) return true;
+    auto decode = [this](const std::string& file, std::string& error) {
+      return engine_.picturesDrawn() ? loadImage(file, error) : loadImageSize(file, error);
+    };
     std::string error;
-    card.picture = engine_.picturesDrawn() ? loadImage(card.file, error) : loadImageSize(card.file, error);
+    card.asked = copy;
+    card.picture = decode(copy, error);
+    if (!card.picture && copy != card.file) {
+      engine_.log().debug("house advert " + copy + ": " + error);
+      card.picture = decode(card.file, error);
+    }
     if (card.picture) return true;
     engine_.log().debug("house advert " + card.file + ": " + error);
     cards_.erase(cards_.begin() + static_cast<std::ptrdiff_t>(at));
@@ -213,6 +218,7 @@ void HouseAds::overlayGui(Scene&) {
   if (!gui.active()) return;
   const vec4 tint = gui.color;
   gui.color = vec4(1.0f);
+  auto say = [this](Word word, int seconds = 0) { return words ? words(word, seconds) : std::string(); };
   const Screen& screen = Screen::of(engine_);
   const float w = static_cast<float>(screen.width());
   const float h = static_cast<float>(screen.height());
@@ -229,9 +235,9 @@ void HouseAds::overlayGui(Scene&) {
     text.fontSize = buttonStyle.fontSize;
     text.wordWrap = true;
     text.alignment = TextAnchor::MiddleCenter;
-    gui.label({w * 0.15f, h * 0.18f, w * 0.7f, h * 0.42f}, kQuestion, text);
-    gui.label(screenRect(Which::Yes), "Yes", buttonStyle);
-    gui.label(screenRect(Which::No), "No", buttonStyle);
+    gui.label({w * 0.15f, h * 0.18f, w * 0.7f, h * 0.42f}, say(Word::Question), text);
+    gui.label(screenRect(Which::Yes), say(Word::Yes), buttonStyle);
+    gui.label(screenRect(Which::No), say(Word::No), buttonStyle);
   } else {
     // The card keeps its shape inside the screen, with a margin for the close button's row.
     if (const auto& card = currentCard(); card && card->width > 0 && card->height > 0) {
@@ -244,14 +250,13 @@ void HouseAds::overlayGui(Scene&) {
     GuiStyle small;
     small.fontSize = buttonStyle.fontSize * 3 / 4;
     small.textColor = {0.8f, 0.8f, 0.8f, 1.0f};
-    gui.label({w * 0.02f, h * 0.02f, w * 0.5f, h * 0.08f}, "Advert", small);
+    gui.label({w * 0.02f, h * 0.02f, w * 0.5f, h * 0.08f}, say(Word::Advert), small);
     if (closable()) {
-      gui.label(screenRect(Which::Close), "Close  X", buttonStyle);
+      gui.label(screenRect(Which::Close), say(Word::Close), buttonStyle);
     } else {
       const float delay = showing_ == Showing::Rewarded ? kRewardedCloseDelay : kInterstitialCloseDelay;
       small.alignment = TextAnchor::MiddleCenter;
-      gui.label(screenRect(Which::Close), "Close in " + std::to_string(static_cast<int>(std::ceil(delay - shownFor_))),
-                small);
+      gui.label(screenRect(Which::Close), say(Word::CloseIn, static_cast<int>(std::ceil(delay - shownFor_))), small);
     }
   }
   gui.color = tint;

@@ -3,11 +3,13 @@
 // house cards, shown full screen over everything with a close button that appears after a
 // short delay. Nothing is sent anywhere and nothing identifies the person. Before the first
 // advertisement it asks, once, whether advertisements may be shown, and keeps the answer as a
-// setting; an operator turns advertisements off with another setting. It is both the
+// setting; an operator turns advertisements off with another setting. What the question and
+// the card say is the game's (`words`): the service has no words of its own. It is both the
 // advertising service and the engine system that draws the card and takes its presses: while
 // a card or the question is up the game reads no input and a scene load waits, with the scene
 // that asked for it standing still.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,16 @@ class HouseAds : public AdsService, public EngineSystem {
   static constexpr const char* kNoKey = "n";
 
   enum class Showing : std::int32_t { Nothing, Interstitial, Rewarded, Question };
+
+  // The words on the shield, asked for as they are drawn (so a change of language shows at
+  // once): the question and its two answers, the card's "advert" mark, its close button, and
+  // the line that counts down `seconds` to the close button. Unset: no words are drawn.
+  enum class Word : std::int32_t { Question, Yes, No, Advert, Close, CloseIn };
+  std::function<std::string(Word word, int seconds)> words;
+  // The picture to show for a card file now (the game's copy in the player's language),
+  // asked each time the card is about to show; a copy that does not read shows the card's
+  // own picture. Unset: the card's own.
+  std::function<std::string(const std::string& cardFile)> cardCopy;
 
   // The cards' picture files, in the order they take turns; each is decoded only when its
   // advertisement is about to show, so the start-up reads none of them.
@@ -85,6 +97,7 @@ class HouseAds : public AdsService, public EngineSystem {
   struct Card {
     std::string file;
     std::shared_ptr<Texture> picture;  // null until its turn comes
+    std::string asked;                 // the copy `picture` was decoded for
   };
 
   Engine& engine_;

@@ -25,9 +25,8 @@ const std::vector<FlagHelp>& flagHelp() {
       {"--windowed", "a window instead of full screen"},
       {"--screenshot PATH", "save a PNG of the last frame (also headless)"},
       {"--autoplay", "a bot plays person 1 (and person 2 in a two-person match) through the game's input names"},
-      {"--autoplay-style NAME", "with --autoplay: how the bot plays: bot (the usual), beginner (runs at the goal and "
-                                "shoots with a full bar), newcomer (slower: reacts in 0.8 s, taps shoot from far) or idle "
-                                "(touches nothing)"},
+      {"--autoplay-style NAME", "with --autoplay: how the bot plays, by one of the game's style names (the manual page's BOT STYLES; a "
+                                "wrong name is answered with the list)"},
       {"--record-input FILE", "with --autoplay: write the bot's presses as an input script that --input-script replays"},
       {"--record-video OUT.mp4", "draw every frame of the run (also headless) into an MP4 video, 1280x720 at 60 "
                                  "frames a second (H.264 where FFmpeg has it); progress on stderr"},
@@ -131,12 +130,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--input-script") {
       if (!value(o.inputScript)) break;
     } else if (a == "--autoplay-style") {
+      // The game knows its bot's styles and checks the name.
       if (!value(o.autoplayStyle)) break;
-      if (o.autoplayStyle != "bot" && o.autoplayStyle != "beginner" && o.autoplayStyle != "newcomer" &&
-          o.autoplayStyle != "idle") {
-        cl.error = "--autoplay-style is bot, beginner, newcomer or idle, not " + quoteValue(o.autoplayStyle);
-        break;
-      }
     } else if (a == "--record-input") {
       if (!value(o.recordInput)) break;
     } else if (a == "--record-video") {

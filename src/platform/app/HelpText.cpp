@@ -156,7 +156,7 @@ HelpPage helpPage(const std::string& program, const SceneManager& scenes, const 
        "written to replays/ beside the settings store, one a match (the newest 50 stay; those the game "
        "plays on its own in replays/fixtures/, the newest 28); "
        "--replay FILE plays one back (a bare name is looked for there)"},
-      {"assets", assets + " (team files, textures, sounds, animation)"},
+      {"assets", assets + " (the game's data files, textures, sounds, animation)"},
   };
 
   page.sections.push_back(HelpSection{

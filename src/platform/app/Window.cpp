@@ -136,7 +136,7 @@ class SdlWindow : public WindowSystem {
       LiveBindings& live = LiveBindings::of(engine_);
       live.setPadsSwapped(engine_.settings().getString(kPadSidesKey, "normal") == "swapped");
       const std::string path = bindingsFilePath();
-      live.replace(loadBindings(path, errors, knownKey));
+      live.replace(loadBindings(path, live.defaults(), errors, knownKey));
       devices_.setBindings(live.bindings());
       bindingsGeneration_ = live.generation();
       if (const std::string line = bindingsReport(path, errors); !line.empty()) engine_.log().debug(line);

@@ -31,24 +31,6 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::string button(int n) { return "joystick button " + std::to_string(n); }
-
-struct Side {
-  int forward, back, right, left, pass, shoot;
-};
-constexpr Side kSide1{5, 6, 3, 4, 11, 10};
-constexpr Side kSide2{7, 0, 1, 2, 9, 8};
-
-void padDefaults(Bindings::Map& m, const Side& s) {
-  m["dpup"] = m["lefty-"] = {button(s.forward)};
-  m["dpdown"] = m["lefty+"] = {button(s.back)};
-  m["dpright"] = m["leftx+"] = {button(s.right)};
-  m["dpleft"] = m["leftx-"] = {button(s.left)};
-  m["b"] = {button(s.pass)};
-  m["a"] = {button(s.shoot)};
-  m["back"] = {std::string(kCoinTarget)};
-}
-
 // SDL's game-controller names plus the stick and trigger directions DeviceInput presses.
 constexpr std::string_view kPadControls[] = {
     "a",         "b",          "x",           "y",           "back",          "guide",        "start",
@@ -84,33 +66,6 @@ bool isGameButtonName(std::string_view t) {
   const std::string_view n = t.substr(prefix.size());
   if (n.empty() || n.size() > 2 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
   return std::stoi(std::string(n)) <= kLastGameButton;
-}
-
-Bindings Bindings::defaults() {
-  Bindings b;
-  // Person 1 on the left of the keyboard, person 2 on the right; the menus answer to person
-  // 1's names, so Return also confirms and the arrows also steer person 1.
-  b.keys["w"] = {button(kSide1.forward)};
-  b.keys["s"] = {button(kSide1.back)};
-  b.keys["d"] = {button(kSide1.right)};
-  b.keys["a"] = {button(kSide1.left)};
-  b.keys["q"] = {button(kSide1.pass)};
-  b.keys["e"] = {button(kSide1.shoot)};
-  b.keys["up"] = {button(kSide1.forward)};
-  b.keys["down"] = {button(kSide1.back)};
-  b.keys["right"] = {button(kSide1.right)};
-  b.keys["left"] = {button(kSide1.left)};
-  b.keys["return"] = {button(kSide1.shoot)};
-  b.keys["i"] = {button(kSide2.forward)};
-  b.keys["k"] = {button(kSide2.back)};
-  b.keys["l"] = {button(kSide2.right)};
-  b.keys["j"] = {button(kSide2.left)};
-  b.keys["u"] = {button(kSide2.pass)};
-  b.keys["o"] = {button(kSide2.shoot)};
-  b.keys["f"] = {std::string(kCoinTarget)};
-  padDefaults(b.pads[0], kSide1);
-  padDefaults(b.pads[1], kSide2);
-  return b;
 }
 
 const std::vector<std::string>* Bindings::keyTargets(std::string_view key) const { return lookup(keys, key); }
@@ -189,8 +144,9 @@ std::string bindingsFilePath() {
   return config.empty() ? std::string() : config + "/pitch-arcade/bindings.txt";
 }
 
-Bindings loadBindings(const std::string& path, std::vector<std::string>& errors, const KeyNameCheck& knownKey) {
-  Bindings b = Bindings::defaults();
+Bindings loadBindings(const std::string& path, const Bindings& defaults, std::vector<std::string>& errors,
+                      const KeyNameCheck& knownKey) {
+  Bindings b = defaults;
   if (path.empty()) return b;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return b;

@@ -3,7 +3,8 @@
 // keys use SDL's key names in lower case ("w", "left shift", "up"); gamepad controls use SDL's
 // game-controller names ("a", "back", "dpup") plus the stick directions "leftx-", "leftx+",
 // "lefty-" (up) and "lefty+" (down). The target "coin" gives the coin signal: axis
-// "Horizontal" at 1 while held. The defaults can be overridden by a bindings file:
+// "Horizontal" at 1 while held. The defaults are the game's key scheme (LiveBindings), and a
+// bindings file overrides them:
 //   key <key name> = <name>[, <name>...]      pad1 <control> = ...      pad2 <control> = ...
 //   clear key | pad1 | pad2                   (drops every default of that device)
 // An empty right-hand side unbinds the control; '#' starts a comment. Targets are
@@ -36,7 +37,6 @@ struct Bindings {
   Map keys;
   Map pads[2];  // side 1 (first gamepad) and side 2 (second gamepad)
 
-  static Bindings defaults();
   const std::vector<std::string>* keyTargets(std::string_view key) const;
   const std::vector<std::string>* padTargets(int side, std::string_view control) const;
 };
@@ -51,10 +51,11 @@ void applyBindings(std::string_view text, Bindings& bindings, std::vector<std::s
 // $XDG_CONFIG_HOME/pitch-arcade/bindings.txt, else ~/.config/pitch-arcade/bindings.txt;
 // empty when neither is usable (platform/core/UserDirs.h).
 std::string bindingsFilePath();
-// The defaults with the user's file applied when it exists; a file that exists but is no
+// `defaults` with the user's file applied when it exists; a file that exists but is no
 // regular file, cannot be read or is larger than kMaxBindingsBytes adds one message and
 // leaves the defaults.
-Bindings loadBindings(const std::string& path, std::vector<std::string>& errors, const KeyNameCheck& knownKey = {});
+Bindings loadBindings(const std::string& path, const Bindings& defaults, std::vector<std::string>& errors,
+                      const KeyNameCheck& knownKey = {});
 // The one line a start says about what loadBindings reported: the message itself when there is
 // one, else how many lines of `path` were skipped and the first of them. Empty when all is well.
 std::string bindingsReport(const std::string& path, const std::vector<std::string>& errors);

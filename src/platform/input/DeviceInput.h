@@ -21,7 +21,7 @@ class DeviceInput {
   static constexpr int kMaxDevices = 8;
 
   // `keySource` is the source bit the keyboard's holds carry (a script has a keyboard of its own).
-  explicit DeviceInput(Input& input, Bindings bindings = Bindings::defaults(), std::uint32_t keySource = Input::Keyboard);
+  explicit DeviceInput(Input& input, Bindings bindings = {}, std::uint32_t keySource = Input::Keyboard);
 
   // Keyboard: the key's own name (lower case) is held, plus whatever it is bound to.
   void key(std::string_view keyName, bool down);

@@ -8,6 +8,7 @@
 
 #include "platform/core/Quote.h"
 #include "platform/input/KeyNames.h"
+#include "platform/input/LiveBindings.h"
 #include "platform/resources/FileRead.h"
 
 namespace pa {
@@ -102,9 +103,13 @@ std::optional<std::vector<InputScriptEvent>> loadInputScript(const std::string& 
 }
 
 ScriptedInput::ScriptedInput(Engine& engine, std::vector<InputScriptEvent> events)
-    : engine_(engine), events_(std::move(events)), keys_(engine.input(), Bindings::defaults(), Input::ScriptKeys) {}
+    : engine_(engine), events_(std::move(events)), keys_(engine.input(), Bindings{}, Input::ScriptKeys) {}
 
 void ScriptedInput::beginFrame(float) {
+  if (!schemeTaken_) {
+    schemeTaken_ = true;
+    keys_.setBindings(LiveBindings::of(engine_).defaults());
+  }
   const double now = engine_.time().unscaledTime();
   Input& input = engine_.input();
   while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {

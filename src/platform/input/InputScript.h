@@ -46,9 +46,11 @@ class ScriptedInput : public EngineSystem {
   Engine& engine_;
   std::vector<InputScriptEvent> events_;
   std::size_t next_ = 0;
-  // The script's own keyboard: its keys go through the default bindings, so a script replays
-  // the same on every machine whatever the user's bindings file says.
+  // The script's own keyboard: its keys go through the game's key scheme (taken at the first
+  // frame, once the game has set it), so a script replays the same on every machine whatever
+  // the user's bindings file says.
   DeviceInput keys_;
+  bool schemeTaken_ = false;
 };
 
 }  // namespace pa

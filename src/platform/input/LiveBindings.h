@@ -1,8 +1,9 @@
 #pragma once
 // The bindings in force, shared by the window's devices and the screens that change them (an
 // engine service): a screen replaces them and the devices take them at the next frame; the
-// devices note each pad control pressed, so a screen can bind the one a person presses; and
-// which pad plays which side.
+// devices note each pad control pressed, so a screen can bind the one a person presses; which
+// pad plays which side; and the game's key scheme, which a bindings file starts from, input
+// scripts press through and a reset goes back to (none until the game sets it).
 #include <array>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,13 @@ class LiveBindings {
   static LiveBindings& of(Engine& engine);
 
   const Bindings& bindings() const { return bindings_; }
+  const Bindings& defaults() const { return defaults_; }
+  // The game's key scheme: the defaults, and the bindings in force until a file or a screen
+  // changes them.
+  void setDefaults(Bindings defaults) {
+    defaults_ = std::move(defaults);
+    replace(defaults_);
+  }
   void replace(Bindings bindings) {
     bindings_ = std::move(bindings);
     ++generation_;
@@ -49,7 +57,8 @@ class LiveBindings {
   const std::string& lastPadControl(int side) const { return lastPad_[static_cast<std::size_t>(side & 1)]; }
 
  private:
-  Bindings bindings_ = Bindings::defaults();
+  Bindings defaults_;
+  Bindings bindings_;
   std::uint64_t generation_ = 0;
   bool padsSwapped_ = false;
   bool frozen_ = false;

@@ -38,19 +38,18 @@ void harden(ENetHost* host) {
 
 }  // namespace
 
-std::unique_ptr<NetLink> NetLink::listen(std::uint16_t port, std::string& error) {
-  if (!initialised()) {
-    error = "the network could not be started";
+std::unique_ptr<NetLink> NetLink::listen(std::uint16_t port, std::string& error, Failure* failure) {
+  auto fail = [&](Failure f, std::string line) -> std::unique_ptr<NetLink> {
+    error = std::move(line);
+    if (failure) *failure = f;
     return nullptr;
-  }
+  };
+  if (!initialised()) return fail(Failure::NoNetwork, "the network could not be started");
   ENetAddress address{};
   address.host = ENET_HOST_ANY;
   address.port = port;
   ENetHost* host = enet_host_create(&address, 1, kChannels, 0, 0);
-  if (!host) {
-    error = "port " + std::to_string(port) + " is in use or not allowed";
-    return nullptr;
-  }
+  if (!host) return fail(Failure::PortTaken, "port " + std::to_string(port) + " is in use or not allowed");
   harden(host);
   std::unique_ptr<NetLink> link(new NetLink);
   link->host_ = host;
@@ -60,28 +59,26 @@ std::unique_ptr<NetLink> NetLink::listen(std::uint16_t port, std::string& error)
   return link;
 }
 
-std::unique_ptr<NetLink> NetLink::connect(const std::string& address, std::uint16_t port, std::string& error) {
-  if (!initialised()) {
-    error = "the network could not be started";
+std::unique_ptr<NetLink> NetLink::connect(const std::string& address, std::uint16_t port, std::string& error,
+                                          Failure* failure) {
+  auto fail = [&](Failure f, std::string line) -> std::unique_ptr<NetLink> {
+    error = std::move(line);
+    if (failure) *failure = f;
     return nullptr;
-  }
+  };
+  if (!initialised()) return fail(Failure::NoNetwork, "the network could not be started");
   ENetAddress to{};
   if (address.empty() || enet_address_set_host(&to, address.c_str()) != 0) {
-    error = "no such address: " + address;
-    return nullptr;
+    return fail(Failure::NoSuchAddress, "no such address: " + address);
   }
   to.port = port;
   ENetHost* host = enet_host_create(nullptr, 1, kChannels, 0, 0);
-  if (!host) {
-    error = "no network socket";
-    return nullptr;
-  }
+  if (!host) return fail(Failure::NoSocket, "no network socket");
   harden(host);
   ENetPeer* peer = enet_host_connect(host, &to, kChannels, 0);
   if (!peer) {
     enet_host_destroy(host);
-    error = "no network peer";
-    return nullptr;
+    return fail(Failure::NoSocket, "no network peer");
   }
   enet_peer_timeout(peer, 0, kPeerTimeoutMs, kPeerTimeoutMs);
   std::unique_ptr<NetLink> link(new NetLink);

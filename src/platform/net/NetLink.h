@@ -36,12 +36,15 @@ class NetLink {
   static constexpr std::uint32_t kPeerTimeoutMs = 12000;
 
   enum class State : std::int32_t { Waiting, Connecting, Connected, Closed };
+  // Why a link could not be made (`error` is the same as a line for the log).
+  enum class Failure : std::int32_t { None, NoNetwork, PortTaken, NoSuchAddress, NoSocket };
 
-  // Listens on every IPv4 address at `port` for one peer; null with `error` set when the port
-  // cannot be had.
-  static std::unique_ptr<NetLink> listen(std::uint16_t port, std::string& error);
+  // Listens on every IPv4 address at `port` for one peer; null with `error` (and `failure`,
+  // when given) set when the port cannot be had.
+  static std::unique_ptr<NetLink> listen(std::uint16_t port, std::string& error, Failure* failure = nullptr);
   // Starts connecting to `address` (a name or a dotted address) at `port`.
-  static std::unique_ptr<NetLink> connect(const std::string& address, std::uint16_t port, std::string& error);
+  static std::unique_ptr<NetLink> connect(const std::string& address, std::uint16_t port, std::string& error,
+                                          Failure* failure = nullptr);
   ~NetLink();
   NetLink(const NetLink&) = delete;
   NetLink& operator=(const NetLink&) = delete;

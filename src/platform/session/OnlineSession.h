@@ -26,8 +26,10 @@ namespace pa {
 
 struct OnlineHooks {
   std::string gameVersion;
-  // Both machines must play the same data (the team files).
+  // Both machines must play the same data, called by the game's name for it in the log line
+  // of a refusal ("the other side has other <dataName>").
   std::uint64_t dataHash = 0;
+  std::string dataName = "game data";
   // The input names each side presses in a match, in the same order for both (at most 16):
   // side 0 is the host's (home), side 1 the guest's. A machine's person plays with side 0's
   // names (person 1's keys, pad and touch controls) or its own side's.
@@ -43,6 +45,23 @@ class OnlineSession : public EngineSystem {
   enum class Role : std::int32_t { Host, Guest };
   enum class Phase : std::int32_t { Waiting, Connecting, Lobby, Starting, Playing, Over };
   enum class End : std::int32_t { None, Refused, Failed, Lost, Left, PeerLeft, Desync, Finished };
+  // Why, for the game to put into words: a refusal (this side's or the other's), a failure to
+  // start, or how a match ended.
+  enum class Reason : std::int32_t {
+    None,
+    OtherVersion,  // detail(): the other side's version (empty: another protocol altogether)
+    OtherData,     // the other side plays other data (OnlineHooks::dataHash)
+    Unidentified,  // connected and never said who it is
+    LeftEarly,     // went before the handshake
+    PeerRefused,   // the other side refused this one; detail(): its line
+    NoAnswer,      // no host answered
+    NotStartable,  // the host's starting header cannot be built here
+    Lost,
+    Left,
+    PeerLeft,
+    OutOfStep,   // detail(): the second whose state hashes differ
+    EndedApart,  // the other side's match ended at another tick
+  };
   using Fields = std::vector<std::pair<std::string, std::string>>;
 
   static constexpr double kWaitNotice = 0.5;         // seconds of waiting before the person is told
@@ -52,10 +71,13 @@ class OnlineSession : public EngineSystem {
   static constexpr std::int64_t kDelayReview = 300;  // ticks between the host's delay reviews
   static constexpr std::int64_t kDelayLead = 60;     // a new delay starts this many ticks later
 
-  // Null with `error` set when the port cannot be had or the address is unknown.
-  static std::shared_ptr<OnlineSession> host(Engine& engine, OnlineHooks hooks, std::uint16_t port, std::string& error);
+  // Null with `error` (and `failure`, when given) set when the port cannot be had or the
+  // address is unknown.
+  static std::shared_ptr<OnlineSession> host(Engine& engine, OnlineHooks hooks, std::uint16_t port, std::string& error,
+                                             net::NetLink::Failure* failure = nullptr);
   static std::shared_ptr<OnlineSession> join(Engine& engine, OnlineHooks hooks, const std::string& address,
-                                             std::uint16_t port, std::string& error);
+                                             std::uint16_t port, std::string& error,
+                                             net::NetLink::Failure* failure = nullptr);
   ~OnlineSession() override;
 
   // A run that ends with the session (headless): 0 when the match was played to its end, 1 for
@@ -64,8 +86,12 @@ class OnlineSession : public EngineSystem {
   Role role() const { return role_; }
   Phase phase() const { return phase_; }
   End end() const { return end_; }
-  // One line on how it ended (empty while it goes on).
+  // One line on how it ended (empty while it goes on), in English for the log and stderr; a
+  // host that refused a peer and waits again keeps it until the next peer is let in.
   const std::string& message() const { return message_; }
+  // The same as a code and its detail, for the screens.
+  Reason reason() const { return reason_; }
+  const std::string& detail() const { return detail_; }
   std::uint16_t port() const { return port_; }
   std::string peerAddress() const { return link_ ? link_->peerAddress() : std::string(); }
 
@@ -121,9 +147,26 @@ class OnlineSession : public EngineSystem {
   double now() const;
   void pump(int waitMs);
   void handle(const net::Packet& packet);
+  // What a message from the other side came to: heard (the line is alive), out of place (a bad
+  // packet), or it ended or reset the session.
+  enum class Heard : std::int32_t { Ok, Bad, Done };
+  Heard on(const netmsg::Message& m);
+  Heard onHello(const netmsg::Hello& hello);
+  Heard onRefuse(const netmsg::Refuse& refuse);
+  Heard onSetup(const netmsg::Setup& setup);
+  Heard onReady(const netmsg::Ready& ready);
+  Heard onDelay(const netmsg::Delay& delay);
+  Heard onStart(const netmsg::Start& start);
+  Heard onInputs(const netmsg::Inputs& inputs);
+  Heard onHash(const netmsg::Hash& hash);
+  Heard onLeave();
+  Heard onDone(const netmsg::Done& done);
+  static const char* endName(End end);
+  // A frame of the match: this side's inputs captured and sent, both sides' applied.
+  void playFrame(double t, bool held);
   void send(const netmsg::Message& m, net::Channel channel = net::Channel::Reliable);
-  void finish(End end, std::string message);
-  void refused(const std::string& line);
+  void finish(End end, Reason why, std::string message, std::string detail = {});
+  void refused(Reason why, const std::string& line, std::string detail = {});
   void afterMatch();
   void applyFrames();
   void sendInputs(net::Channel channel = net::Channel::Sequenced);
@@ -139,6 +182,8 @@ class OnlineSession : public EngineSystem {
   Phase phase_;
   End end_ = End::None;
   std::string message_;
+  Reason reason_ = Reason::None;
+  std::string detail_;
   bool helloSent_ = false;
   bool helloOk_ = false;
   Fields localFields_;

@@ -12,6 +12,15 @@ namespace pa {
 ReplayPlayer::ReplayPlayer(Engine& engine, ReplayHooks hooks, replay::Replay replay, std::string file)
     : engine_(engine), hooks_(std::move(hooks)), replay_(std::move(replay)), file_(std::move(file)) {}
 
+std::unique_ptr<SettingsStore> ReplayPlayer::settingsFor(const replay::Header& header, const SettingsStore& own,
+                                                         const ReplayHooks& hooks) {
+  auto store = settingsFor(header);
+  for (const std::string& key : hooks.personalKeys) {
+    if (own.hasKey(key)) store->setString(key, own.getString(key));
+  }
+  return store;
+}
+
 std::unique_ptr<SettingsStore> ReplayPlayer::settingsFor(const replay::Header& header) {
   auto store = SettingsStore::inMemory();
   for (const auto& s : header.settings) {
@@ -126,7 +135,7 @@ void ReplayPlayer::sceneUnloading(Scene&) {
   const std::int64_t second = tick_ / replay::kTicksPerSecond;
   report(Outcome::Diverged, second,
          "replay " + quoteValue(file_) + " diverged at second " + std::to_string(second) +
-             ": the match ended before the recording did");
+             ": the scene ended before the recording did");
 }
 
 bool ReplayPlayer::holdsSceneLoad() const {
@@ -158,6 +167,7 @@ void ReplayPlayer::endFrame() {
 void ReplayPlayer::report(Outcome outcome, std::int64_t divergedSecond, std::string message) {
   outcome_ = outcome;
   message_ = std::move(message);
+  stoppedSecond_ = divergedSecond >= 0 ? divergedSecond : tick_ / replay::kTicksPerSecond;
   const char* result = outcome == Outcome::Ok          ? "ok"
                        : outcome == Outcome::Cut       ? "cut"
                        : outcome == Outcome::Unchecked ? "unchecked"

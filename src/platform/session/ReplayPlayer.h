@@ -26,6 +26,9 @@ class ReplayPlayer : public EngineSystem {
   // An in-memory store holding the replay's settings as they stood: a replay never writes to
   // the player's own store.
   static std::unique_ptr<SettingsStore> settingsFor(const replay::Header& header);
+  // The same, with `hooks.personalKeys` as `own` holds them.
+  static std::unique_ptr<SettingsStore> settingsFor(const replay::Header& header, const SettingsStore& own,
+                                                    const ReplayHooks& hooks);
   // Why the game would never have written this header (a scene that is not recorded, an index
   // and a name that are not one scene of `scenes`), or empty when it may be played.
   static std::string refusal(const replay::Header& header, const SceneManager& scenes, const ReplayHooks& hooks);
@@ -42,8 +45,10 @@ class ReplayPlayer : public EngineSystem {
   bool holdsSceneLoad() const override;
 
   Outcome outcome() const { return outcome_; }
-  // The one line for the person, empty while playing or when all went well.
+  // The one line for whoever started the run (stderr), empty while playing or when all went well.
   const std::string& message() const { return message_; }
+  // Where a file that did not end whole stopped: the second it diverged at, or was played to.
+  std::int64_t stoppedSecond() const { return stoppedSecond_; }
   const replay::Replay& replay() const { return replay_; }
   // The ticks played of the recorded scene.
   std::int64_t tick() const { return tick_; }
@@ -60,6 +65,7 @@ class ReplayPlayer : public EngineSystem {
   bool quitWhenDone_ = true;
   Outcome outcome_ = Outcome::Playing;
   std::string message_;
+  std::int64_t stoppedSecond_ = 0;
   std::int64_t tick_ = 0;
   std::size_t nextChange_ = 0;
   std::size_t nextHash_ = 0;

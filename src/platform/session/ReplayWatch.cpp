@@ -14,10 +14,10 @@
 namespace pa {
 
 namespace {
-// Running on to the next goal: this many ticks a picture, still drawn now and then.
+// Running on to the next mark: this many ticks a picture, still drawn now and then.
 constexpr int kSeekSpeed = 16;
-// A match standing paused or behind a card is run past at this many ticks a picture (two
-// seconds of it a picture), under a "paused" mark: nothing moves there worth watching.
+// A scene standing paused or behind a card is run past at this many ticks a picture (two
+// seconds of it a picture): nothing moves there worth watching.
 constexpr int kStandingSpeed = 120;
 // How long the end's line stays up before the screen comes back.
 constexpr double kEndShown = 2.5;
@@ -25,29 +25,35 @@ const vec4 kStrip{0.02f, 0.04f, 0.10f, 0.78f};
 const vec4 kStripText{1.0f, 0.86f, 0.30f, 1.0f};
 }  // namespace
 
-bool ReplayWatch::start(Engine& engine, const std::string& path, std::string returnScene, std::string& error) {
+bool ReplayWatch::start(Engine& engine, const std::string& path, std::string returnScene, std::string& error,
+                        Refusal* refusal) {
+  auto refuse = [refusal](Refusal r) {
+    if (refusal) *refusal = r;
+    return false;
+  };
   const auto* shelf = engine.services().get<ReplayShelf>();
   if (!shelf) {
     error = "replays are not kept in this run";
-    return false;
+    return refuse(Refusal::NotKept);
   }
   if (current(engine)) {
     error = "a replay is already being watched";
-    return false;
+    return refuse(Refusal::Watching);
   }
   auto file = replay::loadReplay(path, PA_VERSION, isReplayInputName, error);
-  if (!file) return false;
-  // Only a match the game records is played: a file naming any other scene is refused.
+  if (!file) return refuse(Refusal::Unreadable);
+  // Only a scene the game records is played: a file naming any other is refused.
   if (std::string why = ReplayPlayer::refusal(file->header, engine.scenes(), shelf->hooks); !why.empty()) {
     error = std::move(why);
-    return false;
+    return refuse(Refusal::NotRecorded);
   }
+  if (refusal) *refusal = Refusal::None;
   auto watch = std::make_shared<ReplayWatch>(engine, *shelf, std::move(returnScene));
   watch->scene_ = file->header.sceneName;
   // What the player has now is put aside until the watch ends.
   if (shelf->hooks.state) watch->ownState_ = shelf->hooks.state(engine);
   const std::string scene = file->header.sceneName;
-  auto store = ReplayPlayer::settingsFor(file->header);
+  auto store = ReplayPlayer::settingsFor(file->header, engine.settings(), shelf->hooks);
   // A replay shows no advert of its own (an old file's too): its timing is the watcher's, not
   // the recording's.
   store->setString(HouseAds::kAdsKey, "off");
@@ -67,7 +73,7 @@ ReplayWatch::ReplayWatch(Engine& engine, ReplayShelf shelf, std::string returnSc
 
 ReplayWatch::~ReplayWatch() = default;
 
-bool ReplayWatch::pressed(const char* name) const {
+bool ReplayWatch::pressed(const std::string& name) const {
   const Input& in = engine_.input();
   // While the file plays, what the game reads is the file's own presses; the watcher's are
   // the ones the filter kept from it. Once it has stopped, the devices are the game's again.
@@ -84,12 +90,65 @@ void ReplayWatch::setSpeed(int ticksPerTick) {
   if (!standing_) engine_.setWatchSpeed(speed_);
 }
 
-void ReplayWatch::nextGoal() {
-  if (!shelf_.hooks.result) return;
+void ReplayWatch::nextMark() {
+  if (!shelf_.hooks.marks) return;
   seeking_ = true;
-  resultAtSeek_ = shelf_.hooks.result(engine_);
+  marksAtSeek_ = shelf_.hooks.marks(engine_);
   engine_.setHeld(false);
   if (!standing_) engine_.setWatchSpeed(kSeekSpeed);
+  engine_.events().emit("replay_seek", {{"what", "start"}, {"tick", player_->tick()}});
+}
+
+bool ReplayWatch::pressed(WatchAction action) const {
+  for (const WatchKey& k : shelf_.hooks.watchKeys) {
+    if (k.action == action && pressed(k.input)) return true;
+  }
+  return false;
+}
+
+void ReplayWatch::act(WatchAction action) {
+  switch (action) {
+    case WatchAction::Hold:
+      toggleHold();
+      break;
+    case WatchAction::Speed1:
+      setSpeed(1);
+      break;
+    case WatchAction::Speed2:
+      setSpeed(2);
+      break;
+    case WatchAction::Speed4:
+      setSpeed(4);
+      break;
+    case WatchAction::NextSpeed:
+      setSpeed(speed_ >= 4 ? 1 : speed_ * 2);
+      break;
+    case WatchAction::NextMark:
+      nextMark();
+      break;
+    case WatchAction::Leave:
+      leave();
+      break;
+  }
+}
+
+WatchStatus ReplayWatch::status() const {
+  WatchStatus s;
+  s.speed = speed_;
+  using Doing = WatchStatus::Doing;
+  using Outcome = ReplayPlayer::Outcome;
+  const Outcome o = player_->outcome();
+  if (o != Outcome::Playing) {
+    s.doing = Doing::Ended;
+    s.end = o == Outcome::Diverged ? WatchStatus::End::Diverged
+            : o == Outcome::Cut    ? WatchStatus::End::Cut
+            : o == Outcome::Unchecked ? WatchStatus::End::Unchecked
+                                      : WatchStatus::End::Whole;
+    s.second = player_->stoppedSecond();
+  } else {
+    s.doing = engine_.held() ? Doing::Held : standing_ ? Doing::Standing : seeking_ ? Doing::Seeking : Doing::Playing;
+  }
+  return s;
 }
 
 void ReplayWatch::leave() { leaving_ = true; }
@@ -109,24 +168,21 @@ void ReplayWatch::beginFrame(float realDt) {
     // The end, a cut or a difference: the line stays up a moment over the last picture.
     if (endShownFor_ < 0.0) {
       endShownFor_ = 0.0;
-      endMessage_ = player_->message().empty() ? "END OF THE REPLAY" : player_->message();
       engine_.setHeld(true);
     }
     endShownFor_ += realDt > 0.0f ? realDt : 1.0 / 60.0;
-    if (endShownFor_ >= kEndShown || pressed("escape") || pressed("backspace")) leaving_ = true;
+    if (endShownFor_ >= kEndShown || pressed(WatchAction::Leave)) leaving_ = true;
     return;
   }
-  if (pressed("p") || pressed("joystick button 10")) toggleHold();
-  if (pressed("1")) setSpeed(1);
-  if (pressed("2")) setSpeed(2);
-  if (pressed("4")) setSpeed(4);
-  if (pressed("joystick button 11")) setSpeed(speed_ >= 4 ? 1 : speed_ * 2);
-  if (pressed("n") || pressed("joystick button 3")) nextGoal();
-  if (pressed("escape") || pressed("backspace") || pressed("joystick button 4")) leave();
-  if (seeking_ && shelf_.hooks.result && shelf_.hooks.result(engine_) != resultAtSeek_) {
-    // There: back to the speed it was watched at, held on the goal.
+  // In the order the table is in: one press, one action.
+  for (const WatchKey& k : shelf_.hooks.watchKeys) {
+    if (pressed(k.input)) act(k.action);
+  }
+  if (seeking_ && shelf_.hooks.marks && shelf_.hooks.marks(engine_) != marksAtSeek_) {
+    // There: back to the speed it was watched at.
     seeking_ = false;
     if (!standing_) engine_.setWatchSpeed(speed_);
+    engine_.events().emit("replay_seek", {{"what", "mark"}, {"tick", player_->tick()}});
   }
   // Paused (no game time runs) or behind a card (the game reads nothing): run past it.
   const bool standing = engine_.time().timeScale() == 0.0f || engine_.input().blocked();
@@ -149,23 +205,17 @@ void ReplayWatch::overlayGui(Scene&) {
   style.textColor = kStripText;
   style.fontSize = static_cast<int>(std::lround(24.0f * scale));
   style.alignment = TextAnchor::MiddleCenter;
-  std::string text;
-  // Along the bottom edge, under the watcher's buttons, clear of the clock, score and bars;
-  // the end's line (a file's name may be long) above the buttons, wrapped inside the edges.
+  const WatchStatus now = status();
+  const std::string text = shelf_.hooks.watchLine ? shelf_.hooks.watchLine(engine_, now) : std::string();
+  if (text.empty()) return;
+  // Along the bottom edge, under the watcher's buttons, clear of the HUD; the end's line above
+  // the buttons, wrapped inside the edges (two lines when it says why it stopped).
   float lines = 1.0f;
   float bottom = 8.0f;
-  if (endShownFor_ >= 0.0) {
-    text = endMessage_;
+  if (now.doing == WatchStatus::Doing::Ended) {
     style.wordWrap = true;
-    lines = player_->message().empty() ? 1.0f : 2.0f;
+    lines = now.end == WatchStatus::End::Whole ? 1.0f : 2.0f;
     bottom = 96.0f;
-  } else {
-    text = "REPLAY  ";
-    text += engine_.held() ? "HELD"
-            : standing_    ? "PAUSED >>"
-            : seeking_     ? ">> NEXT GOAL"
-                           : "x" + std::to_string(speed_);
-    text += "     P hold   1 2 4 speed   N next goal   Esc leave";
   }
   const vec4 tint = gui.color;
   gui.color = vec4(1.0f);
