@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "players/AutoPlay.h"
 #include "scenes/SceneTable.h"
+#include "scenes/Teams.h"
 #include "texts/Texts.h"
 
 namespace pa {
@@ -82,12 +83,20 @@ TEST(CompetitionMenuTest, TheKeysChooseTheKindAndTheTeamAndGoBack) {
   f.press("joystick button 6");  // down: LEAGUE
   f.press("joystick button 6");  // nothing under way: no CONTINUE to go to
   EXPECT_EQ(m->selected, 1);
+  f.press("joystick button 5");
+  EXPECT_EQ(m->selected, 0);
+  f.press("joystick button 6");
   f.press("joystick button 10");
   EXPECT_EQ(m->page, CompetitionMenu::Page::TEAM);
   EXPECT_EQ(m->starting, CompetitionKind::League);
   f.press("joystick button 3");
   f.press("joystick button 3");
   f.press("joystick button 6");  // the second row
+  EXPECT_EQ(m->selected, 6);
+  f.press("joystick button 3");
+  f.press("joystick button 3");  // the last team, and no further
+  EXPECT_EQ(m->selected, 7);
+  f.press("joystick button 4");
   EXPECT_EQ(m->selected, 6);
   f.press("escape");
   EXPECT_EQ(m->page, CompetitionMenu::Page::CHOOSE);
@@ -102,6 +111,7 @@ TEST(CompetitionMenuTest, TheKeysChooseTheKindAndTheTeamAndGoBack) {
   EXPECT_EQ(load.competition->teams[static_cast<std::size_t>(load.competition->playerTeam)], "France");
   // Under way, the first page offers CONTINUE.
   f.press("escape");
+  f.press("joystick button 6");
   f.press("joystick button 6");
   f.press("joystick button 6");
   EXPECT_EQ(m->selected, 2);
@@ -162,10 +172,11 @@ TEST(CompetitionMenuTest, ANewOneAsksBeforeItReplacesTheOneUnderWay) {
       continue;
     }
     EXPECT_EQ(m->starting, CompetitionKind::League);
-    f.press("return");
+    f.press("return");  // the first team
     const auto load = loadCompetition(f.engine.settings());
     ASSERT_TRUE(load.competition);
     EXPECT_EQ(load.competition->kind, CompetitionKind::League);
+    EXPECT_EQ(load.competition->teams[static_cast<std::size_t>(load.competition->playerTeam)], kTeamNames[0]);
   }
   // With nothing under way, or the one there finished, nothing is asked.
   MenuFixture f;
