@@ -106,10 +106,12 @@ TEST_F(ReplaysScreen, TheCompetitionsFixturesFollowThePlayersOwnMarked) {
   ASSERT_EQ(menu->entries.size(), 3u);
   const bool fixture[] = {false, true, true};
   const char* score[] = {"2-1", "0-0", "1-0"};
+  const char* sides[] = {"Italy - France", "Spain - Brazil", "USA - Germany"};  // as the player reads them
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(menu->entries[i].fixture, fixture[i]);
     EXPECT_EQ(menu->entries[i].score, score[i]);
+    EXPECT_EQ(menu->entries[i].sides, sides[i]);
     EXPECT_EQ(menu->rows[i]->text.find(text(engine, "replays.fixture_mark")) != std::string::npos, fixture[i])
         << menu->rows[i]->text;
   }
