@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "competition/CompetitionStore.h"
 #include "competition/PenaltyShootout.h"
@@ -167,6 +169,15 @@ TEST(CompetitionMenuTest, ANewOneAsksBeforeItReplacesTheOneUnderWay) {
     EXPECT_FALSE(f.sawScene("MenuStart")) << "the answer also went back";
     EXPECT_EQ(f.engine.settings().getString(kCompetitionKey), before);
     EXPECT_EQ(m->page, k.replace ? CompetitionMenu::Page::TEAM : CompetitionMenu::Page::CHOOSE);
+    // The event log tells the question and its answer, for the league that would be started.
+    std::vector<std::string> told;
+    for (const auto& l : f.engine.events().lines()) {
+      if (l.find("\"event\":\"competition_replace\"") == std::string::npos) continue;
+      EXPECT_NE(l.find("\"kind\":\"league\""), std::string::npos) << l;
+      told.push_back(l.substr(l.find("\"answer\"")));
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"\"answer\":\"asked\"}",
+                                              k.replace ? "\"answer\":\"yes\"}" : "\"answer\":\"no\"}"}));
     if (!k.replace) {
       EXPECT_TRUE(m->continueButton->activeSelf());
       continue;
