@@ -6,7 +6,7 @@
 
 #include "competition/CompetitionRun.h"
 #include "competition/CompetitionStore.h"
-#include "texts/Texts.h"
+#include "frontend/FixtureReplays.h"
 #include "match/GlobalControl.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
@@ -18,6 +18,7 @@
 #include "scenes/SceneTable.h"
 #include "scenes/Stadiums.h"
 #include "scenes/Teams.h"
+#include "texts/Texts.h"
 
 namespace pa {
 
@@ -39,6 +40,8 @@ void CompetitionMenu::awake() {
   registerReceiver("Continue", [this] { Continue(); });
   registerReceiver("Play", [this] { Play(); });
   registerReceiver("Back", [this] { Back(); });
+  registerReceiver("Replace", [this] { Replace(); });
+  registerReceiver("Keep", [this] { Keep(); });
   for (int i = 0; i < kCompetitionTeams; ++i) registerReceiver("Team" + std::to_string(i), [this, i] { Pick(i); });
 }
 
@@ -124,7 +127,7 @@ void CompetitionMenu::save() {
 
 std::string CompetitionMenu::replayFolder() {
   const auto* shelf = engine().services().get<ReplayShelf>();
-  return shelf ? shelf->folder : std::string();
+  return shelf ? fixtureReplayFolder(shelf->folder) : std::string();
 }
 
 void CompetitionMenu::update() {
@@ -149,6 +152,15 @@ void CompetitionMenu::update() {
     return;
   }
   Input& in = input();
+  if (asking) {
+    if (in.getKeyDown("return") || in.getKeyDown("y") || in.getKeyDown("joystick button 10")) {
+      Replace();
+    } else if (in.getKeyDown("escape") || in.getKeyDown("backspace") || in.getKeyDown("n") ||
+               in.getKeyDown("joystick button 11")) {
+      Keep();
+    }
+    return;
+  }
   if (in.getKeyDown("joystick button 5")) Move(0, -1);
   if (in.getKeyDown("joystick button 6")) Move(0, 1);
   if (in.getKeyDown("joystick button 4")) Move(-1, 0);
@@ -180,16 +192,49 @@ void CompetitionMenu::Take() {
 }
 
 void CompetitionMenu::Cup() {
-  starting = CompetitionKind::Cup;
+  begin(CompetitionKind::Cup);
+}
+
+void CompetitionMenu::League() {
+  begin(CompetitionKind::League);
+}
+
+void CompetitionMenu::begin(CompetitionKind kind) {
+  if (asking) return;
+  starting = kind;
+  const char* name = kind == CompetitionKind::Cup ? "cup" : "league";
+  if (competition && !competition->finished()) {
+    // A new one replaces the one under way: nothing is lost without a yes.
+    asking = true;
+    if (replaceQuestion)
+      replaceQuestion->text =
+          text(engine(), kind == CompetitionKind::Cup ? "competition.replace_cup" : "competition.replace_league");
+    engine().events().emit("competition_replace", {{"kind", name}, {"answer", "asked"}});
+    show();
+    return;
+  }
   page = Page::TEAM;
   selected = 0;
   show();
 }
 
-void CompetitionMenu::League() {
-  starting = CompetitionKind::League;
-  page = Page::TEAM;
-  selected = 0;
+void CompetitionMenu::Replace() {
+  closeQuestion(true);
+}
+
+void CompetitionMenu::Keep() {
+  closeQuestion(false);
+}
+
+void CompetitionMenu::closeQuestion(bool replace) {
+  if (!asking) return;
+  asking = false;
+  engine().events().emit("competition_replace", {{"kind", starting == CompetitionKind::Cup ? "cup" : "league"},
+                                                 {"answer", replace ? "yes" : "no"}});
+  if (replace) {
+    page = Page::TEAM;
+    selected = 0;
+  }
   show();
 }
 
@@ -239,6 +284,10 @@ void CompetitionMenu::Play() {
 
 void CompetitionMenu::Back() {
   if (running) return;
+  if (asking) {
+    Keep();
+    return;
+  }
   if (page == Page::CHOOSE) {
     engine().scenes().loadScene("MenuStart");
     return;
@@ -252,6 +301,7 @@ void CompetitionMenu::show() {
   ::pa::show(choosePage, page == Page::CHOOSE);
   ::pa::show(teamPage, page == Page::TEAM);
   ::pa::show(overviewPage, page == Page::OVERVIEW);
+  ::pa::show(replacePrompt, asking);
   const bool underWay = competition && !competition->finished();
   ::pa::show(continueButton, underWay);
   for (std::size_t i = 0; i < chooseMarks.size(); ++i) ::pa::show(chooseMarks[i], page == Page::CHOOSE && static_cast<int>(i) == selected);

@@ -5,7 +5,9 @@
 // drawn) its result is stored and the round's other fixtures are played by the engine, one a
 // frame under a progress bar, each stored as it ends. Keys as in the other menus: the
 // directions choose, shoot (or Enter) takes, Escape or Backspace goes back; the screen's
-// buttons do the same by touch or mouse.
+// buttons do the same by touch or mouse. CUP or LEAGUE while one is under way first asks
+// whether to start a new one: Return, Y, shoot or START NEW go on to the teams; Escape, N,
+// Backspace, pass or KEEP IT keep the one under way (it is replaced only once a team is picked).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,12 +52,15 @@ class CompetitionMenu : public Component {
   RectTransform* progressFill = nullptr;
   Text* progressText = nullptr;
   float progressWidth = 400.0f;
+  GameObject* replacePrompt = nullptr;  // the question, over the whole screen
+  Text* replaceQuestion = nullptr;      // "START A NEW CUP?"
 
   Page page = Page::CHOOSE;
   int selected = 0;
   std::optional<Competition> competition;
   CompetitionKind starting = CompetitionKind::Cup;  // the kind a team is being picked for
   bool running = false;  // the round's other fixtures are being played
+  bool asking = false;   // whether to replace the one under way
   int runDone = 0;
   int runTotal = 0;
 
@@ -71,8 +76,14 @@ class CompetitionMenu : public Component {
   void Pick(int team);
   void Move(int dx, int dy);
   void Take();
+  // The answers to the question: go on to the teams, or keep the one under way.
+  void Replace();
+  void Keep();
 
  private:
+  // Goes on to the teams for a new `kind`, asking first when one is under way.
+  void begin(CompetitionKind kind);
+  void closeQuestion(bool replace);
   void show();
   void showOverview();
   // The person's result, as the match (and a shoot-out) left it, into the competition.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "competition/CompetitionStore.h"
+#include "frontend/FixtureReplays.h"
 #include "frontend/Menu2.h"
 #include "platform/core/EventLog.h"
 #include "platform/persist/SettingsStore.h"
@@ -94,7 +95,7 @@ int runHeadlessCompetition(const HeadlessCompetition& run) {
     c = Competition::create(run.kind, run.seed, team, unlockedStadiums(*store));
     if (!saveCompetition(*store, c)) std::fprintf(stderr, "pitcharcade: the competition could not be saved\n");
   }
-  const std::string replays = dir.empty() ? std::string() : dir + "/" + ReplayLibrary::kFolderName;
+  const std::string replays = dir.empty() ? std::string() : fixtureReplayFolder(dir + "/" + ReplayLibrary::kFolderName);
   while (const auto next = c.nextFixture()) {
     FixtureOutcome o;
     if (!playAndRecord(c, *next, *store, replays, &o)) {

@@ -5,6 +5,7 @@
 #include "competition/CompetitionStore.h"
 #include "competition/PenaltyShootout.h"
 #include "competition/ShootoutBot.h"
+#include "frontend/FixtureReplays.h"
 #include "match/CoreGame.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Engine.h"
@@ -48,7 +49,8 @@ FixtureOutcome playFixture(const FixturePlay& p) {
   engine.addSystem(std::make_shared<ShootoutBot>(engine, p.seed));
   std::shared_ptr<ReplayRecorder> recorder;
   if (!p.replayFolder.empty()) {
-    recorder = std::make_shared<ReplayRecorder>(engine, matchReplayHooks(), p.replayFolder, PA_VERSION);
+    recorder =
+        std::make_shared<ReplayRecorder>(engine, matchReplayHooks(), p.replayFolder, PA_VERSION, kFixtureReplaysKept);
     engine.addSystem(recorder);
   }
   const int stadium = p.stadium >= 1 && p.stadium <= kStadiumCount ? p.stadium : 1;

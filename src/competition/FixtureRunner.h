@@ -1,7 +1,8 @@
 #pragma once
 // Plays one fixture of a competition as a real headless match of the game's own engine: the
 // bot in the home seat against the computer, seeded by the fixture, on its stadium, recorded
-// into the replays folder like any match so it can be watched from REPLAYS; a drawn cup tie
+// like any match onto the fixtures' own shelf (frontend/FixtureReplays.h, its cap) so it can be
+// watched from REPLAYS; a drawn cup tie
 // goes on to the shoot-out scene, the bot kicking and keeping for the home side.
 #include <cstdint>
 #include <optional>
@@ -18,7 +19,7 @@ struct FixturePlay {
   std::int32_t timeMatch = 5;        // the store's match length
   std::string difficulty = "Medium";
   bool cup = false;                  // a draw goes to a shoot-out
-  std::string replayFolder;          // where the match is recorded; empty: not recorded
+  std::string replayFolder;          // where the match is recorded (the fixtures' shelf); empty: not recorded
 };
 
 struct FixtureOutcome {

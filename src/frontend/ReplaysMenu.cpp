@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include "frontend/FixtureReplays.h"
 #include "texts/Texts.h"
 
 #include "platform/core/Engine.h"
@@ -81,8 +82,14 @@ void ReplaysMenu::list() {
   entries.clear();
   const auto* shelf = engine().services().get<ReplayShelf>();
   if (!shelf) return;
-  for (const auto& f : ReplayLibrary(shelf->folder).list()) {
+  // The player's own matches first, as ever; then the competitions' other fixtures, from
+  // their own shelf.
+  std::vector<std::pair<ReplayLibrary::Entry, bool>> files;
+  for (auto& f : ReplayLibrary(shelf->folder).list()) files.emplace_back(std::move(f), false);
+  for (auto& f : ReplayLibrary(fixtureReplayFolder(shelf->folder)).list()) files.emplace_back(std::move(f), true);
+  for (const auto& [f, fixture] : files) {
     Entry e = describe(f.path, f.name);
+    e.fixture = fixture;
     // The file names the stored teams; the list shows them as the player reads them.
     if (const std::size_t dash = e.sides.find(" - "); dash != std::string::npos) {
       e.sides = teamText(engine(), e.sides.substr(0, dash)) + " - " + teamText(engine(), e.sides.substr(dash + 3));
@@ -109,7 +116,10 @@ void ReplaysMenu::show() {
     std::string line;
     if (has) {
       const Entry& e = entries[static_cast<std::size_t>(at)];
-      line = e.when + "     " + e.sides + "     " + (e.score.empty() ? text(engine(), "replays.not_finished") : e.score) + "     " + e.stadium;
+      // A fixture of a competition says so where the date would be: the game played it, not
+      // the player, and the line stays as short as the player's own.
+      line = (e.fixture ? text(engine(), "replays.fixture_mark") : e.when) + "     " + e.sides + "     " +
+             (e.score.empty() ? text(engine(), "replays.not_finished") : e.score) + "     " + e.stadium;
       if (e.kept) line += "     " + text(engine(), "replays.kept_mark");
     }
     if (rows[static_cast<std::size_t>(i)]) rows[static_cast<std::size_t>(i)]->text = line;

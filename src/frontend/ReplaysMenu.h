@@ -1,5 +1,6 @@
 #pragma once
-// The REPLAYS screen: the saved matches newest first (date, sides, score, stadium), one of them
+// The REPLAYS screen: the saved matches newest first (date, sides, score, stadium), then the
+// competitions' other fixtures, newest first, marked as such in the date's place; one of them
 // chosen; it plays the chosen one, marks it to keep (never removed) or goes back to the title.
 // Keys as in the other menus: up and down choose, shoot plays, pass keeps, Escape or
 // Backspace goes back; the screen's buttons do the same by touch or mouse.
@@ -30,6 +31,7 @@ class ReplaysMenu : public Component {
     std::string score;  // "2-1", or "" for a match that did not end
     std::string stadium;
     bool kept = false;
+    bool fixture = false;  // from the competitions' own shelf
   };
   std::vector<Entry> entries;
   int selected = 0;

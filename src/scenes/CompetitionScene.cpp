@@ -3,12 +3,13 @@
 #include <string>
 
 #include "competition/CompetitionMenu.h"
-#include "texts/Texts.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scenes/FrontKit.h"
 #include "scenes/MatchKit.h"
 #include "scenes/Teams.h"
+#include "texts/Texts.h"
 
 namespace pa {
 
@@ -28,6 +29,10 @@ constexpr float kRowHeight = 46.0f;
 // Table columns: place, team, then eight numbers.
 constexpr float kColumnX[] = {20.0f, 60.0f, 270.0f, 320.0f, 370.0f, 420.0f, 470.0f, 525.0f, 580.0f, 640.0f};
 constexpr float kColumnW[] = {40.0f, 200.0f, 50.0f, 50.0f, 50.0f, 50.0f, 55.0f, 55.0f, 60.0f, 60.0f};
+// The question before a new competition replaces the one under way: wide enough for its keys'
+// line in either language at 24 points.
+constexpr float kQuestionWidth = 900.0f;
+constexpr float kQuestionHeight = 300.0f;
 
 // A button with a gold frame behind it that shows while it is the chosen one.
 GameObject& choice(Scene& scene, const char* name, GameObject& parent, const vec2& at, const vec2& size,
@@ -138,6 +143,26 @@ void buildCompetitionScene(Scene& scene) {
   menu.progressFill = &panel(scene, "Progress Fill", bar.gameObject(), Anchor::Left, {4.0f, 0.0f}, {0.0f, 42.0f},
                              {0.10f, 0.55f, 0.20f, 1.0f});
   menu.progressText = &label(scene, "Progress Text", bar.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "", 22);
+
+  // Over everything, as the quit question: the screen dims and nothing under it takes a click.
+  RectTransform& shade =
+      panel(scene, "Replace Shade", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.55f});
+  shade.gameObject().getComponent<Image>()->raycastTarget = true;
+  menu.replacePrompt = &shade.gameObject();
+  RectTransform& box = panel(scene, "Replace Question", shade.gameObject(), Anchor::Center, {0.0f, 0.0f},
+                             {kQuestionWidth, kQuestionHeight}, {0.05f, 0.05f, 0.10f, 0.95f});
+  menu.replaceQuestion = &label(scene, "Replace Text", box.gameObject(), Anchor::Top, {0.0f, -24.0f},
+                                {kQuestionWidth - 40.0f, 60.0f}, say(scene, "competition.replace_cup"), 44);
+  label(scene, "Replace Lost", box.gameObject(), Anchor::Top, {0.0f, -88.0f}, {kQuestionWidth - 40.0f, 40.0f},
+        say(scene, "competition.replace_lost"), 26)
+      .color = kMenuGold;
+  captionButton(scene, "Replace Yes", box.gameObject(), Anchor::Top, {-170.0f, -148.0f}, {280.0f, 66.0f},
+                say(scene, "competition.replace_yes"), 30, kButton, menu, "Replace");
+  captionButton(scene, "Replace No", box.gameObject(), Anchor::Top, {170.0f, -148.0f}, {280.0f, 66.0f},
+                say(scene, "competition.replace_no"), 30, kBack, menu, "Keep");
+  label(scene, "Replace Keys", box.gameObject(), Anchor::Bottom, {0.0f, 14.0f}, {kQuestionWidth - 40.0f, 40.0f},
+        say(scene, "competition.replace_keys"), 24);
+  shade.gameObject().setActive(false);
 }
 
 }  // namespace pa

@@ -5,17 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "competition/CompetitionStore.h"
 #include "competition/PenaltyShootout.h"
 #include "competition/ShootoutBot.h"
-#include "texts/Texts.h"
-#include "platform/ui/Text.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Engine.h"
 #include "platform/persist/SettingsStore.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Text.h"
 #include "players/AutoPlay.h"
 #include "scenes/SceneTable.h"
+#include "scenes/Teams.h"
+#include "texts/Texts.h"
 
 namespace pa {
 namespace {
@@ -54,6 +59,15 @@ struct MenuFixture {
     for (int i = 0; m && i < 2 * kCompetitionTeams; ++i) engine.tick(kDt);
     return m && !m->running ? m : nullptr;
   }
+  // A mouse click in the middle of the named object, as the canvas takes it.
+  void click(const char* name) {
+    CanvasSystem& canvas = engine.scene().system<CanvasSystem>();
+    const Rect r = canvas.rectOf(*engine.scene().find(name));
+    const vec2 at{r.x + r.width * 0.5f, static_cast<float>(Screen::of(engine).height()) - (r.y + r.height * 0.5f)};
+    canvas.pointerDown(CanvasSystem::kMousePointer, at);
+    canvas.pointerUp(CanvasSystem::kMousePointer, at);
+    engine.tick(kDt);
+  }
   bool sawScene(const std::string& name) {
     for (const auto& l : engine.events().lines()) {
       if (l.find("\"event\":\"scene\"") != std::string::npos && l.find("\"name\":\"" + name + "\"") != std::string::npos) return true;
@@ -71,12 +85,20 @@ TEST(CompetitionMenuTest, TheKeysChooseTheKindAndTheTeamAndGoBack) {
   f.press("joystick button 6");  // down: LEAGUE
   f.press("joystick button 6");  // nothing under way: no CONTINUE to go to
   EXPECT_EQ(m->selected, 1);
+  f.press("joystick button 5");
+  EXPECT_EQ(m->selected, 0);
+  f.press("joystick button 6");
   f.press("joystick button 10");
   EXPECT_EQ(m->page, CompetitionMenu::Page::TEAM);
   EXPECT_EQ(m->starting, CompetitionKind::League);
   f.press("joystick button 3");
   f.press("joystick button 3");
   f.press("joystick button 6");  // the second row
+  EXPECT_EQ(m->selected, 6);
+  f.press("joystick button 3");
+  f.press("joystick button 3");  // the last team, and no further
+  EXPECT_EQ(m->selected, 7);
+  f.press("joystick button 4");
   EXPECT_EQ(m->selected, 6);
   f.press("escape");
   EXPECT_EQ(m->page, CompetitionMenu::Page::CHOOSE);
@@ -93,12 +115,86 @@ TEST(CompetitionMenuTest, TheKeysChooseTheKindAndTheTeamAndGoBack) {
   f.press("escape");
   f.press("joystick button 6");
   f.press("joystick button 6");
+  f.press("joystick button 6");
   EXPECT_EQ(m->selected, 2);
   f.press("joystick button 10");
   EXPECT_EQ(m->page, CompetitionMenu::Page::OVERVIEW);
   f.press("escape");
   f.press("escape");
   EXPECT_TRUE(f.sawScene("MenuStart"));
+}
+
+// A new cup or league while one is under way asks first; a key, a pad button or the
+// question's own button answers. No keeps the one under way as it was; yes goes on to the teams,
+// and the new one takes the old one's place once its team is picked.
+TEST(CompetitionMenuTest, ANewOneAsksBeforeItReplacesTheOneUnderWay) {
+  struct Case {
+    const char* key;  // nullptr: the button is clicked
+    const char* button;
+    bool replace;
+  };
+  const Case cases[] = {
+      {"n", nullptr, false},          {"escape", nullptr, false},
+      {"backspace", nullptr, false},  {"joystick button 11", nullptr, false},
+      {nullptr, "Replace No", false}, {"y", nullptr, true},
+      {"return", nullptr, true},      {"joystick button 10", nullptr, true},
+      {nullptr, "Replace Yes", true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.key ? k.key : k.button);
+    MenuFixture f;
+    CompetitionMenu* m = f.open();
+    m->Cup();
+    m->Pick(2);
+    const std::string before = f.engine.settings().getString(kCompetitionKey);
+    f.press("escape");
+    ASSERT_EQ(m->page, CompetitionMenu::Page::CHOOSE);
+    f.press("joystick button 6");
+    f.press("joystick button 10");  // LEAGUE
+    ASSERT_TRUE(m->asking);
+    EXPECT_EQ(m->page, CompetitionMenu::Page::CHOOSE);
+    EXPECT_TRUE(m->replacePrompt->activeSelf());
+    EXPECT_EQ(m->replaceQuestion->text, text(f.engine, "competition.replace_league"));
+    // Under the question the screen's own buttons take no click.
+    f.click("Back Button");
+    f.click("Cup Button");
+    ASSERT_TRUE(m->asking);
+    if (k.key) {
+      f.press(k.key);
+    } else {
+      f.click(k.button);
+    }
+    EXPECT_FALSE(m->asking);
+    EXPECT_FALSE(m->replacePrompt->activeSelf());
+    EXPECT_FALSE(f.sawScene("MenuStart")) << "the answer also went back";
+    EXPECT_EQ(f.engine.settings().getString(kCompetitionKey), before);
+    EXPECT_EQ(m->page, k.replace ? CompetitionMenu::Page::TEAM : CompetitionMenu::Page::CHOOSE);
+    // The event log tells the question and its answer, for the league that would be started.
+    std::vector<std::string> told;
+    for (const auto& l : f.engine.events().lines()) {
+      if (l.find("\"event\":\"competition_replace\"") == std::string::npos) continue;
+      EXPECT_NE(l.find("\"kind\":\"league\""), std::string::npos) << l;
+      told.push_back(l.substr(l.find("\"answer\"")));
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"\"answer\":\"asked\"}",
+                                              k.replace ? "\"answer\":\"yes\"}" : "\"answer\":\"no\"}"}));
+    if (!k.replace) {
+      EXPECT_TRUE(m->continueButton->activeSelf());
+      continue;
+    }
+    EXPECT_EQ(m->starting, CompetitionKind::League);
+    f.press("return");  // the first team
+    const auto load = loadCompetition(f.engine.settings());
+    ASSERT_TRUE(load.competition);
+    EXPECT_EQ(load.competition->kind, CompetitionKind::League);
+    EXPECT_EQ(load.competition->teams[static_cast<std::size_t>(load.competition->playerTeam)], kTeamNames[0]);
+  }
+  // With nothing under way, or the one there finished, nothing is asked.
+  MenuFixture f;
+  CompetitionMenu* m = f.open();
+  m->League();
+  EXPECT_FALSE(m->asking);
+  EXPECT_EQ(m->page, CompetitionMenu::Page::TEAM);
 }
 
 TEST(CompetitionMenuTest, ThePersonsMatchComesBackAndTheRoundIsPlayedOut) {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <random>
 #include <string>
@@ -20,7 +21,9 @@
 #include "RunGame.h"
 #include "TempDir.h"
 #include "competition/CompetitionStore.h"
+#include "frontend/FixtureReplays.h"
 #include "platform/persist/SettingsStore.h"
+#include "platform/session/ReplayLibrary.h"
 
 extern char** environ;
 
@@ -56,6 +59,18 @@ TEST(CompetitionRunTest, AWholeCupWithShootOutsAndAWholeLeaguePlayHeadless) {
     test::TempDir dir("pa-competition-run");
     const std::string d = dir.path.string();
     shortMatches(d);
+    // A full folder of the player's own matches, and a full shelf of an earlier competition's.
+    const std::filesystem::path own = dir.path / "replays";
+    const std::filesystem::path shelf = own / kFixtureReplaysFolder;
+    std::filesystem::create_directories(shelf);
+    std::vector<std::filesystem::path> mine;
+    for (int i = 0; i < static_cast<int>(ReplayLibrary::kKept); ++i) {
+      char name[64];
+      std::snprintf(name, sizeof name, "20260101-%06d_France-Italy_1-0.replay", i);
+      mine.push_back(own / name);
+      std::ofstream(mine.back()) << "x";
+      std::ofstream(shelf / name) << "x";
+    }
     const GameRun run = runGame(std::string("--competition ") + k.kind + " --seed " + std::to_string(k.seed) +
                                 " --autoplay --events --data-dir " + d);
     ASSERT_EQ(run.code, 0) << run.out;
@@ -71,13 +86,28 @@ TEST(CompetitionRunTest, AWholeCupWithShootOutsAndAWholeLeaguePlayHeadless) {
     } else {
       EXPECT_NE(run.out.find("Pts"), std::string::npos);
     }
-    // Every fixture was recorded, and one of them plays back hash for hash.
+    // The player's own matches are all still there, and nothing of the competition joined them.
+    for (const auto& p : mine) EXPECT_TRUE(std::filesystem::exists(p)) << p;
+    int ownFiles = 0;
+    for (const auto& e : std::filesystem::directory_iterator(own)) ownFiles += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(ownFiles, static_cast<int>(mine.size()));
+    // Every fixture was recorded onto the shelf, which keeps its own number, newest first; one of
+    // them plays back hash for hash.
     std::vector<std::filesystem::path> replays;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path / "replays")) replays.push_back(e.path());
-    EXPECT_EQ(static_cast<int>(replays.size()), k.fixtures);
-    ASSERT_FALSE(replays.empty());
-    std::sort(replays.begin(), replays.end());
-    const GameRun back = runGame("--replay " + replays.back().string() + " --headless");
+    for (const auto& e : std::filesystem::directory_iterator(shelf)) replays.push_back(e.path());
+    EXPECT_EQ(replays.size(), kFixtureReplaysKept);
+    std::vector<std::string> recorded;
+    for (std::size_t at = run.out.find("\"replay\":\""); at != std::string::npos;
+         at = run.out.find("\"replay\":\"", at + 1)) {
+      const std::size_t from = at + 10;
+      recorded.push_back(run.out.substr(from, run.out.find('"', from) - from));
+    }
+    ASSERT_EQ(static_cast<int>(recorded.size()), k.fixtures);
+    for (const auto& r : recorded) {
+      EXPECT_EQ(std::filesystem::path(r).parent_path(), shelf) << r;
+      EXPECT_TRUE(std::filesystem::exists(r)) << r;
+    }
+    const GameRun back = runGame("--replay " + recorded.back() + " --headless");
     EXPECT_EQ(back.code, 0) << back.out;
   }
 }

@@ -6,12 +6,14 @@
 #include <fstream>
 
 #include "TempDir.h"
+#include "frontend/FixtureReplays.h"
 #include "frontend/FrontFixture.h"
 #include "frontend/ReplaysMenu.h"
 #include "platform/session/ReplayFile.h"
 #include "platform/session/ReplayShelf.h"
 #include "platform/ui/Text.h"
 #include "scenes/MatchReplay.h"
+#include "texts/Texts.h"
 
 namespace pa::test {
 namespace {
@@ -88,6 +90,36 @@ TEST_F(ReplaysScreen, TheListNamesTheStadiumRefusesWhatIsNoMatchAndKeepsInPlace)
   EXPECT_EQ(currentName(), "Replays");
   EXPECT_EQ(menu->status->text, "CANNOT PLAY IT: IT IS NO MATCH OF THIS GAME");
   EXPECT_TRUE(events("replay_watch").empty());
+}
+
+// The competitions' other fixtures come from their own shelf, after the player's own matches
+// (however new they are), each marked as one; KEEP marks one where it lies.
+TEST_F(ReplaysScreen, TheCompetitionsFixturesFollowThePlayersOwnMarked) {
+  write("20260101-000001_Italy-France_2-1.replay", "2 Stadium1");
+  std::filesystem::create_directories(dir.path / kFixtureReplaysFolder);
+  write(std::string(kFixtureReplaysFolder) + "/20260101-000009_Spain-Brazil_0-0.replay", "2 Stadium1");
+  write(std::string(kFixtureReplaysFolder) + "/20260101-000005_EEUU-Germany_1-0.replay", "2 Stadium1");
+  load("Replays");
+  run(0.1f);
+  const auto* menu = engine.scene().findObjectOfType<ReplaysMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->entries.size(), 3u);
+  const bool fixture[] = {false, true, true};
+  const char* score[] = {"2-1", "0-0", "1-0"};
+  const char* sides[] = {"Italy - France", "Spain - Brazil", "USA - Germany"};  // as the player reads them
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(menu->entries[i].fixture, fixture[i]);
+    EXPECT_EQ(menu->entries[i].score, score[i]);
+    EXPECT_EQ(menu->entries[i].sides, sides[i]);
+    EXPECT_EQ(menu->rows[i]->text.find(text(engine, "replays.fixture_mark")) != std::string::npos, fixture[i])
+        << menu->rows[i]->text;
+  }
+  press("joystick button 6");
+  press("joystick button 11");
+  EXPECT_TRUE(
+      std::filesystem::exists(dir.path / kFixtureReplaysFolder / "20260101-000009_Spain-Brazil_0-0.keep.replay"));
+  EXPECT_TRUE(menu->entries[1].fixture);
 }
 
 }  // namespace

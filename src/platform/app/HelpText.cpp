@@ -153,7 +153,8 @@ HelpPage helpPage(const std::string& program, const SceneManager& scenes, const 
                        ", if present (docs/controls.md)"},
       {"input script", "the file given with --input-script"},
       {"replays",
-       "written to replays/ beside the settings store, one a match (the newest 50 stay); "
+       "written to replays/ beside the settings store, one a match (the newest 50 stay; those the game "
+       "plays on its own in replays/fixtures/, the newest 28); "
        "--replay FILE plays one back (a bare name is looked for there)"},
       {"assets", assets + " (the game's data files, textures, sounds, animation)"},
   };

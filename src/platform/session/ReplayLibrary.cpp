@@ -81,7 +81,7 @@ void ReplayLibrary::rotate(const std::string& current) const {
   // Marked files are never removed, and so never count toward the ones kept.
   std::size_t count =
       static_cast<std::size_t>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.kept; }));
-  for (auto it = entries.rbegin(); it != entries.rend() && count > kKept; ++it) {
+  for (auto it = entries.rbegin(); it != entries.rend() && count > kept_; ++it) {
     if (it->kept || fs::path(it->path) == fs::path(current)) continue;
     std::error_code ec;
     if (fs::remove(it->path, ec)) --count;

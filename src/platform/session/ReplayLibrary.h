@@ -2,8 +2,9 @@
 // The replays folder in the data folder: one file a match, named by date, sides and result
 // ("20260314-201502_France-Italy_2-1.replay"; a match killed before its end keeps the name
 // without a result; a second match of the same second gets "-2" after the sides). The newest
-// kKept unmarked files stay; a file marked to keep ("....keep.replay") is never removed and
-// does not count toward them.
+// kKept unmarked files stay (a folder of its own may keep another number); a file marked to
+// keep ("....keep.replay") is never removed and does not count toward them. Only the folder's
+// own files are listed: a folder inside it is a shelf of its own.
 #include <cstddef>
 #include <ctime>
 #include <string>
@@ -21,8 +22,9 @@ class ReplayLibrary {
   static constexpr const char* kFolderName = "replays";
   static constexpr std::size_t kDateLength = 15;  // YYYYMMDD-HHMMSS
 
-  explicit ReplayLibrary(std::string folder) : folder_(std::move(folder)) {}
+  explicit ReplayLibrary(std::string folder, std::size_t kept = kKept) : folder_(std::move(folder)), kept_(kept) {}
   const std::string& folder() const { return folder_; }
+  std::size_t kept() const { return kept_; }
 
   struct Entry {
     std::string path;
@@ -37,7 +39,7 @@ class ReplayLibrary {
   static bool isKept(std::string_view fileName);
   // The counter of a name taken in the same second ("..._France-Italy-2_1-0.replay": 2), 1 without.
   static int sameSecondCounter(std::string_view fileName);
-  // Removes the oldest unmarked replays until at most kKept remain; never `current`.
+  // Removes the oldest unmarked replays until at most kept() remain; never `current`.
   void rotate(const std::string& current) const;
 
   // A file stem from the local date and time and the sides: letters, digits and '-' only.
@@ -47,6 +49,7 @@ class ReplayLibrary {
 
  private:
   std::string folder_;
+  std::size_t kept_;
 };
 
 }  // namespace pa

@@ -50,8 +50,13 @@ bool isReplayInputName(std::string_view name) {
   return isKeyName(name);
 }
 
-ReplayRecorder::ReplayRecorder(Engine& engine, ReplayHooks hooks, std::string folder, std::string gameVersion)
-    : engine_(engine), hooks_(std::move(hooks)), folder_(std::move(folder)), gameVersion_(std::move(gameVersion)) {}
+ReplayRecorder::ReplayRecorder(Engine& engine, ReplayHooks hooks, std::string folder, std::string gameVersion,
+                               std::size_t kept)
+    : engine_(engine),
+      hooks_(std::move(hooks)),
+      folder_(std::move(folder)),
+      gameVersion_(std::move(gameVersion)),
+      kept_(kept) {}
 
 ReplayRecorder::~ReplayRecorder() {
   if (fd_ >= 0) {
@@ -121,7 +126,7 @@ void ReplayRecorder::sceneBuilding(int buildIndex, const std::string& name) {
 
   std::error_code ec;
   fs::create_directories(folder_, ec);
-  ReplayLibrary library(folder_);
+  ReplayLibrary library(folder_, kept_);
   const std::string base = ReplayLibrary::stem(std::time(nullptr), hooks_.sides ? hooks_.sides(engine_) : "");
   // A stem of its own in every form (scored, marked): a match of the same second that has
   // ended took the plain stem's scored name, and this one's must not collide with it.

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/session/ReplayFile.h"
 #include "platform/session/ReplayHooks.h"
+#include "platform/session/ReplayLibrary.h"
 
 namespace pa {
 
@@ -22,7 +23,9 @@ bool isReplayInputName(std::string_view name);
 
 class ReplayRecorder : public EngineSystem {
  public:
-  ReplayRecorder(Engine& engine, ReplayHooks hooks, std::string folder, std::string gameVersion);
+  // `kept`: how many unmarked replays the folder keeps (the newest).
+  ReplayRecorder(Engine& engine, ReplayHooks hooks, std::string folder, std::string gameVersion,
+                 std::size_t kept = ReplayLibrary::kKept);
   ~ReplayRecorder() override;
 
   void sceneUnloading(Scene&) override { finish(); }
@@ -49,6 +52,7 @@ class ReplayRecorder : public EngineSystem {
   ReplayHooks hooks_;
   std::string folder_;
   std::string gameVersion_;
+  std::size_t kept_;
   std::string path_;
   std::string stem_;
   std::string base_;  // the stem before a same-second counter
