@@ -5,7 +5,7 @@
 # validates the desktop entry and the software-centre metadata with desktop-file-utils and
 # appstream, and the window's class and icon with x11-utils (xprop) under Xvfb. Internet play
 # finds its path with libnice (ICE); the lobby signs relay credentials with OpenSSL's libcrypto;
-# the tests run a coturn of their own as the relay. clang and its runtimes (libFuzzer) build the
+# the tests run a coturn of their own as the relay, in a network namespace set up with iproute2. clang and its runtimes (libFuzzer) build the
 # fuzz targets that ./test.sh runs; clang-format is the layout check .ci/run makes (tools/format-check).
 set -euo pipefail
 
@@ -14,7 +14,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libepoxy-dev libgl-dev libgl1-mesa-dri libglm-dev libbullet-dev libpugixml-dev libsqlite3-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libsndfile1-dev libenet-dev
-  libnice-dev libssl-dev coturn
+  libnice-dev libssl-dev coturn iproute2
   fonts-dejavu-core xvfb xauth x11-utils libgtest-dev libbenchmark-dev
   dpkg-dev file desktop-file-utils appstream
   clang libclang-rt-dev clang-format
