@@ -83,7 +83,7 @@ class Net:
         # The rest of the internet: a default route into a cable whose far end answers nothing.
         # A real relay's datagram to a private address (a home's own candidate) goes out and is
         # lost; without this route the internet's kernel refused such a send outright, and
-        # coturn's relay endpoint stopped relaying after the refusal.
+        # coturn then passed next to nothing on that allocation (docs/netplay.md).
         run(["ip", "-n", net, "link", "add", "rest", "type", "veth", "peer", "name", "rest1"])
         run(["ip", "-n", net, "addr", "add", SINK + "/30", "dev", "rest"])
         for dev in ("rest", "rest1"):
@@ -490,7 +490,7 @@ def write(args, results, strange, elapsed):
                           "\"%s\" on the host and \"%s\" on the guest" % (kinds[0], kinds[1], r["host"]["end"],
                                                                            r["guest"]["end"]))
         else:
-            extras.append("- coturn killed 20 s into a relayed match (%s / %s, both --relay-only on the host): "
+            extras.append("- coturn killed 20 s into a relayed match (%s / %s, the host with --relay-only): "
                           "\"connection lost\" after %s on the host and %s on the guest (within %g s: %s)" % (
                               kinds[0], kinds[1], "%.2f s" % r["host"]["lost"] if r["host"]["lost"] else "never",
                               "%.2f s" % r["guest"]["lost"] if r["guest"]["lost"] else "never", LOST_WITHIN,
