@@ -39,6 +39,7 @@ run, wait_for = netlab.run, netlab.wait_for
 KINDS = ("endpoint-independent", "address-restricted", "symmetric")
 PAIRS = [(a, b) for i, a in enumerate(KINDS) for b in KINDS[i:]]
 SERVICES = "198.19.0.1"
+SINK, SINK_GATEWAY = "198.19.255.1", "198.19.255.2"
 LOBBY_PORT = 47120
 HOME, ROUTER_LAN = "192.168.1.2", "192.168.1.1"
 LOST_WITHIN = netlab.LOST_WITHIN
@@ -79,6 +80,16 @@ class Net:
         net = self.ns["net"]
         run(["ip", "-n", net, "addr", "add", SERVICES + "/32", "dev", "lo"])
         run(["ip", "netns", "exec", net, "sysctl", "-qw", "net.ipv4.ip_forward=1"])
+        # The rest of the internet: a default route into a cable whose far end answers nothing.
+        # A real relay's datagram to a private address (a home's own candidate) goes out and is
+        # lost; without this route the internet's kernel refused such a send outright, and
+        # coturn then passed next to nothing on that allocation (docs/netplay.md).
+        run(["ip", "-n", net, "link", "add", "rest", "type", "veth", "peer", "name", "rest1"])
+        run(["ip", "-n", net, "addr", "add", SINK + "/30", "dev", "rest"])
+        for dev in ("rest", "rest1"):
+            run(["ip", "-n", net, "link", "set", dev, "up"])
+        run(["ip", "-n", net, "neigh", "add", SINK_GATEWAY, "lladdr", "02:00:00:00:00:01", "dev", "rest"])
+        run(["ip", "-n", net, "route", "add", "default", "via", SINK_GATEWAY, "dev", "rest"])
         for k, (side, kind) in enumerate((("a", kinds[0]), ("b", kinds[1]))):
             router, home = self.ns["r" + side], self.ns[side]
             wan_net, wan_router = "198.18.%d.1" % k, "198.18.%d.2" % k
@@ -479,7 +490,7 @@ def write(args, results, strange, elapsed):
                           "\"%s\" on the host and \"%s\" on the guest" % (kinds[0], kinds[1], r["host"]["end"],
                                                                            r["guest"]["end"]))
         else:
-            extras.append("- coturn killed 20 s into a relayed match (%s / %s, both --relay-only on the host): "
+            extras.append("- coturn killed 20 s into a relayed match (%s / %s, the host with --relay-only): "
                           "\"connection lost\" after %s on the host and %s on the guest (within %g s: %s)" % (
                               kinds[0], kinds[1], "%.2f s" % r["host"]["lost"] if r["host"]["lost"] else "never",
                               "%.2f s" % r["guest"]["lost"] if r["guest"]["lost"] else "never", LOST_WITHIN,
