@@ -296,7 +296,8 @@ for k in range(40):
     if a == "ERROR unknown": unknown += 1
     elif a == "ERROR limit": limits += 1
     elif a.startswith("RELAY"): found += 1
-alive = exchange(b"HOST 0.9.0\n", "198.19.0.1")
+# Still serving: a HOST from an address of its own (the guesser's is under its limit for a minute).
+alive = exchange(b"HOST 0.9.0\n", "198.19.3.1")
 print(repr((answers, unknown, limits, found, alive.startswith("CODE"))))
 '''
     try:
