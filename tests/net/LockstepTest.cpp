@@ -152,7 +152,7 @@ TEST(LockstepTest, ALongerDelayFromAnAgreedTickHoldsTheLastPressOverTheGap) {
 
 TEST(NetMessageTest, EveryMessageReadsBackAndDamagedBytesAreNoMessage) {
   const std::vector<netmsg::Message> all = {
-      netmsg::Hello{netmsg::kProtocol, "0.9.0", 0x1234567890abcdefull},
+      netmsg::Hello{netmsg::kProtocol, "0.9.0", 0x1234567890abcdefull, {1, 0xfedcba9876543210ull}},
       netmsg::Refuse{"refused: another version"},
       netmsg::Setup{{{"team", "Italy"}, {"stadium", "3"}}},
       netmsg::Ready{true},
