@@ -446,9 +446,13 @@ std::string OnlineMenu::whyText(Engine& engine, const OnlineSession& s) {
       return text(engine, "online.why.unidentified");
     case R::LeftEarly:
       return text(engine, "online.why.left_early");
-    case R::PeerRefused:
-      // The other side's own line, as its game worded it.
-      return upper(s.detail());
+    case R::PeerRefused: {
+      // The other side's own line, as its game worded it, without its "refused: " (the
+      // screen says that already).
+      std::string line = s.detail();
+      if (line.rfind("refused: ", 0) == 0) line.erase(0, 9);
+      return upper(line);
+    }
     case R::NoAnswer:
       return text(engine, "online.why.no_answer");
     case R::NotStartable:

@@ -18,7 +18,9 @@
 #include "match/OnlineMatchHUD.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Engine.h"
+#include "platform/net/NetLink.h"
 #include "platform/resources/Resources.h"
+#include "platform/session/NetMessage.h"
 #include "platform/session/OnlineSession.h"
 #include "platform/ui/Text.h"
 #include "presentation/KickOffSides.h"
@@ -199,6 +201,33 @@ TEST(OnlineRefusalTest, NoLinkAndNoAnswerAreSaidInThePlayersLanguage) {
     // A command-line run ends with the code of this ending.
     EXPECT_EQ(side.engine.quitCode(), c.host ? OnlineSession::kExitNoPlace : OnlineSession::kExitNoAnswer);
   }
+}
+
+// A host that refuses without a word of its own: the guest's screen says "REFUSED: " once,
+// then the host's reason.
+TEST(OnlineRefusalTest, TheOtherSidesRefusalIsSaidOnce) {
+  const std::uint16_t port = freePort();
+  std::string error;
+  auto fake = net::NetLink::listen(port, error);
+  ASSERT_TRUE(fake) << error;
+  Side guest;
+  OnlineRequest r;
+  r.join = true;
+  r.port = port;
+  r.address = "127.0.0.1";
+  guest.open(r, "France");
+  bool said = false;
+  for (int i = 0; i < 3000 && guest.menu->mode != OnlineMenu::Mode::Message; ++i) {
+    fake->service(0);
+    if (!said && fake->state() == net::NetLink::State::Connected) {
+      said = fake->send(net::Channel::Reliable,
+                        netmsg::encode(netmsg::Refuse{"refused: the other side has other team files"}));
+    }
+    guest.engine.tick(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  ASSERT_EQ(guest.menu->mode, OnlineMenu::Mode::Message);
+  EXPECT_EQ(guest.menu->body->text, "REFUSED: THE OTHER SIDE HAS OTHER TEAM FILES");
 }
 
 // A guest whose data differs from the host's in any file the match reads (here a copy of the
