@@ -2,6 +2,8 @@
 // hand (packets lost, late, repeated, forged), and the wire messages' bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/session/Lockstep.h"
@@ -167,12 +169,15 @@ TEST(LockstepTest, ATapWhileTheDelayShrinksPlaysOnBothSides) {
     }
     ASSERT_GT(w.playedA[0].size(), 40u);
     const std::size_t n = std::min(w.playedA[0].size(), w.playedB[0].size());
-    int heard = 0;
+    std::vector<int> heardAt;
     for (std::size_t i = 0; i < n; ++i) {
       ASSERT_EQ(w.playedA[0][i], w.playedB[0][i]) << "tick " << i + 1;
-      heard += (w.playedA[0][i] & 0x4) != 0;
+      if (w.playedA[0][i] & 0x4) heardAt.push_back(static_cast<int>(i) + 1);
     }
-    EXPECT_EQ(heard, 1);
+    // Six ticks later before the change, two after; the taps of ticks 20-24 all play at 26,
+    // the first tick the new delay reaches.
+    const int want = tapAt < 20 ? tapAt + 6 : std::max(tapAt + 2, 26);
+    EXPECT_EQ(heardAt, std::vector<int>{want});
     // Side B held its button throughout: after its first six ticks it never let go.
     for (std::size_t i = 6; i < n; ++i) ASSERT_EQ(w.playedA[1][i], 0x1) << "tick " << i + 1;
   }
@@ -181,6 +186,8 @@ TEST(LockstepTest, ATapWhileTheDelayShrinksPlaysOnBothSides) {
 TEST(NetMessageTest, EveryMessageReadsBackAndDamagedBytesAreNoMessage) {
   const std::vector<netmsg::Message> all = {
       netmsg::Hello{netmsg::kProtocol, "0.9.0", 0x1234567890abcdefull, {1, 0xfedcba9876543210ull}},
+      // The protocol before, whose Hello had no parts: read, so its peer is refused by version.
+      netmsg::Hello{netmsg::kProtocol - 1, "0.8.0", 5, {}},
       netmsg::Refuse{"refused: another version"},
       netmsg::Setup{{{"team", "Italy"}, {"stadium", "3"}}},
       netmsg::Ready{true},

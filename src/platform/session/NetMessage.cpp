@@ -70,6 +70,7 @@ void put(Writer& w, const Hello& m) {
   w.u32(m.protocol);
   w.text(m.gameVersion);
   w.u64(m.dataHash);
+  if (m.protocol == kProtocol - 1) return;  // the protocol before this one had no parts
   w.u8(static_cast<std::uint8_t>(m.dataParts.size()));
   for (std::uint64_t h : m.dataParts) w.u64(h);
 }
@@ -112,7 +113,7 @@ void put(Writer& w, const Done& m) {
 bool get(Reader& r, Hello& m) {
   if (!r.u32(m.protocol) || !r.text(m.gameVersion, kMaxText) || !r.u64(m.dataHash)) return false;
   // The protocol before this one ended here: such a peer is refused by its version, not lost.
-  if (m.protocol == kProtocol - 1 && r.done()) return true;
+  if (m.protocol == kProtocol - 1) return true;
   std::uint8_t n = 0;
   if (!r.u8(n) || n > kMaxDataParts) return false;
   m.dataParts.resize(n);
