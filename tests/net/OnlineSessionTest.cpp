@@ -254,6 +254,8 @@ TEST(OnlineEndingsTest, EachEndingQuitsWithItsOwnCode) {
       {E::Desync, R::EndedApart, 11},     {E::Refused, R::OtherVersion, 12}, {E::Refused, R::OtherData, 12},
       {E::Refused, R::PeerRefused, 12},   {E::Failed, R::NoAnswer, 13},     {E::PeerLeft, R::PeerLeft, 15},
       {E::Left, R::Left, 16},             {E::Failed, R::NotStartable, 17}, {E::Failed, R::NoGuest, 18},
+      // A failure with no reason of its own is still a failure.
+      {E::Failed, R::None, 1},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(OnlineSession::exitCode(c.end, c.why), c.code) << static_cast<int>(c.end) << "/" << static_cast<int>(c.why);
