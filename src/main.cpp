@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
       request.hostCode = options.hostCode;
       request.code = options.joinCode;
       request.relayOnly = options.relayOnly;
+      request.waitSeconds = options.waitSeconds;
       request.port = options.hostPort ? *options.hostPort : options.joinPort;
       request.address = options.join;
       request.autoReady = options.autoplay || !options.inputScript.empty();

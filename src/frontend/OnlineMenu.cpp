@@ -141,11 +141,13 @@ void OnlineMenu::Host() {
   const std::uint16_t port = request_.host && request_.port ? request_.port : net::kDefaultPort;
   auto s = OnlineSession::host(engine(), hooks(), port, error, &failure);
   if (!s) {
-    message(text(engine(), "online.cannot_host") + failureText(engine(), failure, std::to_string(port)));
+    message(text(engine(), "online.cannot_host") + failureText(engine(), failure, std::to_string(port)),
+            OnlineSession::kExitNoPlace);
     return;
   }
   s->setBlocking(request_.blocking);
   s->setQuitWhenOver(request_.quitWhenOver);
+  s->setWaitLimit(request_.waitSeconds);
   engine().addSystem(s);
   // A window always asks for a code; a command line only when told (a LAN test asks no lobby).
   if ((!request_.host || request_.hostCode) && !OnlineCode::host(engine(), s->port(), request_.relayOnly) &&
@@ -172,7 +174,7 @@ void OnlineMenu::Join() {
 void OnlineMenu::joinByCode(const std::string& code) {
   if (session(engine()) || OnlineCode::of(engine()) || !hooks) return;
   if (!OnlineCode::join(engine(), code, request_.relayOnly, request_.blocking)) {
-    message(text(engine(), "online.code.no_lobby"));
+    message(text(engine(), "online.code.no_lobby"), OnlineSession::kExitNoCode);
     return;
   }
   code_ = code;
@@ -189,7 +191,7 @@ void OnlineMenu::followCode() {
   if (c->rendezvous().stage() == Stage::Failed) {
     const std::string why = c->errorText();
     OnlineCode::drop(engine());
-    message(why);
+    message(why, OnlineSession::kExitNoCode);
     return;
   }
   if (c->rendezvous().stage() != Stage::Connected) return;
@@ -197,7 +199,7 @@ void OnlineMenu::followCode() {
   auto s = OnlineSession::join(engine(), hooks(), "127.0.0.1", c->rendezvous().bridgePort(), error);
   if (!s) {
     OnlineCode::drop(engine());
-    message(text(engine(), "online.cannot_join") + upper(error));
+    message(text(engine(), "online.cannot_join") + upper(error), OnlineSession::kExitNoPlace);
     return;
   }
   s->setBlocking(request_.blocking);
@@ -218,14 +220,15 @@ void OnlineMenu::connect() {
   std::string host;
   std::uint16_t port = net::kDefaultPort;
   if (!net::splitAddress(address, host, port)) {
-    message(text(engine(), "online.no_address"));
+    message(text(engine(), "online.no_address"), OnlineSession::kExitNoPlace);
     return;
   }
   std::string error;
   net::NetLink::Failure failure = net::NetLink::Failure::None;
   auto s = OnlineSession::join(engine(), hooks(), host, port, error, &failure);
   if (!s) {
-    message(text(engine(), "online.cannot_join") + failureText(engine(), failure, upper(host)));
+    message(text(engine(), "online.cannot_join") + failureText(engine(), failure, upper(host)),
+            OnlineSession::kExitNoPlace);
     return;
   }
   engine().settings().setString(kAddressKey, address);
@@ -244,7 +247,7 @@ void OnlineMenu::Back() {
     return;
   }
   dropSession(engine());
-  if (request_.quitWhenOver) engine().requestQuit(OnlineSession::exitCode(OnlineSession::End::Left));
+  if (request_.quitWhenOver) engine().requestQuit(OnlineSession::kExitLeft);
   mode = Mode::Choose;
   message_.clear();
   show();
@@ -269,12 +272,12 @@ void OnlineMenu::Ready() {
   show();
 }
 
-void OnlineMenu::message(const std::string& text, bool echo) {
+void OnlineMenu::message(const std::string& text, int exitCode, bool echo) {
   message_ = text;
   mode = Mode::Message;
   if (request_.quitWhenOver) {
     if (echo) std::fprintf(stderr, "pitcharcade: online: %s\n", text.c_str());
-    engine().requestQuit(OnlineSession::exitCode(OnlineSession::End::Failed));
+    engine().requestQuit(exitCode);
   }
   show();
 }
@@ -382,9 +385,11 @@ void OnlineMenu::update() {
     using Phase = OnlineSession::Phase;
     if (s->phase() == Phase::Over) {
       const std::string why = endText(engine(), *s);
+      const OnlineSession::End end = s->end();
+      const OnlineSession::Reason reason = s->reason();
       dropSession(engine());
       // The session has said it on stderr already.
-      message(why.empty() ? text(engine(), "online.end.lost") : why, false);
+      message(why.empty() ? text(engine(), "online.end.lost") : why, OnlineSession::exitCode(end, reason), false);
       return;
     }
     if (s->phase() == Phase::Lobby) {
@@ -433,18 +438,27 @@ std::string OnlineMenu::whyText(Engine& engine, const OnlineSession& s) {
       return text(engine, "online.why.version_theirs") + upper(s.detail()) + text(engine, "online.why.version_ours") +
              PA_VERSION;
     case R::OtherData:
+      // The part that differs, when the session could name it.
+      if (s.detail() == "teams" || s.detail() == "clips" || s.detail() == "rigs")
+        return text(engine, "online.why.other_" + s.detail());
       return text(engine, "online.why.other_data");
     case R::Unidentified:
       return text(engine, "online.why.unidentified");
     case R::LeftEarly:
       return text(engine, "online.why.left_early");
-    case R::PeerRefused:
-      // The other side's own line, as its game worded it.
-      return upper(s.detail());
+    case R::PeerRefused: {
+      // The other side's own line, as its game worded it, without its "refused: " (the
+      // screen says that already).
+      std::string line = s.detail();
+      if (line.rfind("refused: ", 0) == 0) line.erase(0, 9);
+      return upper(line);
+    }
     case R::NoAnswer:
       return text(engine, "online.why.no_answer");
     case R::NotStartable:
       return text(engine, "online.why.not_startable");
+    case R::NoGuest:
+      return text(engine, "online.why.no_guest");
     default:
       return {};
   }

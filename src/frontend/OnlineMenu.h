@@ -33,6 +33,7 @@ struct OnlineRequest {
   bool hostCode = false;      // the host also asks the lobby for a match code
   std::string code;           // the guest joins by this match code
   bool relayOnly = false;     // a match by code goes through the relay
+  double waitSeconds = 0.0;   // a host gives up after this long with no guest (0: never)
 };
 
 // The LAN beacon is on (a window, or --lan-beacon): a host says on its networks that it
@@ -113,7 +114,8 @@ class OnlineMenu : public Component {
   void show();
   // Shows `text` instead of the screen; a run that ends with the screen also prints it, unless
   // `echo` is false (the session printed it).
-  void message(const std::string& text, bool echo = true);
+  // `exitCode`: what a command-line match that ends here exits with.
+  void message(const std::string& text, int exitCode, bool echo = true);
   void readKeys();
   // The beacon that fits the page: a host's announcer, a JOIN page's listener, or none.
   void tendBeacon();

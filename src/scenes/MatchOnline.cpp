@@ -16,26 +16,54 @@
 namespace pa {
 
 namespace {
-// A team file is a few kilobytes.
-constexpr std::size_t kMaxTeamFileBytes = 256 * 1024;
-}  // namespace
+// The largest data file the match reads (a clip library is some tens of kilobytes).
+constexpr std::size_t kMaxDataFileBytes = 4 * 1024 * 1024;
 
-std::uint64_t teamDataHash() {
+// The files of one part, by name within `folder`, each with its bytes (or a mark that it is
+// missing); `kind` keeps two parts' hashes apart.
+std::uint64_t hashFiles(const std::string& assets, std::string_view kind, const std::vector<std::string>& files) {
   StateHash h;
-  for (const char* team : kTeamNames) {
+  h.add(kind);
+  for (const std::string& file : files) {
     std::string bytes, error;
-    h.add(std::string_view(team));
-    if (readRegularFile(assetDirectory() + "/Teams/" + team + ".xml", kMaxTeamFileBytes, bytes, error))
+    h.add(std::string_view(file));
+    if (readRegularFile(assets + "/" + file, kMaxDataFileBytes, bytes, error)) {
+      h.add(static_cast<std::uint32_t>(1));
       h.add(std::string_view(bytes));
+    } else {
+      h.add(static_cast<std::uint32_t>(0));
+    }
   }
   return h.value();
 }
+}  // namespace
+
+std::vector<OnlineHooks::DataPart> matchDataParts(const std::string& assets) {
+  std::vector<std::string> teams;
+  for (const char* team : kTeamNames) teams.push_back(std::string("Teams/") + team + ".xml");
+  // The figures' clips and their event times (a kick's contact, a step) and the rig they move.
+  const std::vector<std::string> clips = {"animations/player.xml", "animations/goalkeeper.xml"};
+  const std::vector<std::string> rigs = {"rigs/figure.xml"};
+  return {{"teams", "team files", hashFiles(assets, "teams", teams)},
+          {"clips", "animation clips", hashFiles(assets, "clips", clips)},
+          {"rigs", "figure rigs", hashFiles(assets, "rigs", rigs)}};
+}
 
 OnlineHooks matchOnlineHooks() {
+  return matchOnlineHooksFrom(assetDirectory());
+}
+
+OnlineHooks matchOnlineHooksFrom(const std::string& assets) {
   OnlineHooks o;
   o.gameVersion = PA_VERSION;
-  o.dataHash = teamDataHash();
-  o.dataName = "team files";
+  o.dataParts = matchDataParts(assets);
+  StateHash all;
+  for (const auto& part : o.dataParts) {
+    all.add(static_cast<std::uint32_t>(part.hash >> 32));
+    all.add(static_cast<std::uint32_t>(part.hash));
+  }
+  o.dataHash = all.value();
+  o.dataName = "game data";
   // Forward, back, left, right, pass, shoot: person 1's buttons, then person 2's.
   for (int side = 0; side < 2; ++side) {
     const names::PersonButtons& b = side == 0 ? names::kPerson1 : names::kPerson2;

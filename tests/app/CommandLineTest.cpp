@@ -58,6 +58,9 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
                                "--record-video goal.avi", "--frames 0 --record-video goal.mp4",
                                "--join-code KQ0-4XM", "--join-code", "--host-code --join-code KQ7-4XM",
                                "--join 10.0.0.1 --join-code KQ7-4XM", "--host --relay-only",
+                               // A wait is a host's, of a number of seconds above 0 and up to a day.
+                               "--join 127.0.0.1 --wait 5", "--wait 5", "--host --wait 0", "--host --wait nan",
+                               "--host --wait 86401", "--host --wait",
                                "--set TimeMatch=0" + store, "--set fame=-1" + store, "--set fame=12abc" + store,
                                // The game's own flag: a kind it has not, or no bot to play it.
                                "--competition friendly --autoplay" + store, "--competition" + store,
@@ -118,14 +121,14 @@ TEST(CommandLineTest, AStoreOnAFullDiskSaysTheDiskIsFull) {
             "code 1\n");
 }
 
-// A headless guest whose host never answers says so in one line and exits 1, as every online
-// ending but a match played to its end does (loopback, a port nobody hosts on; ~10 s of waiting).
-TEST(CommandLineTest, AHeadlessJoinThatFindsNoHostExitsOne) {
+// A headless guest whose host never answers says so in one line and exits with that ending's
+// code (loopback, a port nobody hosts on; ~10 s of waiting).
+TEST(CommandLineTest, AHeadlessJoinThatFindsNoHostSaysSoAndExitsThirteen) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
   const GameRun r = runGame("--headless --autoplay --data-dir " + dir + " --join 127.0.0.1:" + std::to_string(test::freePort()),
                             "timeout 60 ");
-  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_EQ(r.code, 13) << r.out;
   EXPECT_EQ(r.out, "pitcharcade: online: no answer from the host\n");
   std::filesystem::remove_all(dir);
 }
@@ -330,6 +333,8 @@ TEST(CommandLineTest, ParsesFlags) {
   EXPECT_EQ(parseCommandLine({"--host", "47200", "--host-code"}).options.hostPort, std::uint16_t{47200});
   EXPECT_EQ(parseCommandLine({"--host-code", "--host", "47200"}).options.hostPort, std::uint16_t{47200});
   EXPECT_EQ(parseCommandLine({"--host-code"}).options.hostPort, std::uint16_t{47110});
+  EXPECT_EQ(parseCommandLine({"--host", "--wait", "2.5"}).options.waitSeconds, 2.5);
+  EXPECT_EQ(parseCommandLine({"--host-code", "--wait", "86400"}).options.waitSeconds, 86400.0);
   // Both lengths stop at the same bound: a billion seconds.
   struct Length {
     const char* flag;

@@ -4,19 +4,27 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "FreePort.h"
+#include "TempDir.h"
 #include "frontend/OnlineMenu.h"
 #include "match/OnlineMatchHUD.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Engine.h"
+#include "platform/net/NetLink.h"
+#include "platform/resources/Resources.h"
+#include "platform/session/NetMessage.h"
 #include "platform/session/OnlineSession.h"
 #include "platform/ui/Text.h"
 #include "presentation/KickOffSides.h"
+#include "scenes/MatchOnline.h"
 #include "scenes/SceneTable.h"
 #include "texts/Texts.h"
 
@@ -180,6 +188,7 @@ TEST(OnlineRefusalTest, NoLinkAndNoAnswerAreSaidInThePlayersLanguage) {
     r.join = !c.host;
     r.port = c.host ? port : freePort();
     r.address = "127.0.0.1";
+    r.quitWhenOver = true;
     side.open(r, "France");
     side.engine.tick(1.0f / 60.0f);  // the screen hosts or joins as it starts
     if (OnlineMenu::session(side.engine)) side.session().setTimeouts(0.05, 0.2);
@@ -189,6 +198,101 @@ TEST(OnlineRefusalTest, NoLinkAndNoAnswerAreSaidInThePlayersLanguage) {
     }
     ASSERT_EQ(side.menu->mode, OnlineMenu::Mode::Message);
     EXPECT_EQ(side.menu->body->text, c.says);
+    // A command-line run ends with the code of this ending.
+    EXPECT_EQ(side.engine.quitCode(), c.host ? OnlineSession::kExitNoPlace : OnlineSession::kExitNoAnswer);
+  }
+}
+
+// A host that refuses without a word of its own: the guest's screen says "REFUSED: " once,
+// then the host's reason.
+TEST(OnlineRefusalTest, TheOtherSidesRefusalIsSaidOnce) {
+  const std::uint16_t port = freePort();
+  std::string error;
+  auto fake = net::NetLink::listen(port, error);
+  ASSERT_TRUE(fake) << error;
+  Side guest;
+  OnlineRequest r;
+  r.join = true;
+  r.port = port;
+  r.address = "127.0.0.1";
+  guest.open(r, "France");
+  bool said = false;
+  for (int i = 0; i < 3000 && guest.menu->mode != OnlineMenu::Mode::Message; ++i) {
+    fake->service(0);
+    if (!said && fake->state() == net::NetLink::State::Connected) {
+      said = fake->send(net::Channel::Reliable,
+                        netmsg::encode(netmsg::Refuse{"refused: the other side has other team files"}));
+    }
+    guest.engine.tick(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  ASSERT_EQ(guest.menu->mode, OnlineMenu::Mode::Message);
+  EXPECT_EQ(guest.menu->body->text, "REFUSED: THE OTHER SIDE HAS OTHER TEAM FILES");
+}
+
+// A guest whose data differs from the host's in any file the match reads (here a copy of the
+// assets with one change) is refused at the handshake, told which data, in its language.
+TEST(OnlineRefusalTest, AnyDataTheMatchReadsThatDiffersIsRefusedAndNamed) {
+  namespace fs = std::filesystem;
+  const struct {
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* key;  // empty: the same data, let in
+    const char* english;
+    const char* polish;
+  } cases[] = {
+      {"", "", "", "", "", ""},
+      // A shot's contact a twentieth of a second later.
+      {"animations/player.xml", "t=\"0.4\" receiver=\"_eventShoot\"", "t=\"0.45\" receiver=\"_eventShoot\"",
+       "clips", "THE OTHER SIDE HAS OTHER ANIMATION CLIPS", "DRUGA STRONA MA INNE KLIPY ANIMACJI"},
+      {"animations/goalkeeper.xml", "<event t=\"", "<event t=\"0", "clips", "THE OTHER SIDE HAS OTHER ANIMATION CLIPS",
+       "DRUGA STRONA MA INNE KLIPY ANIMACJI"},
+      {"rigs/figure.xml", "<", " <", "rigs", "THE OTHER SIDE HAS OTHER FIGURE RIGS",
+       "DRUGA STRONA MA INNE SZKIELETY POSTACI"},
+      {"Teams/Spain.xml", "<", " <", "teams", "THE OTHER SIDE HAS OTHER TEAM FILES", "DRUGA STRONA MA INNE PLIKI DRUŻYN"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir copy;
+    for (const char* folder : {"Teams", "animations", "rigs"}) {
+      fs::copy(fs::path(assetDirectory()) / folder, copy.path / folder, fs::copy_options::recursive);
+    }
+    if (*c.file) {
+      std::ifstream in(copy.path / c.file);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::size_t at = bytes.find(c.from);
+      ASSERT_NE(at, std::string::npos);
+      bytes.replace(at, std::string(c.from).size(), c.to);
+      std::ofstream(copy.path / c.file, std::ios::trunc) << bytes;
+    }
+    Engine hostEngine{1, SettingsStore::inMemory()}, guestEngine{1, SettingsStore::inMemory()};
+    const std::uint16_t port = freePort();
+    std::string error;
+    auto host = OnlineSession::host(hostEngine, matchOnlineHooks(), port, error);
+    ASSERT_TRUE(host) << error;
+    auto guest = OnlineSession::join(guestEngine, matchOnlineHooksFrom(copy.path.string()), "127.0.0.1", port, error);
+    ASSERT_TRUE(guest) << error;
+    hostEngine.addSystem(host);
+    guestEngine.addSystem(guest);
+    for (int i = 0; i < 3000 && guest->phase() != OnlineSession::Phase::Over &&
+                    guest->phase() != OnlineSession::Phase::Lobby;
+         ++i) {
+      hostEngine.tick(1.0f / 60.0f);
+      guestEngine.tick(1.0f / 60.0f);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    if (!*c.key) {
+      EXPECT_EQ(guest->phase(), OnlineSession::Phase::Lobby);
+      continue;
+    }
+    ASSERT_EQ(guest->phase(), OnlineSession::Phase::Over);
+    EXPECT_EQ(guest->end(), OnlineSession::End::Refused);
+    EXPECT_EQ(guest->reason(), OnlineSession::Reason::OtherData);
+    EXPECT_EQ(guest->detail(), c.key);
+    EXPECT_EQ(OnlineMenu::whyText(guestEngine, *guest), c.english);
+    guestEngine.settings().setString(kLanguageKey, "Polish");
+    EXPECT_EQ(OnlineMenu::whyText(guestEngine, *guest), c.polish);
   }
 }
 

@@ -2,6 +2,8 @@
 // hand (packets lost, late, repeated, forged), and the wire messages' bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/session/Lockstep.h"
@@ -150,9 +152,42 @@ TEST(LockstepTest, ALongerDelayFromAnAgreedTickHoldsTheLastPressOverTheGap) {
   EXPECT_EQ(all, (std::vector<std::uint16_t>{0, 0, 1, 2, 3, 3, 3, 3, 4, 5, 6}));
 }
 
+// The delay shrinks (6 to 2 from tick 20): the ticks captured while the new delay catches up
+// have no frame of their own, and a one-tick tap there still reaches both sides' match, once.
+TEST(LockstepTest, ATapWhileTheDelayShrinksPlaysOnBothSides) {
+  for (int tapAt = 15; tapAt <= 26; ++tapAt) {
+    SCOPED_TRACE("tap at tick " + std::to_string(tapAt));
+    Wire w;
+    w.a = Lockstep(0, 6, 0x3f);
+    w.b = Lockstep(1, 6, 0x3f);
+    w.a.setDelay(20, 2);
+    w.b.setDelay(20, 2);
+    for (int t = 1; t <= 60; ++t) {
+      // The tap is what side A holds at the capture of that tick only.
+      const std::int64_t tick = w.a.next();
+      w.tick(tick == tapAt ? 0x4 : 0, 0x1, [](int) { return true; });
+    }
+    ASSERT_GT(w.playedA[0].size(), 40u);
+    const std::size_t n = std::min(w.playedA[0].size(), w.playedB[0].size());
+    std::vector<int> heardAt;
+    for (std::size_t i = 0; i < n; ++i) {
+      ASSERT_EQ(w.playedA[0][i], w.playedB[0][i]) << "tick " << i + 1;
+      if (w.playedA[0][i] & 0x4) heardAt.push_back(static_cast<int>(i) + 1);
+    }
+    // Six ticks later before the change, two after; the taps of ticks 20-24 all play at 26,
+    // the first tick the new delay reaches.
+    const int want = tapAt < 20 ? tapAt + 6 : std::max(tapAt + 2, 26);
+    EXPECT_EQ(heardAt, std::vector<int>{want});
+    // Side B held its button throughout: after its first six ticks it never let go.
+    for (std::size_t i = 6; i < n; ++i) ASSERT_EQ(w.playedA[1][i], 0x1) << "tick " << i + 1;
+  }
+}
+
 TEST(NetMessageTest, EveryMessageReadsBackAndDamagedBytesAreNoMessage) {
   const std::vector<netmsg::Message> all = {
-      netmsg::Hello{netmsg::kProtocol, "0.9.0", 0x1234567890abcdefull},
+      netmsg::Hello{netmsg::kProtocol, "0.9.0", 0x1234567890abcdefull, {1, 0xfedcba9876543210ull}},
+      // The protocol before, whose Hello had no parts: read, so its peer is refused by version.
+      netmsg::Hello{netmsg::kProtocol - 1, "0.8.0", 5, {}},
       netmsg::Refuse{"refused: another version"},
       netmsg::Setup{{{"team", "Italy"}, {"stadium", "3"}}},
       netmsg::Ready{true},

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "FreePort.h"
+#include "RunGame.h"
 #include "TempDir.h"
+#include "platform/net/NetLink.h"
 
 namespace pa {
 namespace {
@@ -83,6 +85,30 @@ TEST(OnlineMatchTest, TwoProcessesPlayOneMatchToTheSameResultAndHashes) {
   // Nothing of the match reached either player's store.
   for (const fs::path& d : {host, guest}) {
     EXPECT_NE(std::system((bin + " --data-dir " + d.string() + " --get fame > /dev/null 2>&1").c_str()), 0);
+  }
+}
+
+// A headless run exits with the code of its ending, one line on stderr saying which: a host
+// alone past its --wait, a host whose port is taken.
+TEST(OnlineMatchTest, AHeadlessRunExitsWithTheCodeOfItsEnding) {
+  test::TempDir dir("pa-online-exit");
+  const std::string store = " --data-dir " + dir.path.string();
+  const std::uint16_t taken = test::freePort();
+  std::string error;
+  auto holder = net::NetLink::listen(taken, error);
+  ASSERT_TRUE(holder) << error;
+  const struct {
+    std::string args;
+    int code;
+    std::string says;
+  } cases[] = {
+      {"--host " + std::to_string(test::freePort()) + " --wait 0.5", 18, "online: no guest came in 0.5 s"},
+      {"--host " + std::to_string(taken), 14, "online: CANNOT HOST: PORT " + std::to_string(taken)},
+  };
+  for (const auto& c : cases) {
+    const test::GameRun r = test::runGame("--headless --autoplay " + c.args + store);
+    EXPECT_EQ(r.code, c.code) << c.args << ": " << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
   }
 }
 

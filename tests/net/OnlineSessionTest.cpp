@@ -241,13 +241,27 @@ TEST_F(OnlinePair, AQuietLineShowsAsWaitingThenEndsAsLost) {
 }
 
 // A run that ends with its session (a headless --host or --join) exits 0 only after a match
-// played to its end; every other ending asks for code 1.
-TEST(OnlineEndingsTest, EveryEndingButAFinishedMatchQuitsWithCodeOne) {
-  for (OnlineSession::End end : {OnlineSession::End::Refused, OnlineSession::End::Failed, OnlineSession::End::Lost,
-                                 OnlineSession::End::Left, OnlineSession::End::PeerLeft, OnlineSession::End::Desync}) {
-    EXPECT_EQ(OnlineSession::exitCode(end), 1) << static_cast<int>(end);
+// played to its end; every other ending has a code of its own, apart from the run's own 1-3.
+TEST(OnlineEndingsTest, EachEndingQuitsWithItsOwnCode) {
+  using E = OnlineSession::End;
+  using R = OnlineSession::Reason;
+  const struct {
+    E end;
+    R why;
+    int code;
+  } cases[] = {
+      {E::Finished, R::None, 0},          {E::Lost, R::Lost, 10},           {E::Desync, R::OutOfStep, 11},
+      {E::Desync, R::EndedApart, 11},     {E::Refused, R::OtherVersion, 12}, {E::Refused, R::OtherData, 12},
+      {E::Refused, R::PeerRefused, 12},   {E::Failed, R::NoAnswer, 13},     {E::PeerLeft, R::PeerLeft, 15},
+      {E::Left, R::Left, 16},             {E::Failed, R::NotStartable, 17}, {E::Failed, R::NoGuest, 18},
+      // A failure with no reason of its own is still a failure.
+      {E::Failed, R::None, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OnlineSession::exitCode(c.end, c.why), c.code) << static_cast<int>(c.end) << "/" << static_cast<int>(c.why);
   }
-  EXPECT_EQ(OnlineSession::exitCode(OnlineSession::End::Finished), 0);
+  EXPECT_EQ(OnlineSession::kExitNoPlace, 14);
+  EXPECT_EQ(OnlineSession::kExitNoCode, 19);
   // A guest whose host never answers.
   Machine guest;
   std::string error;
@@ -263,7 +277,34 @@ TEST(OnlineEndingsTest, EveryEndingButAFinishedMatchQuitsWithCodeOne) {
   EXPECT_EQ(session->end(), OnlineSession::End::Failed);
   EXPECT_EQ(session->reason(), OnlineSession::Reason::NoAnswer);
   EXPECT_TRUE(guest.engine.quitRequested());
-  EXPECT_EQ(guest.engine.quitCode(), 1);
+  EXPECT_EQ(guest.engine.quitCode(), OnlineSession::kExitNoAnswer);
+}
+
+// --wait: a host alone gives up when its wait runs out; one that has its guest plays on past it.
+TEST_F(OnlinePair, AHostsWaitRunsOutOnlyWithNoGuest) {
+  Machine lonely;
+  std::string error;
+  auto alone = OnlineSession::host(lonely.engine, hooks(), test::freePort(), error);
+  ASSERT_TRUE(alone) << error;
+  alone->setWaitLimit(0.3);
+  alone->setQuitWhenOver(true);
+  lonely.engine.addSystem(alone);
+  const auto began = std::chrono::steady_clock::now();
+  for (int i = 0; i < 3000 && !lonely.engine.quitRequested(); ++i) {
+    lonely.engine.tick(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_GE(std::chrono::steady_clock::now() - began, std::chrono::milliseconds(300));
+  EXPECT_EQ(alone->end(), OnlineSession::End::Failed);
+  EXPECT_EQ(alone->reason(), OnlineSession::Reason::NoGuest);
+  EXPECT_EQ(alone->message(), "no guest came in 0.3 s");
+  EXPECT_EQ(lonely.engine.quitCode(), OnlineSession::kExitNoGuest);
+
+  connect();
+  host.session->setWaitLimit(0.3);
+  startMatch();
+  runUntil([] { return false; }, 0.5);
+  EXPECT_EQ(host.session->phase(), OnlineSession::Phase::Playing);
 }
 
 TEST_F(OnlinePair, ADesyncEndsTheMatchOnBothSides) {

@@ -82,7 +82,7 @@ def inner(build, relay_only):
             dirs[side] = d
         failures = []
 
-        # Refusals first: they say why, and exit with the failure's code.
+        # Refusals first: they say why, and exit with the code of a match code not matched.
         for side, args, want in (("stray", ["--join-code", "ZZZ-ZZZ"], "code_unknown"),
                                  ("lost", ["--join-code", "ZZZ-ZZZ"], "no_lobby")):
             log = os.path.join(work, side + ".log")
@@ -90,7 +90,7 @@ def inner(build, relay_only):
                 r = subprocess.run([game, "--headless", "--events", "--autoplay", "--data-dir", dirs[side]] + args,
                                    stdout=out, stderr=subprocess.PIPE, text=True, timeout=60)
             got = [e["error"] for e in events(log, "online_code_error")]
-            if r.returncode == 0 or got != [want]:
+            if r.returncode != 19 or got != [want]:
                 failures.append("%s: exit %d, errors %s, wanted %s; stderr %s" % (side, r.returncode, got, want,
                                                                                    r.stderr.strip()))
 

@@ -1,6 +1,9 @@
 // A host waiting for its guest over loopback, and a peer that misbehaves before the match: it
 // must be sent away or ignored, and the host must go on waiting for the next one.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "EngineTicks.h"
+#include "FreePort.h"
 #include "platform/net/NetLink.h"
 #include "platform/session/NetMessage.h"
 #include "platform/session/OnlineSession.h"
@@ -145,6 +149,44 @@ TEST(OnlineBadPeer, TheLobbysKeepAliveGoesOutEveryQuarterSecondNotEveryFrame) {
   EXPECT_GT(frames, 10 * expected);  // the frames came much faster than the words
   EXPECT_GE(alive, expected - 1) << frames << " frames in " << seconds << " s";
   EXPECT_LE(alive, expected + 1) << frames << " frames in " << seconds << " s";
+}
+
+// A flood of garbage datagrams at a connected link: one service reads past all that came (not
+// only ENet's first batch of them), so the other side's packet behind them is not left to
+// wait while the socket's buffer overflows.
+TEST(OnlineBadPeer, OneServiceReadsPastABurstOfGarbageToTheRealPacket) {
+  const std::uint16_t port = test::freePort();
+  std::string error;
+  auto host = net::NetLink::listen(port, error);
+  ASSERT_TRUE(host) << error;
+  auto guest = net::NetLink::connect("127.0.0.1", port, error);
+  ASSERT_TRUE(guest) << error;
+  const auto until = Clock::now() + std::chrono::seconds(5);
+  while (Clock::now() < until && (host->state() != net::NetLink::State::Connected ||
+                                  guest->state() != net::NetLink::State::Connected)) {
+    host->service(1);
+    guest->service(1);
+  }
+  ASSERT_EQ(host->state(), net::NetLink::State::Connected);
+  // 400 datagrams: more than ENet reads in one call, fewer than any system's buffer holds.
+  const int raw = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(raw, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::vector<std::uint8_t> junk(64, 0xa5);
+  for (int i = 0; i < 400; ++i) {
+    junk[0] = static_cast<std::uint8_t>(i);
+    sendto(raw, junk.data(), junk.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+  }
+  close(raw);
+  ASSERT_TRUE(guest->send(net::Channel::Reliable, netmsg::encode(netmsg::Alive{})));
+  guest->service(0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  host->service(0);
+  EXPECT_EQ(host->takeReceived().size(), 1u);
+  EXPECT_EQ(host->state(), net::NetLink::State::Connected);
 }
 
 }  // namespace

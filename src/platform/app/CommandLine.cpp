@@ -42,6 +42,8 @@ const std::vector<FlagHelp>& flagHelp() {
       {"--join-code CODE", "join the online match of a match code (such as KQ7-4XM) through the lobby"},
       {"--relay-only", "with --host-code or --join-code: the match goes through the relay even when a direct "
                        "path exists"},
+      {"--wait SECONDS", "with --host or --host-code: give up after SECONDS (up to 86400) with no guest, with its "
+                         "own exit code and one line on stderr (without it a host waits for ever)"},
       {"--lan-beacon", "with --headless: a host announces itself on its networks and a JOIN page lists the hosts "
                        "it hears, as in a window (where the beacon is always on)"},
       {"--realtime", "with --headless: run at the wall clock's pace (60 frames a second) instead of as fast as it goes"},
@@ -63,6 +65,8 @@ namespace {
 // its ticks still fit every counter they go into.
 constexpr double kLongestRunSeconds = 1e9;
 constexpr std::int64_t kLongestRunFrames = static_cast<std::int64_t>(kLongestRunSeconds) * 60;
+// A host's wait for a guest: a day.
+constexpr double kLongestWaitSeconds = 86400.0;
 
 bool parseInt(const std::string& s, std::int64_t& out) {
   if (s.empty()) return false;
@@ -188,6 +192,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
       o.joinCode = *code;
     } else if (a == "--relay-only") {
       o.relayOnly = true;
+    } else if (a == "--wait") {
+      if (!value(v)) break;
+      double s = 0.0;
+      // Written so that "nan" fails too.
+      if (!parseDouble(v, s) || !(s > 0.0 && s <= kLongestWaitSeconds)) {
+        cl.error = "--wait needs a number of seconds above 0, up to 86400, not " + quoteValue(v);
+        break;
+      }
+      o.waitSeconds = s;
     } else if (a == "--lan-beacon") {
       o.lanBeacon = true;
     } else if (a == "--replay") {
@@ -257,6 +270,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
   }
   if (cl.error.empty() && o.online() && !o.replay.empty()) {
     cl.error = "--replay plays a recorded match: give no --host or --join with it";
+  }
+  if (cl.error.empty() && o.waitSeconds > 0.0 && !o.hostPort) {
+    cl.error = "--wait is how long a host waits for a guest: give --host or --host-code with it";
   }
   if (cl.error.empty() && o.relayOnly && !o.hostCode && o.joinCode.empty()) {
     cl.error = "--relay-only is for a match by code: give --host-code or --join-code too";

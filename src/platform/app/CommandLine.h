@@ -31,6 +31,7 @@ struct AppOptions {
   std::string joinCode;                   // --join-code CODE: the host's match code ("KQ7-4XM")
   bool relayOnly = false;                 // --relay-only: a match by code goes through the relay
   bool lanBeacon = false;                 // --lan-beacon: a headless run also uses the LAN beacon
+  double waitSeconds = 0.0;               // --wait SECONDS: a host gives up with no guest (0: never)
   bool online() const { return hostPort || !join.empty() || !joinCode.empty(); }
   bool realtime = false;                  // a headless run paced to the wall clock
 };

@@ -169,7 +169,17 @@ HelpPage helpPage(const std::string& program, const SceneManager& scenes, const 
         "before its end"},
        {"2", "a bad command line, a replay that cannot be played, or no display for a run without --headless (one "
              "line on stderr says why)"},
-       {"3", "a replay played to its end without the state hashes that show it played as recorded"}}});
+       {"3", "a replay played to its end without the state hashes that show it played as recorded"},
+       {"10", "an online match (--host, --join, headless) lost its connection"},
+       {"11", "an online match went out of step (both replays are kept)"},
+       {"12", "refused at the handshake: another version or other game data, on either side"},
+       {"13", "no answer from the host"},
+       {"14", "a port it cannot have or an address it cannot find"},
+       {"15", "the other side left the match"},
+       {"16", "this side left the match"},
+       {"17", "the host's match could not be started here"},
+       {"18", "no guest came within --wait SECONDS"},
+       {"19", "a match code the lobby could not match (unknown, expired, taken, or no lobby)"}}});
   if (!hooks.seeAlso.entries.empty()) {
     HelpSection& see = page.sections.emplace_back(HelpSection{hooks.seeAlso.heading, "SEE ALSO", false, {}, true});
     for (const auto& [head, text] : hooks.seeAlso.entries) see.entries.push_back({head, text});

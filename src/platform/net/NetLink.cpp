@@ -30,8 +30,13 @@ std::uint64_t nowMs() {
   return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// Datagrams a receive buffer holds: room for a flood's burst between two calls of service
+// (the system may grant less).
+constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+
 void harden(ENetHost* host) {
   host->checksum = enet_crc32;
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kReceiveBufferBytes);
   host->maximumPacketSize = NetLink::kMaxPacketBytes;
   host->maximumWaitingData = 4 * NetLink::kMaxPacketBytes;
 }
@@ -109,43 +114,57 @@ void NetLink::service(int waitMs) {
   if (!host_) return;
   ENetEvent event;
   int wait = waitMs < 0 ? 0 : waitMs;
-  while (enet_host_service(host_, &event, static_cast<enet_uint32>(wait)) > 0) {
+  // ENet reads at most kEnetBatch datagrams a call and says nothing of garbage: a call that read
+  // a whole batch may have left more behind (a flood), so it is called again, up to
+  // kMaxBatches, before the socket's buffer fills and the other side's datagrams are lost.
+  for (int batches = 0; batches < kMaxBatches; ++batches) {
+    const enet_uint32 before = host_->totalReceivedPackets;
+    const int got = enet_host_service(host_, &event, static_cast<enet_uint32>(wait));
     wait = 0;
-    switch (event.type) {
-      case ENET_EVENT_TYPE_CONNECT:
-        if (state_ == State::Waiting && !peer_) {
-          peer_ = event.peer;
-          enet_peer_timeout(peer_, 0, kPeerTimeoutMs, kPeerTimeoutMs);
-          state_ = State::Connected;
-        } else if (event.peer == peer_) {
-          state_ = State::Connected;
-        } else {
-          enet_peer_reset(event.peer);
-        }
-        break;
-      case ENET_EVENT_TYPE_RECEIVE: {
-        ENetPacket* p = event.packet;
-        const bool ours = event.peer == peer_ && state_ == State::Connected;
-        if (ours && event.channelID < kChannels && p->dataLength <= kMaxPacketBytes && admit()) {
-          Packet packet;
-          packet.channel = static_cast<Channel>(event.channelID);
-          packet.bytes.assign(p->data, p->data + p->dataLength);
-          received_.push_back(std::move(packet));
-        } else {
-          ++dropped_;
-        }
-        enet_packet_destroy(p);
-        break;
-      }
-      case ENET_EVENT_TYPE_DISCONNECT:
-        if (event.peer == peer_) {
-          peer_ = nullptr;
-          state_ = State::Closed;
-        }
-        break;
-      case ENET_EVENT_TYPE_NONE:
-        break;
+    if (got > 0) {
+      handle(event);
+      batches = 0;
+      continue;
     }
+    if (got < 0 || host_->totalReceivedPackets - before < kEnetBatch) break;
+  }
+}
+
+void NetLink::handle(const ENetEvent& event) {
+  switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT:
+      if (state_ == State::Waiting && !peer_) {
+        peer_ = event.peer;
+        enet_peer_timeout(peer_, 0, kPeerTimeoutMs, kPeerTimeoutMs);
+        state_ = State::Connected;
+      } else if (event.peer == peer_) {
+        state_ = State::Connected;
+      } else {
+        enet_peer_reset(event.peer);
+      }
+      break;
+    case ENET_EVENT_TYPE_RECEIVE: {
+      ENetPacket* p = event.packet;
+      const bool ours = event.peer == peer_ && state_ == State::Connected;
+      if (ours && event.channelID < kChannels && p->dataLength <= kMaxPacketBytes && admit()) {
+        Packet packet;
+        packet.channel = static_cast<Channel>(event.channelID);
+        packet.bytes.assign(p->data, p->data + p->dataLength);
+        received_.push_back(std::move(packet));
+      } else {
+        ++dropped_;
+      }
+      enet_packet_destroy(p);
+      break;
+    }
+    case ENET_EVENT_TYPE_DISCONNECT:
+      if (event.peer == peer_) {
+        peer_ = nullptr;
+        state_ = State::Closed;
+      }
+      break;
+    case ENET_EVENT_TYPE_NONE:
+      break;
   }
 }
 

@@ -11,6 +11,7 @@
 
 struct _ENetHost;
 struct _ENetPeer;
+struct _ENetEvent;
 
 namespace pa::net {
 
@@ -70,6 +71,9 @@ class NetLink {
   void waitAgain();
 
  private:
+  static constexpr unsigned kEnetBatch = 256;  // datagrams ENet reads in one call at most
+  static constexpr int kMaxBatches = 64;       // calls of one service while a flood goes on
+  void handle(const _ENetEvent& event);
   NetLink() = default;
   bool admit();
 

@@ -25,12 +25,21 @@ void Lockstep::capture(std::uint16_t frame) {
     delay_ = pendingDelay_;
     pendingAt_ = -1;
   }
+  if (next_ == capturedAt_) return;  // this tick's press is in already
+  capturedAt_ = next_;
+  const std::uint16_t bits = static_cast<std::uint16_t>(frame & validBits_);
   const std::int64_t target = next_ + delay_;
-  if (target <= localLast()) return;  // this tick's press is in already (or the delay shrank)
+  if (target <= localLast()) {
+    // A shorter delay: this tick's frame was sent already. What is held now goes into the next
+    // new frame with it, so a tap in these ticks plays (late) rather than never.
+    carried_ |= bits;
+    return;
+  }
   // A longer delay leaves ticks no press was taken for: they hold what the side held before.
   const std::uint16_t last = local_.empty() ? 0 : local_.back();
   while (localLast() < target - 1) local_.push_back(last);
-  local_.push_back(static_cast<std::uint16_t>(frame & validBits_));
+  local_.push_back(static_cast<std::uint16_t>(bits | carried_));
+  carried_ = 0;
 }
 
 bool Lockstep::ready() const {

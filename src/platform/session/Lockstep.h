@@ -30,7 +30,9 @@ class Lockstep {
   int delay() const { return delay_; }
 
   // The local side's frame as its devices hold it now, for tick next() + delay(). Once per
-  // tick: later calls for the same tick keep the first.
+  // tick: later calls for the same tick keep the first. While a shorter delay catches up (its
+  // ticks' frames were sent under the longer one) the frames are held together and played,
+  // all their presses in one, at the first tick the new delay reaches.
   void capture(std::uint16_t frame);
   // Both frames of next() are known.
   bool ready() const;
@@ -64,6 +66,8 @@ class Lockstep {
   std::int64_t next_ = 1;
   std::int64_t pendingAt_ = -1;
   int pendingDelay_ = 0;
+  std::int64_t capturedAt_ = 0;  // the tick of the last capture
+  std::uint16_t carried_ = 0;    // presses captured while a shorter delay caught up
   std::vector<std::uint16_t> local_;  // from tick localFirst_ on
   std::int64_t localFirst_ = 1;
   std::map<std::int64_t, std::uint16_t> remote_;

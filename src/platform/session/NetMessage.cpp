@@ -70,6 +70,9 @@ void put(Writer& w, const Hello& m) {
   w.u32(m.protocol);
   w.text(m.gameVersion);
   w.u64(m.dataHash);
+  if (m.protocol == kProtocol - 1) return;  // the protocol before this one had no parts
+  w.u8(static_cast<std::uint8_t>(m.dataParts.size()));
+  for (std::uint64_t h : m.dataParts) w.u64(h);
 }
 void put(Writer& w, const Refuse& m) {
   w.text(m.reason);
@@ -108,7 +111,16 @@ void put(Writer& w, const Done& m) {
 }
 
 bool get(Reader& r, Hello& m) {
-  return r.u32(m.protocol) && r.text(m.gameVersion, kMaxText) && r.u64(m.dataHash);
+  if (!r.u32(m.protocol) || !r.text(m.gameVersion, kMaxText) || !r.u64(m.dataHash)) return false;
+  // The protocol before this one ended here: such a peer is refused by its version, not lost.
+  if (m.protocol == kProtocol - 1) return true;
+  std::uint8_t n = 0;
+  if (!r.u8(n) || n > kMaxDataParts) return false;
+  m.dataParts.resize(n);
+  for (std::uint64_t& h : m.dataParts) {
+    if (!r.u64(h)) return false;
+  }
+  return true;
 }
 bool get(Reader& r, Refuse& m) {
   return r.text(m.reason, kMaxText);

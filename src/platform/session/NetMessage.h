@@ -14,16 +14,18 @@
 namespace pa::netmsg {
 
 // "PAN" and the protocol's version: a peer speaking another one is refused at once.
-inline constexpr std::uint32_t kProtocol = 0x50414e01u;
+inline constexpr std::uint32_t kProtocol = 0x50414e02u;
 inline constexpr std::size_t kMaxText = 200;               // a version, a refusal, a field's value
 inline constexpr std::size_t kMaxFields = 16;              // a side's choices before a match
 inline constexpr std::size_t kMaxHeaderBytes = 12 * 1024;  // a match's starting header
 inline constexpr std::size_t kMaxFrames = 64;              // tick inputs in one packet
+inline constexpr std::size_t kMaxDataParts = 16;           // the parts of the game's data in a Hello
 
 struct Hello {
   std::uint32_t protocol = kProtocol;
   std::string gameVersion;
-  std::uint64_t dataHash = 0;  // the game's data files (team files), so both play the same teams
+  std::uint64_t dataHash = 0;  // every data file the match reads, so both play the same match
+  std::vector<std::uint64_t> dataParts;  // the same in parts, to name the one that differs
 };
 struct Refuse {
   std::string reason;

@@ -15,9 +15,20 @@ OnlineSession::Heard OnlineSession::onHello(const netmsg::Hello& hello) {
     return Heard::Done;
   }
   if (hello.dataHash != hooks_.dataHash) {
-    const std::string line = "refused: the other side has other " + hooks_.dataName;
+    // The first part that differs names it; a peer that sent its parts otherwise gets the
+    // whole data's name.
+    std::string name = hooks_.dataName, key;
+    if (hello.dataParts.size() == hooks_.dataParts.size()) {
+      for (std::size_t i = 0; i < hooks_.dataParts.size(); ++i) {
+        if (hello.dataParts[i] == hooks_.dataParts[i].hash) continue;
+        name = hooks_.dataParts[i].name;
+        key = hooks_.dataParts[i].key;
+        break;
+      }
+    }
+    const std::string line = "refused: the other side has other " + name;
     send(netmsg::Refuse{line});
-    refused(Reason::OtherData, line);
+    refused(Reason::OtherData, line, key);
     return Heard::Done;
   }
   helloOk_ = true;

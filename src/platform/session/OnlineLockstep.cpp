@@ -201,7 +201,7 @@ void OnlineSession::sceneUnloading(Scene&) {
   }
   // What is still queued (the goodbye, the last hash) reaches the other side first.
   link_->close(end_ == End::Lost ? 0 : 200);
-  if (quitWhenOver_) engine_.requestQuit(exitCode(end_));
+  if (quitWhenOver_) engine_.requestQuit(exitCode(end_, reason_));
 }
 
 }  // namespace pa

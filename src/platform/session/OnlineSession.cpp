@@ -7,6 +7,15 @@
 
 namespace pa {
 
+namespace {
+// "30", "2.5": a wait as the person gave it.
+std::string secondsText(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", s);
+  return buf;
+}
+}  // namespace
+
 const char* OnlineSession::endName(End e) {
   switch (e) {
     case End::None:
@@ -27,6 +36,36 @@ const char* OnlineSession::endName(End e) {
       return "finished";
   }
   return "none";
+}
+
+int OnlineSession::exitCode(End end, Reason why) {
+  switch (end) {
+    case End::None:
+    case End::Finished:
+      return kExitFinished;
+    case End::Refused:
+      return kExitRefused;
+    case End::Lost:
+      return kExitLost;
+    case End::Left:
+      return kExitLeft;
+    case End::PeerLeft:
+      return kExitPeerLeft;
+    case End::Desync:
+      return kExitOutOfStep;
+    case End::Failed:
+      break;
+  }
+  switch (why) {
+    case Reason::NoAnswer:
+      return kExitNoAnswer;
+    case Reason::NoGuest:
+      return kExitNoGuest;
+    case Reason::NotStartable:
+      return kExitNotStarted;
+    default:
+      return 1;
+  }
 }
 
 std::shared_ptr<OnlineSession> OnlineSession::host(Engine& engine, OnlineHooks hooks, std::uint16_t port,
@@ -109,7 +148,7 @@ void OnlineSession::finish(End end, Reason why, std::string message, std::string
   }
   link_->close(end == End::Lost || end == End::Failed ? 0 : 200);
   if (agreed_ && end != End::Finished) engine_.scenes().loadScene(hooks_.titleScene);
-  if (quitWhenOver_) engine_.requestQuit(exitCode(end));
+  if (quitWhenOver_) engine_.requestQuit(exitCode(end, why));
 }
 
 void OnlineSession::refused(Reason why, const std::string& line, std::string detail) {
@@ -136,7 +175,9 @@ void OnlineSession::pump(int waitMs) {
     helloSent_ = true;
     lastHeard_ = now();
     connectedAt_ = lastHeard_;
-    send(netmsg::Hello{netmsg::kProtocol, hooks_.gameVersion, hooks_.dataHash});
+    netmsg::Hello hello{netmsg::kProtocol, hooks_.gameVersion, hooks_.dataHash, {}};
+    for (const auto& part : hooks_.dataParts) hello.dataParts.push_back(part.hash);
+    send(hello);
   }
   for (const auto& p : link_->takeReceived()) {
     if (phase_ == Phase::Over) break;
@@ -204,6 +245,10 @@ void OnlineSession::beginFrame(float) {
   }
   if (phase_ != Phase::Waiting && phase_ != Phase::Connecting && t - lastHeard_ > lostAfter_) {
     finish(End::Lost, Reason::Lost, "connection lost");
+    return;
+  }
+  if (role_ == Role::Host && phase_ == Phase::Waiting && !helloSent_ && waitLimit_ > 0.0 && t > waitLimit_) {
+    finish(End::Failed, Reason::NoGuest, "no guest came in " + secondsText(waitLimit_) + " s");
     return;
   }
   if (role_ == Role::Host && phase_ == Phase::Waiting && helloSent_ && t - connectedAt_ > kLostAfter) {

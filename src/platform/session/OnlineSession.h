@@ -30,6 +30,14 @@ struct OnlineHooks {
   // of a refusal ("the other side has other <dataName>").
   std::uint64_t dataHash = 0;
   std::string dataName = "game data";
+  // The same data in parts, in a fixed order (team files, clips, rigs...): a refusal names the
+  // first part that differs, by `name` in its log line and by `key` in detail() for the screens.
+  struct DataPart {
+    std::string key;
+    std::string name;
+    std::uint64_t hash = 0;
+  };
+  std::vector<DataPart> dataParts;
   // The input names each side presses in a match, in the same order for both (at most 16):
   // side 0 is the host's (home), side 1 the guest's. A machine's person plays with side 0's
   // names (person 1's keys, pad and touch controls) or its own side's.
@@ -50,7 +58,8 @@ class OnlineSession : public EngineSystem {
   enum class Reason : std::int32_t {
     None,
     OtherVersion,  // detail(): the other side's version (empty: another protocol altogether)
-    OtherData,     // the other side plays other data (OnlineHooks::dataHash)
+    OtherData,     // the other side plays other data (OnlineHooks::dataHash); detail(): the key of
+                   // the first part that differs (empty when none can be named)
     Unidentified,  // connected and never said who it is
     LeftEarly,     // went before the handshake
     PeerRefused,   // the other side refused this one; detail(): its line
@@ -61,6 +70,22 @@ class OnlineSession : public EngineSystem {
     PeerLeft,
     OutOfStep,   // detail(): the second whose state hashes differ
     EndedApart,  // the other side's match ended at another tick
+    NoGuest,     // a host's wait (setWaitLimit) ran out with no guest
+  };
+  // The exit code of a run that ends with its session (headless), one for each kind of ending;
+  // 1, 2 and 3 are the run's own (a failure, a bad command line, an unchecked replay).
+  enum ExitCode : int {
+    kExitFinished = 0,
+    kExitLost = 10,        // the connection was lost
+    kExitOutOfStep = 11,   // the two sides went out of step
+    kExitRefused = 12,     // refused at the handshake (version, data, or by the other side)
+    kExitNoAnswer = 13,    // no answer from the host
+    kExitNoPlace = 14,     // a port it cannot have, or an address it cannot find
+    kExitPeerLeft = 15,    // the other side left
+    kExitLeft = 16,        // this side left
+    kExitNotStarted = 17,  // the host's match could not be started here
+    kExitNoGuest = 18,     // a host's wait ran out with no guest
+    kExitNoCode = 19,      // a match code the lobby could not match
   };
   using Fields = std::vector<std::pair<std::string, std::string>>;
 
@@ -80,9 +105,9 @@ class OnlineSession : public EngineSystem {
                                              net::NetLink::Failure* failure = nullptr);
   ~OnlineSession() override;
 
-  // A run that ends with the session (headless): 0 when the match was played to its end, 1 for
-  // every other ending (refused, no answer, lost, left, out of step).
-  static int exitCode(End end) { return end == End::Finished ? 0 : 1; }
+  // A run that ends with the session (headless): kExitFinished when the match was played to
+  // its end, and each other ending its own code (ExitCode).
+  static int exitCode(End end, Reason why);
   Role role() const { return role_; }
   Phase phase() const { return phase_; }
   End end() const { return end_; }
@@ -124,6 +149,9 @@ class OnlineSession : public EngineSystem {
   }
   // Quit the run once the session is over (a command-line match).
   void setQuitWhenOver(bool quit) { quitWhenOver_ = quit; }
+  // A host with no guest on the line gives up after `seconds` of hosting (Reason::NoGuest);
+  // 0 waits for ever.
+  void setWaitLimit(double seconds) { waitLimit_ = seconds; }
 
   // Counters for the player's view and the network lab.
   struct Stats {
@@ -205,6 +233,7 @@ class OnlineSession : public EngineSystem {
   double waitingSince_ = -1.0;
   double waitNotice_ = kWaitNotice;
   double lostAfter_ = kLostAfter;
+  double waitLimit_ = 0.0;
   double lastInputsSent_ = -1.0;
   std::int64_t lastSentFrame_ = -1;
   bool ranTick_ = false;
