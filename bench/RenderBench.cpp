@@ -83,10 +83,14 @@ void runSandbox(benchmark::State& state, bool submit) {
   measureFrames(state, engine, *window);
 }
 
-void BM_RenderSandbox(benchmark::State& state) { runSandbox(state, true); }
+void BM_RenderSandbox(benchmark::State& state) {
+  runSandbox(state, true);
+}
 BENCHMARK(BM_RenderSandbox)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RenderSandboxCpuOnly(benchmark::State& state) { runSandbox(state, false); }
+void BM_RenderSandboxCpuOnly(benchmark::State& state) {
+  runSandbox(state, false);
+}
 BENCHMARK(BM_RenderSandboxCpuOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The match as a person sees it: the first stadium at 1280x720 offscreen after 10 s of a

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using pa::net::LanBeacon;
   const auto a = LanBeacon::decode(data, size);
   if (!a) return 0;
-  if (a->port == 0 || a->fields.size() > LanBeacon::kMaxFields || a->version.size() > LanBeacon::kMaxValue) std::abort();
+  if (a->port == 0 || a->fields.size() > LanBeacon::kMaxFields || a->version.size() > LanBeacon::kMaxValue)
+    std::abort();
   const auto back = LanBeacon::encode(*a);
   if (back.size() != size || !std::equal(back.begin(), back.end(), data)) std::abort();
   return 0;

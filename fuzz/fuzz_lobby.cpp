@@ -29,8 +29,8 @@ void gameSide(const std::string& line, CardReader& reader) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::uint8_t next = 0;
-  pa::lobby::LobbyRooms rooms(pa::lobby::Limits{}, pa::lobby::TurnConfig{"turn.example.org", 3478, "fuzz-secret-0123456789", 3600},
-                              [&next] {
+  pa::lobby::LobbyRooms rooms(pa::lobby::Limits{},
+                              pa::lobby::TurnConfig{"turn.example.org", 3478, "fuzz-secret-0123456789", 3600}, [&next] {
                                 std::array<std::uint8_t, kCodeLength> b{};
                                 b.fill(next++);
                                 return b;

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < rig.bones.size(); ++i) {
     const auto& b = rig.bones[i];
     if (b.parent >= static_cast<int>(i) || b.parent < -1) std::abort();
-    if (b.shape != pa::PrimitiveType::None && (b.material < 0 || b.material >= static_cast<int>(rig.materials.size()))) std::abort();
+    if (b.shape != pa::PrimitiveType::None && (b.material < 0 || b.material >= static_cast<int>(rig.materials.size())))
+      std::abort();
     for (int k = 0; k < 3; ++k) {
       if (!std::isfinite(b.position[k]) || !std::isfinite(b.shapeScale[k])) std::abort();
     }

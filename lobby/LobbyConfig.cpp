@@ -102,8 +102,9 @@ bool finishConfig(Config& config, std::string& error) {
     config.turn.secret = trim(secret);
   }
   if (config.turn.secret.size() < 16) {
-    error = "no relay secret of 16 characters or more: set turn-secret-file to a file holding coturn's "
-            "static-auth-secret";
+    error =
+        "no relay secret of 16 characters or more: set turn-secret-file to a file holding coturn's "
+        "static-auth-secret";
     return false;
   }
   if (config.turn.host.empty()) {

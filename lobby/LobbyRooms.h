@@ -19,15 +19,15 @@
 namespace pa::lobby {
 
 struct Limits {
-  double codeSeconds = 600.0;      // a code lives ten minutes
-  int joinsPerCode = 3;            // joins a code takes (wrong versions included) before it is spent
-  int failedCodesPerMinute = 6;    // unknown codes one address may try in a minute
-  int connectionsPerAddress = 8;   // open at once from one address
-  int connectsPerMinute = 30;      // new connections from one address in a minute
+  double codeSeconds = 600.0;     // a code lives ten minutes
+  int joinsPerCode = 3;           // joins a code takes (wrong versions included) before it is spent
+  int failedCodesPerMinute = 6;   // unknown codes one address may try in a minute
+  int connectionsPerAddress = 8;  // open at once from one address
+  int connectsPerMinute = 30;     // new connections from one address in a minute
   std::size_t maxConnections = 4096;
   std::size_t maxRooms = 20000;
-  double helloSeconds = 10.0;      // a new connection says HOST or JOIN within this
-  double cardSeconds = 30.0;       // a side sends its card within this of being asked
+  double helloSeconds = 10.0;  // a new connection says HOST or JOIN within this
+  double cardSeconds = 30.0;   // a side sends its card within this of being asked
 };
 
 struct Out {

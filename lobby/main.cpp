@@ -59,8 +59,8 @@ int listenOn(const pa::lobby::Config& config, std::uint16_t& bound, std::string&
   const int one = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
   if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 128) != 0) {
-    error = "cannot listen on " + config.listenHost + ":" + std::to_string(config.listenPort) + ": " +
-            std::strerror(errno);
+    error =
+        "cannot listen on " + config.listenHost + ":" + std::to_string(config.listenPort) + ": " + std::strerror(errno);
     if (fd >= 0) close(fd);
     return -1;
   }

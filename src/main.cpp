@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pitcharcade: %s\n", cl.error.c_str());
     return 2;
   }
-  if (pa::AutoPlay::Style style; !cl.options.autoplayStyle.empty() &&
-                                 !pa::AutoPlay::styleNamed(cl.options.autoplayStyle, style)) {
+  if (pa::AutoPlay::Style style;
+      !cl.options.autoplayStyle.empty() && !pa::AutoPlay::styleNamed(cl.options.autoplayStyle, style)) {
     std::fprintf(stderr, "pitcharcade: --autoplay-style is %s, not %s\n", pa::AutoPlay::styleChoices().c_str(),
                  pa::quoteValue(cl.options.autoplayStyle).c_str());
     return 2;

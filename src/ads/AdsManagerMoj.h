@@ -1,8 +1,8 @@
 #pragma once
 // The menus' side of the advertising service: when its scene begins it configures the
 // service with the question about advertisements and initialises it (the title asks at the
-// first start, once any notice of the scene has been read); its buttons show an interstitial, or a rewarded advertisement that adds 10
-// fame as soon as it starts and hides the reward buttons. With advertisements switched off
+// first start, once any notice of the scene has been read); its buttons show an interstitial, or a rewarded
+// advertisement that adds 10 fame as soon as it starts and hides the reward buttons. With advertisements switched off
 // the reward buttons are hidden from the start.
 #include <cstdint>
 

@@ -67,7 +67,9 @@ void addLeagueRounds(Competition& c) {
   }
 }
 
-const char* kindName(CompetitionKind k) { return k == CompetitionKind::Cup ? "cup" : "league"; }
+const char* kindName(CompetitionKind k) {
+  return k == CompetitionKind::Cup ? "cup" : "league";
+}
 
 bool readInt(std::istringstream& in, long long lo, long long hi, long long& out) {
   std::string word;
@@ -90,12 +92,14 @@ Competition Competition::create(CompetitionKind kind, std::uint64_t seed, const 
   c.seed = seed;
   for (const char* n : kTeamNames) c.teams.emplace_back(n);
   Random draw(splitmix(seed));
-  for (int i = kCompetitionTeams - 1; i > 0; --i) std::swap(c.teams[static_cast<std::size_t>(i)], c.teams[static_cast<std::size_t>(draw.range(0, i + 1))]);
+  for (int i = kCompetitionTeams - 1; i > 0; --i)
+    std::swap(c.teams[static_cast<std::size_t>(i)], c.teams[static_cast<std::size_t>(draw.range(0, i + 1))]);
   for (int i = 0; i < kCompetitionTeams; ++i) {
     if (c.teams[static_cast<std::size_t>(i)] == playerTeam) c.playerTeam = i;
   }
   for (int s : stadiums) {
-    if (s >= 1 && s <= 5 && std::find(c.stadiums.begin(), c.stadiums.end(), s) == c.stadiums.end()) c.stadiums.push_back(s);
+    if (s >= 1 && s <= 5 && std::find(c.stadiums.begin(), c.stadiums.end(), s) == c.stadiums.end())
+      c.stadiums.push_back(s);
   }
   if (c.stadiums.empty()) c.stadiums.push_back(1);
   if (kind == CompetitionKind::Cup) {
@@ -209,8 +213,8 @@ std::vector<TableRow> Competition::table() const {
       for (std::size_t i = start; i < end; ++i) group.push_back(rows[i].team);
       std::map<int, int> h2h;
       for (int t : group) h2h[t] = headToHead(t, group);
-      std::stable_sort(rows.begin() + static_cast<std::ptrdiff_t>(start), rows.begin() + static_cast<std::ptrdiff_t>(end),
-                       [&](const TableRow& a, const TableRow& b) {
+      std::stable_sort(rows.begin() + static_cast<std::ptrdiff_t>(start),
+                       rows.begin() + static_cast<std::ptrdiff_t>(end), [&](const TableRow& a, const TableRow& b) {
                          if (h2h[a.team] != h2h[b.team]) return h2h[a.team] > h2h[b.team];
                          return a.team < b.team;
                        });
@@ -320,17 +324,20 @@ std::optional<Competition> Competition::fromText(const std::string& text, std::s
     std::istringstream f(line);
     std::string word;
     long long n[10] = {};
-    const long long hi[10] = {kLeagueRounds, kCompetitionTeams - 1, kCompetitionTeams - 1, 5, 1, kMostGoals,
-                              kMostGoals, 1, kMostGoals, kMostGoals};
+    const long long hi[10] = {
+        kLeagueRounds, kCompetitionTeams - 1, kCompetitionTeams - 1, 5, 1, kMostGoals, kMostGoals, 1, kMostGoals,
+        kMostGoals};
     bool ok = f >> word && word == "fixture";
     for (int k = 0; ok && k < 10; ++k) ok = readInt(f, 0, hi[k], n[k]);
     if (!ok || f >> word) {
       error = "fixture " + std::to_string(index + 1) + " is damaged";
       return std::nullopt;
     }
-    const bool recorded = n[4] == 0 || c.record(index, static_cast<int>(n[5]), static_cast<int>(n[6]),
-                                                n[7] ? std::optional<std::pair<int, int>>{{static_cast<int>(n[8]), static_cast<int>(n[9])}}
-                                                     : std::nullopt);
+    const bool recorded =
+        n[4] == 0 ||
+        c.record(
+            index, static_cast<int>(n[5]), static_cast<int>(n[6]),
+            n[7] ? std::optional<std::pair<int, int>>{{static_cast<int>(n[8]), static_cast<int>(n[9])}} : std::nullopt);
     if (!recorded || index >= c.fixtures.size()) {
       error = "fixture " + std::to_string(index + 1) + " could not have been played";
       return std::nullopt;

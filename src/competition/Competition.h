@@ -24,8 +24,8 @@ inline constexpr int kPointsWin = 3;
 inline constexpr int kPointsDraw = 1;
 
 struct Fixture {
-  int round = 0;    // 0-based
-  int home = 0;     // team indexes into Competition::teams
+  int round = 0;  // 0-based
+  int home = 0;   // team indexes into Competition::teams
   int visit = 0;
   int stadium = 1;  // 1..5, the stadium's number
   bool played = false;
@@ -52,7 +52,7 @@ struct TableRow {
 struct Competition {
   CompetitionKind kind = CompetitionKind::Cup;
   std::uint64_t seed = 1;
-  int playerTeam = 0;  // the person's team, an index into `teams`
+  int playerTeam = 0;              // the person's team, an index into `teams`
   std::vector<std::string> teams;  // the eight names, in draw order
   std::vector<int> stadiums;       // the stadiums unlocked when it began, best last
   std::vector<Fixture> fixtures;   // in round order, each round's fixtures in draw order

@@ -50,7 +50,8 @@ void CompetitionMenu::start() {
   const CompetitionLoad load = loadCompetition(store);
   competition = load.competition;
   if (!load.damaged.empty()) {
-    if (status) status->text = text(engine(), "competition.damaged") + (load.asidePath.empty() ? "" : "\n" + load.asidePath);
+    if (status)
+      status->text = text(engine(), "competition.damaged") + (load.asidePath.empty() ? "" : "\n" + load.asidePath);
     engine().events().emit("competition_damaged", {{"aside", load.asidePath}});
   }
   // Whatever came back, the next match the store starts is a friendly again.
@@ -118,7 +119,8 @@ std::vector<std::size_t> CompetitionMenu::othersToPlay() const {
 void CompetitionMenu::save() {
   if (!competition) return;
   const bool paid = competition->famePaid;
-  if (!saveCompetition(engine().settings(), *competition) && status) status->text = text(engine(), "competition.not_saved");
+  if (!saveCompetition(engine().settings(), *competition) && status)
+    status->text = text(engine(), "competition.not_saved");
   if (!paid && competition->famePaid) {
     engine().events().emit("fame", {{"award", competitionFame(*competition)},
                                     {"why", competition->kind == CompetitionKind::Cup ? "cup" : "league"}});
@@ -181,9 +183,12 @@ void CompetitionMenu::Move(int dx, int dy) {
 
 void CompetitionMenu::Take() {
   if (page == Page::CHOOSE) {
-    if (selected == 0) Cup();
-    else if (selected == 1) League();
-    else Continue();
+    if (selected == 0)
+      Cup();
+    else if (selected == 1)
+      League();
+    else
+      Continue();
   } else if (page == Page::TEAM) {
     Pick(selected);
   } else {
@@ -247,8 +252,8 @@ void CompetitionMenu::Continue() {
 void CompetitionMenu::Pick(int team) {
   if (page != Page::TEAM || team < 0 || team >= kCompetitionTeams) return;
   // A draw of its own each time: the run's numbers and the clock.
-  const std::uint64_t seed = (static_cast<std::uint64_t>(random().range(0, 1 << 30)) << 32) ^
-                             static_cast<std::uint64_t>(std::time(nullptr));
+  const std::uint64_t seed =
+      (static_cast<std::uint64_t>(random().range(0, 1 << 30)) << 32) ^ static_cast<std::uint64_t>(std::time(nullptr));
   competition = Competition::create(starting, seed, kTeamNames[static_cast<std::size_t>(team)],
                                     unlockedStadiums(engine().settings()));
   save();
@@ -304,8 +309,10 @@ void CompetitionMenu::show() {
   ::pa::show(replacePrompt, asking);
   const bool underWay = competition && !competition->finished();
   ::pa::show(continueButton, underWay);
-  for (std::size_t i = 0; i < chooseMarks.size(); ++i) ::pa::show(chooseMarks[i], page == Page::CHOOSE && static_cast<int>(i) == selected);
-  for (std::size_t i = 0; i < teamMarks.size(); ++i) ::pa::show(teamMarks[i], page == Page::TEAM && static_cast<int>(i) == selected);
+  for (std::size_t i = 0; i < chooseMarks.size(); ++i)
+    ::pa::show(chooseMarks[i], page == Page::CHOOSE && static_cast<int>(i) == selected);
+  for (std::size_t i = 0; i < teamMarks.size(); ++i)
+    ::pa::show(teamMarks[i], page == Page::TEAM && static_cast<int>(i) == selected);
   if (page == Page::OVERVIEW) showOverview();
   ::pa::show(progress, running || (page == Page::OVERVIEW && runTotal > 0 && runDone < runTotal));
   if (progressFill) {
@@ -313,7 +320,8 @@ void CompetitionMenu::show() {
     progressFill->sizeDelta.x = progressWidth * share;
   }
   if (progressText) {
-    progressText->text = text(engine(), "competition.playing") + " " + std::to_string(runDone) + "/" + std::to_string(runTotal);
+    progressText->text =
+        text(engine(), "competition.playing") + " " + std::to_string(runDone) + "/" + std::to_string(runTotal);
   }
 }
 
@@ -323,10 +331,13 @@ void CompetitionMenu::showOverview() {
   const Competition& c = *competition;
   auto team = [&](int t) { return teamText(e, c.teams[static_cast<std::size_t>(t)]); };
   auto line = [&](const Fixture& f) {
-    std::string s = team(f.home) + (f.played ? "  " + std::to_string(f.homeGoals) + " - " + std::to_string(f.visitGoals) + "  " : "  -  ") +
-                    team(f.visit);
+    std::string s =
+        team(f.home) +
+        (f.played ? "  " + std::to_string(f.homeGoals) + " - " + std::to_string(f.visitGoals) + "  " : "  -  ") +
+        team(f.visit);
     if (f.penalties) {
-      s += "  (" + std::to_string(f.homePenalties) + "-" + std::to_string(f.visitPenalties) + " " + text(e, "competition.pens") + ")";
+      s += "  (" + std::to_string(f.homePenalties) + "-" + std::to_string(f.visitPenalties) + " " +
+           text(e, "competition.pens") + ")";
     }
     return s;
   };
@@ -334,7 +345,8 @@ void CompetitionMenu::showOverview() {
   ::pa::show(bracket, cup);
   ::pa::show(table, !cup);
   const int round = std::min(c.currentRound(), c.rounds() - 1);
-  static constexpr const char* kCupRounds[] = {"competition.quarter_finals", "competition.semi_finals", "competition.final"};
+  static constexpr const char* kCupRounds[] = {"competition.quarter_finals", "competition.semi_finals",
+                                               "competition.final"};
   if (heading) {
     heading->text = text(e, cup ? "competition.cup" : "competition.league") + ": " +
                     (cup ? text(e, kCupRounds[round]) : text(e, "competition.round") + " " + std::to_string(round + 1));
@@ -343,28 +355,43 @@ void CompetitionMenu::showOverview() {
     for (std::size_t i = 0; i < bracketLines.size(); ++i) {
       if (!bracketLines[i]) continue;
       bracketLines[i]->text = i < c.fixtures.size() ? line(c.fixtures[i]) : "-";
-      const bool mine = i < c.fixtures.size() && (c.fixtures[i].home == c.playerTeam || c.fixtures[i].visit == c.playerTeam);
+      const bool mine =
+          i < c.fixtures.size() && (c.fixtures[i].home == c.playerTeam || c.fixtures[i].visit == c.playerTeam);
       bracketLines[i]->color = mine ? vec4(1.0f, 0.82f, 0.15f, 1.0f) : vec4(1.0f);
     }
   } else {
     const auto rows = c.table();
-    static constexpr const char* kHeads[] = {"", "competition.team", "competition.col_p", "competition.col_w",
-                                             "competition.col_d", "competition.col_l", "competition.col_gf",
-                                             "competition.col_ga", "competition.col_gd", "competition.col_pts"};
+    static constexpr const char* kHeads[] = {"",
+                                             "competition.team",
+                                             "competition.col_p",
+                                             "competition.col_w",
+                                             "competition.col_d",
+                                             "competition.col_l",
+                                             "competition.col_gf",
+                                             "competition.col_ga",
+                                             "competition.col_gd",
+                                             "competition.col_pts"};
     for (int col = 0; col < kTableColumns; ++col) {
       if (Text* t = tableCells[static_cast<std::size_t>(col)]) t->text = kHeads[col][0] ? text(e, kHeads[col]) : "";
     }
     for (int r = 0; r < kTableRows; ++r) {
       const TableRow& row = rows[static_cast<std::size_t>(r)];
       const int gd = row.difference();
-      const std::string cells[] = {std::to_string(r + 1), team(row.team), std::to_string(row.played), std::to_string(row.won),
-                                   std::to_string(row.drawn), std::to_string(row.lost), std::to_string(row.goalsFor),
-                                   std::to_string(row.goalsAgainst), (gd > 0 ? "+" : "") + std::to_string(gd),
+      const std::string cells[] = {std::to_string(r + 1),
+                                   team(row.team),
+                                   std::to_string(row.played),
+                                   std::to_string(row.won),
+                                   std::to_string(row.drawn),
+                                   std::to_string(row.lost),
+                                   std::to_string(row.goalsFor),
+                                   std::to_string(row.goalsAgainst),
+                                   (gd > 0 ? "+" : "") + std::to_string(gd),
                                    std::to_string(row.points())};
       for (int col = 0; col < kTableColumns; ++col) {
         if (Text* t = tableCells[static_cast<std::size_t>((r + 1) * kTableColumns + col)]) t->text = cells[col];
       }
-      if (static_cast<std::size_t>(r) < tableMarks.size()) ::pa::show(tableMarks[static_cast<std::size_t>(r)], row.team == c.playerTeam);
+      if (static_cast<std::size_t>(r) < tableMarks.size())
+        ::pa::show(tableMarks[static_cast<std::size_t>(r)], row.team == c.playerTeam);
     }
   }
   // The person's next fixture, or how it ended.
@@ -394,7 +421,8 @@ void CompetitionMenu::showOverview() {
     if (roundLines[i]) roundLines[i]->text = i < others.size() ? others[i] : "";
   }
   ::pa::show(playButton, !c.finished() && !running);
-  if (playCaption) playCaption->text = text(e, mine && !c.fixtures[*mine].played ? "competition.play" : "competition.play_on");
+  if (playCaption)
+    playCaption->text = text(e, mine && !c.fixtures[*mine].played ? "competition.play" : "competition.play_on");
 }
 
 }  // namespace pa

@@ -36,19 +36,19 @@ class CompetitionMenu : public Component {
   GameObject* overviewPage = nullptr;
   std::vector<GameObject*> chooseMarks;  // CUP, LEAGUE, CONTINUE
   GameObject* continueButton = nullptr;
-  std::vector<GameObject*> teamMarks;    // the eight teams, in kTeamNames' order
-  GameObject* bracket = nullptr;         // the cup's rounds
-  std::vector<Text*> bracketLines;       // 4 quarter-finals, 2 semi-finals, the final
-  GameObject* table = nullptr;           // the league's table
-  std::vector<Text*> tableCells;         // (kTableRows + 1) x kTableColumns, the heads first
-  std::vector<GameObject*> tableMarks;   // the person's row, one per row
-  Text* heading = nullptr;               // "CUP: QUARTER-FINALS", "LEAGUE: ROUND 3"
-  Text* nextText = nullptr;              // the person's next fixture, its stadium
-  std::vector<Text*> roundLines;         // the round's other fixtures
-  Text* status = nullptr;                // a damaged competition, the winner, the fame
+  std::vector<GameObject*> teamMarks;   // the eight teams, in kTeamNames' order
+  GameObject* bracket = nullptr;        // the cup's rounds
+  std::vector<Text*> bracketLines;      // 4 quarter-finals, 2 semi-finals, the final
+  GameObject* table = nullptr;          // the league's table
+  std::vector<Text*> tableCells;        // (kTableRows + 1) x kTableColumns, the heads first
+  std::vector<GameObject*> tableMarks;  // the person's row, one per row
+  Text* heading = nullptr;              // "CUP: QUARTER-FINALS", "LEAGUE: ROUND 3"
+  Text* nextText = nullptr;             // the person's next fixture, its stadium
+  std::vector<Text*> roundLines;        // the round's other fixtures
+  Text* status = nullptr;               // a damaged competition, the winner, the fame
   GameObject* playButton = nullptr;
   Text* playCaption = nullptr;
-  GameObject* progress = nullptr;        // shown while the other fixtures run
+  GameObject* progress = nullptr;  // shown while the other fixtures run
   RectTransform* progressFill = nullptr;
   Text* progressText = nullptr;
   float progressWidth = 400.0f;
@@ -59,8 +59,8 @@ class CompetitionMenu : public Component {
   int selected = 0;
   std::optional<Competition> competition;
   CompetitionKind starting = CompetitionKind::Cup;  // the kind a team is being picked for
-  bool running = false;  // the round's other fixtures are being played
-  bool asking = false;   // whether to replace the one under way
+  bool running = false;                             // the round's other fixtures are being played
+  bool asking = false;                              // whether to replace the one under way
   int runDone = 0;
   int runTotal = 0;
 

@@ -24,7 +24,8 @@ constexpr const char* kDefaultTeam = "Italy";
 
 std::vector<int> unlockedStadiums(const SettingsStore& store) {
   std::vector<StadiumChoice> rows(kStadiumChoices.begin(), kStadiumChoices.end());
-  std::stable_sort(rows.begin(), rows.end(), [](const StadiumChoice& a, const StadiumChoice& b) { return a.fame < b.fame; });
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const StadiumChoice& a, const StadiumChoice& b) { return a.fame < b.fame; });
   const int fame = store.getInt("fame", 0);
   std::vector<int> out;
   for (const StadiumChoice& r : rows) {
@@ -65,15 +66,16 @@ bool playAndRecord(Competition& c, std::size_t index, const SettingsStore& store
 
 void emitFixture(EventLog& events, const Competition& c, std::size_t index, const std::string& replay) {
   const Fixture& f = c.fixtures[index];
-  events.emit("fixture", {{"competition", c.kind == CompetitionKind::Cup ? "cup" : "league"},
-                          {"round", f.round + 1},
-                          {"home", c.teams[static_cast<std::size_t>(f.home)]},
-                          {"visiting", c.teams[static_cast<std::size_t>(f.visit)]},
-                          {"score", std::to_string(f.homeGoals) + "-" + std::to_string(f.visitGoals)},
-                          {"penalties", f.penalties ? std::to_string(f.homePenalties) + "-" + std::to_string(f.visitPenalties)
-                                                    : std::string()},
-                          {"person", f.home == c.playerTeam || f.visit == c.playerTeam},
-                          {"replay", replay}});
+  events.emit("fixture",
+              {{"competition", c.kind == CompetitionKind::Cup ? "cup" : "league"},
+               {"round", f.round + 1},
+               {"home", c.teams[static_cast<std::size_t>(f.home)]},
+               {"visiting", c.teams[static_cast<std::size_t>(f.visit)]},
+               {"score", std::to_string(f.homeGoals) + "-" + std::to_string(f.visitGoals)},
+               {"penalties",
+                f.penalties ? std::to_string(f.homePenalties) + "-" + std::to_string(f.visitPenalties) : std::string()},
+               {"person", f.home == c.playerTeam || f.visit == c.playerTeam},
+               {"replay", replay}});
 }
 
 int runHeadlessCompetition(const HeadlessCompetition& run) {

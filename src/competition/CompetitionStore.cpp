@@ -58,10 +58,10 @@ CompetitionLoad loadCompetition(SettingsStore& store) {
   }
   std::string error;
   out.asidePath = keepAside(store, bytes, error);
-  out.damaged = "The saved competition could not be read (" + why + ")" +
-                (out.asidePath.empty() ? "; it could not be kept (" + error + ")"
-                                       : "; it has been moved to " + out.asidePath) +
-                ". A new one can be started.";
+  out.damaged =
+      "The saved competition could not be read (" + why + ")" +
+      (out.asidePath.empty() ? "; it could not be kept (" + error + ")" : "; it has been moved to " + out.asidePath) +
+      ". A new one can be started.";
   // Only once its bytes are safe (or cannot be kept at all) is the key emptied.
   clearCompetition(store);
   return out;
@@ -79,13 +79,16 @@ bool saveCompetition(SettingsStore& store, Competition& c) {
   if (award > 0) {
     c.famePaid = true;
     const std::int64_t sum = static_cast<std::int64_t>(store.getInt("fame", 0)) + award;
-    values.emplace_back("fame", static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max())));
+    values.emplace_back(
+        "fame", static_cast<std::int32_t>(std::min<std::int64_t>(sum, std::numeric_limits<std::int32_t>::max())));
   }
   values.emplace_back(kCompetitionKey, c.toText());
   store.setValues(values);
   return store.lastWriteSaved();
 }
 
-void clearCompetition(SettingsStore& store) { store.setString(kCompetitionKey, ""); }
+void clearCompetition(SettingsStore& store) {
+  store.setString(kCompetitionKey, "");
+}
 
 }  // namespace pa

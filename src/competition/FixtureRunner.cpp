@@ -67,7 +67,8 @@ FixtureOutcome playFixture(const FixturePlay& p) {
     out.replay = recorder->path();
   }
   if (p.cup && out.homeGoals == out.visitGoals) {
-    engine.loadSceneNow([stadium](Scene& scene) { buildShootoutScene(scene, stadium); }, "Shootout", scene_index::kShootout);
+    engine.loadSceneNow([stadium](Scene& scene) { buildShootoutScene(scene, stadium); }, "Shootout",
+                        scene_index::kShootout);
     const PenaltyShootout* shootout = engine.scene().findObjectOfType<PenaltyShootout>();
     if (!shootout) return out;
     for (long long f = 0; !shootout->over() && f < kLongestShootoutFrames; ++f) engine.tick(kFrame);

@@ -16,10 +16,10 @@ struct FixturePlay {
   std::string home;   // the side in the person's seat (the bot)
   std::string visit;  // the computer's
   int stadium = 1;
-  std::int32_t timeMatch = 5;        // the store's match length
+  std::int32_t timeMatch = 5;  // the store's match length
   std::string difficulty = "Medium";
-  bool cup = false;                  // a draw goes to a shoot-out
-  std::string replayFolder;          // where the match is recorded (the fixtures' shelf); empty: not recorded
+  bool cup = false;          // a draw goes to a shoot-out
+  std::string replayFolder;  // where the match is recorded (the fixtures' shelf); empty: not recorded
 };
 
 struct FixtureOutcome {
@@ -29,7 +29,6 @@ struct FixtureOutcome {
   std::optional<std::pair<int, int>> penalties;
   std::string replay;  // the recorded file (empty when not recorded)
 };
-
 
 FixtureOutcome playFixture(const FixturePlay& play);
 

@@ -4,10 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "match/CompetitionSession.h"
-#include "texts/Texts.h"
 #include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
+#include "match/CompetitionSession.h"
 #include "match/CoreGame.h"
 #include "match/Goal.h"
 #include "match/InputNames.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/PitchGeometry.h"
+#include "texts/Texts.h"
 
 namespace pa {
 
@@ -30,9 +30,13 @@ constexpr float kBarWidth = 400.0f;  // the power bar's width when full (canvas 
 constexpr float kSaveDistance = 2.0f;
 constexpr float kTurnedBack = 0.5f;
 
-const names::PersonButtons& person() { return names::kPerson1; }
+const names::PersonButtons& person() {
+  return names::kPerson1;
+}
 
-int held(Input& in, const char* minus, const char* plus) { return (in.getKey(plus) ? 1 : 0) - (in.getKey(minus) ? 1 : 0); }
+int held(Input& in, const char* minus, const char* plus) {
+  return (in.getKey(plus) ? 1 : 0) - (in.getKey(minus) ? 1 : 0);
+}
 
 }  // namespace
 
@@ -97,8 +101,9 @@ void PenaltyShootout::kick(const vec3& target, float speed) {
   phase = Phase::FLIGHT;
   phaseTime_ = 0.0f;
   lastBall_ = from;
-  engine().events().emit("penalty_kick", {{"side", homeKicking() ? "home" : "visiting"},
-                                          {"x", target.x}, {"y", target.y}, {"speed", speed}});
+  engine().events().emit(
+      "penalty_kick",
+      {{"side", homeKicking() ? "home" : "visiting"}, {"x", target.x}, {"y", target.y}, {"speed", speed}});
 }
 
 void PenaltyShootout::computerGuess(const vec3& target) {
@@ -117,7 +122,9 @@ int PenaltyShootout::guessAcross(float x, float chance, float roll, int coin) {
   return coin == 0 ? 0 : -aimed;
 }
 
-float PenaltyShootout::guessChance(float reach) { return std::clamp(kGuessBase + kGuessPerReach * reach, 0.0f, 1.0f); }
+float PenaltyShootout::guessChance(float reach) {
+  return std::clamp(kGuessBase + kGuessPerReach * reach, 0.0f, 1.0f);
+}
 
 void PenaltyShootout::dive(int across, int height, float distance) {
   if (!keeper || across == 0) return;
@@ -182,7 +189,8 @@ void PenaltyShootout::update() {
       if (auto* a = kicker ? kicker->getComponent<Animation>() : nullptr; a && phaseTime_ <= dt) a->play("run");
       if (phaseTime_ >= kRunUpSeconds) {
         // The person's dive goes with the direction held at the moment of the kick.
-        if (coreGame) dive(held(in, p.left, p.right), held(in, p.back, p.forward), coreGame->tuning().personKeeperReach);
+        if (coreGame)
+          dive(held(in, p.left, p.right), held(in, p.back, p.forward), coreGame->tuning().personKeeperReach);
         Random& dice = random();
         const std::optional<DifficultyTuning> level = coreGame ? std::optional(coreGame->tuning()) : std::nullopt;
         const float side = dice.range(0, 2) == 0 ? -1.0f : 1.0f;
@@ -215,7 +223,8 @@ void PenaltyShootout::update() {
           phase = Phase::OVER;
           leaveIn_ = kLeaveAfterSeconds;
           const std::string score = std::to_string(homeGoals) + "-" + std::to_string(visitGoals);
-          engine().events().emit("result", {{"result", homeGoals > visitGoals ? "home" : "visiting"}, {"penalties", score}});
+          engine().events().emit("result",
+                                 {{"result", homeGoals > visitGoals ? "home" : "visiting"}, {"penalties", score}});
           // The person's competition match takes its shoot-out back to the COMPETITIONS screen.
           if (CompetitionSession* session = CompetitionSession::of(engine()); session && session->played) {
             session->penalties = std::pair{homeGoals, visitGoals};
@@ -242,9 +251,9 @@ void PenaltyShootout::show() {
                       "  " + teamText(e, visitName);
   }
   if (promptText) {
-    const char* key = phase == Phase::OVER          ? "shootout.over"
-                      : homeKicking()               ? "shootout.your_kick"
-                                                    : "shootout.keep_goal";
+    const char* key = phase == Phase::OVER ? "shootout.over"
+                      : homeKicking()      ? "shootout.your_kick"
+                                           : "shootout.keep_goal";
     promptText->text = text(e, key);
   }
   const bool verdict = (phase == Phase::VERDICT || phase == Phase::OVER) && !verdict_.empty();

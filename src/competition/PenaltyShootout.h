@@ -23,11 +23,11 @@ class RectTransform;
 class PenaltyShootout : public Component {
  public:
   enum class Phase : std::int32_t {
-    SETUP = 0,        // the ball is put on the spot
-    PERSON_AIM = 1,   // the person's kick: waiting for the shoot button to be let go
-    RUN_UP = 2,       // the computer's kicker runs up; the person may choose a dive
-    FLIGHT = 3,       // the ball is on its way
-    VERDICT = 4,      // goal, saved or missed is shown
+    SETUP = 0,       // the ball is put on the spot
+    PERSON_AIM = 1,  // the person's kick: waiting for the shoot button to be let go
+    RUN_UP = 2,      // the computer's kicker runs up; the person may choose a dive
+    FLIGHT = 3,      // the ball is on its way
+    VERDICT = 4,     // goal, saved or missed is shown
     OVER = 5,
   };
   static constexpr int kKicksEach = 5;
@@ -75,9 +75,9 @@ class PenaltyShootout : public Component {
   Text* scoreText = nullptr;
   Text* promptText = nullptr;
   Text* verdictText = nullptr;
-  RectTransform* powerBar = nullptr;  // its width follows the bar
-  GameObject* powerFrame = nullptr;   // shown while the person aims
-  GameObject* verdictPlate = nullptr; // behind the verdict, shown with it
+  RectTransform* powerBar = nullptr;   // its width follows the bar
+  GameObject* powerFrame = nullptr;    // shown while the person aims
+  GameObject* verdictPlate = nullptr;  // behind the verdict, shown with it
   // Puts the kicking side's kit on the kicker (true: the home side's).
   std::function<void(bool home)> dressKicker;
   std::string homeName = "Home";

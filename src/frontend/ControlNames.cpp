@@ -32,7 +32,9 @@ std::string controlName(std::string s) {
   return s;
 }
 
-std::string gameButton(int n) { return "joystick button " + std::to_string(n); }
+std::string gameButton(int n) {
+  return "joystick button " + std::to_string(n);
+}
 
 std::string controlsFor(const Bindings::Map& map, const std::string& target) {
   std::string out;
@@ -47,7 +49,8 @@ std::string withKeys(const Bindings& bindings, std::string text) {
     for (const ControlAction& a : kControlActions) {
       const std::string placeholder = "{" + std::to_string(person + 1) + "." + a.name + "}";
       const std::string key = keyFor(bindings, person, a);
-      for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + key.size())) {
+      for (std::size_t at = text.find(placeholder); at != std::string::npos;
+           at = text.find(placeholder, at + key.size())) {
         text.replace(at, placeholder.size(), key);
       }
     }

@@ -163,7 +163,9 @@ void Menu2::update() {
   }
   if (countdownLeft_ > 0.0f) {
     countdownLeft_ = std::max(0.0f, countdownLeft_ - time().deltaTime());
-    if (countdownText) countdownText->text = text(engine(), "menu.kick_off_in") + std::to_string(static_cast<int>(std::ceil(countdownLeft_)));
+    if (countdownText)
+      countdownText->text =
+          text(engine(), "menu.kick_off_in") + std::to_string(static_cast<int>(std::ceil(countdownLeft_)));
   }
   // 11.
   SavePlayer();

@@ -4,8 +4,8 @@
 #include <string>
 #include "texts/Texts.h"
 
-#include "match/CompetitionSession.h"
 #include "frontend/Credits.h"
+#include "match/CompetitionSession.h"
 #include "match/GlobalControl.h"
 #include "platform/app/Browser.h"
 #include "platform/audio/AudioSource.h"

@@ -3,10 +3,10 @@
 #include <chrono>
 #include <thread>
 
-#include "texts/Texts.h"
 #include "platform/net/LobbyProtocol.h"
 #include "platform/net/NetLink.h"
 #include "platform/persist/SettingsStore.h"
+#include "texts/Texts.h"
 
 namespace pa {
 
@@ -90,14 +90,16 @@ std::string OnlineCode::errorText() const {
     case E::None:
       return {};
     case E::OtherVersion:
-      return text(engine_, "online.code.version") + rendezvous_->otherVersion() + text(engine_, "online.code.version_end");
+      return text(engine_, "online.code.version") + rendezvous_->otherVersion() +
+             text(engine_, "online.code.version_end");
     default:
       return text(engine_, std::string("online.code.") + errorName(e));
   }
 }
 
 std::string OnlineCode::pathText() const {
-  return text(engine_, rendezvous_->path() == net::Rendezvous::Path::Relayed ? "online.path.relayed" : "online.path.direct");
+  return text(engine_,
+              rendezvous_->path() == net::Rendezvous::Path::Relayed ? "online.path.relayed" : "online.path.direct");
 }
 
 void OnlineCode::beginFrame(float) {
@@ -116,9 +118,9 @@ net::Rendezvous::Stage OnlineCode::log() {
   if (!endLogged_ && (stage == Stage::Connected || stage == Stage::Failed)) {
     endLogged_ = true;
     if (stage == Stage::Connected) {
-      engine_.events().emit("online_code_path", {{"path", rendezvous_->path() == net::Rendezvous::Path::Relayed
-                                                               ? "relayed" : "direct"},
-                                                 {"pair", rendezvous_->pathDetail()}});
+      engine_.events().emit("online_code_path",
+                            {{"path", rendezvous_->path() == net::Rendezvous::Path::Relayed ? "relayed" : "direct"},
+                             {"pair", rendezvous_->pathDetail()}});
     } else {
       engine_.events().emit("online_code_error", {{"error", errorName(rendezvous_->error())}});
     }

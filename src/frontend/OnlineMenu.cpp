@@ -402,9 +402,10 @@ void OnlineMenu::update() {
         const OnlineCode* c = OnlineCode::of(engine());
         const bool relayed = c && c->rendezvous().stage() == net::Rendezvous::Stage::Connected &&
                              c->rendezvous().path() == net::Rendezvous::Path::Relayed;
-        engine().events().emit("online_path", {{"path", relayed ? "relayed" : "direct"},
-                                               {"by_code", c && c->rendezvous().stage() == net::Rendezvous::Stage::Connected},
-                                               {"rtt_ms", static_cast<std::int64_t>(s->stats().roundTripMs)}});
+        engine().events().emit("online_path",
+                               {{"path", relayed ? "relayed" : "direct"},
+                                {"by_code", c && c->rendezvous().stage() == net::Rendezvous::Stage::Connected},
+                                {"rtt_ms", static_cast<std::int64_t>(s->stats().roundTripMs)}});
       }
       lobby(*s);
     } else if (s->phase() == Phase::Starting && s->role() == OnlineSession::Role::Guest) {
@@ -507,15 +508,16 @@ void OnlineMenu::show() {
         std::string team, stadiumText;
         for (const auto& [k, v] : hosts[i].said.fields) {
           if (k == "team" && validTeam(v)) team = upper(teamText(e, v));
-          if (k == "stadium" && v.size() == 1 && v[0] >= '1' && v[0] <= '5' && stadiumName) stadiumText = stadiumName(v[0] - '0');
+          if (k == "stadium" && v.size() == 1 && v[0] >= '1' && v[0] <= '5' && stadiumName)
+            stadiumText = stadiumName(v[0] - '0');
         }
-        st = say("online.lan.found") + (team.empty() ? "?" : team) + (stadiumText.empty() ? "" : say("online.at") + stadiumText) +
-             " (" + hosts[i].address + ")   " + std::to_string(i + 1) + "/" + std::to_string(hosts.size());
+        st = say("online.lan.found") + (team.empty() ? "?" : team) +
+             (stadiumText.empty() ? "" : say("online.at") + stadiumText) + " (" + hosts[i].address + ")   " +
+             std::to_string(i + 1) + "/" + std::to_string(hosts.size());
         hi = say(picked_ >= 0 ? "online.lan.picked_hint" : "online.lan.hint");
       }
       break;
-    }
-      break;
+    } break;
     case Mode::Hosting: {
       h = say("online.hosting") + std::to_string(s ? s->port() : 0);
       std::string list;

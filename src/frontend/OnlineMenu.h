@@ -131,7 +131,7 @@ class OnlineMenu : public Component {
   std::string code_;  // the code a guest joins by
   std::unique_ptr<net::LanBeacon> beacon_;
   bool beaconListens_ = false;
-  int picked_ = -1;   // the host of the beacon's list the address came from
+  int picked_ = -1;                 // the host of the beacon's list the address came from
   std::vector<std::string> heard_;  // hosts the event log was told of ("address:port")
   bool pathLogged_ = false;
 };

@@ -45,9 +45,8 @@ int indexOf(const char* const* list, int n, const std::string& value, int fallba
 
 std::vector<OptionsMenu::Line> OptionsMenu::linesFor(bool cabinet) {
   if (cabinet) return {{Row::Music}, {Row::Effects}, {Row::Mute}, {Row::Back}};
-  std::vector<Line> l{{Row::Difficulty}, {Row::Help},     {Row::Length},  {Row::Music},
-                      {Row::Effects},    {Row::Mute},     {Row::Screen},  {Row::Pads},
-                      {Row::Language},   {Row::Adverts},  {Row::ResetFame}};
+  std::vector<Line> l{{Row::Difficulty}, {Row::Help}, {Row::Length},   {Row::Music},   {Row::Effects},  {Row::Mute},
+                      {Row::Screen},     {Row::Pads}, {Row::Language}, {Row::Adverts}, {Row::ResetFame}};
   for (int person = 0; person < 2; ++person) {
     for (int a = 0; a < static_cast<int>(kActions.size()); ++a) l.push_back({Row::Control, person, a});
   }
@@ -305,7 +304,9 @@ void OptionsMenu::change(int step) {
       return;
   }
   if (status)
-    status->text = l.row == Row::Difficulty || l.row == Row::Help || l.row == Row::Length ? text(engine(), "options.next_match") : "";
+    status->text = l.row == Row::Difficulty || l.row == Row::Help || l.row == Row::Length
+                       ? text(engine(), "options.next_match")
+                       : "";
   show();
 }
 

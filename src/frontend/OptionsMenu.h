@@ -57,7 +57,7 @@ class OptionsMenu : public Component {
   Text* title = nullptr;
   Text* status = nullptr;
   Text* hint = nullptr;
-  Text* backCaption = nullptr;  // the BACK button's word, in the language chosen here
+  Text* backCaption = nullptr;             // the BACK button's word, in the language chosen here
   std::shared_ptr<AudioClip> effectSound;  // played at the effects level after a change
   std::shared_ptr<AudioClip> musicSound;   // played at the music level
   // Over a match: Back hides the panel instead of going to the title, and shows `returnTo`.

@@ -158,8 +158,8 @@ void ReplaysMenu::Play() {
     engine().events().emit("replay_watch", {{"file", e.path}});
   } else if (status) {
     using R = ReplayWatch::Refusal;
-    const char* key = why == R::NotKept    ? "replays.why.not_kept"
-                      : why == R::Watching ? "replays.why.watching"
+    const char* key = why == R::NotKept       ? "replays.why.not_kept"
+                      : why == R::Watching    ? "replays.why.watching"
                       : why == R::NotRecorded ? "replays.why.no_match"
                                               : "replays.why.unreadable";
     status->text = text(engine(), "replays.cannot_play") + text(engine(), key);
@@ -182,6 +182,8 @@ void ReplaysMenu::Keep() {
   if (status) status->text = text(engine(), keep ? "replays.kept" : "replays.unkept");
 }
 
-void ReplaysMenu::Back() { engine().scenes().loadScene("MenuStart"); }
+void ReplaysMenu::Back() {
+  engine().scenes().loadScene("MenuStart");
+}
 
 }  // namespace pa

@@ -18,7 +18,7 @@ class ReplaysMenu : public Component {
  public:
   static constexpr int kRows = 8;
 
-  std::vector<Text*> rows;        // kRows lines, set by the scene
+  std::vector<Text*> rows;         // kRows lines, set by the scene
   std::vector<GameObject*> marks;  // the highlight behind each line
   Text* status = nullptr;          // what happened, or why nothing can be played
   // The name players know a recorded scene by ("GREEN PARK"); set by the scene.

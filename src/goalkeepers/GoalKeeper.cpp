@@ -356,7 +356,8 @@ void GoalKeeper::holdBallAtHand(float offset) {
   if (!Ball) return;
   if (Animation* a = anim()) a->pose();
   // Without a hand bone the ball sits at chest height.
-  const vec3 hand = hand_bone ? hand_bone->transform().position() : transform().position() + vec3(0.0f, kChestHeight, 0.0f);
+  const vec3 hand =
+      hand_bone ? hand_bone->transform().position() : transform().position() + vec3(0.0f, kChestHeight, 0.0f);
   Ball->transform().setPosition(hand + transform().forward() * offset);
   if (hand_bone) Ball->transform().setRotation(hand_bone->transform().rotation());
   // A ball in the hands keeps no speed of its own for the throw to inherit.

@@ -38,11 +38,15 @@ float flatDistance(const GameObject& a, const vec3& b) {
   return std::sqrt(d.x * d.x + d.z * d.z);
 }
 
-bool shown(const GameObject* o) { return o && o->activeSelf(); }
+bool shown(const GameObject* o) {
+  return o && o->activeSelf();
+}
 void show(GameObject* o, bool on) {
   if (o) o->setActive(on);
 }
-Player* playerOf(GameObject* o) { return o ? o->getComponent<Player>() : nullptr; }
+Player* playerOf(GameObject* o) {
+  return o ? o->getComponent<Player>() : nullptr;
+}
 
 // The side an owner or a steered player plays for; nullptr for an object of neither side.
 const char* sideOf(const GameObject& o) {
@@ -99,7 +103,9 @@ void Ball::start() {
   for (GameObject* fx : {ogien, blysk, blysk2, implozja, implozja2, dzwiekimplozji}) show(fx, false);
 }
 
-void Ball::InitializeSdk() { adsService(engine()).initialize(); }
+void Ball::InitializeSdk() {
+  adsService(engine()).initialize();
+}
 
 void Ball::SetDelegates() {
   // The service outlives the match scene: its handlers hold the engine's log, not the ball.
@@ -109,7 +115,9 @@ void Ball::SetDelegates() {
   ads.onRewardedEvent = [log](const std::string& what) { log->debug("Rewarded: " + what); };
 }
 
-void Ball::ShowDefaultAd() { showInterstitialIfLoaded(engine()); }
+void Ball::ShowDefaultAd() {
+  showInterstitialIfLoaded(engine());
+}
 
 void Ball::MainMenu() {
   ShowDefaultAd();
@@ -118,7 +126,9 @@ void Ball::MainMenu() {
   engine().scenes().loadScene("MenuStart");
 }
 
-void Ball::Kickp1() { bShootButton = true; }
+void Ball::Kickp1() {
+  bShootButton = true;
+}
 void Ball::Kickp1Up() {
   pressiPhoneShootButtonEnded = true;
   bShootButton = false;
@@ -127,7 +137,9 @@ void Ball::Passp1() {
   bPassButton = true;
   passPressed1_ = true;
 }
-void Ball::Kickp2() { bShootButton1 = true; }
+void Ball::Kickp2() {
+  bShootButton1 = true;
+}
 void Ball::Kickp2Up() {
   pressiPhoneShootButtonEnded1 = true;
   bShootButton1 = false;
@@ -373,7 +385,8 @@ void Ball::fixedUpdate() {
     const vec3 target = owner->transform().position() + owner->transform().forward() * 0.8f;
     const vec3 pos = transform().position();
     transform().setPosition(pos + 0.2f * (target - pos));
-    if (auto* capsule = owner->getComponent<CapsuleCollider>()) capsule->setHeight(carrier->originalCapsuleHeight * 0.5f);
+    if (auto* capsule = owner->getComponent<CapsuleCollider>())
+      capsule->setHeight(carrier->originalCapsuleHeight * 0.5f);
   }
 
   if (carrier) {
@@ -418,10 +431,7 @@ void Ball::fixedUpdate() {
 }
 
 Steps Ball::implosion() {
-  return Steps()
-      .then([this] { show(dzwiekimplozji, true); })
-      .wait(2.0f)
-      .then([this] { show(dzwiekimplozji, false); });
+  return Steps().then([this] { show(dzwiekimplozji, true); }).wait(2.0f).then([this] { show(dzwiekimplozji, false); });
 }
 
 void Ball::onCollisionEnter(const Collision& c) {

@@ -102,8 +102,8 @@ class Ball : public Component {
  private:
   void readInput();
   GameObject* nearest(const std::vector<GameObject*>& team, float startDistance, bool chaserSearch);
-  void selectSide(const std::vector<GameObject*>& team, const char* tag, GameObject*& steered,
-                  GameObject*& lastSteered, GameObject*& lastCandidate, GameObject* marker, bool secondSide);
+  void selectSide(const std::vector<GameObject*>& team, const char* tag, GameObject*& steered, GameObject*& lastSteered,
+                  GameObject*& lastCandidate, GameObject* marker, bool secondSide);
   // The newcomer's help: the ring stays with one player until a team-mate takes the ball or
   // another is clearly nearer to it.
   void selectHelped(const std::vector<GameObject*>& team, const char* tag, GameObject*& steered,

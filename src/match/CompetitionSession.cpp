@@ -7,7 +7,9 @@
 
 namespace pa {
 
-CompetitionSession* CompetitionSession::of(Engine& engine) { return engine.services().get<CompetitionSession>(); }
+CompetitionSession* CompetitionSession::of(Engine& engine) {
+  return engine.services().get<CompetitionSession>();
+}
 
 void CompetitionSession::start(Engine& engine, std::size_t fixture) {
   auto s = std::make_shared<CompetitionSession>();
@@ -15,7 +17,9 @@ void CompetitionSession::start(Engine& engine, std::size_t fixture) {
   engine.services().set(s);
 }
 
-void CompetitionSession::end(Engine& engine) { engine.services().reset<CompetitionSession>(); }
+void CompetitionSession::end(Engine& engine) {
+  engine.services().reset<CompetitionSession>();
+}
 
 void CompetitionSession::leave(Engine& engine) {
   end(engine);

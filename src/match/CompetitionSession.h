@@ -17,8 +17,8 @@ inline constexpr const char* kCompetitionMatch = "Competition";
 // never came back leaves the competition as it was before it).
 struct CompetitionSession {
   std::size_t fixture = 0;
-  bool played = false;    // the match reached its result
-  int personGoals = 0;    // the person's side sat in the home seat
+  bool played = false;  // the match reached its result
+  int personGoals = 0;  // the person's side sat in the home seat
   int otherGoals = 0;
   std::optional<std::pair<int, int>> penalties;  // the person's first
   static CompetitionSession* of(Engine& engine);

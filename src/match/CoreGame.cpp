@@ -27,14 +27,22 @@ void playClip(GameObject* obj, const char* clip) {
 
 const char* CoreGame::stateName(InGameState s) {
   switch (s) {
-    case InGameState::CAMERA_SHOW: return "CAMERA_SHOW";
-    case InGameState::PLAYING: return "PLAYING";
-    case InGameState::TRAINING: return "TRAINING";
-    case InGameState::TRAINING_FINISH: return "TRAINING_FINISH";
-    case InGameState::PREPARE_TO_KICK_OFF: return "PREPARE_TO_KICK_OFF";
-    case InGameState::KICK_OFF: return "KICK_OFF";
-    case InGameState::PRE_GOAL: return "PRE_GOAL";
-    case InGameState::GOAL: return "GOAL";
+    case InGameState::CAMERA_SHOW:
+      return "CAMERA_SHOW";
+    case InGameState::PLAYING:
+      return "PLAYING";
+    case InGameState::TRAINING:
+      return "TRAINING";
+    case InGameState::TRAINING_FINISH:
+      return "TRAINING_FINISH";
+    case InGameState::PREPARE_TO_KICK_OFF:
+      return "PREPARE_TO_KICK_OFF";
+    case InGameState::KICK_OFF:
+      return "KICK_OFF";
+    case InGameState::PRE_GOAL:
+      return "PRE_GOAL";
+    case InGameState::GOAL:
+      return "GOAL";
   }
   return "UNKNOWN";
 }
@@ -88,19 +96,32 @@ void CoreGame::update() {
   timeToChangeState -= dt;
   if (timeToChangeState >= 0.0f) return;
   switch (state) {
-    case InGameState::PLAYING: stepPlaying(dt); break;
-    case InGameState::PREPARE_TO_KICK_OFF: stepPrepareToKickOff(); break;
-    case InGameState::KICK_OFF: stepKickOff(); break;
-    case InGameState::PRE_GOAL: stepPreGoal(); break;
-    case InGameState::GOAL: stepGoal(dt); break;
+    case InGameState::PLAYING:
+      stepPlaying(dt);
+      break;
+    case InGameState::PREPARE_TO_KICK_OFF:
+      stepPrepareToKickOff();
+      break;
+    case InGameState::KICK_OFF:
+      stepKickOff();
+      break;
+    case InGameState::PRE_GOAL:
+      stepPreGoal();
+      break;
+    case InGameState::GOAL:
+      stepGoal(dt);
+      break;
     case InGameState::CAMERA_SHOW:
     case InGameState::TRAINING:
-    case InGameState::TRAINING_FINISH: break;
+    case InGameState::TRAINING_FINISH:
+      break;
   }
   noteState();
 }
 
-void CoreGame::lateUpdate() { noteState(); }
+void CoreGame::lateUpdate() {
+  noteState();
+}
 
 void CoreGame::stepPlaying(float dt) {
   timeToChangeTimeMatch_ -= dt;
@@ -206,7 +227,9 @@ bool CoreGame::CheckIfGKisFlying(const GoalKeeper* keeper) const {
   return false;
 }
 
-void CoreGame::ShowDefaultAd() { showInterstitialIfLoaded(engine()); }
+void CoreGame::ShowDefaultAd() {
+  showInterstitialIfLoaded(engine());
+}
 
 void CoreGame::playOnce(const std::shared_ptr<AudioClip>& clip) {
   if (audioSource && clip) audioSource->playOneShot(clip, kEndSoundVolume);
@@ -277,8 +300,7 @@ Steps CoreGame::LoadScene(std::string /*name*/) {
           if (player1win) player1win->setActive(true);
           const int next = engine().scenes().currentIndex() + 1;
           GlobalControl* global = GlobalControl::Instance(engine());
-          const bool stadium =
-              std::find(stadiumIndexes.begin(), stadiumIndexes.end(), next) != stadiumIndexes.end();
+          const bool stadium = std::find(stadiumIndexes.begin(), stadiumIndexes.end(), next) != stadiumIndexes.end();
           if (global && countdownScene >= 0 && stadium && engine().scenes().find(next)) {
             global->nextInRun = next;
             leaveFor(countdownScene);

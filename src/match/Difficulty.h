@@ -8,16 +8,16 @@
 namespace pa {
 
 struct DifficultyTuning {
-  float chaseSpeed;        // the computer's ball winner runs at this pace
-  float attackSpeed;       // the computer's carrier, before the ball slows it
-  int tackleOneIn;         // a chaser with the carrier's ball in reach slides in one frame in this many
-  float goForBallAfter;    // seconds a chaser shadows a carrier before it goes for the ball itself
-  float computerKeeperReach;   // how far across the computer's keeper dives
-  float computerKeeperAdvance; // how fast the computer's keeper comes out for the ball
-  float personKeeperReach;     // the same for a person's keeper (both keepers with two people)
+  float chaseSpeed;             // the computer's ball winner runs at this pace
+  float attackSpeed;            // the computer's carrier, before the ball slows it
+  int tackleOneIn;              // a chaser with the carrier's ball in reach slides in one frame in this many
+  float goForBallAfter;         // seconds a chaser shadows a carrier before it goes for the ball itself
+  float computerKeeperReach;    // how far across the computer's keeper dives
+  float computerKeeperAdvance;  // how fast the computer's keeper comes out for the ball
+  float personKeeperReach;      // the same for a person's keeper (both keepers with two people)
   float personKeeperAdvance;
-  float personShotLiftTop;     // a person's shot rises at most this fast (units/s), whatever the bar
-  float computerShotLow;       // the computer's shots leave the foot at a speed drawn from here
+  float personShotLiftTop;  // a person's shot rises at most this fast (units/s), whatever the bar
+  float computerShotLow;    // the computer's shots leave the foot at a speed drawn from here
   float computerShotTop;
 };
 

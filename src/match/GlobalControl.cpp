@@ -17,7 +17,9 @@ GlobalControlSlot& slot(Engine& engine) {
 }
 }  // namespace
 
-GlobalControl* GlobalControl::Instance(Engine& engine) { return slot(engine).instance; }
+GlobalControl* GlobalControl::Instance(Engine& engine) {
+  return slot(engine).instance;
+}
 
 void GlobalControl::awake() {
   GlobalControlSlot& s = slot(engine());

@@ -45,17 +45,17 @@ void Goal::onTriggerEnter(Collider& other) {
     ingame->scoredbylocal = true;
     ingame->scoredbyvisiting = false;
     celebrate(gol2);
-    engine().events().emit("goal", {{"side", "home"},
-                                    {"score", std::to_string(ingame->score_local) + "-" +
-                                                  std::to_string(ingame->score_visiting)}});
+    engine().events().emit(
+        "goal", {{"side", "home"},
+                 {"score", std::to_string(ingame->score_local) + "-" + std::to_string(ingame->score_visiting)}});
   } else if (goalKeeper && counts && goalKeeper->compareTag("GoalKeeper")) {
     ingame->score_visiting += 1;
     ingame->scoredbyvisiting = true;
     ingame->scoredbylocal = false;
     celebrate(gol1);
-    engine().events().emit("goal", {{"side", "visiting"},
-                                    {"score", std::to_string(ingame->score_local) + "-" +
-                                                  std::to_string(ingame->score_visiting)}});
+    engine().events().emit(
+        "goal", {{"side", "visiting"},
+                 {"score", std::to_string(ingame->score_local) + "-" + std::to_string(ingame->score_visiting)}});
   }
   coreGame->timeToChangeState = 0.0f;
   coreGame->state = CoreGame::InGameState::PRE_GOAL;

@@ -61,8 +61,7 @@ void OnlineMatchHUD::onGUI() {
   corner.fontSize = static_cast<int>(18 * unit);
   corner.alignment = TextAnchor::LowerLeft;
   corner.textColor = vec4(1.0f);
-  gui.label(Rect{12 * unit, h - 40 * unit, 400 * unit, 30 * unit},
-            delayText(engine(), s->delay()), corner);
+  gui.label(Rect{12 * unit, h - 40 * unit, 400 * unit, 30 * unit}, delayText(engine(), s->delay()), corner);
   gui.color = tint;
 }
 

@@ -5,9 +5,13 @@
 
 namespace pa {
 
-void PauseResumeHUD::awake() { registerReceiver("OnClick", [this] { OnClick(); }); }
+void PauseResumeHUD::awake() {
+  registerReceiver("OnClick", [this] { OnClick(); });
+}
 
-void PauseResumeHUD::start() { sprite = getComponent<Image>(); }
+void PauseResumeHUD::start() {
+  sprite = getComponent<Image>();
+}
 
 void PauseResumeHUD::OnClick() {
   if (bPaused) {

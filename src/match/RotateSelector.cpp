@@ -16,14 +16,18 @@ void pointSelector(Transform& pointer, const Transform& axes, float h, float v) 
   pointer.rotate(RotateSelector::kModelTurn, Space::Self);
 }
 
-void RotateSelector::start() { coreGame = scene().findObjectOfType<CoreGame>(); }
+void RotateSelector::start() {
+  coreGame = scene().findObjectOfType<CoreGame>();
+}
 
 void RotateSelector::update() {
   if (!coreGame || !coreGame->Ball) return;
   pointSelector(transform(), coreGame->transform(), coreGame->Ball->fHorizontal, coreGame->Ball->fVertical);
 }
 
-void RotateSelector1::start() { coreGame = scene().findObjectOfType<CoreGame>(); }
+void RotateSelector1::start() {
+  coreGame = scene().findObjectOfType<CoreGame>();
+}
 
 void RotateSelector1::update() {
   if (!coreGame || !coreGame->Ball) return;

@@ -8,7 +8,9 @@
 
 namespace pa {
 
-void ScoreHUD::start() { coreGame = scene().findObjectOfType<CoreGame>(); }
+void ScoreHUD::start() {
+  coreGame = scene().findObjectOfType<CoreGame>();
+}
 
 void ScoreHUD::lateUpdate() {
   if (!coreGame) return;

@@ -13,8 +13,8 @@ class AudioSource;
 
 class globalnyzmieniacz : public Component {
  public:
-  static constexpr float kCoinSignal = 0.5f;     // raw "Horizontal" above this is a coin
-  static constexpr float kCoinDeadTime = 1.0f;   // seconds before the next coin counts
+  static constexpr float kCoinSignal = 0.5f;    // raw "Horizontal" above this is a coin
+  static constexpr float kCoinDeadTime = 1.0f;  // seconds before the next coin counts
   static constexpr float kCoinVolume = 0.7f;
 
   std::shared_ptr<AudioClip> monety;

@@ -14,17 +14,21 @@
 namespace pa {
 
 namespace {
-constexpr float kTapSeconds = 0.05f;       // a pass press is a short tap
-constexpr float kPassCooldown = 1.5f;      // seconds between two passes or tackles
-constexpr float kShotWindUp = 1.0f;        // seconds after a release before the next charge
-constexpr float kTackleCone = 35.0f;       // degrees off its heading a carrier can be tackled
-constexpr float kDodgeRange = 4.0f;        // an opponent this close ahead is run around
+constexpr float kTapSeconds = 0.05f;   // a pass press is a short tap
+constexpr float kPassCooldown = 1.5f;  // seconds between two passes or tackles
+constexpr float kShotWindUp = 1.0f;    // seconds after a release before the next charge
+constexpr float kTackleCone = 35.0f;   // degrees off its heading a carrier can be tackled
+constexpr float kDodgeRange = 4.0f;    // an opponent this close ahead is run around
 constexpr float kDodgeAngle = 40.0f;
 
-vec3 flat(const vec3& v) { return {v.x, 0.0f, v.z}; }
+vec3 flat(const vec3& v) {
+  return {v.x, 0.0f, v.z};
+}
 
 // Turns a world direction by `degrees` about the vertical (positive: to the right).
-vec3 turned(const vec3& d, float degrees) { return eulerToQuat({0.0f, degrees, 0.0f}) * d; }
+vec3 turned(const vec3& d, float degrees) {
+  return eulerToQuat({0.0f, degrees, 0.0f}) * d;
+}
 
 GameObject* nearestTo(const std::vector<GameObject*>& team, const vec3& at) {
   GameObject* best = nullptr;
@@ -45,10 +49,20 @@ AutoPlay::AutoPlay(Engine& engine, std::uint64_t seed, const std::string& record
   if (!record.empty() && record_.open(record)) {
     record_.write("# the autoplay bot's presses, seed " + std::to_string(seed) + "\n");
   }
-  seats_[0] = {false, "joystick button 5", "joystick button 6", "joystick button 4", "joystick button 3",
-               "joystick button 11", "joystick button 10"};
-  seats_[1] = {true, "joystick button 7", "joystick button 0", "joystick button 2", "joystick button 1",
-               "joystick button 9", "joystick button 8"};
+  seats_[0] = {false,
+               "joystick button 5",
+               "joystick button 6",
+               "joystick button 4",
+               "joystick button 3",
+               "joystick button 11",
+               "joystick button 10"};
+  seats_[1] = {true,
+               "joystick button 7",
+               "joystick button 0",
+               "joystick button 2",
+               "joystick button 1",
+               "joystick button 9",
+               "joystick button 8"};
 }
 
 AutoPlay::~AutoPlay() = default;
@@ -105,7 +119,9 @@ constexpr AutoPlay::NamedStyle kStyles[] = {
 
 }  // namespace
 
-std::span<const AutoPlay::NamedStyle> AutoPlay::styles() { return kStyles; }
+std::span<const AutoPlay::NamedStyle> AutoPlay::styles() {
+  return kStyles;
+}
 
 bool AutoPlay::styleNamed(const std::string& name, Style& out) {
   for (const NamedStyle& s : kStyles) {

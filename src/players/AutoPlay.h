@@ -41,9 +41,9 @@ class AutoPlay : public EngineSystem {
 
   // How the bot plays; the defaults play like a competent casual player.
   struct Style {
-    float shootRange = 13.0f;      // units from the goal it attacks
-    float aimCone = 20.0f;         // degrees off the goal it still shoots
-    float chargeMin = 0.27f;       // seconds the shoot button is held (drawn per shot)
+    float shootRange = 13.0f;  // units from the goal it attacks
+    float aimCone = 20.0f;     // degrees off the goal it still shoots
+    float chargeMin = 0.27f;   // seconds the shoot button is held (drawn per shot)
     float chargeMax = 0.36f;
     float tackleReach = 1.6f;      // units to a carrier in front of it; 0 never tackles
     float passWhenPressed = 2.5f;  // an opponent this close in front makes it pass; 0 never passes
@@ -77,9 +77,9 @@ class AutoPlay : public EngineSystem {
     const char* shoot;
     float charging = -1.0f;  // seconds of the current charge; below 0 when not charging
     float chargeTarget = 0.0f;
-    float tapLeft = 0.0f;    // seconds the pass button stays down
-    float cooldown = 0.0f;   // seconds until the next pass or tackle
-    float think = 0.0f;      // seconds until it looks again
+    float tapLeft = 0.0f;   // seconds the pass button stays down
+    float cooldown = 0.0f;  // seconds until the next pass or tackle
+    float think = 0.0f;     // seconds until it looks again
   };
   // What stays put on the pitch for a whole scene: the ball, the sides, the rings under the
   // steered players, the goals and the camera. Looked up once a scene.

@@ -16,25 +16,44 @@ namespace pa {
 
 const char* Player::stateName(State s) {
   switch (s) {
-    case State::PREPARE_TO_KICK_OFF: return "PREPARE_TO_KICK_OFF";
-    case State::KICK_OFFER: return "KICK_OFFER";
-    case State::RESTING: return "RESTING";
-    case State::GO_ORIGIN: return "GO_ORIGIN";
-    case State::CONTROLLING: return "CONTROLLING";
-    case State::PASSING: return "PASSING";
-    case State::SHOOTING: return "SHOOTING";
-    case State::MOVE_AUTOMATIC: return "MOVE_AUTOMATIC";
-    case State::ONE_STEP_BACK: return "ONE_STEP_BACK";
-    case State::STOLE_BALL: return "STOLE_BALL";
-    case State::OPONENT_ATTACK: return "OPONENT_ATTACK";
-    case State::PICK_BALL: return "PICK_BALL";
-    case State::CHANGE_DIRECTION: return "CHANGE_DIRECTION";
-    case State::SAQUE_BANDA: return "SAQUE_BANDA";
-    case State::SAQUE_CORNER: return "SAQUE_CORNER";
-    case State::TACKLE: return "TACKLE";
-    case State::WAITING_FOR_PASS: return "WAITING_FOR_PASS";
-    case State::CELEBRATION: return "CELEBRATION";
-    case State::SAD: return "SAD";
+    case State::PREPARE_TO_KICK_OFF:
+      return "PREPARE_TO_KICK_OFF";
+    case State::KICK_OFFER:
+      return "KICK_OFFER";
+    case State::RESTING:
+      return "RESTING";
+    case State::GO_ORIGIN:
+      return "GO_ORIGIN";
+    case State::CONTROLLING:
+      return "CONTROLLING";
+    case State::PASSING:
+      return "PASSING";
+    case State::SHOOTING:
+      return "SHOOTING";
+    case State::MOVE_AUTOMATIC:
+      return "MOVE_AUTOMATIC";
+    case State::ONE_STEP_BACK:
+      return "ONE_STEP_BACK";
+    case State::STOLE_BALL:
+      return "STOLE_BALL";
+    case State::OPONENT_ATTACK:
+      return "OPONENT_ATTACK";
+    case State::PICK_BALL:
+      return "PICK_BALL";
+    case State::CHANGE_DIRECTION:
+      return "CHANGE_DIRECTION";
+    case State::SAQUE_BANDA:
+      return "SAQUE_BANDA";
+    case State::SAQUE_CORNER:
+      return "SAQUE_CORNER";
+    case State::TACKLE:
+      return "TACKLE";
+    case State::WAITING_FOR_PASS:
+      return "WAITING_FOR_PASS";
+    case State::CELEBRATION:
+      return "CELEBRATION";
+    case State::SAD:
+      return "SAD";
   }
   return "UNKNOWN";
 }
@@ -69,7 +88,8 @@ void Player::start() {
   for (GameObject* fx : {turbo1, turbo2, mgla1, mgla2}) {
     if (fx) fx->setActive(false);
   }
-  if (GameObject* keeper = scene().findWithTag("GoalKeeper_Opponent")) goalKeeperOponent = keeper->getComponent<GoalKeeper>();
+  if (GameObject* keeper = scene().findWithTag("GoalKeeper_Opponent"))
+    goalKeeperOponent = keeper->getComponent<GoalKeeper>();
   if (coreGame) {
     const DifficultyTuning& level = coreGame->tuning();
     speedOfOponentAttack = level.attackSpeed;
@@ -92,9 +112,8 @@ void Player::start() {
   }
   if (Animation* a = anim()) {
     const std::pair<const char*, float> speeds[] = {
-        {"retroceder_bucle", 1.5f}, {"start-run", 1.0f}, {"arranque_balon", 1.0f}, {"running", 1.2f},
-        {"rest", 1.0f},             {"change-direction", 1.3f}, {"tackle", 2.0f},     {"shoot", 1.5f},
-        {"shoot2", 3.0f},           {"pass", 2.0f},
+        {"retroceder_bucle", 1.5f}, {"start-run", 1.0f}, {"arranque_balon", 1.0f}, {"running", 1.2f}, {"rest", 1.0f},
+        {"change-direction", 1.3f}, {"tackle", 2.0f},    {"shoot", 1.5f},          {"shoot2", 3.0f},  {"pass", 2.0f},
     };
     for (const auto& [clip, speed] : speeds) a->setSpeed(clip, speed);
     a->addEvent("tackle", 0.5f, "_eventTackle");
@@ -108,11 +127,17 @@ void Player::start() {
   initialRotation = glm::inverse(transform().rotation()) * head;
 }
 
-bool Player::twoPlayers() const { return zmieniacztrybuny && zmieniacztrybuny->activeSelf(); }
+bool Player::twoPlayers() const {
+  return zmieniacztrybuny && zmieniacztrybuny->activeSelf();
+}
 
-bool Player::ownsBall() const { return Ball && Ball->owner == &gameObject(); }
+bool Player::ownsBall() const {
+  return Ball && Ball->owner == &gameObject();
+}
 
-bool Player::helped() const { return coreGame && coreGame->help; }
+bool Player::helped() const {
+  return coreGame && coreGame->help;
+}
 
 void Player::noteState() {
   if (state == reportedState_) return;
@@ -164,13 +189,27 @@ void Player::dispatch() {
         controlStep(2);
       }
       break;
-    case State::PASSING: stepPassing(); break;
-    case State::SHOOTING: stepShooting(); break;
-    case State::MOVE_AUTOMATIC: stepMoveAutomatic(); break;
-    case State::STOLE_BALL: stepStoleBall(); break;
-    case State::OPONENT_ATTACK: Case_Oponent_Attack(); break;
-    case State::TACKLE: stepTackle(); break;
-    case State::WAITING_FOR_PASS: stepWaitingForPass(); break;
+    case State::PASSING:
+      stepPassing();
+      break;
+    case State::SHOOTING:
+      stepShooting();
+      break;
+    case State::MOVE_AUTOMATIC:
+      stepMoveAutomatic();
+      break;
+    case State::STOLE_BALL:
+      stepStoleBall();
+      break;
+    case State::OPONENT_ATTACK:
+      Case_Oponent_Attack();
+      break;
+    case State::TACKLE:
+      stepTackle();
+      break;
+    case State::WAITING_FOR_PASS:
+      stepWaitingForPass();
+      break;
     case State::CELEBRATION:
       if (smoke) smoke->stop();
       if (Animation* a = anim()) a->play("win");
@@ -186,11 +225,14 @@ void Player::dispatch() {
     case State::PICK_BALL:
     case State::CHANGE_DIRECTION:
     case State::SAQUE_BANDA:
-    case State::SAQUE_CORNER: break;
+    case State::SAQUE_CORNER:
+      break;
   }
 }
 
-void Player::turnYaw(float degrees) { transform().rotate({0.0f, degrees, 0.0f}, Space::World); }
+void Player::turnYaw(float degrees) {
+  transform().rotate({0.0f, degrees, 0.0f}, Space::World);
+}
 
 void Player::moveForward(float distance, vec3* slot) {
   const vec3 step = transform().forward() * distance;

@@ -1,7 +1,7 @@
 // Players nobody steers: the formation spot that follows the own side's ball carrier, the
 // off-ball runs around it, and the computer's ball winner and ball carrier.
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 
 #include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
@@ -18,11 +18,11 @@
 namespace pa {
 
 namespace {
-constexpr float kOffBallRun = 5.5f;    // run factor of an off-ball player
-constexpr float kHoldBand = 5.0f;      // an off-ball player this close to the ball, or closer, holds
-constexpr float kArrived = 1.5f;       // an aim nearer than this counts as reached
-constexpr float kCutOff = 4.0f;        // a chaser waits this far from the carrier, goalward
-constexpr float kAlertTurn = 0.5f;     // seconds of the chaser's turn toward the carrier
+constexpr float kOffBallRun = 5.5f;  // run factor of an off-ball player
+constexpr float kHoldBand = 5.0f;    // an off-ball player this close to the ball, or closer, holds
+constexpr float kArrived = 1.5f;     // an aim nearer than this counts as reached
+constexpr float kCutOff = 4.0f;      // a chaser waits this far from the carrier, goalward
+constexpr float kAlertTurn = 0.5f;   // seconds of the chaser's turn toward the carrier
 // Help: the home team-mate nearest the computer's carrier, if within this many units, runs at
 // it (from further the run would leave the side's shape for nothing), at the off-ball pace,
 // and slides in one frame in this many while the ball is in reach in front.
@@ -81,9 +81,15 @@ void Player::shiftFormation() {
       const float z = owner->transform().position().z;
       const float fz = owner->transform().forward().z;
       switch (type) {
-        case TypePlayer::ATTACKER: initialPosition.z = z + fz * 5.0f; break;
-        case TypePlayer::MIDDLER: initialPosition.z = z + fz * 2.0f; break;
-        case TypePlayer::DEFENDER: initialPosition.z = z - fz * 2.0f; break;
+        case TypePlayer::ATTACKER:
+          initialPosition.z = z + fz * 5.0f;
+          break;
+        case TypePlayer::MIDDLER:
+          initialPosition.z = z + fz * 2.0f;
+          break;
+        case TypePlayer::DEFENDER:
+          initialPosition.z = z - fz * 2.0f;
+          break;
       }
     }
   } else {
@@ -270,6 +276,8 @@ void Player::CheckRayCollision(float distance) {
   currentAcceleration = 0.0f;
 }
 
-void Player::SetRandomDistanceToShoot() { randomDistanceToShoot = random().range(7.0f, 10.0f); }
+void Player::SetRandomDistanceToShoot() {
+  randomDistanceToShoot = random().range(7.0f, 10.0f);
+}
 
 }  // namespace pa

@@ -24,7 +24,9 @@ constexpr float kChaseCone = 80.0f;
 // Help: the steered player turns this much faster, so a new direction shows at once.
 constexpr float kHelpTurn = 2.0f;
 
-vec3 flat(const vec3& v) { return {v.x, 0.0f, v.z}; }
+vec3 flat(const vec3& v) {
+  return {v.x, 0.0f, v.z};
+}
 }  // namespace
 
 bool Player::chaseTarget(const vec3& stick, vec3& target) const {
@@ -58,19 +60,29 @@ bool Player::chaseTarget(const vec3& stick, vec3& target) const {
 Player::Person Player::person(int which) {
   pa::Ball& b = *Ball;
   if (which == 1) {
-    return {b.fHorizontal,          b.fVertical,          b.bPassButton,      &b.pressiPhoneShootButtonEnded,
-            b.playerPressing(),     &b.timeShootButtonPressed, b.inputPlayer, mnoznikpredkosci1,
+    return {b.fHorizontal,        b.fVertical,
+            b.bPassButton,        &b.pressiPhoneShootButtonEnded,
+            b.playerPressing(),   &b.timeShootButtonPressed,
+            b.inputPlayer,        mnoznikpredkosci1,
             &actualVelocityPlayer};
   }
-  return {b.fHorizontal1,     b.fVertical1,           b.bPassButton1,      &b.pressiPhoneShootButtonEnded1,
-          b.playerPressing1(), &b.timeShootButtonPressed1, b.inputPlayer2, mnoznikpredkosci2,
+  return {b.fHorizontal1,        b.fVertical1,
+          b.bPassButton1,        &b.pressiPhoneShootButtonEnded1,
+          b.playerPressing1(),   &b.timeShootButtonPressed1,
+          b.inputPlayer2,        mnoznikpredkosci2,
           &actualVelocityPlayer1};
 }
 
-vec3 Player::steerRight() const { return coreGame ? coreGame->transform().right() : kRight; }
-vec3 Player::steerForward() const { return coreGame ? coreGame->transform().forward() : kForward; }
+vec3 Player::steerRight() const {
+  return coreGame ? coreGame->transform().right() : kRight;
+}
+vec3 Player::steerForward() const {
+  return coreGame ? coreGame->transform().forward() : kForward;
+}
 
-void Player::Case_Controlling() { controlStep(1); }
+void Player::Case_Controlling() {
+  controlStep(1);
+}
 
 void Player::Case_Oponent_Attack() {
   if (twoPlayers()) {

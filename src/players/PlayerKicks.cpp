@@ -18,7 +18,7 @@ constexpr float kSpin = 1000.0f;          // each torque component is drawn from
 constexpr float kSkidMarkPause = 0.2f;    // seconds between two skid marks of a slide
 constexpr float kBlindPassSpeed = 10.0f;  // a pass with nobody in front goes straight on
 constexpr float kBlindPassLift = 3.0f;
-constexpr float kShotLiftLow = 4.0f;     // the least a shot rises (units/s)
+constexpr float kShotLiftLow = 4.0f;  // the least a shot rises (units/s)
 // The computer's shot speeds without a match controller to say the difficulty.
 constexpr float kComputerShotLow = 10.0f;
 constexpr float kComputerShotTop = 25.0f;
@@ -26,7 +26,7 @@ constexpr float kComputerShotTop = 25.0f;
 // dropped about kLongBallShort in front of the goal, where the person's side can run onto it.
 constexpr float kLongBallFrom = 22.0f;
 constexpr float kLongBallShort = 10.0f;
-constexpr float kLongBallGain = 1.3f;   // ground speed per unit of the ball's way (as a pass)
+constexpr float kLongBallGain = 1.3f;  // ground speed per unit of the ball's way (as a pass)
 constexpr float kLongBallLow = 10.0f;
 constexpr float kLongBallTop = 20.0f;
 constexpr float kLongBallLift = 0.35f;  // upward speed per unit of ground speed
@@ -37,7 +37,9 @@ constexpr float kHelpShotLow = 16.0f;
 constexpr float kHelpAimCone = 45.0f;
 constexpr float kHelpAimAcross = 1.8f;
 
-vec3 flatOf(const vec3& v) { return {v.x, 0.0f, v.z}; }
+vec3 flatOf(const vec3& v) {
+  return {v.x, 0.0f, v.z};
+}
 
 void playOn(Player& p, const std::shared_ptr<AudioClip>& clip) {
   if (!clip) return;
@@ -124,7 +126,8 @@ void Player::_eventShoot() {
     return;
   }
   playOn(*this, pass_sound);
-  const bool person = gameObject().compareTag("PlayerTeam1") || (gameObject().compareTag("OponentTeam") && twoPlayers());
+  const bool person =
+      gameObject().compareTag("PlayerTeam1") || (gameObject().compareTag("OponentTeam") && twoPlayers());
   if (person && helped() && longBall()) return;
   Ball->owner = nullptr;
   Random& r = random();
@@ -133,8 +136,9 @@ void Player::_eventShoot() {
   if (person && helped()) helpedShot(power, aimed);
   // A person's shot rises no faster than the difficulty lets it, so a full bar can stay under
   // the bar on the easier levels.
-  const float top = person && coreGame ? std::max(kShotLiftLow, std::min(power * 0.5f, coreGame->tuning().personShotLiftTop))
-                                       : power * 0.5f;
+  const float top = person && coreGame
+                        ? std::max(kShotLiftLow, std::min(power * 0.5f, coreGame->tuning().personShotLiftTop))
+                        : power * 0.5f;
   const float lift = r.range(kShotLiftLow, top);
   if (glm::length(aimed) > 0.0f) transform().lookAt(transform().position() + aimed);
   turnYaw(r.range(-5.0f, 5.0f));  // the shot's spread
@@ -159,7 +163,8 @@ bool Player::longBall() {
   Ball->owner = nullptr;
   const vec3 n = safeNormalize(toGoal, flatOf(transform().forward()));
   const float speed = std::clamp((dist - kLongBallShort) * kLongBallGain, kLongBallLow, kLongBallTop);
-  if (auto* body = Ball->getComponent<Rigidbody>()) body->setVelocity({n.x * speed, speed * kLongBallLift, n.z * speed});
+  if (auto* body = Ball->getComponent<Rigidbody>())
+    body->setVelocity({n.x * speed, speed * kLongBallLift, n.z * speed});
   randomSpin();
   Ball->isPassing = false;
   Ball->passingDest = nullptr;

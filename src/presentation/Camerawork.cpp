@@ -12,7 +12,9 @@ namespace {
 // Below this the divisor of the blend is treated as zero.
 constexpr float kTinyDivisor = 1e-6f;
 
-vec3 lerp(const vec3& a, const vec3& b, float t) { return a + (b - a) * t; }
+vec3 lerp(const vec3& a, const vec3& b, float t) {
+  return a + (b - a) * t;
+}
 }  // namespace
 
 void Camerawork::start() {

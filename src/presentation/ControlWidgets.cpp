@@ -5,8 +5,12 @@
 
 namespace pa {
 
-void Shoot::awake() { myImage = getComponent<Image>(); }
-void Pass::awake() { myImage = getComponent<Image>(); }
+void Shoot::awake() {
+  myImage = getComponent<Image>();
+}
+void Pass::awake() {
+  myImage = getComponent<Image>();
+}
 
 void TouchControls::update() {
   if (!input().touchSeen()) return;

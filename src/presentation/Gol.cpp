@@ -10,7 +10,9 @@ constexpr float kCallVolume = 0.7f;
 constexpr float kBannerSeconds = 3.0f;
 }  // namespace
 
-void Gol::start() { audioSource = getComponent<AudioSource>(); }
+void Gol::start() {
+  audioSource = getComponent<AudioSource>();
+}
 
 void Gol::update() {
   if (!gol || !gol->activeSelf()) return;

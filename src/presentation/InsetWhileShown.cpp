@@ -9,7 +9,8 @@ namespace pa {
 
 void InsetWhileShown::lateUpdate() {
   if (!camera) return;
-  const bool any = std::any_of(watched.begin(), watched.end(), [](const GameObject* o) { return o && o->activeSelf(); });
+  const bool any =
+      std::any_of(watched.begin(), watched.end(), [](const GameObject* o) { return o && o->activeSelf(); });
   if (camera->enabled() != any) camera->setEnabled(any);
 }
 

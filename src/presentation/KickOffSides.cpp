@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kReadableLight = 0.5f;  // below this a line is lifted toward white
 constexpr float kLift = 0.35f;
-constexpr float kLineHeight = 44.0f;     // the plate grows by this per line
+constexpr float kLineHeight = 44.0f;  // the plate grows by this per line
 constexpr float kPlateMargin = 8.0f;
 
 struct NamedColour {
@@ -26,11 +26,11 @@ struct NamedColour {
 };
 // The names a player gives a shirt; the nearest one (as a person sees colours) names it.
 const NamedColour kColourNames[] = {
-    {"colour.white", {0.95f, 0.95f, 0.95f, 1.0f}}, {"colour.black", {0.08f, 0.08f, 0.08f, 1.0f}},
-    {"colour.grey", {0.50f, 0.50f, 0.52f, 1.0f}},  {"colour.red", {0.85f, 0.12f, 0.12f, 1.0f}},
-    {"colour.blue", {0.10f, 0.30f, 0.85f, 1.0f}},  {"colour.navy", {0.06f, 0.10f, 0.35f, 1.0f}},
-    {"colour.sky", {0.45f, 0.70f, 0.95f, 1.0f}},   {"colour.yellow", {0.98f, 0.85f, 0.10f, 1.0f}},
-    {"colour.green", {0.10f, 0.60f, 0.20f, 1.0f}}, {"colour.orange", {1.00f, 0.50f, 0.05f, 1.0f}},
+    {"colour.white", {0.95f, 0.95f, 0.95f, 1.0f}},  {"colour.black", {0.08f, 0.08f, 0.08f, 1.0f}},
+    {"colour.grey", {0.50f, 0.50f, 0.52f, 1.0f}},   {"colour.red", {0.85f, 0.12f, 0.12f, 1.0f}},
+    {"colour.blue", {0.10f, 0.30f, 0.85f, 1.0f}},   {"colour.navy", {0.06f, 0.10f, 0.35f, 1.0f}},
+    {"colour.sky", {0.45f, 0.70f, 0.95f, 1.0f}},    {"colour.yellow", {0.98f, 0.85f, 0.10f, 1.0f}},
+    {"colour.green", {0.10f, 0.60f, 0.20f, 1.0f}},  {"colour.orange", {1.00f, 0.50f, 0.05f, 1.0f}},
     {"colour.purple", {0.50f, 0.15f, 0.65f, 1.0f}},
 };
 
@@ -103,12 +103,11 @@ void KickOffSides::say() {
                  text(e, std::string("kickoff.attack_") + way);
     line->color = lineColour(shirt);
     line->gameObject().setActive(true);
-    e.events().emit("sides", {{"person", i + 1},
-                              {"side", p.side == 0 ? "home" : "visiting"},
-                              {"attack", way}});
+    e.events().emit("sides", {{"person", i + 1}, {"side", p.side == 0 ? "home" : "visiting"}, {"attack", way}});
   }
   if (plate) {
-    if (auto* rt = plate->getComponent<RectTransform>()) rt->sizeDelta.y = kPlateMargin + kLineHeight * static_cast<float>(count);
+    if (auto* rt = plate->getComponent<RectTransform>())
+      rt->sizeDelta.y = kPlateMargin + kLineHeight * static_cast<float>(count);
     plate->setActive(true);
   }
 }

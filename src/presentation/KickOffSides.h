@@ -20,9 +20,9 @@ class KickOffSides : public Component {
 
   // One line per person; the second is used in a two-player match.
   std::array<Text*, 2> lines{};
-  GameObject* plate = nullptr;        // behind the lines
-  GameObject* modeMarker = nullptr;   // active: two people on this machine
-  std::array<vec4, 2> shirts{};       // home, visiting
+  GameObject* plate = nullptr;       // behind the lines
+  GameObject* modeMarker = nullptr;  // active: two people on this machine
+  std::array<vec4, 2> shirts{};      // home, visiting
   vec3 homeGoal{0.0f};
   vec3 visitingGoal{0.0f};
 

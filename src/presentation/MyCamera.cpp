@@ -9,7 +9,9 @@
 
 namespace pa {
 
-void MyCamera::start() { coreGame = getComponent<CoreGame>(); }
+void MyCamera::start() {
+  coreGame = getComponent<CoreGame>();
+}
 
 void MyCamera::lateUpdate() {
   if (!coreGame) return;

@@ -5,7 +5,9 @@
 
 namespace pa {
 
-void Progress::update() { barDisplay = static_cast<float>(time().time()) * kFillPerSecond; }
+void Progress::update() {
+  barDisplay = static_cast<float>(time().time()) * kFillPerSecond;
+}
 
 void Progress::onGUI() {
   Gui& gui = Gui::of(engine());

@@ -38,11 +38,17 @@ std::optional<float> PossessionBar::percentOf(float width) {
   return p;
 }
 
-float PossessionBar::Value() { return percentOf(target().m_Value).value_or(0.0f); }
+float PossessionBar::Value() {
+  return percentOf(target().m_Value).value_or(0.0f);
+}
 
-bool PossessionBar::isDone() { return target().m_Value == FillerInfo().MaxWidth; }
+bool PossessionBar::isDone() {
+  return target().m_Value == FillerInfo().MaxWidth;
+}
 
-bool PossessionBar::isPaused() { return TransitoryValue == target().m_Value; }
+bool PossessionBar::isPaused() {
+  return TransitoryValue == target().m_Value;
+}
 
 void PossessionBar::SetFillerSizeAsPercentage(float percent) {
   if (!std::isfinite(percent)) percent = 0.0f;
@@ -100,7 +106,8 @@ void PossessionBar::update() {
   const float goal = target().m_Value;
   if (TransitoryValue == goal) return;
   const float step = time().deltaTime() * static_cast<float>(ProgressSpeed);
-  TransitoryValue = goal > TransitoryValue ? std::min(TransitoryValue + step, goal) : std::max(TransitoryValue - step, goal);
+  TransitoryValue =
+      goal > TransitoryValue ? std::min(TransitoryValue + step, goal) : std::max(TransitoryValue - step, goal);
   TransitoryValue = std::clamp(TransitoryValue, 0.0f, std::max(0.0f, FillerInfo().MaxWidth));
   SetFillerSize(TransitoryValue);
   if (TriggerOnComplete && TransitoryValue == goal && isDone()) OnComplete();

@@ -4,6 +4,8 @@
 
 namespace pa {
 
-void Shadow::lateUpdate() { transform().setEulerAngles(kFlat); }
+void Shadow::lateUpdate() {
+  transform().setEulerAngles(kFlat);
+}
 
 }  // namespace pa

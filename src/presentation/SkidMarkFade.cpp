@@ -7,7 +7,9 @@
 
 namespace pa {
 
-void SkidMarkFade::start() { paint(); }
+void SkidMarkFade::start() {
+  paint();
+}
 
 void SkidMarkFade::update() {
   age_ += time().deltaTime();

@@ -4,7 +4,9 @@
 
 namespace pa {
 
-void Slizg::awake() { startRoutine("persist", persist()); }
+void Slizg::awake() {
+  startRoutine("persist", persist());
+}
 
 Steps Slizg::persist() {
   return Steps().nextFrame().then([this] { scene().destroy(gameObject(), m_PersistTime); }).again();

@@ -36,7 +36,8 @@ constexpr float kQuestionHeight = 300.0f;
 
 // A button with a gold frame behind it that shows while it is the chosen one.
 GameObject& choice(Scene& scene, const char* name, GameObject& parent, const vec2& at, const vec2& size,
-                   const std::string& caption, CompetitionMenu& menu, const char* operation, std::vector<GameObject*>& marks) {
+                   const std::string& caption, CompetitionMenu& menu, const char* operation,
+                   std::vector<GameObject*>& marks) {
   RectTransform& mark = panel(scene, (std::string(name) + " Mark").c_str(), parent, Anchor::Top, at + vec2(0.0f, 6.0f),
                               size + vec2(12.0f, 12.0f), kMark);
   marks.push_back(&mark.gameObject());
@@ -49,11 +50,13 @@ void buildCompetitionScene(Scene& scene) {
   menuStage(scene, kMenuBackground, {0.0f, 1.0f, -6.0f}, {0.0f, 1.0f, 0.0f});
   CompetitionMenu& menu = scene.createObject("Competitions").addComponent<CompetitionMenu>();
   GameObject& canvas = canvasRoot(scene, "Canvas", 0);
-  label(scene, "Competitions Title", canvas, Anchor::Top, {0.0f, -24.0f}, {800.0f, 70.0f}, say(scene, "competition.title"), 52)
+  label(scene, "Competitions Title", canvas, Anchor::Top, {0.0f, -24.0f}, {800.0f, 70.0f},
+        say(scene, "competition.title"), 52)
       .color = kMenuGold;
-  captionButton(scene, "Back Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {160.0f, 56.0f}, say(scene, "back"), 28, kBack,
-                menu, "Back");
-  label(scene, "Competitions Hint", canvas, Anchor::Bottom, {0.0f, 14.0f}, {1200.0f, 40.0f}, say(scene, "competition.hint"), 24);
+  captionButton(scene, "Back Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {160.0f, 56.0f}, say(scene, "back"), 28,
+                kBack, menu, "Back");
+  label(scene, "Competitions Hint", canvas, Anchor::Bottom, {0.0f, 14.0f}, {1200.0f, 40.0f},
+        say(scene, "competition.hint"), 24);
   Text& status = label(scene, "Competitions Status", canvas, Anchor::Bottom, {0.0f, 56.0f}, {1200.0f, 60.0f}, "", 24);
   status.color = kMenuGold;
   menu.status = &status;
@@ -61,22 +64,25 @@ void buildCompetitionScene(Scene& scene) {
   // Page 1: cup, league, or the one under way.
   GameObject& choose = widget(scene, "Choose Page", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}).gameObject();
   menu.choosePage = &choose;
-  choice(scene, "Cup Button", choose, {0.0f, -170.0f}, {420.0f, 80.0f}, say(scene, "competition.cup"), menu, "Cup", menu.chooseMarks);
-  choice(scene, "League Button", choose, {0.0f, -280.0f}, {420.0f, 80.0f}, say(scene, "competition.league"), menu, "League",
+  choice(scene, "Cup Button", choose, {0.0f, -170.0f}, {420.0f, 80.0f}, say(scene, "competition.cup"), menu, "Cup",
          menu.chooseMarks);
+  choice(scene, "League Button", choose, {0.0f, -280.0f}, {420.0f, 80.0f}, say(scene, "competition.league"), menu,
+         "League", menu.chooseMarks);
   menu.continueButton = &choice(scene, "Continue Button", choose, {0.0f, -390.0f}, {420.0f, 80.0f},
                                 say(scene, "competition.continue"), menu, "Continue", menu.chooseMarks);
 
   // Page 2: the eight teams, four a row.
   GameObject& teams = widget(scene, "Team Page", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}).gameObject();
   menu.teamPage = &teams;
-  label(scene, "Pick Team", teams, Anchor::Top, {0.0f, -110.0f}, {800.0f, 50.0f}, say(scene, "competition.pick_team"), 34);
+  label(scene, "Pick Team", teams, Anchor::Top, {0.0f, -110.0f}, {800.0f, 50.0f}, say(scene, "competition.pick_team"),
+        34);
   for (int i = 0; i < kCompetitionTeams; ++i) {
     const float x = -420.0f + 280.0f * static_cast<float>(i % 4);
     const float y = -200.0f - 130.0f * static_cast<float>(i / 4);
     const std::string name = std::string("Team ") + kTeamNames[static_cast<std::size_t>(i)];
-    choice(scene, name.c_str(), teams, {x, y}, {250.0f, 90.0f}, teamText(scene.engine(), kTeamNames[static_cast<std::size_t>(i)]),
-           menu, ("Team" + std::to_string(i)).c_str(), menu.teamMarks);
+    choice(scene, name.c_str(), teams, {x, y}, {250.0f, 90.0f},
+           teamText(scene.engine(), kTeamNames[static_cast<std::size_t>(i)]), menu,
+           ("Team" + std::to_string(i)).c_str(), menu.teamMarks);
   }
 
   // Page 3: the bracket or the table, the person's next fixture, the round.
@@ -87,12 +93,13 @@ void buildCompetitionScene(Scene& scene) {
                               {kLeftWidth, kPanelHeight}, kMenuPanel);
   RectTransform& bracket = widget(scene, "Bracket", left.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   menu.bracket = &bracket.gameObject();
-  static constexpr const char* kRounds[] = {"competition.quarter_finals", "competition.semi_finals", "competition.final"};
+  static constexpr const char* kRounds[] = {"competition.quarter_finals", "competition.semi_finals",
+                                            "competition.final"};
   const int perRound[] = {4, 2, 1};
   float y = -14.0f;
   for (int r = 0; r < 3; ++r) {
-    Text& head = label(scene, (std::string("Bracket Round ") + std::to_string(r + 1)).c_str(), bracket.gameObject(), Anchor::Top,
-                       {0.0f, y}, {kLeftWidth - 40.0f, 36.0f}, say(scene, kRounds[r]), 26);
+    Text& head = label(scene, (std::string("Bracket Round ") + std::to_string(r + 1)).c_str(), bracket.gameObject(),
+                       Anchor::Top, {0.0f, y}, {kLeftWidth - 40.0f, 36.0f}, say(scene, kRounds[r]), 26);
     head.color = kMenuGold;
     y -= 38.0f;
     for (int k = 0; k < perRound[r]; ++k) {
@@ -108,13 +115,13 @@ void buildCompetitionScene(Scene& scene) {
   for (int r = 0; r <= CompetitionMenu::kTableRows; ++r) {
     const float ry = -14.0f - kRowHeight * static_cast<float>(r) - (r > 0 ? 6.0f : 0.0f);
     if (r > 0) {
-      RectTransform& mark = panel(scene, ("Table Mark " + std::to_string(r)).c_str(), table.gameObject(), Anchor::TopLeft,
-                                  {10.0f, ry}, {kLeftWidth - 20.0f, kRowHeight - 4.0f}, kRowMark);
+      RectTransform& mark = panel(scene, ("Table Mark " + std::to_string(r)).c_str(), table.gameObject(),
+                                  Anchor::TopLeft, {10.0f, ry}, {kLeftWidth - 20.0f, kRowHeight - 4.0f}, kRowMark);
       menu.tableMarks.push_back(&mark.gameObject());
     }
     for (int c = 0; c < CompetitionMenu::kTableColumns; ++c) {
-      Text& t = label(scene, ("Table " + std::to_string(r) + "," + std::to_string(c)).c_str(), table.gameObject(), Anchor::TopLeft,
-                      {kColumnX[c], ry}, {kColumnW[c], kRowHeight - 4.0f}, "", 24);
+      Text& t = label(scene, ("Table " + std::to_string(r) + "," + std::to_string(c)).c_str(), table.gameObject(),
+                      Anchor::TopLeft, {kColumnX[c], ry}, {kColumnW[c], kRowHeight - 4.0f}, "", 24);
       t.alignment = c == 1 ? TextAnchor::MiddleLeft : TextAnchor::MiddleCenter;
       if (r == 0) t.color = kMenuGold;
       menu.tableCells.push_back(&t);
@@ -123,13 +130,15 @@ void buildCompetitionScene(Scene& scene) {
 
   RectTransform& right = panel(scene, "Next Fixture", over, Anchor::Top, {(kLeftWidth + 20.0f) * 0.5f, kPanelTop},
                                {kRightWidth, kPanelHeight}, kMenuPanel);
-  menu.nextText = &label(scene, "Next Text", right.gameObject(), Anchor::Top, {0.0f, -14.0f}, {kRightWidth - 30.0f, 130.0f}, "", 26);
-  Text& roundHead = label(scene, "Round Head", right.gameObject(), Anchor::Top, {0.0f, -160.0f}, {kRightWidth - 30.0f, 36.0f},
-                          say(scene, "competition.round_results"), 26);
+  menu.nextText = &label(scene, "Next Text", right.gameObject(), Anchor::Top, {0.0f, -14.0f},
+                         {kRightWidth - 30.0f, 130.0f}, "", 26);
+  Text& roundHead = label(scene, "Round Head", right.gameObject(), Anchor::Top, {0.0f, -160.0f},
+                          {kRightWidth - 30.0f, 36.0f}, say(scene, "competition.round_results"), 26);
   roundHead.color = kMenuGold;
   for (int i = 0; i < 3; ++i) {
-    menu.roundLines.push_back(&label(scene, ("Round Line " + std::to_string(i + 1)).c_str(), right.gameObject(), Anchor::Top,
-                                     {0.0f, -200.0f - 36.0f * static_cast<float>(i)}, {kRightWidth - 30.0f, 34.0f}, "", 22));
+    menu.roundLines.push_back(&label(scene, ("Round Line " + std::to_string(i + 1)).c_str(), right.gameObject(),
+                                     Anchor::Top, {0.0f, -200.0f - 36.0f * static_cast<float>(i)},
+                                     {kRightWidth - 30.0f, 34.0f}, "", 22));
   }
   Button& play = captionButton(scene, "Play Button", right.gameObject(), Anchor::Bottom, {0.0f, 20.0f}, {300.0f, 70.0f},
                                say(scene, "competition.play"), 34, {0.10f, 0.55f, 0.20f, 0.9f}, menu, "Play");
@@ -137,12 +146,13 @@ void buildCompetitionScene(Scene& scene) {
   for (GameObject* child : play.gameObject().children()) {
     if (auto* t = child->getComponent<Text>()) menu.playCaption = t;
   }
-  RectTransform& bar = panel(scene, "Progress", right.gameObject(), Anchor::Bottom, {0.0f, 30.0f}, {menu.progressWidth + 8.0f, 50.0f},
-                             {0.02f, 0.04f, 0.10f, 0.95f});
+  RectTransform& bar = panel(scene, "Progress", right.gameObject(), Anchor::Bottom, {0.0f, 30.0f},
+                             {menu.progressWidth + 8.0f, 50.0f}, {0.02f, 0.04f, 0.10f, 0.95f});
   menu.progress = &bar.gameObject();
   menu.progressFill = &panel(scene, "Progress Fill", bar.gameObject(), Anchor::Left, {4.0f, 0.0f}, {0.0f, 42.0f},
                              {0.10f, 0.55f, 0.20f, 1.0f});
-  menu.progressText = &label(scene, "Progress Text", bar.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "", 22);
+  menu.progressText =
+      &label(scene, "Progress Text", bar.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "", 22);
 
   // Over everything, as the quit question: the screen dims and nothing under it takes a click.
   RectTransform& shade =

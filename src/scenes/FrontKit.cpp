@@ -6,7 +6,6 @@
 #include "frontend/Animacjamenu.h"
 #include "frontend/OptionsMenu.h"
 #include "frontend/QuitPrompt.h"
-#include "scenes/OptionsScene.h"
 #include "match/GlobalControl.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/MatchFigures.h"
 #include "scenes/MatchKit.h"
+#include "scenes/OptionsScene.h"
 
 namespace pa {
 
@@ -118,7 +118,8 @@ void addQuitPrompt(Scene& scene, GameObject& canvas, bool pausesGame) {
   shade.gameObject().getComponent<Image>()->raycastTarget = true;
   RectTransform& box = panel(scene, "Quit Question", shade.gameObject(), Anchor::Center, {0.0f, 0.0f}, {wide, 220.0f},
                              {0.05f, 0.05f, 0.10f, 0.92f});
-  label(scene, "Quit Text", box.gameObject(), Anchor::Top, {0.0f, -30.0f}, {600.0f, 70.0f}, say(scene, "quit.question"), 48);
+  label(scene, "Quit Text", box.gameObject(), Anchor::Top, {0.0f, -30.0f}, {600.0f, 70.0f}, say(scene, "quit.question"),
+        48);
   label(scene, "Quit Keys", box.gameObject(), Anchor::Bottom, {0.0f, 30.0f}, {wide - 40.0f, 60.0f},
         say(scene, pausesGame ? "quit.keys_match" : "quit.keys"), 28);
   shade.gameObject().setActive(false);

@@ -23,37 +23,42 @@ void addGameManual(GameHooks& hooks) {
   hooks.manualSections = {{
       "CONTROLS",
       {
-          {"", "Two people share one keyboard; the menus answer to person 1's keys. Person 1 plays the home side, "
-               "person 2 the visitors."},
+          {"",
+           "Two people share one keyboard; the menus answer to person 1's keys. Person 1 plays the home side, "
+           "person 2 the visitors."},
           {"W A S D, or the arrow keys", "person 1 runs (up, left, down, right as seen on screen)"},
           {"Q", "person 1 passes to the team-mate ahead, or slide-tackles without the ball"},
           {"E or Return", "person 1 shoots: hold to charge, release to shoot; confirms in the menus"},
           {"I J K L, U, O", "person 2 runs, passes and shoots"},
           {"F", "inserts a coin (a credit)"},
           {"Escape", "pauses a match and asks whether to quit (Return or Y quits, Escape or N goes on)"},
-          {"gamepads", "the first pad plays the home side, the second the visitors (the setting PadSides=swapped "
-                       "turns that round): d-pad or left stick to run, B to pass, A to shoot, Back to insert a "
-                       "coin. A pad SDL has no mapping for plays as a pad of its own: its first two axes steer, its "
-                       "first hat is the d-pad, its buttons 0 and 1 shoot and pass, button 6 is Back; "
-                       "SDL_GAMECONTROLLERCONFIG gives it a proper mapping (ENVIRONMENT). On a cabinet "
-                       "(Cabinet=on) such a joystick is the coin and button encoder: button N is the game's "
-                       "joystick button N, its first axis the coin signal"},
+          {"gamepads",
+           "the first pad plays the home side, the second the visitors (the setting PadSides=swapped "
+           "turns that round): d-pad or left stick to run, B to pass, A to shoot, Back to insert a "
+           "coin. A pad SDL has no mapping for plays as a pad of its own: its first two axes steer, its "
+           "first hat is the d-pad, its buttons 0 and 1 shoot and pass, button 6 is Back; "
+           "SDL_GAMECONTROLLERCONFIG gives it a proper mapping (ENVIRONMENT). On a cabinet "
+           "(Cabinet=on) such a joystick is the coin and button encoder: button N is the game's "
+           "joystick button N, its first axis the coin signal"},
           {"touch and mouse", "on-screen sticks and buttons"},
-          {"", "The OPTIONS screen rebinds every control and writes the bindings file (FILES); docs/controls.md "
-               "describes that file and every default."},
+          {"",
+           "The OPTIONS screen rebinds every control and writes the bindings file (FILES); docs/controls.md "
+           "describes that file and every default."},
       },
   }};
   ManualSection& styles = hooks.manualSections.emplace_back();
   styles.heading = "BOT STYLES";
-  styles.entries.push_back({"", "How the --autoplay bot plays, chosen with --autoplay-style NAME (the balance runs "
-                                "play them all):"});
+  styles.entries.push_back({"",
+                            "How the --autoplay bot plays, chosen with --autoplay-style NAME (the balance runs "
+                            "play them all):"});
   for (const AutoPlay::NamedStyle& s : AutoPlay::styles()) styles.entries.push_back({s.name, s.meaning});
   hooks.seeAlso = {
       "See also",
       {
-          {"", PA_DOC_DIR "/README.md.gz (the whole game: modes, online play, OPTIONS, where saves live), "
-               "docs/controls.md (every control and the bindings file), docs/events.md (the --events log) and "
-               "docs/replays.md (the replay format)."},
+          {"",
+           PA_DOC_DIR "/README.md.gz (the whole game: modes, online play, OPTIONS, where saves live), "
+                      "docs/controls.md (every control and the bindings file), docs/events.md (the --events log) and "
+                      "docs/replays.md (the replay format)."},
       },
   };
 }

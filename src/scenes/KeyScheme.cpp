@@ -50,6 +50,8 @@ Bindings gameKeyScheme() {
   return b;
 }
 
-void installKeyScheme(Engine& engine) { LiveBindings::of(engine).setDefaults(gameKeyScheme()); }
+void installKeyScheme(Engine& engine) {
+  LiveBindings::of(engine).setDefaults(gameKeyScheme());
+}
 
 }  // namespace pa

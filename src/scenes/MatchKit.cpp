@@ -11,7 +11,9 @@
 
 namespace pa {
 
-std::string say(Scene& scene, std::string_view key) { return text(scene.engine(), key); }
+std::string say(Scene& scene, std::string_view key) {
+  return text(scene.engine(), key);
+}
 
 std::shared_ptr<AudioClip> matchSound(Scene& scene, const char* name) {
   return resources(scene).audioClip(std::string("Sounds/") + name);

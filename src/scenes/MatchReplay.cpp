@@ -39,10 +39,17 @@ std::string valueOr(Engine& engine, const char* key, const char* fallback) {
 // the next goal and left leaves.
 std::vector<WatchKey> watchKeys() {
   using A = WatchAction;
-  return {{"p", A::Hold},          {names::kPerson1.shoot, A::Hold},    {"1", A::Speed1},
-          {"2", A::Speed2},        {"4", A::Speed4},                    {names::kPerson1.pass, A::NextSpeed},
-          {"n", A::NextMark},      {names::kPerson1.right, A::NextMark}, {"escape", A::Leave},
-          {"backspace", A::Leave}, {names::kPerson1.left, A::Leave}};
+  return {{"p", A::Hold},
+          {names::kPerson1.shoot, A::Hold},
+          {"1", A::Speed1},
+          {"2", A::Speed2},
+          {"4", A::Speed4},
+          {names::kPerson1.pass, A::NextSpeed},
+          {"n", A::NextMark},
+          {names::kPerson1.right, A::NextMark},
+          {"escape", A::Leave},
+          {"backspace", A::Leave},
+          {names::kPerson1.left, A::Leave}};
 }
 
 std::string watchLine(Engine& engine, const WatchStatus& s) {
@@ -80,7 +87,8 @@ ReplayHooks matchReplayHooks() {
   // What a match reads from the store, and what its end and its adverts do with it: the fame
   // total is shown after a win, and the advert consent decides whether an advert holds the
   // next scene back.
-  r.settingKeys = {"LevelOfDifficulty", "Help", "TimeMatch", "Local", "Visit", "KindCompetition", "fame", "Ads", "AdsConsent"};
+  r.settingKeys = {"LevelOfDifficulty", "Help", "TimeMatch", "Local",     "Visit",
+                   "KindCompetition",   "fame", "Ads",       "AdsConsent"};
   // The watcher reads the match in their own language.
   r.personalKeys = {kLanguageKey};
   r.state = [](Engine& engine) {

@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+#include "competition/CompetitionStore.h"
 #include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
+#include "match/CompetitionSession.h"
 #include "match/CoreGame.h"
 #include "match/GlobalControl.h"
 #include "match/Goal.h"
@@ -41,8 +43,6 @@
 #include "scenes/SceneTable.h"
 #include "scenes/Stadium.h"
 #include "scenes/TeamKits.h"
-#include "match/CompetitionSession.h"
-#include "competition/CompetitionStore.h"
 #include "scenes/Teams.h"
 #include "stadium/test.h"
 

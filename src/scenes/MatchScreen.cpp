@@ -3,29 +3,29 @@
 #include <memory>
 #include <string>
 
-#include "match/GlobalControl.h"
 #include "match/Ball.h"
 #include "match/CoreGame.h"
+#include "match/GlobalControl.h"
 #include "match/PauseResumeHUD.h"
 #include "match/ScoreHUD.h"
 #include "match/ScorerTimeHUD.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/ui/Button.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "players/Player.h"
-#include "presentation/TouchAsButtons.h"
 #include "presentation/ControlWidgets.h"
-#include "platform/resources/Resources.h"
 #include "presentation/Gol.h"
 #include "presentation/KickOffSides.h"
 #include "presentation/Nitroactive.h"
 #include "presentation/PauseSign.h"
 #include "presentation/ProgressBarBehaviour.h"
+#include "presentation/TouchAsButtons.h"
 #include "scenes/MatchKit.h"
 #include "scenes/PitchGeometry.h"
 #include "scenes/TeamKits.h"
@@ -61,7 +61,8 @@ constexpr float kNitroSpeed = 6.0f;
 constexpr float kNitroSparkSize = 0.5f;
 // The widgets a player reads at the top corners and the middle: the recorder of the attract
 // clip takes them off the picture.
-const char* const kHudWidgets[] = {"Scoreboard Plate", "Clock", "Score", "Pause Plate", "Pause", "Home Possession", "Visiting Possession", "Home"};
+const char* const kHudWidgets[] = {"Scoreboard Plate",    "Clock", "Score", "Pause Plate", "Pause", "Home Possession",
+                                   "Visiting Possession", "Home"};
 
 void hideGraphics(GameObject& o) {
   for (const auto& c : o.components()) {
@@ -108,7 +109,8 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
     hud.pauseSprite = pauseSprite;
     hud.continueSprite = continueSprite;
     p.gameObject().addComponent<Button>().bindPress(hud, "OnClick");
-    Text& paused = label(scene, "Paused", canvas, Anchor::Center, {0.0f, 0.0f}, {700.0f, 140.0f}, say(scene, "match.paused"), 96);
+    Text& paused =
+        label(scene, "Paused", canvas, Anchor::Center, {0.0f, 0.0f}, {700.0f, 140.0f}, say(scene, "match.paused"), 96);
     paused.gameObject().setActive(false);
     auto& sign = p.gameObject().addComponent<PauseSign>();
     sign.hud = &hud;
@@ -122,8 +124,8 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
       RectTransform& fill = widget(scene, (std::string(name) + " Fill").c_str(), frame.gameObject(), Anchor::Left,
                                    {kBarInset, 0.0f}, kBarSize - vec2(kBarInset * 2.0f));
       fill.gameObject().addComponent<Image>().color = colour;
-      Text& text = label(scene, (std::string(name) + " Text").c_str(), frame.gameObject(), Anchor::Stretch, {0.0f, 0.0f},
-                         {0.0f, 0.0f}, "0 %", kBarFontSize);
+      Text& text = label(scene, (std::string(name) + " Text").c_str(), frame.gameObject(), Anchor::Stretch,
+                         {0.0f, 0.0f}, {0.0f, 0.0f}, "0 %", kBarFontSize);
       PossessionBar* b = anchor == Anchor::TopLeft
                              ? static_cast<PossessionBar*>(&frame.gameObject().addComponent<ProgressBarBehaviour>())
                              : static_cast<PossessionBar*>(&frame.gameObject().addComponent<ProgressBarBehaviour1>());
@@ -133,8 +135,10 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
       b->coreGame = &core;
       return b;
     };
-    auto* home = static_cast<ProgressBarBehaviour*>(bar("Home Possession", Anchor::TopLeft, 100.0f, {0.25f, 0.55f, 1.0f, 0.95f}));
-    auto* away = static_cast<ProgressBarBehaviour1*>(bar("Visiting Possession", Anchor::TopRight, -100.0f, {1.0f, 0.35f, 0.25f, 0.95f}));
+    auto* home = static_cast<ProgressBarBehaviour*>(
+        bar("Home Possession", Anchor::TopLeft, 100.0f, {0.25f, 0.55f, 1.0f, 0.95f}));
+    auto* away = static_cast<ProgressBarBehaviour1*>(
+        bar("Visiting Possession", Anchor::TopRight, -100.0f, {1.0f, 0.35f, 0.25f, 0.95f}));
     for (Player* p : scene.findObjectsOfType<Player>()) {
       p->ProgressBarBehaviour = home;
       p->ProgressBarBehaviour1 = away;
@@ -145,7 +149,8 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
     RectTransform& h = widget(scene, "Home", canvas, Anchor::TopLeft, {16.0f, -16.0f}, {64.0f, 64.0f});
     h.gameObject().addComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.6f};
     h.gameObject().addComponent<Button>().bindPress(ball, "MainMenu");
-    label(scene, "Home Mark", h.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "<", 34).color = {0, 0, 0, 1};
+    label(scene, "Home Mark", h.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "<", 34).color = {0, 0, 0,
+                                                                                                             1};
   }
   {
     // Who plays which way, at the kick-off, under the clock and clear of the players' heads.
@@ -166,13 +171,27 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
     sides.homeGoal = pitch::homeGoalCentre();
     sides.visitingGoal = pitch::visitingGoalCentre();
   }
-  core.gameover = &label(scene, "Game Over", canvas, Anchor::Center, {0.0f, 0.0f}, {700.0f, 120.0f}, say(scene, "match.game_over"), 80).gameObject();
-  core.player1win = &label(scene, "Home Wins", canvas, Anchor::Center, {0.0f, 60.0f}, {700.0f, 120.0f}, say(scene, "match.home_wins"), 80).gameObject();
-  core.player2win = &label(scene, "Visitors Win", canvas, Anchor::Center, {0.0f, 60.0f}, {700.0f, 120.0f}, say(scene, "match.visitors_win"), 80).gameObject();
-  core.remis = &label(scene, "Draw", canvas, Anchor::Center, {0.0f, 60.0f}, {700.0f, 120.0f}, say(scene, "match.draw"), 80).gameObject();
-  core.FameText = &label(scene, "Fame", canvas, Anchor::Center, {0.0f, -50.0f}, {600.0f, 60.0f}, say(scene, "match.fame_bonus"), 44).gameObject();
-  GameObject& gol1 = label(scene, "Visitors Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f}, say(scene, "match.goal"), 96).gameObject();
-  GameObject& gol2 = label(scene, "Home Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f}, say(scene, "match.goal"), 96).gameObject();
+  core.gameover = &label(scene, "Game Over", canvas, Anchor::Center, {0.0f, 0.0f}, {700.0f, 120.0f},
+                         say(scene, "match.game_over"), 80)
+                       .gameObject();
+  core.player1win = &label(scene, "Home Wins", canvas, Anchor::Center, {0.0f, 60.0f}, {700.0f, 120.0f},
+                           say(scene, "match.home_wins"), 80)
+                         .gameObject();
+  core.player2win = &label(scene, "Visitors Win", canvas, Anchor::Center, {0.0f, 60.0f}, {700.0f, 120.0f},
+                           say(scene, "match.visitors_win"), 80)
+                         .gameObject();
+  core.remis =
+      &label(scene, "Draw", canvas, Anchor::Center, {0.0f, 60.0f}, {700.0f, 120.0f}, say(scene, "match.draw"), 80)
+           .gameObject();
+  core.FameText =
+      &label(scene, "Fame", canvas, Anchor::Center, {0.0f, -50.0f}, {600.0f, 60.0f}, say(scene, "match.fame_bonus"), 44)
+           .gameObject();
+  GameObject& gol1 = label(scene, "Visitors Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f},
+                           say(scene, "match.goal"), 96)
+                         .gameObject();
+  GameObject& gol2 = label(scene, "Home Goal Banner", canvas, Anchor::Center, {0.0f, 120.0f}, {700.0f, 120.0f},
+                           say(scene, "match.goal"), 96)
+                         .gameObject();
   // One announcer per banner: it calls the goal and takes the banner down again.
   for (GameObject* banner : {&gol1, &gol2}) {
     GameObject& o = scene.createObject(banner->name() + " Call");
@@ -195,11 +214,14 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
   };
   GameObject& turboHome = turboSign("Home Turbo", Anchor::TopLeft, 100.0f, kHomeTurboPlate);
   GameObject& turboAway = turboSign("Visiting Turbo", Anchor::TopRight, -100.0f, kVisitingTurboPlate);
-  GameObject& flamesHome = particleEffect(scene, "Home Turbo Flames", markerTagged(scene, "PlayerSelected"), {0.3f, 0.6f, 1.0f, 0.9f}, {0.9f, 0.9f, 1.0f, 0.0f}, 50.0f, 2.0f);
-  GameObject& flamesAway = particleEffect(scene, "Visiting Turbo Flames", markerTagged(scene, "PlayerSelected2"), {1.0f, 0.4f, 0.2f, 0.9f}, {1.0f, 0.9f, 0.3f, 0.0f}, 50.0f, 2.0f);
+  GameObject& flamesHome = particleEffect(scene, "Home Turbo Flames", markerTagged(scene, "PlayerSelected"),
+                                          {0.3f, 0.6f, 1.0f, 0.9f}, {0.9f, 0.9f, 1.0f, 0.0f}, 50.0f, 2.0f);
+  GameObject& flamesAway = particleEffect(scene, "Visiting Turbo Flames", markerTagged(scene, "PlayerSelected2"),
+                                          {1.0f, 0.4f, 0.2f, 0.9f}, {1.0f, 0.9f, 0.3f, 0.0f}, 50.0f, 2.0f);
   // Each side's turbo, when it shows, flashes its sparks off the ball.
   auto nitro = [&](const char* name, GameObject& turbo, const vec4& from, const vec4& to) {
-    GameObject& sparks = particleEffect(scene, (std::string(name) + " Sparks").c_str(), ball.gameObject(), from, to, kNitroRate, kNitroSpeed);
+    GameObject& sparks = particleEffect(scene, (std::string(name) + " Sparks").c_str(), ball.gameObject(), from, to,
+                                        kNitroRate, kNitroSpeed);
     auto* ps = sparks.getComponent<ParticleSystem>();
     ps->spreadAngle = 80.0f;
     ps->startSize = kNitroSparkSize;
@@ -228,11 +250,13 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
   // On the canvas, which is always there: the stick itself is hidden until the screen is touched.
   TouchAsButtons* touchNames = online ? &canvas.addComponent<TouchAsButtons>() : nullptr;
   auto touchSide = [&](const char* prefix, Anchor stickAnchor, float sx, Anchor buttonAnchor, float bx, bool second) {
-    RectTransform& stick = widget(scene, (std::string(prefix) + " Stick").c_str(), canvas, stickAnchor, {sx, 40.0f}, {220.0f, 220.0f});
+    RectTransform& stick =
+        widget(scene, (std::string(prefix) + " Stick").c_str(), canvas, stickAnchor, {sx, 40.0f}, {220.0f, 220.0f});
     stick.gameObject().addComponent<Image>().color = {1.0f, 1.0f, 1.0f, 0.25f};
     auto& js = stick.gameObject().addComponent<OnScreenJoystick>();
     stick.gameObject().addComponent<JoystickDisabler>();
-    RectTransform& kick = widget(scene, (std::string(prefix) + " Shoot").c_str(), canvas, buttonAnchor, {bx, 40.0f}, {120.0f, 120.0f});
+    RectTransform& kick =
+        widget(scene, (std::string(prefix) + " Shoot").c_str(), canvas, buttonAnchor, {bx, 40.0f}, {120.0f, 120.0f});
     kick.gameObject().addComponent<Image>().color = {1.0f, 0.4f, 0.3f, 0.5f};
     kick.gameObject().addComponent<Shoot>().Ball = &ball;
     auto& kb = kick.gameObject().addComponent<Button>();
@@ -245,7 +269,8 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
       kb.bindPress(ball, second ? "Kickp2" : "Kickp1");
       kb.bindRelease(ball, second ? "Kickp2Up" : "Kickp1Up");
     }
-    RectTransform& pass = widget(scene, (std::string(prefix) + " Pass").c_str(), canvas, buttonAnchor, {bx + (bx > 0 ? 140.0f : -140.0f), 40.0f}, {110.0f, 110.0f});
+    RectTransform& pass = widget(scene, (std::string(prefix) + " Pass").c_str(), canvas, buttonAnchor,
+                                 {bx + (bx > 0 ? 140.0f : -140.0f), 40.0f}, {110.0f, 110.0f});
     pass.gameObject().addComponent<Image>().color = {0.3f, 0.6f, 1.0f, 0.5f};
     pass.gameObject().addComponent<Pass>().Ball = &ball;
     if (names) {
@@ -271,7 +296,9 @@ MatchScreen buildMatchScreen(Scene& scene, Ball& ball, CoreGame& core) {
   };
   touchSide("Side 1", Anchor::BottomLeft, 40.0f, Anchor::BottomRight, -40.0f, false);
   touchSide("Side 2", Anchor::TopLeft, 40.0f, Anchor::TopRight, -200.0f, true);
-  widget(scene, "Controls", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}).gameObject().addComponent<PlatformsWithoutDPad>();
+  widget(scene, "Controls", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f})
+      .gameObject()
+      .addComponent<PlatformsWithoutDPad>();
 
   return {&gol1, &gol2};
 }

@@ -135,8 +135,8 @@ void buildMenuScene(Scene& scene) {
   RectTransform& field =
       panel(scene, "Stadium Panel", canvas, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {0, 0, 0, 0});
   m.nakladka3 = &field.gameObject();
-  label(scene, "Stadium Title", field.gameObject(), Anchor::Top, {0.0f, -24.0f}, {900.0f, 60.0f}, say(scene, "menu.choose_stadium"),
-        48)
+  label(scene, "Stadium Title", field.gameObject(), Anchor::Top, {0.0f, -24.0f}, {900.0f, 60.0f},
+        say(scene, "menu.choose_stadium"), 48)
       .color = kGold;
   // Which picture and caption each stadium shows, as the menu's display table pairs them.
   GameObject* pictures[kStadiumCount] = {};
@@ -157,9 +157,9 @@ void buildMenuScene(Scene& scene) {
   m.e2naz = &label(scene, "Caption Day", field.gameObject(), Anchor::Center, {0.0f, -85.0f}, {640.0f, 44.0f},
                    say(scene, "menu.day"), 32)
                  .gameObject();
-  m.e1naz =
-      &label(scene, "Caption Dusk", field.gameObject(), Anchor::Center, {0.0f, -85.0f}, {640.0f, 44.0f}, say(scene, "menu.dusk"), 32)
-           .gameObject();
+  m.e1naz = &label(scene, "Caption Dusk", field.gameObject(), Anchor::Center, {0.0f, -85.0f}, {640.0f, 44.0f},
+                   say(scene, "menu.dusk"), 32)
+                 .gameObject();
   m.e3naz = &label(scene, "Caption Night", field.gameObject(), Anchor::Center, {0.0f, -85.0f}, {640.0f, 44.0f},
                    say(scene, "menu.night"), 32)
                  .gameObject();
@@ -205,13 +205,15 @@ void buildMenuScene(Scene& scene) {
         say(scene, "menu.stadium_keys"), 26);
   m.SelectFieldMobile = &hiddenText(scene, "Touch Field Hint", field.gameObject(), Anchor::Bottom, {0.0f, 70.0f},
                                     {1000.0f, 40.0f}, say(scene, "menu.tap_stadium"), 28);
-  m.StartMobileButton = &captionButton(scene, "Start Stadium", field.gameObject(), Anchor::BottomRight, {-24.0f, 90.0f},
-                                       {200.0f, 80.0f}, say(scene, "start"), 40, {0.10f, 0.55f, 0.20f, 0.95f}, m, "StartMobile")
-                             .gameObject();
+  m.StartMobileButton =
+      &captionButton(scene, "Start Stadium", field.gameObject(), Anchor::BottomRight, {-24.0f, 90.0f}, {200.0f, 80.0f},
+                     say(scene, "start"), 40, {0.10f, 0.55f, 0.20f, 0.95f}, m, "StartMobile")
+           .gameObject();
   m.StartMobileButton->setActive(false);
   RectTransform& wait = panel(scene, "Stadium Panel Wait", field.gameObject(), Anchor::Stretch, {0.0f, 0.0f},
                               {0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.35f});
-  label(scene, "Wait Text", wait.gameObject(), Anchor::Center, {0.0f, 0.0f}, {600.0f, 80.0f}, say(scene, "menu.get_set"), 60);
+  label(scene, "Wait Text", wait.gameObject(), Anchor::Center, {0.0f, 0.0f}, {600.0f, 80.0f},
+        say(scene, "menu.get_set"), 60);
   m.nakladka2 = &wait.gameObject();
   field.gameObject().setActive(false);
 
@@ -219,14 +221,15 @@ void buildMenuScene(Scene& scene) {
   GameObject& top = canvasRoot(scene, "Countdown Canvas", 1);
   RectTransform& loading =
       panel(scene, "Loading", top, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.02f, 0.04f, 0.08f, 1.0f});
-  label(scene, "Loading Text", loading.gameObject(), Anchor::Bottom, {0.0f, 40.0f}, {800.0f, 60.0f}, say(scene, "menu.loading"), 44)
+  label(scene, "Loading Text", loading.gameObject(), Anchor::Bottom, {0.0f, 40.0f}, {800.0f, 60.0f},
+        say(scene, "menu.loading"), 44)
       .color = kGold;
   m.loading = &loading.gameObject();
   // The countdown in words as well as sound.
   m.countdownText = &label(scene, "Countdown Text", loading.gameObject(), Anchor::Top, {0.0f, -30.0f}, {800.0f, 60.0f},
                            say(scene, "menu.kick_off_in") + "7", 40);
-  m.getreadyText = &label(scene, "Get Ready Text", loading.gameObject(), Anchor::Top, {0.0f, -95.0f},
-                          {800.0f, 70.0f}, say(scene, "menu.get_ready"), 60)
+  m.getreadyText = &label(scene, "Get Ready Text", loading.gameObject(), Anchor::Top, {0.0f, -95.0f}, {800.0f, 70.0f},
+                          say(scene, "menu.get_ready"), 60)
                         .gameObject();
   m.getreadyText->getComponent<Text>()->color = kGold;
   // The keys as they are bound now (OPTIONS may have moved them).
@@ -239,9 +242,8 @@ void buildMenuScene(Scene& scene) {
       &hiddenText(scene, "Instructions Two", top, Anchor::Center, {0.0f, 60.0f}, {1100.0f, 300.0f}, two, 36);
   m.instrukcja1mobile = &hiddenText(scene, "Touch Instructions One", top, Anchor::Center, {0.0f, -150.0f},
                                     {1100.0f, 80.0f}, say(scene, "menu.touch_one"), 28);
-  m.instrukcja2mobile =
-      &hiddenText(scene, "Touch Instructions Two", top, Anchor::Center, {0.0f, -150.0f}, {1100.0f, 80.0f},
-                  say(scene, "menu.touch_two"), 28);
+  m.instrukcja2mobile = &hiddenText(scene, "Touch Instructions Two", top, Anchor::Center, {0.0f, -150.0f},
+                                    {1100.0f, 80.0f}, say(scene, "menu.touch_two"), 28);
   addQuitPrompt(scene, top, false);
 }
 

@@ -66,8 +66,8 @@ OptionsMenu& buildOptionsPanel(Scene& scene, GameObject& canvas, bool overlay) {
     captionButton(scene, p.name, root, Anchor::Bottom, {p.x, 80.0f}, {130.0f, 50.0f}, p.caption, 28, kButton, menu,
                   p.operation);
   }
-  Button& back = captionButton(scene, "Options Back", root, Anchor::TopLeft, {24.0f, -24.0f}, {160.0f, 56.0f}, say(scene, "back"), 28,
-                {0.45f, 0.20f, 0.15f, 0.9f}, menu, "Back");
+  Button& back = captionButton(scene, "Options Back", root, Anchor::TopLeft, {24.0f, -24.0f}, {160.0f, 56.0f},
+                               say(scene, "back"), 28, {0.45f, 0.20f, 0.15f, 0.9f}, menu, "Back");
   menu.backCaption = back.gameObject().children().front()->getComponent<Text>();
   if (overlay) root.setActive(false);
   return menu;

@@ -5,8 +5,8 @@
 
 namespace pa::pitch {
 
-inline constexpr float kHalfLength = 30.0f;  // goal line to centre
-inline constexpr float kHalfWidth = 18.0f;   // touch line to centre
+inline constexpr float kHalfLength = 30.0f;    // goal line to centre
+inline constexpr float kHalfWidth = 18.0f;     // touch line to centre
 inline constexpr float kGoalHalfWidth = 3.0f;  // a 6-unit mouth keeps a match to a handful of goals
 inline constexpr float kGoalHeight = 2.4f;
 inline constexpr float kGoalDepth = 1.5f;
@@ -24,8 +24,8 @@ inline constexpr float kBoardThickness = 0.3f;  // as drawn
 // the ground just under a low ball, let it out behind.
 inline constexpr float kBoardDepth = 1.5f;
 inline constexpr float kBoardFooting = 1.0f;
-inline constexpr float kPlayerHeight = 0.0f;   // feet on the ground; the capsule centre sits above
-inline constexpr float kKeeperInset = 1.2f;    // keeper's spot in front of its goal line
+inline constexpr float kPlayerHeight = 0.0f;  // feet on the ground; the capsule centre sits above
+inline constexpr float kKeeperInset = 1.2f;   // keeper's spot in front of its goal line
 
 // The faces of the boards toward the pitch, the backs as drawn, and the backs of their solids.
 inline constexpr float kBoardsFaceX = kHalfWidth + kBoardsOffSide - kBoardThickness * 0.5f;
@@ -35,10 +35,18 @@ inline constexpr float kBoardsBackZ = kBoardsFaceZ + kBoardThickness;
 inline constexpr float kBoardsSolidX = kBoardsFaceX + kBoardDepth;
 inline constexpr float kBoardsSolidZ = kBoardsFaceZ + kBoardDepth;
 
-inline vec3 homeGoalCentre() { return {0.0f, 0.0f, -kHalfLength}; }
-inline vec3 visitingGoalCentre() { return {0.0f, 0.0f, kHalfLength}; }
-inline vec3 homeKeeperSpot() { return {0.0f, 0.0f, -kHalfLength + kKeeperInset}; }
-inline vec3 visitingKeeperSpot() { return {0.0f, 0.0f, kHalfLength - kKeeperInset}; }
+inline vec3 homeGoalCentre() {
+  return {0.0f, 0.0f, -kHalfLength};
+}
+inline vec3 visitingGoalCentre() {
+  return {0.0f, 0.0f, kHalfLength};
+}
+inline vec3 homeKeeperSpot() {
+  return {0.0f, 0.0f, -kHalfLength + kKeeperInset};
+}
+inline vec3 visitingKeeperSpot() {
+  return {0.0f, 0.0f, kHalfLength - kKeeperInset};
+}
 
 // Formation spots of the home side (x, z); the visiting side mirrors them through the centre.
 struct Spot {

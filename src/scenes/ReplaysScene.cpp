@@ -41,25 +41,27 @@ void buildReplaysScene(Scene& scene) {
   menu.stadiumName = [&scene](const std::string& name) { return stadiumOfScene(scene, name); };
 
   GameObject& canvas = canvasRoot(scene, "Canvas", 0);
-  label(scene, "Replays Title", canvas, Anchor::Top, {0.0f, -24.0f}, {900.0f, 70.0f}, say(scene, "replays.title"), 52).color = kGold;
+  label(scene, "Replays Title", canvas, Anchor::Top, {0.0f, -24.0f}, {900.0f, 70.0f}, say(scene, "replays.title"), 52)
+      .color = kGold;
   RectTransform& list = panel(scene, "Replay List", canvas, Anchor::Top, {0.0f, -110.0f},
                               {kRowWidth + 40.0f, kRowHeight * ReplaysMenu::kRows + 40.0f}, kPanel);
   for (int i = 0; i < ReplaysMenu::kRows; ++i) {
     const std::string name = "Replay Row " + std::to_string(i + 1);
-    RectTransform& mark = panel(scene, (name + " Mark").c_str(), list.gameObject(), Anchor::Top,
-                                {0.0f, -20.0f - kRowHeight * static_cast<float>(i)}, {kRowWidth, kRowHeight - 6.0f}, kRowMark);
+    RectTransform& mark =
+        panel(scene, (name + " Mark").c_str(), list.gameObject(), Anchor::Top,
+              {0.0f, -20.0f - kRowHeight * static_cast<float>(i)}, {kRowWidth, kRowHeight - 6.0f}, kRowMark);
     mark.gameObject().setActive(false);
     menu.marks.push_back(&mark.gameObject());
-    Text& row = label(scene, name.c_str(), list.gameObject(), Anchor::Top, {0.0f, -20.0f - kRowHeight * static_cast<float>(i)},
-                      {kRowWidth - 20.0f, kRowHeight - 6.0f}, "", 26);
+    Text& row =
+        label(scene, name.c_str(), list.gameObject(), Anchor::Top, {0.0f, -20.0f - kRowHeight * static_cast<float>(i)},
+              {kRowWidth - 20.0f, kRowHeight - 6.0f}, "", 26);
     row.alignment = TextAnchor::MiddleLeft;
     menu.rows.push_back(&row);
   }
   Text& status = label(scene, "Replay Status", canvas, Anchor::Bottom, {0.0f, 130.0f}, {1100.0f, 44.0f}, "", 26);
   status.color = kGold;
   menu.status = &status;
-  label(scene, "Replay Hint", canvas, Anchor::Bottom, {0.0f, 16.0f}, {1200.0f, 40.0f},
-        say(scene, "replays.hint"), 24);
+  label(scene, "Replay Hint", canvas, Anchor::Bottom, {0.0f, 16.0f}, {1200.0f, 40.0f}, say(scene, "replays.hint"), 24);
 
   captionButton(scene, "Back Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {160.0f, 56.0f}, say(scene, "back"), 28,
                 {0.45f, 0.20f, 0.15f, 0.9f}, menu, "Back");
@@ -69,10 +71,12 @@ void buildReplaysScene(Scene& scene) {
     const char* operation;
     float x;
   };
-  for (const Pad& p : {Pad{"Up Button", say(scene, "replays.up"), "Up", -390.0f}, Pad{"Down Button", say(scene, "replays.down"), "Down", -200.0f},
-                      Pad{"Watch Button", say(scene, "replays.watch"), "Play", 10.0f}, Pad{"Keep Button", say(scene, "replays.keep"), "Keep", 220.0f}}) {
-    captionButton(scene, p.name, canvas, Anchor::Bottom, {p.x + 80.0f, 66.0f}, {170.0f, 50.0f}, p.caption, 26, kButton, menu,
-                  p.operation);
+  for (const Pad& p : {Pad{"Up Button", say(scene, "replays.up"), "Up", -390.0f},
+                       Pad{"Down Button", say(scene, "replays.down"), "Down", -200.0f},
+                       Pad{"Watch Button", say(scene, "replays.watch"), "Play", 10.0f},
+                       Pad{"Keep Button", say(scene, "replays.keep"), "Keep", 220.0f}}) {
+    captionButton(scene, p.name, canvas, Anchor::Bottom, {p.x + 80.0f, 66.0f}, {170.0f, 50.0f}, p.caption, 26, kButton,
+                  menu, p.operation);
   }
 }
 
@@ -87,13 +91,17 @@ void dressReplayWatch(Scene& scene) {
   };
   constexpr float kWide = 150.0f;
   constexpr float kGap = 14.0f;
-  const Pad pads[] = {{"Hold", say(scene, "watch.hold"), "Hold"},   {"x1", "x1", "Speed1"},           {"x2", "x2", "Speed2"},
-                      {"x4", "x4", "Speed4"},     {"Next Goal", say(scene, "watch.next_goal"), "NextGoal"}, {"Leave", say(scene, "watch.leave"), "Leave"}};
+  const Pad pads[] = {{"Hold", say(scene, "watch.hold"), "Hold"},
+                      {"x1", "x1", "Speed1"},
+                      {"x2", "x2", "Speed2"},
+                      {"x4", "x4", "Speed4"},
+                      {"Next Goal", say(scene, "watch.next_goal"), "NextGoal"},
+                      {"Leave", say(scene, "watch.leave"), "Leave"}};
   const float span = 6.0f * kWide + 5.0f * kGap;
   for (int i = 0; i < 6; ++i) {
     const float x = -span * 0.5f + kWide * 0.5f + static_cast<float>(i) * (kWide + kGap);
-    captionButton(scene, (std::string("Replay ") + pads[i].name).c_str(), canvas, Anchor::Bottom, {x, 64.0f}, {kWide, 46.0f},
-                  pads[i].caption, 24, kButton, buttons, pads[i].operation);
+    captionButton(scene, (std::string("Replay ") + pads[i].name).c_str(), canvas, Anchor::Bottom, {x, 64.0f},
+                  {kWide, 46.0f}, pads[i].caption, 24, kButton, buttons, pads[i].operation);
   }
 }
 

@@ -6,9 +6,9 @@
 #include "platform/core/Engine.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
@@ -33,21 +33,23 @@ std::shared_ptr<Texture> makePicture(int w, int h, const std::function<vec4(floa
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       const vec4 c = glm::clamp(shade((x + 0.5f) / w, (y + 0.5f) / h), vec4(0.0f), vec4(1.0f));
-      for (int k = 0; k < 4; ++k) t->rgba[(static_cast<std::size_t>(y) * w + x) * 4 + k] = static_cast<std::uint8_t>(c[k] * 255.0f + 0.5f);
+      for (int k = 0; k < 4; ++k)
+        t->rgba[(static_cast<std::size_t>(y) * w + x) * 4 + k] = static_cast<std::uint8_t>(c[k] * 255.0f + 0.5f);
     }
   }
   return t;
 }
 
-std::shared_ptr<Material> material(const std::string& shader, const vec4& color, std::shared_ptr<Texture> tex = nullptr) {
+std::shared_ptr<Material> material(const std::string& shader, const vec4& color,
+                                   std::shared_ptr<Texture> tex = nullptr) {
   auto m = std::make_shared<Material>(shader);
   m->setColor(color);
   m->mainTexture = std::move(tex);
   return m;
 }
 
-GameObject& primitive(Scene& s, const std::string& name, PrimitiveType type, const vec3& pos, std::shared_ptr<Material> mat,
-                      const vec3& scale = vec3(1.0f)) {
+GameObject& primitive(Scene& s, const std::string& name, PrimitiveType type, const vec3& pos,
+                      std::shared_ptr<Material> mat, const vec3& scale = vec3(1.0f)) {
   GameObject& o = s.createObject(name);
   o.transform().setPosition(pos);
   o.transform().setLocalScale(scale);
@@ -144,26 +146,29 @@ void buildSandboxScene(Scene& s) {
 
   primitive(s, "Box", PrimitiveType::Box, {-3.0f, 0.5f, 0.0f}, material("Mobile/Diffuse", {0.85f, 0.2f, 0.2f, 1.0f}))
       .addComponent<Spin>();
-  GameObject& ball = primitive(s, "Sphere", PrimitiveType::Sphere, {-1.2f, 0.5f, -1.0f}, material("Mobile/Diffuse", vec4(0.95f)));
+  GameObject& ball =
+      primitive(s, "Sphere", PrimitiveType::Sphere, {-1.2f, 0.5f, -1.0f}, material("Mobile/Diffuse", vec4(0.95f)));
   ball.addComponent<BlobShadow>().size = 1.2f;
-  primitive(s, "Capsule", PrimitiveType::Capsule, {0.6f, 1.0f, 0.5f}, material("Mobile/Diffuse", {0.2f, 0.35f, 0.9f, 1.0f}))
+  primitive(s, "Capsule", PrimitiveType::Capsule, {0.6f, 1.0f, 0.5f},
+            material("Mobile/Diffuse", {0.2f, 0.35f, 0.9f, 1.0f}))
       .addComponent<BlobShadow>();
-  primitive(s, "Cylinder", PrimitiveType::Cylinder, {2.4f, 0.5f, 1.5f}, material("Mobile/Diffuse", {0.95f, 0.8f, 0.2f, 1.0f}),
-            {1.0f, 0.5f, 1.0f});
+  primitive(s, "Cylinder", PrimitiveType::Cylinder, {2.4f, 0.5f, 1.5f},
+            material("Mobile/Diffuse", {0.95f, 0.8f, 0.2f, 1.0f}), {1.0f, 0.5f, 1.0f});
 
   // An advertising board with a scrolling picture.
   auto stripes = makePicture(128, 32, [](float u, float v) {
     const bool band = std::fmod(u * 4.0f, 1.0f) < 0.5f;
     return band ? vec4(0.95f, 0.95f, 0.95f, 1.0f) : vec4(0.1f, 0.2f, 0.6f + 0.3f * v, 1.0f);
   });
-  primitive(s, "Board", PrimitiveType::Box, {0.0f, 0.6f, 4.0f}, material("Mobile/Diffuse", vec4(1.0f), stripes), {8.0f, 1.2f, 0.2f})
+  primitive(s, "Board", PrimitiveType::Box, {0.0f, 0.6f, 4.0f}, material("Mobile/Diffuse", vec4(1.0f), stripes),
+            {8.0f, 1.2f, 0.2f})
       .addComponent<ScrollTexture>();
 
   // Blended objects, overlapping so their order shows.
-  primitive(s, "Glass", PrimitiveType::Box, {1.5f, 1.0f, -2.0f}, material("Transparent/Diffuse", {0.3f, 0.9f, 1.0f, 0.45f}),
-            {1.2f, 2.0f, 0.3f});
-  primitive(s, "Bubble", PrimitiveType::Sphere, {2.2f, 1.2f, -1.0f}, material("Transparent/Diffuse", {1.0f, 0.4f, 0.8f, 0.5f}),
-            vec3(1.4f));
+  primitive(s, "Glass", PrimitiveType::Box, {1.5f, 1.0f, -2.0f},
+            material("Transparent/Diffuse", {0.3f, 0.9f, 1.0f, 0.45f}), {1.2f, 2.0f, 0.3f});
+  primitive(s, "Bubble", PrimitiveType::Sphere, {2.2f, 1.2f, -1.0f},
+            material("Transparent/Diffuse", {1.0f, 0.4f, 0.8f, 0.5f}), vec3(1.4f));
   auto unlit = material("Unlit/Color", vec4(1.0f));
   unlit->setColor("_UnlitColor", {1.0f, 0.55f, 0.1f, 1.0f});
   primitive(s, "Marker", PrimitiveType::Quad, {-3.5f, 2.3f, 1.0f}, unlit, vec3(0.8f));

@@ -163,8 +163,10 @@ void build(Scene& scene, const vec4& backdrop) {
   SelectTeamManager& visiting = chooser(scene, canvas, true);
   home.otherManager = &visiting;
   visiting.otherManager = &home;
-  label(scene, "Home Caption", canvas, Anchor::Center, {-kPanelX, kShieldY + 86.0f}, {300.0f, 40.0f}, say(scene, "select.home"), 26);
-  label(scene, "Visit Caption", canvas, Anchor::Center, {kPanelX, kShieldY + 86.0f}, {300.0f, 40.0f}, say(scene, "select.visitors"), 26);
+  label(scene, "Home Caption", canvas, Anchor::Center, {-kPanelX, kShieldY + 86.0f}, {300.0f, 40.0f},
+        say(scene, "select.home"), 26);
+  label(scene, "Visit Caption", canvas, Anchor::Center, {kPanelX, kShieldY + 86.0f}, {300.0f, 40.0f},
+        say(scene, "select.visitors"), 26);
 
   // The kit carousel between the two sides.
   if (Skeleton* front = figure(scene, "Carousel Figure", kCarouselAt)) {
@@ -179,13 +181,15 @@ void build(Scene& scene, const vec4& backdrop) {
     }
   }
 
-  GameObject& play = button(scene, "Play", canvas, Anchor::Bottom, {0.0f, 40.0f}, {260.0f, 80.0f}, say(scene, "select.play"), 40);
+  GameObject& play =
+      button(scene, "Play", canvas, Anchor::Bottom, {0.0f, 40.0f}, {260.0f, 80.0f}, say(scene, "select.play"), 40);
   Play& playButton = play.addComponent<Play>();
   play.getComponent<Button>()->bindPress(playButton, "OnClick");
   // Both friendlies are person 1's home side against the computer. With adverts switched off
   // there is no advert to offer.
-  const std::string hint = withKeys(LiveBindings::of(scene.engine()).bindings(),
-                                    say(scene, adsService(scene.engine()).switchedOff() ? "select.hint_no_adverts" : "select.hint"));
+  const std::string hint =
+      withKeys(LiveBindings::of(scene.engine()).bindings(),
+               say(scene, adsService(scene.engine()).switchedOff() ? "select.hint_no_adverts" : "select.hint"));
   label(scene, "Hint", canvas, Anchor::Bottom, {0.0f, 130.0f}, {1200.0f, 36.0f}, hint, 22);
 
   // Fame and the rewarded advertisement.
@@ -197,10 +201,9 @@ void build(Scene& scene, const vec4& backdrop) {
   ads.Fametext = &label(scene, "Fame Text", canvas, Anchor::TopLeft, {160.0f, -16.0f}, {140.0f, 44.0f},
                         std::to_string(scene.engine().settings().getInt("fame", 0)).c_str(), 28);
   ads.Fametext->alignment = TextAnchor::MiddleLeft;
-  GameObject& reward = button(scene, "Reward Button", canvas, Anchor::BottomLeft, {24.0f, 24.0f}, {390.0f, 64.0f},
-                              say(scene, "select.reward") + std::to_string(AdsManagerMoj::kRewardFame) +
-                                  say(scene, "select.reward_end"),
-                              24);
+  GameObject& reward = button(
+      scene, "Reward Button", canvas, Anchor::BottomLeft, {24.0f, 24.0f}, {390.0f, 64.0f},
+      say(scene, "select.reward") + std::to_string(AdsManagerMoj::kRewardFame) + say(scene, "select.reward_end"), 24);
   reward.getComponent<Button>()->bindPress(ads, "ShowRewardedAd");
   // Narrow enough to stay clear of the home side's caption (the Polish one is long).
   GameObject& reward2 = button(scene, "Reward Button 2", canvas, Anchor::TopLeft, {24.0f, -64.0f}, {212.0f, 44.0f},

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "match/CompetitionSession.h"
 #include "competition/CompetitionStore.h"
 #include "competition/PenaltyShootout.h"
 #include "goalkeepers/GoalKeeper.h"
 #include "goalkeepers/GoalKeeperJumper.h"
 #include "match/Ball.h"
+#include "match/CompetitionSession.h"
 #include "match/CoreGame.h"
 #include "match/Goal.h"
 #include "match/PitchMarkers.h"
@@ -77,12 +77,15 @@ void buildShootoutScene(Scene& scene, int stadium) {
   Text& score = label(scene, "Shootout Score", canvas, Anchor::Top, {0.0f, -16.0f}, {740.0f, 70.0f}, "", 40);
   score.color = kMenuGold;
   Text& prompt = label(scene, "Shootout Prompt", canvas, Anchor::Top, {0.0f, -92.0f}, {1000.0f, 44.0f}, "", 28);
-  RectTransform& plate = panel(scene, "Verdict Plate", canvas, Anchor::Center, {0.0f, 120.0f}, {520.0f, 100.0f}, kMenuPanel);
-  Text& verdict = label(scene, "Shootout Verdict", plate.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "", 64);
+  RectTransform& plate =
+      panel(scene, "Verdict Plate", canvas, Anchor::Center, {0.0f, 120.0f}, {520.0f, 100.0f}, kMenuPanel);
+  Text& verdict =
+      label(scene, "Shootout Verdict", plate.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, "", 64);
   verdict.color = kMenuGold;
-  RectTransform& frame = panel(scene, "Power Frame", canvas, Anchor::BottomRight, {-40.0f, 40.0f}, {408.0f, 30.0f}, kMenuPanel);
-  RectTransform& fill =
-      panel(scene, "Power Bar", frame.gameObject(), Anchor::Left, {4.0f, 0.0f}, {0.0f, 22.0f}, {1.0f, 0.45f, 0.1f, 1.0f});
+  RectTransform& frame =
+      panel(scene, "Power Frame", canvas, Anchor::BottomRight, {-40.0f, 40.0f}, {408.0f, 30.0f}, kMenuPanel);
+  RectTransform& fill = panel(scene, "Power Bar", frame.gameObject(), Anchor::Left, {4.0f, 0.0f}, {0.0f, 22.0f},
+                              {1.0f, 0.45f, 0.1f, 1.0f});
 
   GameObject& rig = scene.createObject("Penalty Shootout");
   auto& s = rig.addComponent<PenaltyShootout>();

@@ -16,7 +16,8 @@
 
 namespace pa {
 
-SpotKickRig buildSpotKickRig(Scene& scene, Ball& ball, GameObject& centre, const char* goalName, const vec3& kickerSpot) {
+SpotKickRig buildSpotKickRig(Scene& scene, Ball& ball, GameObject& centre, const char* goalName,
+                             const vec3& kickerSpot) {
   using namespace pitch;
   SpotKickRig rig;
   GoalKeeper& keeper = buildKeeper(scene, "GoalKeeper_Opponent", visitingKeeperSpot(), true, &centre, kKeeperDiveLayer);

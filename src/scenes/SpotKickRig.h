@@ -17,7 +17,8 @@ struct SpotKickRig {
 
 // The keeper (guarding `ball`, coming out toward `centre`), its goal named `goalName`, the area
 // marker and the kicker at `kickerSpot`.
-SpotKickRig buildSpotKickRig(Scene& scene, Ball& ball, GameObject& centre, const char* goalName, const vec3& kickerSpot);
+SpotKickRig buildSpotKickRig(Scene& scene, Ball& ball, GameObject& centre, const char* goalName,
+                             const vec3& kickerSpot);
 
 // The main camera at `at` looking at `looksAt` under a sky of `sky`; the caller adds what else
 // the scene's camera carries.

@@ -68,9 +68,9 @@ StadiumObjects buildStadium(Scene& scene, const StadiumLook& look) {
 
   // Ground: a thick box so nothing falls through, its top at y = 0.
   const float margin = 6.0f;
-  GameObject& ground = block(scene, "Pitch", nullptr, {0.0f, -0.5f, 0.0f},
-                             {kHalfWidth * 2.0f + margin * 2.0f, 1.0f, kHalfLength * 2.0f + margin * 2.0f},
-                             colourMaterial(look.grass));
+  GameObject& ground =
+      block(scene, "Pitch", nullptr, {0.0f, -0.5f, 0.0f},
+            {kHalfWidth * 2.0f + margin * 2.0f, 1.0f, kHalfLength * 2.0f + margin * 2.0f}, colourMaterial(look.grass));
   ground.addComponent<BoxCollider>(vec3(1.0f)).setFriction(0.8f);
   out.ground = &ground;
   // Mown stripes across the pitch, and the white lines (drawn only).

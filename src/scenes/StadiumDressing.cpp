@@ -28,10 +28,10 @@ using namespace pitch;
 
 // Terraces: they start a little behind the boards and climb at about 35 degrees, so the
 // camera on the near side sees the far crowd above the far touchline.
-constexpr float kStandGap = 2.5f;      // from the boards to the first row
-constexpr float kStandDepth = 12.0f;   // ground distance from the first row to the last
+constexpr float kStandGap = 2.5f;     // from the boards to the first row
+constexpr float kStandDepth = 12.0f;  // ground distance from the first row to the last
 constexpr float kStandRise = 8.5f;
-constexpr float kStandFoot = 0.6f;     // height of the first row
+constexpr float kStandFoot = 0.6f;  // height of the first row
 // One tile of the crowd picture: 16 spectators about a unit apart, four rows on the slope.
 constexpr float kCrowdTileLength = 16.0f;
 constexpr float kCrowdTileDepth = 5.6f;
@@ -60,7 +60,8 @@ GameObject& box(Scene& scene, const std::string& name, GameObject* parent, const
   return o;
 }
 
-std::shared_ptr<Material> textured(Scene& scene, const char* texture, const vec2& repeat, const char* shader = "Mobile/Diffuse") {
+std::shared_ptr<Material> textured(Scene& scene, const char* texture, const vec2& repeat,
+                                   const char* shader = "Mobile/Diffuse") {
   auto m = std::make_shared<Material>(shader);
   m->mainTexture = resources(scene).texture(texture);
   m->mainTextureScale = repeat;
@@ -80,11 +81,13 @@ void terrace(Scene& scene, const char* name, const vec3& foot, const vec3& climb
   auto concrete = colourMaterial({0.42f, 0.42f, 0.46f, 1.0f});
   const vec3 top = foot + climb * kStandDepth + vec3(0.0f, kStandRise, 0.0f);
   const vec3 across = glm::cross(kUp, climb);
-  const vec3 wallSize = std::fabs(across.x) > 0.5f ? vec3(length, kStandRise + 3.0f, 0.6f) : vec3(0.6f, kStandRise + 3.0f, length);
-  box(scene, std::string(name) + " Back", nullptr, {top.x + climb.x * 0.3f, (kStandRise + 3.0f) * 0.5f, top.z + climb.z * 0.3f},
-      wallSize, concrete);
+  const vec3 wallSize =
+      std::fabs(across.x) > 0.5f ? vec3(length, kStandRise + 3.0f, 0.6f) : vec3(0.6f, kStandRise + 3.0f, length);
+  box(scene, std::string(name) + " Back", nullptr,
+      {top.x + climb.x * 0.3f, (kStandRise + 3.0f) * 0.5f, top.z + climb.z * 0.3f}, wallSize, concrete);
   // The front wall under the first row.
-  const vec3 frontSize = std::fabs(across.x) > 0.5f ? vec3(length, kStandFoot * 2.0f, 0.3f) : vec3(0.3f, kStandFoot * 2.0f, length);
+  const vec3 frontSize =
+      std::fabs(across.x) > 0.5f ? vec3(length, kStandFoot * 2.0f, 0.3f) : vec3(0.3f, kStandFoot * 2.0f, length);
   box(scene, std::string(name) + " Front", nullptr, {foot.x, kStandFoot * 0.5f, foot.z}, frontSize, concrete);
 }
 
@@ -120,15 +123,15 @@ void buildFloodlights(Scene& scene) {
   for (float sx : {-1.0f, 1.0f}) {
     for (float sz : {-1.0f, 1.0f}) {
       const vec3 base{sx * x, 0.0f, sz * z};
-      box(scene, "Floodlight Pole", nullptr, base + vec3(0.0f, kTowerHeight * 0.5f, 0.0f), {0.7f, kTowerHeight * 0.5f, 0.7f},
-          steel, vec3(0.0f), PrimitiveType::Cylinder);
+      box(scene, "Floodlight Pole", nullptr, base + vec3(0.0f, kTowerHeight * 0.5f, 0.0f),
+          {0.7f, kTowerHeight * 0.5f, 0.7f}, steel, vec3(0.0f), PrimitiveType::Cylinder);
       // The lamp head faces the centre spot.
       const float yaw = glm::degrees(std::atan2(-base.x, -base.z));
       box(scene, "Floodlight Frame", nullptr, base + vec3(0.0f, kTowerHeight + 1.2f, 0.0f), {5.0f, 3.0f, 0.4f}, steel,
           {20.0f, yaw, 0.0f});
       const vec3 inward = glm::normalize(vec3(-base.x, 0.0f, -base.z));
-      box(scene, "Floodlight Lamps", nullptr, base + vec3(0.0f, kTowerHeight + 1.2f, 0.0f) + inward * 0.25f, {4.6f, 2.6f, 0.1f},
-          lamp, {20.0f, yaw, 0.0f});
+      box(scene, "Floodlight Lamps", nullptr, base + vec3(0.0f, kTowerHeight + 1.2f, 0.0f) + inward * 0.25f,
+          {4.6f, 2.6f, 0.1f}, lamp, {20.0f, yaw, 0.0f});
     }
   }
 }
@@ -168,8 +171,8 @@ void buildGoalNet(Scene& scene, GameObject& root, const std::string& name, float
     return o;
   };
   const float netZ = lineZ + back * kGoalDepth;
-  GameObject& backNet = panel(name + " Net", {0.0f, kGoalHeight * 0.5f, netZ}, {kGoalHalfWidth * 2.0f, kGoalHeight, 0.05f},
-                              {kGoalHalfWidth * 2.0f, kGoalHeight});
+  GameObject& backNet = panel(name + " Net", {0.0f, kGoalHeight * 0.5f, netZ},
+                              {kGoalHalfWidth * 2.0f, kGoalHeight, 0.05f}, {kGoalHalfWidth * 2.0f, kGoalHeight});
   auto& ripple = backNet.addComponent<NetRipple>();
   ripple.cloth = backNet.children().front();
   ripple.push = {0.0f, 0.0f, back};
@@ -177,8 +180,8 @@ void buildGoalNet(Scene& scene, GameObject& root, const std::string& name, float
     panel(name + " Side Net", {side * kGoalHalfWidth, kGoalHeight * 0.5f, lineZ + back * kGoalDepth * 0.5f},
           {0.05f, kGoalHeight, kGoalDepth}, {kGoalDepth, kGoalHeight});
   }
-  panel(name + " Roof Net", {0.0f, kGoalHeight, lineZ + back * kGoalDepth * 0.5f}, {kGoalHalfWidth * 2.0f, 0.05f, kGoalDepth},
-        {kGoalHalfWidth * 2.0f, kGoalDepth});
+  panel(name + " Roof Net", {0.0f, kGoalHeight, lineZ + back * kGoalDepth * 0.5f},
+        {kGoalHalfWidth * 2.0f, 0.05f, kGoalDepth}, {kGoalHalfWidth * 2.0f, kGoalDepth});
 }
 
 void buildCornerFlags(Scene& scene) {
@@ -205,9 +208,10 @@ void buildDecorations(Scene& scene) {
   GameObject& cube = box(scene, "Sponsor Cube", nullptr, {backX, kStandRise + 6.0f, 0.0f}, vec3(3.0f),
                          textured(scene, "Textures/boards", {0.34f, 1.0f}));
   cube.addComponent<OBRACAJILKE>();
-  GameObject& barrel = box(scene, "Sponsor Barrel", nullptr, {0.0f, kStandRise + 5.0f, kHalfLength + 2.5f + kStandGap + kStandDepth + 0.6f},
-                           {1.8f, 6.0f, 1.8f}, textured(scene, "Textures/boards", {1.0f, 1.0f}), {0.0f, 0.0f, 90.0f},
-                           PrimitiveType::Cylinder);
+  GameObject& barrel =
+      box(scene, "Sponsor Barrel", nullptr,
+          {0.0f, kStandRise + 5.0f, kHalfLength + 2.5f + kStandGap + kStandDepth + 0.6f}, {1.8f, 6.0f, 1.8f},
+          textured(scene, "Textures/boards", {1.0f, 1.0f}), {0.0f, 0.0f, 90.0f}, PrimitiveType::Cylinder);
   barrel.addComponent<OBRACAJILKE1>();
   GameObject& cloud = scene.createObject("Cloud");
   cloud.transform().setPosition(kCloudStart);

@@ -4,7 +4,7 @@
 
 namespace pa {
 
-inline constexpr std::array<const char*, 8> kTeamNames{"France", "England", "Spain", "Brazil",
-                                                       "Argentina", "Italy", "EEUU", "Germany"};
+inline constexpr std::array<const char*, 8> kTeamNames{"France",    "England", "Spain", "Brazil",
+                                                       "Argentina", "Italy",   "EEUU",  "Germany"};
 
 }  // namespace pa

@@ -104,13 +104,14 @@ void buildTitleScene(Scene& scene) {
 
   // The screen: the title's widgets, over them the wallpaper, over that the counters.
   GameObject& canvas = canvasRoot(scene, "Canvas", 0);
-  Text& logo = label(scene, "Logo", canvas, Anchor::Top, {0.0f, -40.0f}, {1100.0f, 120.0f}, say(scene, "title.logo"), 96);
+  Text& logo =
+      label(scene, "Logo", canvas, Anchor::Top, {0.0f, -40.0f}, {1100.0f, 120.0f}, say(scene, "title.logo"), 96);
   logo.color = kGold;
   GameObject& cover = canvasRoot(scene, "Wallpaper Canvas", 1);
   RectTransform& tapeta = widget(scene, "Wallpaper", cover, Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f});
   tapeta.gameObject().addComponent<Image>().sprite = spriteOf(wallpaper());
-  label(scene, "Wallpaper Title", tapeta.gameObject(), Anchor::Center, {0.0f, 40.0f}, {1100.0f, 140.0f}, say(scene, "title.logo"),
-        110)
+  label(scene, "Wallpaper Title", tapeta.gameObject(), Anchor::Center, {0.0f, 40.0f}, {1100.0f, 140.0f},
+        say(scene, "title.logo"), 110)
       .color = kGold;
   label(scene, "Wallpaper Line", tapeta.gameObject(), Anchor::Center, {0.0f, -70.0f}, {1100.0f, 60.0f},
         say(scene, "title.line"), 40);
@@ -119,18 +120,18 @@ void buildTitleScene(Scene& scene) {
   label(scene, "Insert Coin", top, Anchor::Bottom, kCoinLineAt, {780.0f, 56.0f},
         withKeys(LiveBindings::of(scene.engine()).bindings(), say(scene, "title.insert_coin")), 34);
   // The insert-coin prompt as words, for a cabinet without sound.
-  RectTransform& prompt =
-      panel(scene, "Insert Coin Prompt", top, Anchor::Center, {0.0f, 60.0f}, {720.0f, 120.0f}, {0.05f, 0.05f, 0.10f, 0.85f});
+  RectTransform& prompt = panel(scene, "Insert Coin Prompt", top, Anchor::Center, {0.0f, 60.0f}, {720.0f, 120.0f},
+                                {0.05f, 0.05f, 0.10f, 0.85f});
   label(scene, "Insert Coin Prompt Text", prompt.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f},
         say(scene, "title.prompt"), 80)
       .color = kGold;
-  label(scene, "Fame Label", top, Anchor::BottomLeft, {30.0f, 70.0f}, {260.0f, 40.0f}, say(scene, "fame"), 28).alignment =
-      TextAnchor::MiddleLeft;
+  label(scene, "Fame Label", top, Anchor::BottomLeft, {30.0f, 70.0f}, {260.0f, 40.0f}, say(scene, "fame"), 28)
+      .alignment = TextAnchor::MiddleLeft;
   Text& fameText = label(scene, "Fame", top, Anchor::BottomLeft, {30.0f, 24.0f}, {260.0f, 50.0f}, "0", 44);
   fameText.alignment = TextAnchor::MiddleLeft;
   fameText.color = kGold;
-  Text& creditsText =
-      label(scene, "Credits", top, Anchor::BottomRight, {-30.0f, 24.0f}, {360.0f, 60.0f}, say(scene, "title.credits") + " 0", 44);
+  Text& creditsText = label(scene, "Credits", top, Anchor::BottomRight, {-30.0f, 24.0f}, {360.0f, 60.0f},
+                            say(scene, "title.credits") + " 0", 44);
   creditsText.alignment = TextAnchor::MiddleRight;
 
   GameObject& controller = scene.createObject("Title");
@@ -148,18 +149,20 @@ void buildTitleScene(Scene& scene) {
   // Touch: start at once, the store page, and the friendly path.
   captionButton(scene, "Start Button", canvas, Anchor::Bottom, kStartAt, kStartSize, say(scene, "start"), 48,
                 {0.10f, 0.55f, 0.20f, 0.9f}, menu, "StartGameMobile");
-  captionButton(scene, "More Games Button", canvas, Anchor::TopRight, {-24.0f, -24.0f}, {220.0f, 60.0f}, say(scene, "title.more_games"),
-                26, {0.20f, 0.25f, 0.55f, 0.9f}, menu, "Morewebside");
+  captionButton(scene, "More Games Button", canvas, Anchor::TopRight, {-24.0f, -24.0f}, {220.0f, 60.0f},
+                say(scene, "title.more_games"), 26, {0.20f, 0.25f, 0.55f, 0.9f}, menu, "Morewebside");
   GameObject& friendly = scene.createObject("Friendly Path");
   auto& fm = friendly.addComponent<FriendlyMatch>();
-  captionButton(scene, "Friendly Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {220.0f, 60.0f}, say(scene, "friendly"), 26,
-                {0.45f, 0.25f, 0.10f, 0.9f}, fm, "OnClick");
+  captionButton(scene, "Friendly Button", canvas, Anchor::TopLeft, {24.0f, -24.0f}, {220.0f, 60.0f},
+                say(scene, "friendly"), 26, {0.45f, 0.25f, 0.10f, 0.9f}, fm, "OnClick");
   GameObject& replays = scene.createObject("Replays Path");
-  captionButton(scene, "Replays Button", canvas, Anchor::TopLeft, {24.0f, -96.0f}, {220.0f, 60.0f}, say(scene, "title.replays"), 26,
-                {0.20f, 0.40f, 0.35f, 0.9f}, replays.addComponent<ReplaysButton>(), "OnClick");
+  captionButton(scene, "Replays Button", canvas, Anchor::TopLeft, {24.0f, -96.0f}, {220.0f, 60.0f},
+                say(scene, "title.replays"), 26, {0.20f, 0.40f, 0.35f, 0.9f}, replays.addComponent<ReplaysButton>(),
+                "OnClick");
   GameObject& options = scene.createObject("Options Path");
-  captionButton(scene, "Options Button", canvas, Anchor::TopLeft, {24.0f, -168.0f}, {220.0f, 60.0f}, say(scene, "title.options"),
-                26, {0.35f, 0.30f, 0.45f, 0.9f}, options.addComponent<OptionsButton>(), "OnClick");
+  captionButton(scene, "Options Button", canvas, Anchor::TopLeft, {24.0f, -168.0f}, {220.0f, 60.0f},
+                say(scene, "title.options"), 26, {0.35f, 0.30f, 0.45f, 0.9f}, options.addComponent<OptionsButton>(),
+                "OnClick");
   GameObject& competitions = scene.createObject("Competitions Path");
   captionButton(scene, "Competitions Button", canvas, Anchor::TopLeft, {24.0f, -240.0f}, {220.0f, 60.0f},
                 say(scene, "title.competitions"), 22, {0.55f, 0.35f, 0.10f, 0.9f},
@@ -168,10 +171,12 @@ void buildTitleScene(Scene& scene) {
   // Back from an online match that ended early: say why, once, on a plate between the logo and
   // the figures' heads.
   bool notice = false;
-  if (OnlineSession* online = OnlineMenu::session(scene.engine()); online && online->phase() == OnlineSession::Phase::Over) {
+  if (OnlineSession* online = OnlineMenu::session(scene.engine());
+      online && online->phase() == OnlineSession::Phase::Over) {
     const std::string why = OnlineMenu::endText(scene.engine(), *online);
     if (!why.empty()) {
-      RectTransform& plate = panel(scene, "Online Notice Plate", top, Anchor::Top, kNoticeAt, kNoticeSize, kNoticePlate);
+      RectTransform& plate =
+          panel(scene, "Online Notice Plate", top, Anchor::Top, kNoticeAt, kNoticeSize, kNoticePlate);
       label(scene, "Online Notice", plate.gameObject(), Anchor::Stretch, {0.0f, 0.0f}, {0.0f, 0.0f}, why.c_str(), 26)
           .color = kGold;
       notice = true;

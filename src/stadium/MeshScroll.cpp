@@ -4,6 +4,8 @@
 
 namespace pa {
 
-void MeshScroll::awake() { tweenMoveTo(gameObject(), kEnd, kSeconds, true, Ease::Linear); }
+void MeshScroll::awake() {
+  tweenMoveTo(gameObject(), kEnd, kSeconds, true, Ease::Linear);
+}
 
 }  // namespace pa

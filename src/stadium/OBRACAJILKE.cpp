@@ -4,6 +4,8 @@
 
 namespace pa {
 
-void OBRACAJILKE::update() { transform().rotate({0.0f, -kDegreesPerSecond * time().deltaTime(), 0.0f}, Space::World); }
+void OBRACAJILKE::update() {
+  transform().rotate({0.0f, -kDegreesPerSecond * time().deltaTime(), 0.0f}, Space::World);
+}
 
 }  // namespace pa

@@ -4,6 +4,8 @@
 
 namespace pa {
 
-void OBRACAJILKE1::update() { transform().rotate({kDegreesPerSecond * time().deltaTime(), 0.0f, 0.0f}, Space::World); }
+void OBRACAJILKE1::update() {
+  transform().rotate({kDegreesPerSecond * time().deltaTime(), 0.0f, 0.0f}, Space::World);
+}
 
 }  // namespace pa

@@ -106,15 +106,21 @@ constexpr TextEntry kTexts[] = {
     {"select.home", "HOME"},
     {"select.visitors", "VISITORS"},
     {"select.play", "PLAY"},
-    {"ads.question", "Pitch Arcade can show its own adverts for its modes and stadiums between matches, and a rewarded advert earns "},
-    {"ads.question_end", " fame. They come with the game: nothing is sent anywhere and nothing about you is collected.\n\nShow adverts?"},
+    {"ads.question",
+     "Pitch Arcade can show its own adverts for its modes and stadiums between matches, and a rewarded advert earns "},
+    {"ads.question_end",
+     " fame. They come with the game: nothing is sent anywhere and nothing about you is collected.\n\nShow adverts?"},
     {"ads.yes", "Yes"},
     {"ads.no", "No"},
     {"ads.advert", "Advert"},
     {"ads.close", "Close  X"},
     {"ads.close_in", "Close in "},
-    {"select.hint", "Home: {1.forward} / {1.backward}    Visitors: {1.right} / {1.left}    Play: {1.shoot}    Advert: {1.pass}    (you play the home side against the computer)"},
-    {"select.hint_no_adverts", "Home: {1.forward} / {1.backward}    Visitors: {1.right} / {1.left}    Play: {1.shoot}    (you play the home side against the computer)"},
+    {"select.hint",
+     "Home: {1.forward} / {1.backward}    Visitors: {1.right} / {1.left}    Play: {1.shoot}    Advert: {1.pass}    "
+     "(you play the home side against the computer)"},
+    {"select.hint_no_adverts",
+     "Home: {1.forward} / {1.backward}    Visitors: {1.right} / {1.left}    Play: {1.shoot}    (you play the home side "
+     "against the computer)"},
     {"select.reward", "Watch an advert: +"},
     {"select.reward_end", " fame"},
     {"select.reward_short", "+"},
@@ -301,7 +307,8 @@ constexpr TextEntry kTexts[] = {
     {"online.code.too_many_tries", "TOO MANY TRIES FROM THIS NETWORK: WAIT A MINUTE, THEN CHECK THE CODE"},
     {"online.code.expired", "THE MATCH CODE HAS EXPIRED: ESC, THEN HOST AGAIN FOR A NEW ONE (ADDRESSES STILL WORK)"},
     {"online.code.lobby_failed", "THE LOBBY BROKE OFF: TRY AGAIN IN A MOMENT"},
-    {"online.code.no_path", "NO PATH TO THE OTHER MACHINE, NOT EVEN THROUGH THE RELAY: CHECK BOTH NETWORKS AND TRY AGAIN"},
+    {"online.code.no_path",
+     "NO PATH TO THE OTHER MACHINE, NOT EVEN THROUGH THE RELAY: CHECK BOTH NETWORKS AND TRY AGAIN"},
     {"online.path.direct", "DIRECT"},
     {"online.path.relayed", "RELAYED"},
     {"online.path.ms", " MS"},
@@ -311,6 +318,8 @@ constexpr TextEntry kTexts[] = {
 };
 }  // namespace
 
-std::span<const TextEntry> englishTexts() { return kTexts; }
+std::span<const TextEntry> englishTexts() {
+  return kTexts;
+}
 
 }  // namespace pa

@@ -106,15 +106,21 @@ constexpr TextEntry kTexts[] = {
     {"select.home", "GOSPODARZE"},
     {"select.visitors", "GOŚCIE"},
     {"select.play", "GRAJ"},
-    {"ads.question", "Pitch Arcade może między meczami pokazywać własne reklamy swoich trybów i stadionów, a reklama z nagrodą daje "},
-    {"ads.question_end", " sławy. Są częścią gry: nic nie jest nigdzie wysyłane i nic o tobie nie jest zbierane.\n\nPokazywać reklamy?"},
+    {"ads.question",
+     "Pitch Arcade może między meczami pokazywać własne reklamy swoich trybów i stadionów, a reklama z nagrodą daje "},
+    {"ads.question_end",
+     " sławy. Są częścią gry: nic nie jest nigdzie wysyłane i nic o tobie nie jest zbierane.\n\nPokazywać reklamy?"},
     {"ads.yes", "Tak"},
     {"ads.no", "Nie"},
     {"ads.advert", "Reklama"},
     {"ads.close", "Zamknij  X"},
     {"ads.close_in", "Zamknij za "},
-    {"select.hint", "Gospodarze: {1.forward} / {1.backward}    Goście: {1.right} / {1.left}    Graj: {1.shoot}    Reklama: {1.pass}    (grasz gospodarzami przeciw komputerowi)"},
-    {"select.hint_no_adverts", "Gospodarze: {1.forward} / {1.backward}    Goście: {1.right} / {1.left}    Graj: {1.shoot}    (grasz gospodarzami przeciw komputerowi)"},
+    {"select.hint",
+     "Gospodarze: {1.forward} / {1.backward}    Goście: {1.right} / {1.left}    Graj: {1.shoot}    Reklama: {1.pass}   "
+     " (grasz gospodarzami przeciw komputerowi)"},
+    {"select.hint_no_adverts",
+     "Gospodarze: {1.forward} / {1.backward}    Goście: {1.right} / {1.left}    Graj: {1.shoot}    (grasz gospodarzami "
+     "przeciw komputerowi)"},
     {"select.reward", "Obejrzyj reklamę: +"},
     {"select.reward_end", " sławy"},
     {"select.reward_short", "+"},
@@ -301,7 +307,8 @@ constexpr TextEntry kTexts[] = {
     {"online.code.too_many_tries", "ZA DUŻO PRÓB Z TEJ SIECI: ODCZEKAJ MINUTĘ I SPRAWDŹ KOD"},
     {"online.code.expired", "KOD MECZU WYGASŁ: ESC I HOSTUJ PONOWNIE PO NOWY (ADRESY DALEJ DZIAŁAJĄ)"},
     {"online.code.lobby_failed", "LOBBY PRZERWAŁO: SPRÓBUJ ZA CHWILĘ"},
-    {"online.code.no_path", "BRAK DROGI DO DRUGIEGO KOMPUTERA, NAWET PRZEZ PRZEKAŹNIK: SPRAWDŹ OBIE SIECI I SPRÓBUJ PONOWNIE"},
+    {"online.code.no_path",
+     "BRAK DROGI DO DRUGIEGO KOMPUTERA, NAWET PRZEZ PRZEKAŹNIK: SPRAWDŹ OBIE SIECI I SPRÓBUJ PONOWNIE"},
     {"online.path.direct", "BEZPOŚREDNIO"},
     {"online.path.relayed", "PRZEZ PRZEKAŹNIK"},
     {"online.path.ms", " MS"},
@@ -311,6 +318,8 @@ constexpr TextEntry kTexts[] = {
 };
 }  // namespace
 
-std::span<const TextEntry> polishTexts() { return kTexts; }
+std::span<const TextEntry> polishTexts() {
+  return kTexts;
+}
 
 }  // namespace pa

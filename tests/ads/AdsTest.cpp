@@ -6,9 +6,10 @@
 #include <fstream>
 #include <string>
 
+#include "EngineTicks.h"
+#include "TempDir.h"
 #include "ads/AdsManagerMoj.h"
 #include "ads/AdvertWords.h"
-#include "EngineTicks.h"
 #include "match/GlobalControl.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/resources/Resources.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Text.h"
 #include "scenes/SceneTable.h"
 #include "scenes/SelectTeamsScene.h"
-#include "TempDir.h"
 #include "texts/Texts.h"
 
 namespace pa::test {
@@ -280,8 +280,9 @@ TEST_F(TitleAdsFixture, TheQuestionAndTheCardSpeakThePlayersLanguage) {
     const char* cardFolder;
     const char* closeSoon;  // a second and a half later
     const char* close;
-  } cases[] = {{"English", "Show adverts? (Y / N)", "Yes", "No", "Close in 3", "Ads", "Close in 2", "Close  X"},
-               {"Polish", "Pokazywać reklamy? (Y / N)", "Tak", "Nie", "Zamknij za 3", "pl", "Zamknij za 2", "Zamknij  X"}};
+  } cases[] = {
+      {"English", "Show adverts? (Y / N)", "Yes", "No", "Close in 3", "Ads", "Close in 2", "Close  X"},
+      {"Polish", "Pokazywać reklamy? (Y / N)", "Tak", "Nie", "Zamknij za 3", "pl", "Zamknij za 2", "Zamknij  X"}};
   start("ask");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);

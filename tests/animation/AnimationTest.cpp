@@ -87,7 +87,8 @@ TEST(AnimationTest, EventsFireOnceAtTheirClipTimeForEverySpeedAndFrameLength) {
     float speed;
     float dt;
   };
-  for (const Case c : {Case{1.0f, kFrame}, Case{2.0f, kFrame}, Case{0.5f, kFrame}, Case{1.0f, 0.1f}, Case{3.0f, 0.1f}}) {
+  for (const Case c :
+       {Case{1.0f, kFrame}, Case{2.0f, kFrame}, Case{0.5f, kFrame}, Case{1.0f, 0.1f}, Case{3.0f, 0.1f}}) {
     SCOPED_TRACE(testing::Message() << "speed " << c.speed << " dt " << c.dt);
     Figure f;
     f.anim->setSpeed("kick", c.speed);
@@ -331,17 +332,17 @@ TEST(AnimationTest, ClipFileFaultsAreReported) {
     const char* xml;
     const char* fault;
   };
-  for (const Case c : {Case{"<clips><clip name=\"a\" length=\"0\"/></clips>", "length"},
-                       Case{"<clips><clip name=\"a\" length=\"1\" wrap=\"pingpong\"/></clips>", "wrap"},
-                       Case{"<clips><clip name=\"a\" length=\"1\"><track bone=\"b\"/></clip></clips>", "keys"},
-                       Case{"<clips><clip name=\"a\" length=\"1\"><event t=\"0.1\"/></clip></clips>", "receiver"},
-                       Case{"<clips><clip name=\"a\" length=\"inf\"/></clips>", "infinite length"},
-                       Case{"<clips><clip name=\"a\" length=\"nan\"/></clips>", "length not a number"},
-                       Case{"<clips><clip name=\"a\" length=\"1\"><track bone=\"b\"><key t=\"nan\"/></track></clip></clips>",
-                            "key time"},
-                       Case{"<clips><clip name=\"a\" length=\"1\"><event t=\"inf\" receiver=\"_x\"/></clip></clips>",
-                            "event time"},
-                       Case{"<clips><clip", "parse"}}) {
+  for (const Case c :
+       {Case{"<clips><clip name=\"a\" length=\"0\"/></clips>", "length"},
+        Case{"<clips><clip name=\"a\" length=\"1\" wrap=\"pingpong\"/></clips>", "wrap"},
+        Case{"<clips><clip name=\"a\" length=\"1\"><track bone=\"b\"/></clip></clips>", "keys"},
+        Case{"<clips><clip name=\"a\" length=\"1\"><event t=\"0.1\"/></clip></clips>", "receiver"},
+        Case{"<clips><clip name=\"a\" length=\"inf\"/></clips>", "infinite length"},
+        Case{"<clips><clip name=\"a\" length=\"nan\"/></clips>", "length not a number"},
+        Case{"<clips><clip name=\"a\" length=\"1\"><track bone=\"b\"><key t=\"nan\"/></track></clip></clips>",
+             "key time"},
+        Case{"<clips><clip name=\"a\" length=\"1\"><event t=\"inf\" receiver=\"_x\"/></clip></clips>", "event time"},
+        Case{"<clips><clip", "parse"}}) {
     ClipLibrary clips;
     std::string error;
     EXPECT_FALSE(parseClipLibrary(c.xml, clips, error)) << c.fault;
@@ -453,8 +454,10 @@ TEST(AnimationTest, KeptBonesAskedForLateStandWherePosingEveryStepPutsThem) {
         EXPECT_NE(asked.hand->transform().localRotation(), quat(1.0f, 0.0f, 0.0f, 0.0f));
       } else {
         for (Figure* f : {&every, &asked}) {
-          if (what[0] == 'f') f->anim->crossFade(what.substr(5), 0.3f);
-          else f->anim->play(what.substr(5));
+          if (what[0] == 'f')
+            f->anim->crossFade(what.substr(5), 0.3f);
+          else
+            f->anim->play(what.substr(5));
         }
       }
     }

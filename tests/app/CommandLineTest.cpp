@@ -42,33 +42,32 @@ TEST(CommandLineTest, BadCommandLinesExitTwoWithOneLine) {
   std::ofstream(dir + "/typo.txt") << "0 down nosuchbutton\n";
   std::filesystem::create_directory(dir + "/folder.mp4");
   const std::string store = " --data-dir " + dir + "/store";
-  const std::string cases[] = {"--bogus", "--frames", "--frames -3", "--seconds abc", "--seed x",
-                               "--set novalue", "--set =5", "--frames 5 --seconds 1", "--headless --scene NoSuchScene --frames 1" + store,
-                               "--headless --frames 1 --input-script /nonexistent/script.txt" + store,
-                               "--headless --frames 1 --input-script /tmp" + store,
-                               "--headless --frames 1 --input-script " + dir + "/fifo" + store,
-                               "--headless --frames 1 --input-script " + dir + "/typo.txt" + store, "--data-dir --events",
-                               "--get fame --set fame=3", "--list-settings --get fame", "--set a=1 --set a=2",
-                               "--set fame=5 --set TimeMatch=0" + store, "--headless --record-input /tmp/x.txt",
-                               "--set LevelOfDifficulty=Banana" + store, "--set LevelOfDifficulty=hard" + store,
-                               // A video that could not be written is refused before the run.
-                               "--headless --frames 1 --record-video /nonexistent/dir/x.mp4" + store,
-                               "--headless --frames 1 --record-video " + dir + "/folder.mp4" + store,
-                               "--headless --frames 1 --record-video " + dir + "/typo.txt/x.mp4" + store,
-                               "--record-video goal.avi", "--frames 0 --record-video goal.mp4",
-                               "--join-code KQ0-4XM", "--join-code", "--host-code --join-code KQ7-4XM",
-                               "--join 10.0.0.1 --join-code KQ7-4XM", "--host --relay-only",
-                               // A wait is a host's, of a number of seconds above 0 and up to a day.
-                               "--join 127.0.0.1 --wait 5", "--wait 5", "--host --wait 0", "--host --wait nan",
-                               "--host --wait 86401", "--host --wait",
-                               "--set TimeMatch=0" + store, "--set fame=-1" + store, "--set fame=12abc" + store,
-                               // The game's own flag: a kind it has not, or no bot to play it.
-                               "--competition friendly --autoplay" + store, "--competition" + store,
-                               "--competition league" + store, "--competition cup --autoplay --bogus" + store,
-                               // A value with a newline and a terminal escape is quoted, not echoed raw.
-                               "--scene $'bad\\nscene\\e[2J'" + store,
-                               // The game names its bot's styles.
-                               "--headless --frames 1 --autoplay --autoplay-style nobody" + store};
+  const std::string cases[] = {
+      "--bogus", "--frames", "--frames -3", "--seconds abc", "--seed x", "--set novalue", "--set =5",
+      "--frames 5 --seconds 1", "--headless --scene NoSuchScene --frames 1" + store,
+      "--headless --frames 1 --input-script /nonexistent/script.txt" + store,
+      "--headless --frames 1 --input-script /tmp" + store,
+      "--headless --frames 1 --input-script " + dir + "/fifo" + store,
+      "--headless --frames 1 --input-script " + dir + "/typo.txt" + store, "--data-dir --events",
+      "--get fame --set fame=3", "--list-settings --get fame", "--set a=1 --set a=2",
+      "--set fame=5 --set TimeMatch=0" + store, "--headless --record-input /tmp/x.txt",
+      "--set LevelOfDifficulty=Banana" + store, "--set LevelOfDifficulty=hard" + store,
+      // A video that could not be written is refused before the run.
+      "--headless --frames 1 --record-video /nonexistent/dir/x.mp4" + store,
+      "--headless --frames 1 --record-video " + dir + "/folder.mp4" + store,
+      "--headless --frames 1 --record-video " + dir + "/typo.txt/x.mp4" + store, "--record-video goal.avi",
+      "--frames 0 --record-video goal.mp4", "--join-code KQ0-4XM", "--join-code", "--host-code --join-code KQ7-4XM",
+      "--join 10.0.0.1 --join-code KQ7-4XM", "--host --relay-only",
+      // A wait is a host's, of a number of seconds above 0 and up to a day.
+      "--join 127.0.0.1 --wait 5", "--wait 5", "--host --wait 0", "--host --wait nan", "--host --wait 86401",
+      "--host --wait", "--set TimeMatch=0" + store, "--set fame=-1" + store, "--set fame=12abc" + store,
+      // The game's own flag: a kind it has not, or no bot to play it.
+      "--competition friendly --autoplay" + store, "--competition" + store, "--competition league" + store,
+      "--competition cup --autoplay --bogus" + store,
+      // A value with a newline and a terminal escape is quoted, not echoed raw.
+      "--scene $'bad\\nscene\\e[2J'" + store,
+      // The game names its bot's styles.
+      "--headless --frames 1 --autoplay --autoplay-style nobody" + store};
   for (const std::string& c : cases) {
     const GameRun r = runGame(c);
     EXPECT_EQ(r.code, 2) << c;
@@ -106,19 +105,22 @@ TEST(CommandLineTest, AStoreOnAFullDiskSaysTheDiskIsFull) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
   const std::string bin = PA_BINARY;
-  const std::string script = "exec 2>&1; mount -t tmpfs -o size=256k none " + dir + " || exit 77; " + bin + " --data-dir " + dir +
-                             "/old --set AdsConsent=no >/dev/null 2>&1; dd if=/dev/zero of=" + dir +
-                             "/fill bs=4k >/dev/null 2>&1; " + bin + " --data-dir " + dir + "/old --set fame=3; echo code $?; " +
-                             bin + " --data-dir " + dir + "/new --set fame=3; echo code $?";
+  const std::string script =
+      "exec 2>&1; mount -t tmpfs -o size=256k none " + dir + " || exit 77; " + bin + " --data-dir " + dir +
+      "/old --set AdsConsent=no >/dev/null 2>&1; dd if=/dev/zero of=" + dir + "/fill bs=4k >/dev/null 2>&1; " + bin +
+      " --data-dir " + dir + "/old --set fame=3; echo code $?; " + bin + " --data-dir " + dir +
+      "/new --set fame=3; echo code $?";
   // unshare's own complaint (no namespaces inside a chroot or a container) goes to the output too.
   const GameRun r = runGame("", "unshare -rm sh -c '" + script + "' 2>&1 #");
   std::filesystem::remove_all(dir);
   if (r.code == 77 || r.out.find("unshare:") != std::string::npos) GTEST_SKIP() << "no mount namespace here: " << r.out;
-  EXPECT_EQ(r.out,
-            "settings: cannot save to '" + dir + "/old/settings.db' (the disk is full); changes are kept for this run only\n"
-            "code 1\n"
-            "settings: cannot open '" + dir + "/new/settings.db' (the disk is full); settings will not be saved this run\n"
-            "code 1\n");
+  EXPECT_EQ(r.out, "settings: cannot save to '" + dir +
+                       "/old/settings.db' (the disk is full); changes are kept for this run only\n"
+                       "code 1\n"
+                       "settings: cannot open '" +
+                       dir +
+                       "/new/settings.db' (the disk is full); settings will not be saved this run\n"
+                       "code 1\n");
 }
 
 // A headless guest whose host never answers says so in one line and exits with that ending's
@@ -126,8 +128,9 @@ TEST(CommandLineTest, AStoreOnAFullDiskSaysTheDiskIsFull) {
 TEST(CommandLineTest, AHeadlessJoinThatFindsNoHostSaysSoAndExitsThirteen) {
   char tmpl[] = "/tmp/pa-cli-XXXXXX";
   const std::string dir = mkdtemp(tmpl);
-  const GameRun r = runGame("--headless --autoplay --data-dir " + dir + " --join 127.0.0.1:" + std::to_string(test::freePort()),
-                            "timeout 60 ");
+  const GameRun r =
+      runGame("--headless --autoplay --data-dir " + dir + " --join 127.0.0.1:" + std::to_string(test::freePort()),
+              "timeout 60 ");
   EXPECT_EQ(r.code, 13) << r.out;
   EXPECT_EQ(r.out, "pitcharcade: online: no answer from the host\n");
   std::filesystem::remove_all(dir);
@@ -139,7 +142,8 @@ TEST(CommandLineTest, WithoutADisplayAWindowedRunSaysSoAndExitsTwo) {
   const std::string dir = mkdtemp(tmpl);
   // timeout: an unseen game would play on in real time.
   const GameRun r =
-      runGame("--data-dir " + dir, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" + dir + " timeout 30 ");
+      runGame("--data-dir " + dir,
+              "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR=" + dir + " timeout 30 ");
   EXPECT_EQ(r.code, 2) << r.out;
   EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
@@ -183,7 +187,8 @@ TEST(CommandLineTest, SetThenGetAndListThroughTheStore) {
   EXPECT_EQ(runGame("--data-dir " + dir + " --get Missing").code, 1);
   const GameRun list = runGame("--data-dir " + dir + " --list-settings");
   EXPECT_EQ(list.code, 0);
-  for (const char* line : {"LevelOfDifficulty  'Hard'", "TimeMatch          60", "fame               50", "'MyKey'", "'hello'"}) {
+  for (const char* line :
+       {"LevelOfDifficulty  'Hard'", "TimeMatch          60", "fame               50", "'MyKey'", "'hello'"}) {
     EXPECT_NE(list.out.find(line), std::string::npos) << line << " in\n" << list.out;
   }
   // Several in one command: every one is stored, and read back one line each in the order asked.
@@ -196,9 +201,11 @@ TEST(CommandLineTest, SetThenGetAndListThroughTheStore) {
   EXPECT_EQ(missing.out, "");  // none of the lines, not some
   // A key the game does not know takes a whole number as an integer up to the 32-bit limits,
   // and anything past them as text.
-  EXPECT_EQ(runGame("--data-dir " + dir + " --set Low=-2147483648 --set High=2147483647 --set Past=2147483648").code, 0);
+  EXPECT_EQ(runGame("--data-dir " + dir + " --set Low=-2147483648 --set High=2147483647 --set Past=2147483648").code,
+            0);
   const GameRun edges = runGame("--data-dir " + dir + " --list-settings");
-  for (const char* line : {"'Low'              -2147483648", "'High'             2147483647", "'Past'             '2147483648'"}) {
+  for (const char* line :
+       {"'Low'              -2147483648", "'High'             2147483647", "'Past'             '2147483648'"}) {
     EXPECT_NE(edges.out.find(line), std::string::npos) << line << " in\n" << edges.out;
   }
   // A refused value is told with the choices there are.
@@ -230,13 +237,13 @@ TEST(CommandLineTest, AScriptedCoinOnTheTitleLeadsThroughTheMenuToStadiumOne) {
   std::ofstream(dir + "/script.txt") << "0.2 down n\n0.3 up n\n0.5 axis Horizontal 1\n0.6 axis Horizontal 0\n"
                                         "2.5 down joystick button 4\n2.6 up joystick button 4\n"
                                         "3.0 down joystick button 10\n3.1 up joystick button 10\n";
-  const GameRun r = runGame("--headless --seconds 10.5 --events --data-dir " + dir + " --input-script " + dir + "/script.txt");
+  const GameRun r =
+      runGame("--headless --seconds 10.5 --events --data-dir " + dir + " --input-script " + dir + "/script.txt");
   EXPECT_EQ(r.code, 0);
-  for (const char* step : {R"("event":"ad","kind":"question","result":"shown")",
-                           R"("event":"settings","key":"AdsConsent","value":"no")", R"("event":"credits","credits":1)",
-                           R"("event":"scene","index":1)",
-                           R"("event":"menu","players":1,"stadium":1)", R"("event":"countdown","index":2)",
-                           R"("event":"scene","index":2,"name":"Stadium1")"}) {
+  for (const char* step :
+       {R"("event":"ad","kind":"question","result":"shown")", R"("event":"settings","key":"AdsConsent","value":"no")",
+        R"("event":"credits","credits":1)", R"("event":"scene","index":1)", R"("event":"menu","players":1,"stadium":1)",
+        R"("event":"countdown","index":2)", R"("event":"scene","index":2,"name":"Stadium1")"}) {
     EXPECT_NE(r.out.find(step), std::string::npos) << step << "\n" << r.out;
   }
   std::filesystem::remove_all(dir);
@@ -272,7 +279,8 @@ TEST(CommandLineTest, AMatchPlayedInAWindowTellsTheEventsOfTheHeadlessRun) {
   const std::string dir = mkdtemp(tmpl);
   std::ofstream(dir + "/in.txt") << "0.5 down a\n3.0 up a\n3.2 down e\n3.6 up e\n5.0 down w\n6.5 up w\n";
   // Each run on a store of its own, both starting fresh.
-  const std::string run = "--scene 2 --frames 480 --seed 7 --events --input-script " + dir + "/in.txt --data-dir " + dir;
+  const std::string run =
+      "--scene 2 --frames 480 --seed 7 --events --input-script " + dir + "/in.txt --data-dir " + dir;
   const GameRun headless = runGame(run + "/headless --headless");
   const GameRun windowed = runGame(run + "/windowed --windowed");
   std::filesystem::remove_all(dir);
@@ -341,8 +349,10 @@ TEST(CommandLineTest, ParsesFlags) {
     const char* value;
     bool taken;
   };
-  const Length lengths[] = {{"--frames", "60000000000", true}, {"--frames", "60000000001", false},
-                            {"--seconds", "1000000000", true}, {"--seconds", "1000000001", false}};
+  const Length lengths[] = {{"--frames", "60000000000", true},
+                            {"--frames", "60000000001", false},
+                            {"--seconds", "1000000000", true},
+                            {"--seconds", "1000000001", false}};
   for (const Length& l : lengths) {
     EXPECT_EQ(parseCommandLine({l.flag, l.value}).error.empty(), l.taken) << l.flag << " " << l.value;
   }

@@ -40,8 +40,8 @@ Paced pace(double hz, double seconds, double stall = 0.0) {
 TEST(FramePacerTest, EveryDisplayGetsSixtyTicksASecondAndAStallCatchesUpOnlyAFew) {
   struct Case {
     double hz;
-    int most;       // ticks run before one picture at most
-    bool idle;      // some pictures come with no tick
+    int most;   // ticks run before one picture at most
+    bool idle;  // some pictures come with no tick
   };
   for (const Case c : {Case{30, 2, false}, Case{60, 1, false}, Case{144, 1, true}, Case{50, 2, false}}) {
     SCOPED_TRACE(c.hz);
@@ -92,7 +92,8 @@ TEST(FramePacerTest, AMatchInAWindowAtAnyRefreshRateTellsTheHeadlessEvents) {
     } else {
       FramePacer pacer;
       std::int64_t ticks = 0;
-      for (int frame = 0; ticks < kTicks; ++frame) ticks += runDisplayedFrame(engine, pacer, frame / hz, kTicks - ticks);
+      for (int frame = 0; ticks < kTicks; ++frame)
+        ticks += runDisplayedFrame(engine, pacer, frame / hz, kTicks - ticks);
     }
     if (drawn) *drawn = counter->drawn;
     return engine.events().lines();
@@ -171,7 +172,8 @@ TEST(FramePacerTest, AHeldRunShowsItsMomentAgainAndASpedUpOneRunsMoreTicksAPictu
     int speed;
     int ticks;  // game ticks in a second of wall time
   };
-  for (const Case c : {Case{true, 1, 0}, Case{false, 2, 120}, Case{false, 4, 240}, Case{true, 4, 0}, Case{false, 1, 60}}) {
+  for (const Case c :
+       {Case{true, 1, 0}, Case{false, 2, 120}, Case{false, 4, 240}, Case{true, 4, 0}, Case{false, 1, 60}}) {
     SCOPED_TRACE(testing::Message() << c.held << " x" << c.speed);
     engine.setHeld(c.held);
     engine.setWatchSpeed(c.speed);

@@ -89,7 +89,8 @@ TEST(StoredSettingsTest, TheGameStartsWithTheDefaultsForBadStoredValuesAndKeepsT
     // A row of a type the game never writes, as another program may leave it.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir.path / SettingsStore::kFileName).c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO settings VALUES ('MusicVolume', 2.5)", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "INSERT INTO settings VALUES ('MusicVolume', 2.5)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
   }
   auto run = [&](const std::string& args) {

@@ -74,9 +74,17 @@ TEST(WindowPlacementTest, AWindowAndItsFrameStayInsideTheScreensUsableArea) {
   const Case cases[] = {
       {"fits, no frame known: kept, centred", 640, 360, {}, {80, 132, 640, 360}},
       {"fits, with a frame: centred with it", 640, 360, {2, 30, 2, 2}, {80, 146, 640, 360}},
-      {"the cabinet's size on a small screen: shrunk inside, frame and all", 1280, 720, {4, 28, 4, 4}, {4, 52, 792, 544}},
-      {"too big and no frame known yet: room left for one", 1280, 720, guessBorders(1280, 720, usable),
-       {kFrameAllowanceX, 24 + kFrameAllowanceY, 800 - 2 * kFrameAllowanceX, 576 - kFrameAllowanceY - kFrameAllowanceX}},
+      {"the cabinet's size on a small screen: shrunk inside, frame and all",
+       1280,
+       720,
+       {4, 28, 4, 4},
+       {4, 52, 792, 544}},
+      {"too big and no frame known yet: room left for one",
+       1280,
+       720,
+       guessBorders(1280, 720, usable),
+       {kFrameAllowanceX, 24 + kFrameAllowanceY, 800 - 2 * kFrameAllowanceX,
+        576 - kFrameAllowanceY - kFrameAllowanceX}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

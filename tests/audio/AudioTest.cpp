@@ -51,7 +51,7 @@ TEST(AudioTest, NullBackendRecordsEveryPlayWithItsVolumeAndTime) {
   EXPECT_FALSE(plays[0].oneShot);
   EXPECT_EQ(plays[1].clip, "goal_tlum");
   EXPECT_FLOAT_EQ(plays[1].volume, 0.35f);  // the source's volume times the one-shot's
-  EXPECT_NEAR(plays[1].time, 0.1, 1e-6);   // a frame counts at most 0.1 s
+  EXPECT_NEAR(plays[1].time, 0.1, 1e-6);    // a frame counts at most 0.1 s
   EXPECT_TRUE(plays[1].oneShot);
 }
 
@@ -156,7 +156,8 @@ void writeTone(const std::string& path, int format, double seconds) {
   ASSERT_NE(f, nullptr) << sf_strerror(nullptr);
   const auto frames = static_cast<sf_count_t>(seconds * info.samplerate);
   std::vector<float> samples(static_cast<std::size_t>(frames) * 2);
-  for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = 0.2f * static_cast<float>(std::sin(0.05 * static_cast<double>(i / 2)));
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = 0.2f * static_cast<float>(std::sin(0.05 * static_cast<double>(i / 2)));
   EXPECT_EQ(sf_writef_float(f, samples.data(), frames), frames);
   sf_close(f);
 }
@@ -240,7 +241,8 @@ TEST(AudioTest, HeadlessInstallGivesTheNullBackendAndTheMixerPlaysOnTheDummyDevi
   std::shared_ptr<const AudioClip> kick = AudioClip::load(std::string(PA_ASSET_DIR) + "/Sounds/kick.wav", error);
   ASSERT_TRUE(kick) << error;
   std::vector<VoiceId> voices;
-  for (int i = 0; i < MixerAudioBackend::kInitialChannels + 2; ++i) voices.push_back(mixer->play(kick, 0.5f, true, false));
+  for (int i = 0; i < MixerAudioBackend::kInitialChannels + 2; ++i)
+    voices.push_back(mixer->play(kick, 0.5f, true, false));
   for (VoiceId v : voices) EXPECT_TRUE(mixer->isPlaying(v));
   EXPECT_GT(mixer->channels(), MixerAudioBackend::kInitialChannels);
   mixer->stop(voices[0]);

@@ -70,7 +70,9 @@ struct MenuFixture {
   }
   bool sawScene(const std::string& name) {
     for (const auto& l : engine.events().lines()) {
-      if (l.find("\"event\":\"scene\"") != std::string::npos && l.find("\"name\":\"" + name + "\"") != std::string::npos) return true;
+      if (l.find("\"event\":\"scene\"") != std::string::npos &&
+          l.find("\"name\":\"" + name + "\"") != std::string::npos)
+        return true;
     }
     return false;
   }
@@ -270,7 +272,8 @@ TEST(CompetitionMenuTest, ADrawnCupTieGoesToPenaltiesAndComesBackSettled) {
   f.engine.tick(kDt);
   f.engine.tick(kDt);
   ASSERT_TRUE(f.sawScene("Shootout"));
-  EXPECT_FALSE(loadCompetition(f.engine.settings()).competition->fixtures[mine].played) << "stored before its shoot-out";
+  EXPECT_FALSE(loadCompetition(f.engine.settings()).competition->fixtures[mine].played)
+      << "stored before its shoot-out";
   m = f.backOnTheScreen(60LL * 60 * 5);
   ASSERT_NE(m, nullptr);
   const Competition c = *loadCompetition(f.engine.settings()).competition;
@@ -295,9 +298,12 @@ TEST(CompetitionMenuTest, ADrawnCupTieGoesToPenaltiesAndComesBackSettled) {
   EXPECT_EQ(c.currentRound(), 1);
   EXPECT_EQ(c.fixtures.size(), 6u);
   ASSERT_EQ(m->bracketLines.size(), 7u);
-  EXPECT_NE(m->bracketLines[mine]->text.find(text(f.engine, "competition.pens")), std::string::npos) << m->bracketLines[mine]->text;
+  EXPECT_NE(m->bracketLines[mine]->text.find(text(f.engine, "competition.pens")), std::string::npos)
+      << m->bracketLines[mine]->text;
   for (std::size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(m->bracketLines[i]->text.rfind(teamText(f.engine, c.teams[static_cast<std::size_t>(c.fixtures[i].home)]), 0), 0u)
+    EXPECT_EQ(
+        m->bracketLines[i]->text.rfind(teamText(f.engine, c.teams[static_cast<std::size_t>(c.fixtures[i].home)]), 0),
+        0u)
         << m->bracketLines[i]->text;
   }
   EXPECT_EQ(m->bracketLines[6]->text, "-");

@@ -1,7 +1,7 @@
 // Whole competitions played headless by the real executable, and killed part way.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,7 +40,9 @@ int count(const std::string& text, const std::string& what) {
 }
 
 // The shortest match (about 50 s of play): a cup has draws, so shoot-outs, and it all stays lean.
-void shortMatches(const std::string& dir) { ASSERT_EQ(runGame("--data-dir " + dir + " --set TimeMatch=1").code, 0); }
+void shortMatches(const std::string& dir) {
+  ASSERT_EQ(runGame("--data-dir " + dir + " --set TimeMatch=1").code, 0);
+}
 
 std::optional<Competition> stored(const std::string& dir, std::string* damaged = nullptr) {
   auto store = SettingsStore::openDirectory(dir);
@@ -168,7 +170,8 @@ TEST(CompetitionRunTest, KillingTheGameAtAnyMomentLeavesItBeforeOrAfterAMatchAnd
       for (std::size_t i = 0; i < c->fixtures.size(); ++i) {
         const Fixture& f = c->fixtures[i];
         const Fixture& r = reference->fixtures[i];
-        EXPECT_EQ(std::tuple(f.round, f.home, f.visit, f.stadium), std::tuple(r.round, r.home, r.visit, r.stadium)) << i;
+        EXPECT_EQ(std::tuple(f.round, f.home, f.visit, f.stadium), std::tuple(r.round, r.home, r.visit, r.stadium))
+            << i;
         if (!f.played) continue;
         ++played;
         EXPECT_EQ(f, r) << "fixture " << i;

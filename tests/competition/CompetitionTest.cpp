@@ -155,7 +155,8 @@ TEST(CompetitionTest, ItsTextReadsBackAndADamagedTextIsRefusedWithWhy) {
     for (int i = 0; i < 5; ++i) {
       const auto n = c.nextFixture();
       ASSERT_TRUE(n);
-      ASSERT_TRUE(c.record(*n, i % 2, 1, kind == CompetitionKind::Cup && i % 2 == 1 ? std::optional{std::pair{4, 2}} : std::nullopt));
+      ASSERT_TRUE(c.record(*n, i % 2, 1,
+                           kind == CompetitionKind::Cup && i % 2 == 1 ? std::optional{std::pair{4, 2}} : std::nullopt));
     }
     std::string error;
     const auto back = Competition::fromText(c.toText(), error);
@@ -173,7 +174,8 @@ TEST(CompetitionTest, ItsTextReadsBackAndADamagedTextIsRefusedWithWhy) {
     return s;
   };
   auto line = [&](const Fixture& f, const std::string& tail) {
-    return "fixture 0 " + std::to_string(f.home) + " " + std::to_string(f.visit) + " " + std::to_string(f.stadium) + " " + tail;
+    return "fixture 0 " + std::to_string(f.home) + " " + std::to_string(f.visit) + " " + std::to_string(f.stadium) +
+           " " + tail;
   };
   const std::string firstFixture = line(c.fixtures[0], "1 2 1 0 0 0");
   const std::string secondFixture = line(c.fixtures[1], "0 0 0 0 0 0");

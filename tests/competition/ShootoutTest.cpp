@@ -7,18 +7,18 @@
 
 #include "competition/ShootoutBot.h"
 #include "goalkeepers/GoalKeeper.h"
+#include "match/Ball.h"
 #include "match/Difficulty.h"
 #include "match/InputNames.h"
 #include "platform/core/Engine.h"
 #include "platform/persist/SettingsStore.h"
-#include "texts/Texts.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "match/Ball.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "scenes/SceneTable.h"
 #include "scenes/ShootoutScene.h"
+#include "texts/Texts.h"
 
 namespace pa {
 namespace {
@@ -102,7 +102,7 @@ TEST(ShootoutTest, TheComputersKeeperGuessesRightByItsLevel) {
     float x, chance, roll;
     int coin, across;
   };
-  const Case cases[] = {{2.3f, 0.5f, 0.2f, 0, 1},  {2.3f, 0.5f, 0.7f, 0, 0},  {2.3f, 0.5f, 0.7f, 1, -1},
+  const Case cases[] = {{2.3f, 0.5f, 0.2f, 0, 1},   {2.3f, 0.5f, 0.7f, 0, 0},  {2.3f, 0.5f, 0.7f, 1, -1},
                         {-2.3f, 0.5f, 0.2f, 1, -1}, {-2.3f, 0.5f, 0.7f, 1, 1}, {0.5f, 0.5f, 0.2f, 1, 0},
                         {0.0f, 0.5f, 0.7f, 0, -1},  {0.0f, 0.5f, 0.7f, 1, 1},  {0.9f, 0.0f, 0.0f, 0, 0}};
   for (const Case& c : cases) {
@@ -112,7 +112,8 @@ TEST(ShootoutTest, TheComputersKeeperGuessesRightByItsLevel) {
   // One in three on Easy, one in two on Medium, two in three on Hard.
   const float chance[] = {0.33f, 0.48f, 0.66f};
   for (std::size_t level = 0; level < 3; ++level) {
-    EXPECT_NEAR(PenaltyShootout::guessChance(kDifficultyTable[level].computerKeeperReach), chance[level], 0.005f) << level;
+    EXPECT_NEAR(PenaltyShootout::guessChance(kDifficultyTable[level].computerKeeperReach), chance[level], 0.005f)
+        << level;
   }
 }
 
@@ -160,7 +161,8 @@ TEST(ShootoutTest, ThePersonAimsWithTheDirectionAndTheBarSetsThePower) {
     float x, y;
   };
   // 24 frames are 0.4 s, half the bar: 14 + 16 x 0.5 = 22 units/s. A full bar flies over.
-  const Case cases[] = {{1, 0, 24, 2.3f, 1.0f}, {-1, 1, 12, -2.3f, 1.9f}, {0, -1, 24, 0.0f, 0.35f}, {0, 0, 60, 0.0f, 2.5f}};
+  const Case cases[] = {
+      {1, 0, 24, 2.3f, 1.0f}, {-1, 1, 12, -2.3f, 1.9f}, {0, -1, 24, 0.0f, 0.35f}, {0, 0, 60, 0.0f, 2.5f}};
   for (const Case& c : cases) {
     ShootoutFixture f;
     f.personKicks(c.across, c.up, c.frames);
@@ -253,7 +255,9 @@ TEST(ShootoutTest, TheBotPlaysAWholeShootOutAndASeedPlaysItAlike) {
       EXPECT_EQ(f.engine.scene().findObjectOfType<PenaltyShootout>(), nullptr);
     }
     if (run == 1) {
-      EXPECT_EQ(std::vector(f.engine.events().lines().begin(), f.engine.events().lines().begin() + static_cast<long>(first.size())), first);
+      EXPECT_EQ(std::vector(f.engine.events().lines().begin(),
+                            f.engine.events().lines().begin() + static_cast<long>(first.size())),
+                first);
     }
   }
 }

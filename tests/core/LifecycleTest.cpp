@@ -84,12 +84,12 @@ TEST(LifecycleTest, FixedStepsPerFrameFollowScaledTime) {
     int expectedSteps;
   };
   const Case cases[] = {
-      {1.0f / 60.0f, 1.0f, 60, 50},   // 1 s of play at 0.02 s per step
-      {1.0f / 30.0f, 1.0f, 30, 50},   // slower frames run more steps per frame
-      {1.0f / 50.0f, 1.0f, 50, 50},   // exactly one step per frame
-      {1.0f / 60.0f, 0.5f, 60, 25},   // half speed
-      {1.0f / 60.0f, 0.0f, 120, 0},   // paused: no step at all
-      {0.5f, 1.0f, 2, 10},            // a stall is clamped to 0.1 s per frame
+      {1.0f / 60.0f, 1.0f, 60, 50},  // 1 s of play at 0.02 s per step
+      {1.0f / 30.0f, 1.0f, 30, 50},  // slower frames run more steps per frame
+      {1.0f / 50.0f, 1.0f, 50, 50},  // exactly one step per frame
+      {1.0f / 60.0f, 0.5f, 60, 25},  // half speed
+      {1.0f / 60.0f, 0.0f, 120, 0},  // paused: no step at all
+      {0.5f, 1.0f, 2, 10},           // a stall is clamped to 0.1 s per frame
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "dt " << c.frameDt << " scale " << c.timeScale);

@@ -53,9 +53,12 @@ TEST_F(RoutineFixture, WaitsOverlapAndEndOnTheFrameTheirTimeIsReached) {
 TEST_F(RoutineFixture, StepsStartedFromAnotherRoutinesStepLeaveTheOthersDueInTheFrameToRun) {
   // "z", "a" and "c" wake in frame 31; "z" ends there, a's step starts "b", which ends at
   // once. The frame's pass over the routines must still reach "c", once.
-  auto note = [this](const char* what) { return [this, what] { seq->log.push_back(std::string(what) + "@" + std::to_string(engine.time().frameCount())); }; };
+  auto note = [this](const char* what) {
+    return [this, what] { seq->log.push_back(std::string(what) + "@" + std::to_string(engine.time().frameCount())); };
+  };
   seq->startRoutine("z", Steps().wait(0.5f).then(note("z")));
-  seq->startRoutine("a", Steps().wait(0.5f).then([this, note] { seq->startRoutine("b", Steps().then(note("b"))); }).then(note("a")));
+  seq->startRoutine(
+      "a", Steps().wait(0.5f).then([this, note] { seq->startRoutine("b", Steps().then(note("b"))); }).then(note("a")));
   seq->startRoutine("c", Steps().wait(0.5f).then(note("c")));
   run(40);
   EXPECT_EQ(seq->log, (std::vector<std::string>{"z@31", "b@31", "a@31", "c@31"}));

@@ -100,8 +100,7 @@ TEST_F(SnapshotFixture, WhatNoSnapshotCanKeepIsRefusedByName) {
     const char* why;
   };
   const Case cases[] = {
-      {"a component type with no entry", [](Scene& s) { s.createObject("odd").addComponent<Unlisted>(); },
-       "Unlisted"},
+      {"a component type with no entry", [](Scene& s) { s.createObject("odd").addComponent<Unlisted>(); }, "Unlisted"},
       {"a running coroutine",
        [this](Scene& s) {
          engine.snapshotTypes().copied<Coroutine>();

@@ -21,9 +21,9 @@ TEST(TransformTest, EulerAnglesTurnTheAxesAsDocumented) {
   const float h = std::sqrt(0.5f);
   const Case cases[] = {
       {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
-      {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},   // yaw: +z toward +x
-      {{90, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},   // pitch: +z down toward -y
-      {{0, 0, 90}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},   // roll
+      {{0, 90, 0}, {1, 0, 0}, {0, 0, -1}, {0, 1, 0}},  // yaw: +z toward +x
+      {{90, 0, 0}, {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},  // pitch: +z down toward -y
+      {{0, 0, 90}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},  // roll
       {{0, 45, 0}, {h, 0, h}, {h, 0, -h}, {0, 1, 0}},
       // z first, then x, then y: roll 90 then yaw 90 leaves right pointing up.
       {{0, 90, 90}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
@@ -93,11 +93,11 @@ TEST(TransformTest, LookAtRotateAndAngle) {
   expectNear(t.forward(), glm::normalize(vec3(3, 4, 0)));
 
   t.setEulerAngles({0, 0, 0});
-  t.rotate({0, 90, 0});                  // yaw in its own frame
-  t.rotate({90, 0, 0}, Space::Self);     // then pitch about its own right axis (world -z)
+  t.rotate({0, 90, 0});               // yaw in its own frame
+  t.rotate({90, 0, 0}, Space::Self);  // then pitch about its own right axis (world -z)
   expectNear(t.forward(), {0, -1, 0});
   t.setEulerAngles({0, 90, 0});
-  t.rotate({90, 0, 0}, Space::World);    // pitch about world x: forward (+x) is unchanged
+  t.rotate({90, 0, 0}, Space::World);  // pitch about world x: forward (+x) is unchanged
   expectNear(t.forward(), {1, 0, 0});
   expectNear(t.up(), {0, 0, 1});
 
@@ -112,10 +112,8 @@ TEST(MathTest, SafeNormalizeFallsBackForVectorsWithoutDirection) {
     vec3 in;
     vec3 want;
   } cases[] = {
-      {{3.0f, 0.0f, 4.0f}, {0.6f, 0.0f, 0.8f}},
-      {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
-      {{1e-8f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
-      {{std::nanf(""), 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+      {{3.0f, 0.0f, 4.0f}, {0.6f, 0.0f, 0.8f}},     {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
+      {{1e-8f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},    {{std::nanf(""), 1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
       {{INFINITY, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}},
   };
   for (const Case& c : cases) {

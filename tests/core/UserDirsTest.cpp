@@ -80,7 +80,8 @@ TEST(UserDirsTest, NoUserFolderWritesNothingInTheWorkingDirectory) {
   ScopedEnv config("XDG_CONFIG_HOME", "relative"), data("XDG_DATA_HOME", "relative"), home("HOME", std::nullopt);
 
   std::string said;
-  auto store = SettingsStore::openDirectory(SettingsStore::defaultDirectory(), [&](const std::string& m) { said += m; });
+  auto store =
+      SettingsStore::openDirectory(SettingsStore::defaultDirectory(), [&](const std::string& m) { said += m; });
   store->setInt("fame", 30);
   EXPECT_EQ(store->getInt("fame"), 30);  // kept for this run
   EXPECT_FALSE(store->persistent());

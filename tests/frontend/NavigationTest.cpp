@@ -49,11 +49,11 @@ TEST_F(NavigationFixture, EveryIndexAndEveryNameTheButtonsLoadBuildsARealScene) 
     EXPECT_EQ(currentIndex(), c.index) << c.name;
     const std::string holds = c.holds;
     Scene& s = engine.scene();
-    const bool ok = holds == "title"  ? s.findObjectOfType<MenuStart>() != nullptr
-                    : holds == "menu" ? s.findObjectOfType<Menu2>() != nullptr
-                    : holds == "end"  ? s.findObjectOfType<MenuEnd>() != nullptr
+    const bool ok = holds == "title"   ? s.findObjectOfType<MenuStart>() != nullptr
+                    : holds == "menu"  ? s.findObjectOfType<Menu2>() != nullptr
+                    : holds == "end"   ? s.findObjectOfType<MenuEnd>() != nullptr
                     : holds == "teams" ? s.findObjectOfType<SelectTeamManager>() != nullptr
-                                      : s.findObjectOfType<CoreGame>() != nullptr;
+                                       : s.findObjectOfType<CoreGame>() != nullptr;
     EXPECT_TRUE(ok) << c.name << " holds no " << holds;
     engine.tick(kFrame);
   }

@@ -6,8 +6,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -74,7 +74,9 @@ struct OnlineLobby : testing::Test {
     }
     return false;
   }
-  void settle() { runUntil([] { return false; }, 0.3); }
+  void settle() {
+    runUntil([] { return false; }, 0.3);
+  }
 };
 
 TEST_F(OnlineLobby, TheTwoSidesNeverHoldTheSameTeam) {
@@ -244,13 +246,14 @@ TEST(OnlineRefusalTest, AnyDataTheMatchReadsThatDiffersIsRefusedAndNamed) {
   } cases[] = {
       {"", "", "", "", "", ""},
       // A shot's contact a twentieth of a second later.
-      {"animations/player.xml", "t=\"0.4\" receiver=\"_eventShoot\"", "t=\"0.45\" receiver=\"_eventShoot\"",
-       "clips", "THE OTHER SIDE HAS OTHER ANIMATION CLIPS", "DRUGA STRONA MA INNE KLIPY ANIMACJI"},
+      {"animations/player.xml", "t=\"0.4\" receiver=\"_eventShoot\"", "t=\"0.45\" receiver=\"_eventShoot\"", "clips",
+       "THE OTHER SIDE HAS OTHER ANIMATION CLIPS", "DRUGA STRONA MA INNE KLIPY ANIMACJI"},
       {"animations/goalkeeper.xml", "<event t=\"", "<event t=\"0", "clips", "THE OTHER SIDE HAS OTHER ANIMATION CLIPS",
        "DRUGA STRONA MA INNE KLIPY ANIMACJI"},
       {"rigs/figure.xml", "<", " <", "rigs", "THE OTHER SIDE HAS OTHER FIGURE RIGS",
        "DRUGA STRONA MA INNE SZKIELETY POSTACI"},
-      {"Teams/Spain.xml", "<", " <", "teams", "THE OTHER SIDE HAS OTHER TEAM FILES", "DRUGA STRONA MA INNE PLIKI DRUŻYN"},
+      {"Teams/Spain.xml", "<", " <", "teams", "THE OTHER SIDE HAS OTHER TEAM FILES",
+       "DRUGA STRONA MA INNE PLIKI DRUŻYN"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -275,8 +278,8 @@ TEST(OnlineRefusalTest, AnyDataTheMatchReadsThatDiffersIsRefusedAndNamed) {
     ASSERT_TRUE(guest) << error;
     hostEngine.addSystem(host);
     guestEngine.addSystem(guest);
-    for (int i = 0; i < 3000 && guest->phase() != OnlineSession::Phase::Over &&
-                    guest->phase() != OnlineSession::Phase::Lobby;
+    for (int i = 0;
+         i < 3000 && guest->phase() != OnlineSession::Phase::Over && guest->phase() != OnlineSession::Phase::Lobby;
          ++i) {
       hostEngine.tick(1.0f / 60.0f);
       guestEngine.tick(1.0f / 60.0f);
@@ -298,12 +301,12 @@ TEST(OnlineRefusalTest, AnyDataTheMatchReadsThatDiffersIsRefusedAndNamed) {
 
 TEST_F(OnlineLobby, TheLobbyScreenSaysHowTheMatchTravelsAndItsRoundTrip) {
   open("Germany");
-  ASSERT_TRUE(runUntil([&] {
-    return guest.menu->mode == OnlineMenu::Mode::Lobby && guest.session().stats().roundTripMs > 0;
-  }));
+  ASSERT_TRUE(
+      runUntil([&] { return guest.menu->mode == OnlineMenu::Mode::Lobby && guest.session().stats().roundTripMs > 0; }));
   settle();
   const std::string body = guest.menu->body->text;
-  EXPECT_NE(body.find("   -   DIRECT, " + std::to_string(guest.session().stats().roundTripMs) + " MS"), std::string::npos)
+  EXPECT_NE(body.find("   -   DIRECT, " + std::to_string(guest.session().stats().roundTripMs) + " MS"),
+            std::string::npos)
       << body;
 }
 

@@ -202,8 +202,8 @@ TEST_F(OptionsFixture, TakingTheOtherPersonsKeyIsRefusedAndNamesThatPerson) {
     press(c.key);
     EXPECT_FALSE(menu->waitingForControl());
     auto say = [](const char* key) { return text(Language::English, key); };
-    EXPECT_EQ(menu->status->text, controlName(c.key) + " " + say("options.in_use") + " " + say(c.holder) + " (" +
-                                      say(c.action) + ")");
+    EXPECT_EQ(menu->status->text,
+              controlName(c.key) + " " + say("options.in_use") + " " + say(c.holder) + " (" + say(c.action) + ")");
     EXPECT_EQ(LiveBindings::of(engine).bindings().keys, gameKeyScheme().keys);
   }
   EXPECT_FALSE(std::ifstream(bindingsFilePath()).good());

@@ -137,7 +137,9 @@ TEST_F(KeeperFixture, AFastShotStraightAtTheKeeperIsCaughtOrHeldNotBouncedIn) {
       // Lifted just enough to meet the keeper at the height it left from.
       const float flight = 6.0f / speed;
       body().setVelocity({0.0f, 0.5f * 9.81f * flight, -speed});
-      ASSERT_GT(runUntil([&] { return !events("catch").empty() || !events("save").empty() || !events("goal").empty(); }, 120), 0)
+      ASSERT_GT(
+          runUntil([&] { return !events("catch").empty() || !events("save").empty() || !events("goal").empty(); }, 120),
+          0)
           << GoalKeeper::stateName(keeper->state);
       run(60);
       EXPECT_TRUE(events("goal").empty());
@@ -178,8 +180,8 @@ TEST_F(KeeperFixture, ComesOutFasterWithTheDifficulty) {
     bool computer;  // the computer's keeper; otherwise a person's, which stays nearer home on Easy
     float factor;
   };
-  const Case cases[] = {{L::EASY, true, 1.0f},   {L::MEDIUM, true, 3.0f},  {L::HARD, true, 4.0f},
-                        {L::EASY, false, 2.0f},  {L::MEDIUM, false, 3.0f}, {L::HARD, false, 3.0f}};
+  const Case cases[] = {{L::EASY, true, 1.0f},  {L::MEDIUM, true, 3.0f},  {L::HARD, true, 4.0f},
+                        {L::EASY, false, 2.0f}, {L::MEDIUM, false, 3.0f}, {L::HARD, false, 3.0f}};
   float perUnit = -1.0f;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << static_cast<int>(c.level) << (c.computer ? " computer" : " person"));
@@ -240,13 +242,13 @@ TEST_F(KeeperFixture, AKeeperThatSprintsIntoAFieldPlayerIsPushedClearAndStops) {
 // goal between the posts (the goal volume here is 7 wide, its face toward the pitch at z = -30.2).
 TEST_F(KeeperFixture, ADiveSavesOnlyABallWhosePathMeetsTheMouthBetweenThePosts) {
   struct Case {
-    float crossesAt;  // x where the path meets the mouth (the ball starts at x = 1)
+    float crossesAt;   // x where the path meets the mouth (the ball starts at x = 1)
     float towardGoal;  // the ball's speed toward the goal line
     bool save;
   };
   const Case cases[] = {
-      {3.3f, 10.0f, true}, {3.7f, 10.0f, false}, {-3.3f, 10.0f, true}, {-3.7f, 10.0f, false},
-      {0.0f, -10.0f, false},  // going away from the goal
+      {3.3f, 10.0f, true},   {3.7f, 10.0f, false},  {-3.3f, 10.0f, true},
+      {-3.7f, 10.0f, false}, {0.0f, -10.0f, false},  // going away from the goal
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.crossesAt << " at " << c.towardGoal);
@@ -280,8 +282,8 @@ TEST_F(KeeperFixture, ATouchOfAFreeBallIsHeardOnceAndACarriedOneNever) {
     std::size_t sounds;
   };
   const Case cases[] = {
-      {K::RESTING, 6.0f, false, 1},   {K::RESTING, 1.0f, false, 1},      {K::STOLE_BALL, 6.0f, false, 1},
-      {K::JUMP_LEFT, 6.0f, false, 1}, {K::JUMP_LEFT, 1.0f, false, 0},    {K::JUMP_LEFT, 6.0f, true, 0},
+      {K::RESTING, 6.0f, false, 1},      {K::RESTING, 1.0f, false, 1},   {K::STOLE_BALL, 6.0f, false, 1},
+      {K::JUMP_LEFT, 6.0f, false, 1},    {K::JUMP_LEFT, 1.0f, false, 0}, {K::JUMP_LEFT, 6.0f, true, 0},
       {K::UP_WITH_BALL, 6.0f, false, 0}, {K::PASS_HAND, 6.0f, false, 0},
   };
   auto& audio = static_cast<NullAudioBackend&>(audioBackend(engine));

@@ -16,7 +16,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-std::string button(int n) { return "joystick button " + std::to_string(n); }
+std::string button(int n) {
+  return "joystick button " + std::to_string(n);
+}
 
 TEST(DeviceInputTest, DefaultMapsReachTheGameNames) {
   struct Case {
@@ -25,11 +27,11 @@ TEST(DeviceInputTest, DefaultMapsReachTheGameNames) {
     int expected;  // joystick button number
   };
   const std::vector<Case> cases = {
-      {"key", "W", 5},     {"key", "S", 6},     {"key", "D", 3},     {"key", "A", 4},      {"key", "Q", 11},
-      {"key", "E", 10},    {"key", "Return", 10}, {"key", "Up", 5},  {"key", "I", 7},      {"key", "K", 0},
-      {"key", "L", 1},     {"key", "J", 2},     {"key", "U", 9},     {"key", "O", 8},      {"pad1", "dpup", 5},
-      {"pad1", "dpdown", 6}, {"pad1", "dpright", 3}, {"pad1", "dpleft", 4}, {"pad1", "b", 11}, {"pad1", "a", 10},
-      {"pad2", "dpup", 7}, {"pad2", "dpdown", 0}, {"pad2", "dpright", 1}, {"pad2", "dpleft", 2}, {"pad2", "b", 9},
+      {"key", "W", 5},       {"key", "S", 6},        {"key", "D", 3},        {"key", "A", 4},       {"key", "Q", 11},
+      {"key", "E", 10},      {"key", "Return", 10},  {"key", "Up", 5},       {"key", "I", 7},       {"key", "K", 0},
+      {"key", "L", 1},       {"key", "J", 2},        {"key", "U", 9},        {"key", "O", 8},       {"pad1", "dpup", 5},
+      {"pad1", "dpdown", 6}, {"pad1", "dpright", 3}, {"pad1", "dpleft", 4},  {"pad1", "b", 11},     {"pad1", "a", 10},
+      {"pad2", "dpup", 7},   {"pad2", "dpdown", 0},  {"pad2", "dpright", 1}, {"pad2", "dpleft", 2}, {"pad2", "b", 9},
       {"pad2", "a", 8},
   };
   for (const Case& c : cases) {
@@ -119,7 +121,7 @@ TEST(DeviceInputTest, UnpluggingADeviceReleasesOnlyWhatItHeld) {
   DeviceInput dev(in, gameKeyScheme());
   dev.padButton(0, 0, "a", true);  // joystick button 10
   dev.padButton(1, 1, "a", true);  // joystick button 8
-  dev.key("E", true);               // joystick button 10 again
+  dev.key("E", true);              // joystick button 10 again
   dev.joystickAxis(2, 0, 1.0f);
   in.update(kFrame);
   dev.releasePad(0);
@@ -152,7 +154,8 @@ joystick 3 = up
 key = joystick button 1
 pad1 start
 clear everything
-)", b, errors);
+)",
+                b, errors);
   EXPECT_EQ(b.keyTargets("q"), nullptr);
   ASSERT_NE(b.keyTargets("left shift"), nullptr);
   EXPECT_EQ(*b.keyTargets("left shift"), (std::vector<std::string>{button(11), "space"}));
@@ -209,7 +212,8 @@ TEST(BindingsTest, MalformedLinesAreReportedAndLeaveTheDefaults) {
   // Names are matched in lower case with single spaces, so these match what devices press.
   Bindings b = gameKeyScheme();
   std::vector<std::string> errors;
-  applyBindings("key E = Joystick  Button 11, COIN\npad1 LeftX- = Space\npad1 righty+ = joystick button 0\n", b, errors, knownKey);
+  applyBindings("key E = Joystick  Button 11, COIN\npad1 LeftX- = Space\npad1 righty+ = joystick button 0\n", b, errors,
+                knownKey);
   EXPECT_TRUE(errors.empty()) << errors[0];
   EXPECT_EQ(*b.keyTargets("e"), (std::vector<std::string>{button(11), "coin"}));
   EXPECT_EQ(*b.padTargets(0, "leftx-"), std::vector<std::string>{"space"});

@@ -65,9 +65,9 @@ TEST(InputTest, SmoothedAxisClimbsReturnsAndSnapsOnReversal) {
   };
   // 3 units per second at 0.1 s per frame: 0.3 per frame.
   const Step steps[] = {
-      {1.0f, 0.3f}, {1.0f, 0.6f}, {1.0f, 0.9f}, {1.0f, 1.0f},  // climbs, stops at raw
-      {0.0f, 0.7f}, {0.0f, 0.4f},                              // returns toward 0
-      {-1.0f, -0.3f},                                          // reversal: 0 first, then on
+      {1.0f, 0.3f},   {1.0f, 0.6f},  {1.0f, 0.9f}, {1.0f, 1.0f},  // climbs, stops at raw
+      {0.0f, 0.7f},   {0.0f, 0.4f},                               // returns toward 0
+      {-1.0f, -0.3f},                                             // reversal: 0 first, then on
       {-0.5f, -0.5f}, {0.0f, -0.2f}, {0.0f, 0.0f}, {0.0f, 0.0f},
   };
   for (const Step& s : steps) {
@@ -141,7 +141,10 @@ TEST(InputScriptTest, OnlyTheGamesInputNamesAndKeyNamesAreAccepted) {
   }
   // A byte order mark does not spoil line 1; a control byte in a bad line is not echoed raw.
   std::string error;
-  auto bom = parseInputScript("\xEF\xBB\xBF" "0.5 down w\n", error);
+  auto bom = parseInputScript(
+      "\xEF\xBB\xBF"
+      "0.5 down w\n",
+      error);
   ASSERT_TRUE(bom) << error;
   EXPECT_EQ((*bom)[0].time, 0.5);
   EXPECT_FALSE(parseInputScript("0 down \x1b[2J\n", error));

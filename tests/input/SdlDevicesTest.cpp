@@ -28,15 +28,25 @@ enum class Act { Plug, Button, Axis, Hat, Unplug };
 
 struct Step {
   Act act;
-  int device = 0;    // the n-th device plugged in this case
-  int index = 0;     // button or axis; the kind for Plug
-  int value = 0;     // axis value, hat bits, or 1 / 0 for a button
+  int device = 0;  // the n-th device plugged in this case
+  int index = 0;   // button or axis; the kind for Plug
+  int value = 0;   // axis value, hat bits, or 1 / 0 for a button
 };
-Step plug(Kind k) { return {Act::Plug, 0, static_cast<int>(k)}; }
-Step press(int device, int button, bool down = true) { return {Act::Button, device, button, down ? 1 : 0}; }
-Step axis(int device, int a, int value) { return {Act::Axis, device, a, value}; }
-Step hat(int device, int bits) { return {Act::Hat, device, 0, bits}; }
-Step unplug(int device) { return {Act::Unplug, device}; }
+Step plug(Kind k) {
+  return {Act::Plug, 0, static_cast<int>(k)};
+}
+Step press(int device, int button, bool down = true) {
+  return {Act::Button, device, button, down ? 1 : 0};
+}
+Step axis(int device, int a, int value) {
+  return {Act::Axis, device, a, value};
+}
+Step hat(int device, int bits) {
+  return {Act::Hat, device, 0, bits};
+}
+Step unplug(int device) {
+  return {Act::Unplug, device};
+}
 
 // A mapped pad's buttons and axes in SDL's game-controller order (its virtual mapping).
 constexpr int kA = SDL_CONTROLLER_BUTTON_A, kB = SDL_CONTROLLER_BUTTON_B, kBack = SDL_CONTROLLER_BUTTON_BACK,
@@ -177,11 +187,37 @@ TEST_F(SdlDevicesTest, VirtualPadsAndJoysticksPressTheNamesOfTheirSide) {
   const Case cases[] = {
       // A mapped pad.
       {"pad: A shoots for side 1", false, false, {plug(P), press(0, kA)}, {"joystick button 10"}, 0, 0, side1a},
-      {"pad, sides swapped: A shoots for side 2", false, true, {plug(P), press(0, kA)}, {"joystick button 8"}, 0, 0, side2a},
-      {"pad: B released again holds nothing", false, false, {plug(P), press(0, kB), press(0, kB, false)}, {}, 0, 0,
+      {"pad, sides swapped: A shoots for side 2",
+       false,
+       true,
+       {plug(P), press(0, kA)},
+       {"joystick button 8"},
+       0,
+       0,
+       side2a},
+      {"pad: B released again holds nothing",
+       false,
+       false,
+       {plug(P), press(0, kB), press(0, kB, false)},
+       {},
+       0,
+       0,
        std::pair<int, std::string>{0, "b"}},
-      {"pad: Back is the coin", false, false, {plug(P), press(0, kBack)}, {}, 1, 0, std::pair<int, std::string>{0, "back"}},
-      {"pad: d-pad down", false, false, {plug(P), press(0, kDpDown)}, {"joystick button 6"}, 0, 0,
+      {"pad: Back is the coin",
+       false,
+       false,
+       {plug(P), press(0, kBack)},
+       {},
+       1,
+       0,
+       std::pair<int, std::string>{0, "back"}},
+      {"pad: d-pad down",
+       false,
+       false,
+       {plug(P), press(0, kDpDown)},
+       {"joystick button 6"},
+       0,
+       0,
        std::pair<int, std::string>{0, "dpdown"}},
       {"pad: stick full right", false, false, {plug(P), axis(0, kLeftX, 32767)}, {"joystick button 3"}},
       {"pad: stick full left", false, false, {plug(P), axis(0, kLeftX, -32768)}, {"joystick button 4"}},
@@ -190,42 +226,108 @@ TEST_F(SdlDevicesTest, VirtualPadsAndJoysticksPressTheNamesOfTheirSide) {
       {"pad: at 0.6 it does", false, false, {plug(P), axis(0, kLeftX, 19660)}, {"joystick button 3"}},
       {"pad: back to the middle releases", false, false, {plug(P), axis(0, kLeftX, 32767), axis(0, kLeftX, 0)}, {}},
       // Plugging and unplugging.
-      {"two pads: the second plays side 2", false, false, {plug(P), plug(P), press(1, kA)}, {"joystick button 8"}, 0, 0,
+      {"two pads: the second plays side 2",
+       false,
+       false,
+       {plug(P), plug(P), press(1, kA)},
+       {"joystick button 8"},
+       0,
+       0,
        side2a},
-      {"two pads swapped: the second plays side 1", false, true, {plug(P), plug(P), press(1, kA)}, {"joystick button 10"},
-       0, 0, side1a},
+      {"two pads swapped: the second plays side 1",
+       false,
+       true,
+       {plug(P), plug(P), press(1, kA)},
+       {"joystick button 10"},
+       0,
+       0,
+       side1a},
       {"unplugged while held: released", false, false, {plug(P), press(0, kA), unplug(0)}, {}, 0, 0, side1a},
-      {"the first unplugged: a new pad takes side 1, the second keeps side 2", false, false,
-       {plug(P), plug(P), unplug(0), plug(P), press(2, kA), press(1, kB)}, {"joystick button 9", "joystick button 10"},
-       0, 0, std::nullopt},
+      {"the first unplugged: a new pad takes side 1, the second keeps side 2",
+       false,
+       false,
+       {plug(P), plug(P), unplug(0), plug(P), press(2, kA), press(1, kB)},
+       {"joystick button 9", "joystick button 10"},
+       0,
+       0,
+       std::nullopt},
       // An unmapped joystick at home: a pad of its own.
-      {"joystick: button 0 shoots for side 1", false, false, {plug(J), press(0, 0)}, {"joystick button 10"}, 0, 0, side1a},
+      {"joystick: button 0 shoots for side 1",
+       false,
+       false,
+       {plug(J), press(0, 0)},
+       {"joystick button 10"},
+       0,
+       0,
+       side1a},
       {"joystick: axis 0 right steers, no coin", false, false, {plug(J), axis(0, 0, 32767)}, {"joystick button 3"}},
       {"joystick: axis 1 up is forward", false, false, {plug(J), axis(0, 1, -32768)}, {"joystick button 5"}},
       {"joystick: axis 2 does nothing", false, false, {plug(J), axis(0, 2, 32767)}, {}},
-      {"joystick: hat down", false, false, {plug(J), hat(0, SDL_HAT_DOWN)}, {"joystick button 6"}, 0, 0,
+      {"joystick: hat down",
+       false,
+       false,
+       {plug(J), hat(0, SDL_HAT_DOWN)},
+       {"joystick button 6"},
+       0,
+       0,
        std::pair<int, std::string>{0, "dpdown"}},
-      {"joystick: hat left then centred", false, false, {plug(J), hat(0, SDL_HAT_LEFT), hat(0, SDL_HAT_CENTERED)}, {}, 0, 0,
+      {"joystick: hat left then centred",
+       false,
+       false,
+       {plug(J), hat(0, SDL_HAT_LEFT), hat(0, SDL_HAT_CENTERED)},
+       {},
+       0,
+       0,
        std::pair<int, std::string>{0, "dpleft"}},
-      {"joystick: hat up, then up and right: two presses", false, false,
-       {plug(J), hat(0, SDL_HAT_UP), hat(0, SDL_HAT_RIGHTUP)}, {"joystick button 3", "joystick button 5"}, 0, 0,
-       std::pair<int, std::string>{0, "dpright"}, 2},
-      {"joystick: button 6 is Back, the coin", false, false, {plug(J), press(0, 6)}, {}, 1, 0,
+      {"joystick: hat up, then up and right: two presses",
+       false,
+       false,
+       {plug(J), hat(0, SDL_HAT_UP), hat(0, SDL_HAT_RIGHTUP)},
+       {"joystick button 3", "joystick button 5"},
+       0,
+       0,
+       std::pair<int, std::string>{0, "dpright"},
+       2},
+      {"joystick: button 6 is Back, the coin",
+       false,
+       false,
+       {plug(J), press(0, 6)},
+       {},
+       1,
+       0,
        std::pair<int, std::string>{0, "back"}},
       {"joystick: button 9 is none of the pad's", false, false, {plug(J), press(0, 9)}, {}},
       {"joystick, sides swapped: side 2", false, true, {plug(J), press(0, 0)}, {"joystick button 8"}, 0, 0, side2a},
-      {"a pad and a joystick: the joystick plays side 2", false, false, {plug(P), plug(J), press(1, 1)},
-       {"joystick button 9"}, 0, 0, std::pair<int, std::string>{1, "b"}},
+      {"a pad and a joystick: the joystick plays side 2",
+       false,
+       false,
+       {plug(P), plug(J), press(1, 1)},
+       {"joystick button 9"},
+       0,
+       0,
+       std::pair<int, std::string>{1, "b"}},
       {"joystick unplugged while steering: released", false, false, {plug(J), axis(0, 0, 32767), unplug(0)}, {}},
-      {"joystick unplugged: its side is free for the next pad", false, false, {plug(J), unplug(0), plug(P), press(1, kA)},
-       {"joystick button 10"}, 0, 0, side1a},
+      {"joystick unplugged: its side is free for the next pad",
+       false,
+       false,
+       {plug(J), unplug(0), plug(P), press(1, kA)},
+       {"joystick button 10"},
+       0,
+       0,
+       side1a},
       // On a cabinet the unmapped joystick is the encoder, read raw.
       {"cabinet: button 0 is joystick button 0", true, false, {plug(J), press(0, 0)}, {"joystick button 0"}},
       {"cabinet: axis 0 right is the coin signal", true, false, {plug(J), axis(0, 0, 32767)}, {}, 1, 0},
       {"cabinet: axis 1 up is Vertical 1", true, false, {plug(J), axis(0, 1, -32768)}, {}, 0, 1},
       {"cabinet: unplugged, the coin signal stops", true, false, {plug(J), axis(0, 0, 32767), unplug(0)}, {}, 0, 0},
-      {"cabinet: a mapped pad still plays side 1", true, false, {plug(J), plug(P), press(1, kA)}, {"joystick button 10"},
-       0, 0, side1a},
+      {"cabinet: a mapped pad still plays side 1",
+       true,
+       false,
+       {plug(J), plug(P), press(1, kA)},
+       {"joystick button 10"},
+       0,
+       0,
+       side1a},
   };
   for (const Case& c : cases) run(c);
 }

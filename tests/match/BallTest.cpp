@@ -371,7 +371,8 @@ struct BallEventsFixture : BallFixture {
   std::vector<std::string> lines(const char* kind) {
     std::vector<std::string> out;
     for (const auto& l : engine.events().lines()) {
-      if (l.find(std::string("\"event\":\"") + kind + "\"") != std::string::npos) out.push_back(l.substr(l.find(",\"event\"")));
+      if (l.find(std::string("\"event\":\"") + kind + "\"") != std::string::npos)
+        out.push_back(l.substr(l.find(",\"event\"")));
     }
     return out;
   }
@@ -428,8 +429,9 @@ TEST_F(BallEventsFixture, SelectReportsEachPersonsSteeredPlayer) {
   build({{1, 0, 0}}, {{0, 0, 2}}, true);
   engine.events().setRecord(true);
   run(40);
-  EXPECT_EQ(lines("select"), (std::vector<std::string>{R"(,"event":"select","side":"home","player":"PlayerTeam1"})",
-                                                        R"(,"event":"select","side":"visiting","player":"OponentTeam"})"}));
+  EXPECT_EQ(lines("select"),
+            (std::vector<std::string>{R"(,"event":"select","side":"home","player":"PlayerTeam1"})",
+                                      R"(,"event":"select","side":"visiting","player":"OponentTeam"})"}));
   engine.events().clear();
   ball->inputPlayer = nullptr;  // as a pass to nobody would leave it
   run(1);

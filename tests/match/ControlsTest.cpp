@@ -28,7 +28,7 @@ TEST_F(ControlsFixture, GamepadDirectionsTheLaterButtonOfAnAxisWins) {
       {{}, 0, 0, 0, 0},
       {{"joystick button 5"}, 0, 1, 0, 0},
       {{"joystick button 6"}, 0, -1, 0, 0},
-      {{"joystick button 5", "joystick button 6"}, 0, 1, 0, 0},  // forward over back
+      {{"joystick button 5", "joystick button 6"}, 0, 1, 0, 0},   // forward over back
       {{"joystick button 3", "joystick button 4"}, -1, 0, 0, 0},  // left over right
       {{"joystick button 3"}, 1, 0, 0, 0},
       {{"joystick button 7", "joystick button 0", "joystick button 1"}, 0, 0, 1, 1},
@@ -207,7 +207,7 @@ TEST_F(ControlsFixture, AreaCallsAStrayKeeperBackUnlessItDivesOrHoldsTheBall) {
   anim.play("gk_clear_left_up");
   run(30);
   EXPECT_EQ(keeper->state, GoalKeeper::State::STOLE_BALL);  // diving
-  run(40);  // the dive clip has ended
+  run(40);                                                  // the dive clip has ended
   EXPECT_EQ(keeper->state, GoalKeeper::State::GO_ORIGIN_GOALKEEPER);
   // With the ball in its hands out there it stays to throw: sent back, it would let the ball go
   // and catch it again step after step.

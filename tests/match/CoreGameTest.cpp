@@ -2,11 +2,11 @@
 
 #include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
-#include "platform/physics/Rigidbody.h"
 #include "match/GlobalControl.h"
-#include "match/PauseResumeHUD.h"
-#include "platform/ui/Text.h"
 #include "match/MatchFixture.h"
+#include "match/PauseResumeHUD.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
 
 namespace pa::test {
 namespace {
@@ -19,7 +19,7 @@ TEST_F(MatchFixture, DifficultyComesFromTheStoreByExactName) {
     CoreGame::LevelOfDifficulty expected;
   };
   const Case cases[] = {
-      {nullptr, CoreGame::LevelOfDifficulty::MEDIUM}, {"Easy", CoreGame::LevelOfDifficulty::EASY},
+      {nullptr, CoreGame::LevelOfDifficulty::MEDIUM},  {"Easy", CoreGame::LevelOfDifficulty::EASY},
       {"Medium", CoreGame::LevelOfDifficulty::MEDIUM}, {"Hard", CoreGame::LevelOfDifficulty::HARD},
       {"hard", CoreGame::LevelOfDifficulty::MEDIUM},   {"", CoreGame::LevelOfDifficulty::MEDIUM},
   };

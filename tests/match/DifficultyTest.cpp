@@ -13,7 +13,9 @@ namespace {
 using L = CoreGame::LevelOfDifficulty;
 using PS = Player::State;
 
-const char* levelName(L l) { return l == L::EASY ? "Easy" : l == L::MEDIUM ? "Medium" : "Hard"; }
+const char* levelName(L l) {
+  return l == L::EASY ? "Easy" : l == L::MEDIUM ? "Medium" : "Hard";
+}
 
 struct DifficultyFixture : PlayerFixture {
   void buildAt(L level, const std::vector<Spot>& homeSpots, const std::vector<Spot>& awaySpots) {
@@ -76,8 +78,8 @@ TEST_F(DifficultyFixture, TheComputerSlidesInLessOftenOnEasy) {
 TEST_F(DifficultyFixture, ShotLiftAndTheComputersShotSpeedFollowTheLevel) {
   struct Case {
     L level;
-    float liftTop;              // a person's full-bar shot
-    float shotLow, shotTop;     // the computer's ground speed
+    float liftTop;           // a person's full-bar shot
+    float shotLow, shotTop;  // the computer's ground speed
   };
   const Case cases[] = {{L::EASY, 7.0f, 22.0f, 25.0f}, {L::MEDIUM, 8.5f, 10.0f, 25.0f}, {L::HARD, 10.5f, 12.0f, 25.0f}};
   for (const Case& c : cases) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "EngineTicks.h"
 #include "match/CoreGame.h"
 #include "match/ScorerTimeHUD.h"
-#include "EngineTicks.h"
 #include "platform/core/Engine.h"
 #include "scenes/MatchScene.h"
 

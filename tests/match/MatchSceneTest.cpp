@@ -6,12 +6,12 @@
 #include "goalkeepers/GoalKeeper.h"
 #include "match/Ball.h"
 #include "match/MatchFixture.h"
-#include "scenes/PitchGeometry.h"
 #include "platform/ads/AdsService.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "scenes/PitchGeometry.h"
 
 namespace pa::test {
 namespace {
@@ -247,7 +247,8 @@ TEST_F(BoardsFixture, ABallPressedIntoTheBoardsComesBackOutOnThePitchSide) {
 
 TEST_F(MatchSceneFixture, AStrayBallComesBackAndAStrayPlayerRestartsPlay) {
   fire({0.0f, 6.0f, 0.0f}, {30.0f, 8.0f, 0.0f});  // over the boards
-  const int back = runUntil([&] { return glm::length(core->Ball->transform().position() - vec3(0, 0, -10)) < 1.0f; }, 240);
+  const int back =
+      runUntil([&] { return glm::length(core->Ball->transform().position() - vec3(0, 0, -10)) < 1.0f; }, 240);
   EXPECT_GT(back, 0);
   GameObject* player = core->players.front();
   player->transform().setPosition({pitch::kHalfWidth + 3.5f, 0.0f, 0.0f});

@@ -49,9 +49,12 @@ TEST_F(SwitchFixture, TheModeShowsOrHidesTheMarkerAndAnUnchosenModeLeavesIt) {
     const char* told;  // the mode event, or "" for none
   };
   const Case cases[] = {
-      {-1.0f, false, true, R"("players":2)"}, {1.0f, true, false, R"("players":1)"},
-      {1.0f, false, false, ""},               {0.0f, true, true, ""},
-      {0.0f, false, false, ""},               {-1.0f, true, true, ""},
+      {-1.0f, false, true, R"("players":2)"},
+      {1.0f, true, false, R"("players":1)"},
+      {1.0f, false, false, ""},
+      {0.0f, true, true, ""},
+      {0.0f, false, false, ""},
+      {-1.0f, true, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -138,7 +141,9 @@ TEST_F(MatchFixture, ASelectorPointsAlongItsSidesStickInTheCamerasAxesAndKeepsIt
     vec3 along;
   };
   const Case cases[] = {
-      {0.0f, 1.0f, flatForward}, {1.0f, 0.0f, flatRight}, {0.0f, 0.0f, flatRight},  // released: as it was
+      {0.0f, 1.0f, flatForward},
+      {1.0f, 0.0f, flatRight},
+      {0.0f, 0.0f, flatRight},  // released: as it was
       {-1.0f, 0.0f, -flatRight},
   };
   // Each side's marker follows its own stick; the other stick points back, where no case does.

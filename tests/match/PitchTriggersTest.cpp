@@ -51,12 +51,9 @@ TEST_F(GoalFixture, TheGoalRule) {
     bool counts;
   };
   const Case cases[] = {
-      {"slow loose ball", 0.4f, false, false},
-      {"just too slow", 0.45f, false, false},
-      {"just fast enough", 0.55f, false, true},
-      {"loose ball moving in", 3.0f, false, true},
-      {"carried in slowly", 0.0f, true, true},
-      {"moving out of the goal", -3.0f, false, false},
+      {"slow loose ball", 0.4f, false, false},  {"just too slow", 0.45f, false, false},
+      {"just fast enough", 0.55f, false, true}, {"loose ball moving in", 3.0f, false, true},
+      {"carried in slowly", 0.0f, true, true},  {"moving out of the goal", -3.0f, false, false},
   };
   int expectedScore = 0;
   for (const Case& c : cases) {
@@ -127,7 +124,8 @@ TEST_F(GoalFixture, AShotIntoTheNetIsCountedOnceByThePhysics) {
   run(20);
   EXPECT_EQ(core->score_local, 1);
   int goals = 0;
-  for (const auto& l : engine.events().lines()) goals += l.find(R"("event":"goal","side":"home","score":"1-0")") != std::string::npos;
+  for (const auto& l : engine.events().lines())
+    goals += l.find(R"("event":"goal","side":"home","score":"1-0")") != std::string::npos;
   EXPECT_EQ(goals, 1);
 }
 

@@ -33,13 +33,12 @@ TEST(LanBeacon, ReadsOnlyTheBeaconsShape) {
   const auto literal = read(head + "port=47110\nplace=Green Park\n");
   ASSERT_TRUE(literal);
   EXPECT_EQ(literal->fields, (LanBeacon::Fields{{"place", "Green Park"}}));
-  for (const std::string& bad : {
-           std::string("PITCHARCADE-LAN 2\nversion=0.9.0\nport=1\n"), head + "port=0\n", head + "port=65536\n",
-           head + "port=12a\n", head + "port=1", head + "port=1\nport=2\n", head + "team=Italy\n",
-           head + "port=1\nteam\n", head + "port=1\nteam=" + std::string(33, 'a') + "\n",
-           head + "port=1\nteam=It\x01y\n", head + "port=1\n=x\n", std::string("PITCHARCADE-LAN 1\nport=1\n"),
-           head + "port=1\n" + std::string(600, 'x') + "\n", head + "port=0809\n",
-           std::string("PITCHARCADE-LAN 1\nport=1\nversion=0.9.0\n")}) {
+  for (const std::string& bad :
+       {std::string("PITCHARCADE-LAN 2\nversion=0.9.0\nport=1\n"), head + "port=0\n", head + "port=65536\n",
+        head + "port=12a\n", head + "port=1", head + "port=1\nport=2\n", head + "team=Italy\n", head + "port=1\nteam\n",
+        head + "port=1\nteam=" + std::string(33, 'a') + "\n", head + "port=1\nteam=It\x01y\n", head + "port=1\n=x\n",
+        std::string("PITCHARCADE-LAN 1\nport=1\n"), head + "port=1\n" + std::string(600, 'x') + "\n",
+        head + "port=0809\n", std::string("PITCHARCADE-LAN 1\nport=1\nversion=0.9.0\n")}) {
     EXPECT_FALSE(read(bad)) << bad;
   }
   std::string many = head + "port=1\n";

@@ -128,7 +128,8 @@ TEST(LockstepTest, APacketAtTheWindowsEdgeIsTakenAndOnePastItRefusedOnBothEdges)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    netmsg::Inputs in{static_cast<std::uint32_t>(c.first), 0, std::vector<std::uint16_t>(static_cast<std::size_t>(c.frames), 0)};
+    netmsg::Inputs in{static_cast<std::uint32_t>(c.first), 0,
+                      std::vector<std::uint16_t>(static_cast<std::size_t>(c.frames), 0)};
     EXPECT_EQ(l.take(in), c.taken);
   }
 }

@@ -250,15 +250,24 @@ TEST(OnlineEndingsTest, EachEndingQuitsWithItsOwnCode) {
     R why;
     int code;
   } cases[] = {
-      {E::Finished, R::None, 0},          {E::Lost, R::Lost, 10},           {E::Desync, R::OutOfStep, 11},
-      {E::Desync, R::EndedApart, 11},     {E::Refused, R::OtherVersion, 12}, {E::Refused, R::OtherData, 12},
-      {E::Refused, R::PeerRefused, 12},   {E::Failed, R::NoAnswer, 13},     {E::PeerLeft, R::PeerLeft, 15},
-      {E::Left, R::Left, 16},             {E::Failed, R::NotStartable, 17}, {E::Failed, R::NoGuest, 18},
+      {E::Finished, R::None, 0},
+      {E::Lost, R::Lost, 10},
+      {E::Desync, R::OutOfStep, 11},
+      {E::Desync, R::EndedApart, 11},
+      {E::Refused, R::OtherVersion, 12},
+      {E::Refused, R::OtherData, 12},
+      {E::Refused, R::PeerRefused, 12},
+      {E::Failed, R::NoAnswer, 13},
+      {E::PeerLeft, R::PeerLeft, 15},
+      {E::Left, R::Left, 16},
+      {E::Failed, R::NotStartable, 17},
+      {E::Failed, R::NoGuest, 18},
       // A failure with no reason of its own is still a failure.
       {E::Failed, R::None, 1},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(OnlineSession::exitCode(c.end, c.why), c.code) << static_cast<int>(c.end) << "/" << static_cast<int>(c.why);
+    EXPECT_EQ(OnlineSession::exitCode(c.end, c.why), c.code)
+        << static_cast<int>(c.end) << "/" << static_cast<int>(c.why);
   }
   EXPECT_EQ(OnlineSession::kExitNoPlace, 14);
   EXPECT_EQ(OnlineSession::kExitNoCode, 19);

@@ -81,13 +81,17 @@ TEST(Rendezvous, EndsWithTheErrorOfTheLobbysAnswer) {
     bool closeAfter;
     E error;
   } cases[] = {
-      {"ERROR unknown\n", true, E::CodeUnknown},     {"ERROR full\n", true, E::HostFull},
-      {"ERROR version 0.8.1\n", true, E::OtherVersion}, {"ERROR limit\n", true, E::TooManyTries},
-      {"ERROR malformed\n", true, E::LobbyFailed},   {"ERROR whatever\n", true, E::LobbyFailed},
+      {"ERROR unknown\n", true, E::CodeUnknown},
+      {"ERROR full\n", true, E::HostFull},
+      {"ERROR version 0.8.1\n", true, E::OtherVersion},
+      {"ERROR limit\n", true, E::TooManyTries},
+      {"ERROR malformed\n", true, E::LobbyFailed},
+      {"ERROR whatever\n", true, E::LobbyFailed},
       {"CODE 222-222 600\n", true, E::LobbyFailed},  // a guest is given no code
-      {"RELAY x 0 u p\n", true, E::LobbyFailed},     {"\x01\x02\n", true, E::LobbyFailed},
-      {"", true, E::LobbyFailed},                    // closed without a word
-      {"", false, E::NoLobby},                       // silent
+      {"RELAY x 0 u p\n", true, E::LobbyFailed},
+      {"\x01\x02\n", true, E::LobbyFailed},
+      {"", true, E::LobbyFailed},  // closed without a word
+      {"", false, E::NoLobby},     // silent
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);

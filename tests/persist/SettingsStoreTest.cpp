@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "TempDir.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -26,7 +26,6 @@ namespace fs = std::filesystem;
 struct TempDir : test::TempDir {
   TempDir() : test::TempDir("pa-settings") {}
 };
-
 
 TEST(SettingsStoreTest, ValuesAndTypesSurviveReopening) {
   TempDir dir;
@@ -115,7 +114,8 @@ TEST(SettingsStoreTest, UnwritableLocationIsReportedOnceAndValuesLiveOn) {
   const fs::path blocker = dir.path / "file";
   std::ofstream(blocker) << "x";
   std::vector<std::string> messages;
-  auto s = SettingsStore::openDirectory((blocker / "sub").string(), [&](const std::string& m) { messages.push_back(m); });
+  auto s =
+      SettingsStore::openDirectory((blocker / "sub").string(), [&](const std::string& m) { messages.push_back(m); });
   EXPECT_FALSE(s->persistent());
   s->setInt("fame", 30);
   s->setInt("fame", 40);
@@ -141,7 +141,9 @@ TEST(SettingsStoreTest, ObserverSeesEveryWrite) {
   auto s = SettingsStore::inMemory();
   std::vector<std::string> seen;
   s->setObserver([&](const std::string& k, const SettingsStore::Value& v) {
-    seen.push_back(k + "=" + (std::holds_alternative<std::int32_t>(v) ? std::to_string(std::get<std::int32_t>(v)) : std::get<std::string>(v)));
+    seen.push_back(k + "=" +
+                   (std::holds_alternative<std::int32_t>(v) ? std::to_string(std::get<std::int32_t>(v))
+                                                            : std::get<std::string>(v)));
   });
   s->setString("LevelOfDifficulty", "Medium");
   s->setInt("ScoreLocal", 0);
@@ -153,7 +155,9 @@ struct OtherProgram {
   sqlite3* db = nullptr;
   explicit OtherProgram(const fs::path& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK); }
   ~OtherProgram() { sqlite3_close(db); }
-  void run(const char* sql) { ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db) << ": " << sql; }
+  void run(const char* sql) {
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db) << ": " << sql;
+  }
 };
 
 TEST(SettingsStoreTest, OddRowsAreReportedAndSkipped) {
@@ -161,9 +165,10 @@ TEST(SettingsStoreTest, OddRowsAreReportedAndSkipped) {
   {
     OtherProgram other(dir.path / SettingsStore::kFileName);
     other.run("CREATE TABLE settings (key TEXT PRIMARY KEY, value)");
-    other.run("INSERT INTO settings VALUES (NULL, 'x'), (X'00ff', 1), ('nullValue', NULL), ('blob', X'0102'), "
-              "('real', 2.5), ('above', 2147483648), ('below', -2147483649), "
-              "('fame', 2147483647), ('ScoreVisit', -2147483648), ('Local', 'Italy')");
+    other.run(
+        "INSERT INTO settings VALUES (NULL, 'x'), (X'00ff', 1), ('nullValue', NULL), ('blob', X'0102'), "
+        "('real', 2.5), ('above', 2147483648), ('below', -2147483649), "
+        "('fame', 2147483647), ('ScoreVisit', -2147483648), ('Local', 'Italy')");
   }
   std::vector<std::string> messages;
   auto s = SettingsStore::openDirectory(dir.path.string(), [&](const std::string& m) { messages.push_back(m); });
@@ -179,7 +184,8 @@ TEST(SettingsStoreTest, OddRowsAreReportedAndSkipped) {
   EXPECT_EQ(s->getInt("fame"), 2147483647);
   EXPECT_EQ(s->getInt("ScoreVisit"), -2147483647 - 1);
   EXPECT_EQ(s->getString("Local"), "Italy");
-  for (const char* skipped : {"nullValue", "blob", "real", "above", "below"}) EXPECT_FALSE(s->hasKey(skipped)) << skipped;
+  for (const char* skipped : {"nullValue", "blob", "real", "above", "below"})
+    EXPECT_FALSE(s->hasKey(skipped)) << skipped;
   // The store stays usable, and the odd rows stay in the file for whoever wrote them.
   s->setInt("above", 1);
   EXPECT_TRUE(s->lastWriteSaved());
@@ -197,8 +203,9 @@ TEST(SettingsStoreTest, AFileFullOfUnreadableRowsNamesTheFirstEightInOneLine) {
   {
     OtherProgram other(dir.path / SettingsStore::kFileName);
     other.run("CREATE TABLE settings (key TEXT PRIMARY KEY, value)");
-    other.run("INSERT INTO settings VALUES ('r1', 0.5), ('r2', 0.5), ('r3', 0.5), ('r4', 0.5), ('r5', 0.5), "
-              "('r6', 0.5), ('r7', 0.5), ('r8', 0.5), ('r9', 0.5), ('r10', 0.5), (X'01', 'a blob for a key')");
+    other.run(
+        "INSERT INTO settings VALUES ('r1', 0.5), ('r2', 0.5), ('r3', 0.5), ('r4', 0.5), ('r5', 0.5), "
+        "('r6', 0.5), ('r7', 0.5), ('r8', 0.5), ('r9', 0.5), ('r10', 0.5), (X'01', 'a blob for a key')");
   }
   std::vector<std::string> messages;
   auto s = SettingsStore::openDirectory(dir.path.string(), [&](const std::string& m) { messages.push_back(m); });
@@ -217,15 +224,19 @@ TEST(SettingsStoreTest, AStoreNoWriteReachesIsMovedAsideAsItWasKeepingWhatReads)
     bool keepsFame;  // its fame row reads as a setting
   };
   const Shape shapes[] = {
-      {"no primary key", {"CREATE TABLE settings (key TEXT, value)", "INSERT INTO settings VALUES ('fame', 120)"}, true},
+      {"no primary key",
+       {"CREATE TABLE settings (key TEXT, value)", "INSERT INTO settings VALUES ('fame', 120)"},
+       true},
       {"a key of another type",
-       {"CREATE TABLE settings (key INTEGER PRIMARY KEY, value)", "INSERT INTO settings VALUES (7, 120)"}, false},
+       {"CREATE TABLE settings (key INTEGER PRIMARY KEY, value)", "INSERT INTO settings VALUES (7, 120)"},
+       false},
       {"a view",
        {"CREATE TABLE kept (key TEXT PRIMARY KEY, value)", "INSERT INTO kept VALUES ('fame', 120)",
         "CREATE VIEW settings AS SELECT key, value FROM kept"},
        true},
       {"a trigger that aborts",
-       {"CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)", "INSERT INTO settings VALUES ('fame', 120)",
+       {"CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
+        "INSERT INTO settings VALUES ('fame', 120)",
         "CREATE TRIGGER no BEFORE UPDATE ON settings BEGIN SELECT RAISE(ABORT, 'read only'); END"},
        true},
       // Passes quick_check: the key's copy in the primary-key index no longer matches its row.
@@ -362,7 +373,8 @@ TEST(SettingsStoreTest, ValuesSetTogetherReachTheFileTogetherOrNotAtAll) {
     EXPECT_EQ(s->getString("Local"), "Spain");
     // A file that refuses the second refuses the first with it.
     OtherProgram other(dir.path / SettingsStore::kFileName);
-    other.run("CREATE TRIGGER no BEFORE INSERT ON settings WHEN NEW.key = 'Visit' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    other.run(
+        "CREATE TRIGGER no BEFORE INSERT ON settings WHEN NEW.key = 'Visit' BEGIN SELECT RAISE(ABORT, 'no'); END");
   }
   std::vector<std::string> messages;
   auto s = SettingsStore::openDirectory(dir.path.string(), [&](const std::string& m) { messages.push_back(m); });

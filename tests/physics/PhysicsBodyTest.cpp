@@ -21,10 +21,9 @@ TEST(PhysicsBodyTest, ForceModesChangeVelocityByTheirOwnRule) {
     float afterStep;  // velocity after one step
   };
   const float f = 10.0f;
-  for (const Case& c : {Case{ForceMode::Force, 2.0f, 0.0f, f * kStep / 2.0f},
-                        Case{ForceMode::Impulse, 2.0f, f / 2.0f, f / 2.0f},
-                        Case{ForceMode::Acceleration, 2.0f, 0.0f, f * kStep},
-                        Case{ForceMode::VelocityChange, 2.0f, f, f}}) {
+  for (const Case& c :
+       {Case{ForceMode::Force, 2.0f, 0.0f, f * kStep / 2.0f}, Case{ForceMode::Impulse, 2.0f, f / 2.0f, f / 2.0f},
+        Case{ForceMode::Acceleration, 2.0f, 0.0f, f * kStep}, Case{ForceMode::VelocityChange, 2.0f, f, f}}) {
     SCOPED_TRACE(static_cast<int>(c.mode));
     Engine engine;
     Rigidbody* rb = nullptr;

@@ -10,7 +10,9 @@
 namespace pa::test {
 namespace {
 
-double timeOf(const std::string& line) { return std::stod(line.substr(line.find(':') + 1)); }
+double timeOf(const std::string& line) {
+  return std::stod(line.substr(line.find(':') + 1));
+}
 
 // The bot plays person 1 in a real match against the computer: it scores, and after every
 // goal the conceding keeper throws to one of its field players and play goes on.
@@ -38,7 +40,8 @@ TEST_F(MatchFixture, TheBotScoresTwiceAndPlayGoesOnAfterEachGoal) {
     bool taken = false;
     for (const std::string& l : engine.events().lines()) {
       if (timeOf(l) < t || timeOf(l) > t + 10.0) continue;
-      if (l.find(R"("event":"throw","keeper":"Visiting Keeper","receiver":"Visitor)") != std::string::npos) thrown = true;
+      if (l.find(R"("event":"throw","keeper":"Visiting Keeper","receiver":"Visitor)") != std::string::npos)
+        thrown = true;
       // A field player takes it: the receiver, or the bot cutting the throw out.
       if (thrown && (l.find(R"("event":"possession","player":"Visitor)") != std::string::npos ||
                      l.find(R"("event":"possession","player":"Home )") != std::string::npos)) {

@@ -19,9 +19,9 @@ TEST(MatchHelp, OnByDefaultOnEasyOnlyAndAsStoredOtherwise) {
     bool want;
   };
   const Case cases[] = {
-      {"Easy", nullptr, true},  {"Medium", nullptr, false}, {"Hard", nullptr, false}, {nullptr, nullptr, false},
-      {"Easy", "off", false},   {"Medium", "on", true},     {"Hard", "on", true},     {"Easy", "yes", true},
-      {"Medium", "yes", false},
+      {"Easy", nullptr, true},   {"Medium", nullptr, false}, {"Hard", nullptr, false},
+      {nullptr, nullptr, false}, {"Easy", "off", false},     {"Medium", "on", true},
+      {"Hard", "on", true},      {"Easy", "yes", true},      {"Medium", "yes", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.level ? c.level : "-") + "/" + (c.help ? c.help : "-"));
@@ -196,7 +196,7 @@ TEST_F(HelpFixture, AFarShotIsALongBallAndANearOneIsAimedAndStrong) {
     engine.events().clear();
     Player& p = *home[0];
     p.transform().setEulerAngles({0, 20, 0});  // facing off the goal, to the right
-    p.barPosition = 20;  // a tap: the bar's power is the least, 10
+    p.barPosition = 20;                        // a tap: the bar's power is the least, 10
     ball->owner = &p.gameObject();
     placeBall(p.transform().position() + p.transform().forward() * 0.8f);
     p._eventShoot();

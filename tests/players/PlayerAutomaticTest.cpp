@@ -10,7 +10,9 @@ namespace {
 using PS = Player::State;
 constexpr float dt = PlayerFixture::kFrame;
 
-bool finite(const vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finite(const vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 // The computer's side on a bare pitch: the controller out of open play, so the ball's
 // selection leaves the states the tests set alone; the visiting keeper's spot far up +z, so a
@@ -223,8 +225,11 @@ TEST_F(ComputerFixture, ChaserTacklesOnlyWhenTheBallIsJustInFront) {
     vec3 ball;  // in the chaser's frame
     bool tackles;
   };
-  const Case cases[] = {{{0, 0.25f, 0.5f}, true}, {{0.3f, 0.25f, 0.6f}, true}, {{0, 0.25f, 1.2f}, false},
-                        {{0, 0.25f, -0.5f}, false}, {{0.9f, 0.25f, 0.5f}, false}};
+  const Case cases[] = {{{0, 0.25f, 0.5f}, true},
+                        {{0.3f, 0.25f, 0.6f}, true},
+                        {{0, 0.25f, 1.2f}, false},
+                        {{0, 0.25f, -0.5f}, false},
+                        {{0.9f, 0.25f, 0.5f}, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ball.x << " " << c.ball.z);
     setUpMatch({{{5, 0, 0}}}, {{{0, 0, 0}}});
@@ -273,8 +278,12 @@ TEST_F(ComputerFixture, ComputerCarrierPassesAtTheGoalLineAndShootsWhenFacingThe
       {"8 units out: no shot", {0, 0, -22}, 180, 100, false, PS::OPONENT_ATTACK},
       {"3.5 units from the line: no shot", {0, 0, -26.5f}, 180, 100, false, PS::OPONENT_ATTACK},
       // Either side of the pass-back distance, off to the side (the goal line is at z = -30).
-      {"half a unit past the pass-back distance: keeps going", {6, 0, -30 + Player::kPassBackFromLine + 0.5f}, 180, 100,
-       false, PS::OPONENT_ATTACK},
+      {"half a unit past the pass-back distance: keeps going",
+       {6, 0, -30 + Player::kPassBackFromLine + 0.5f},
+       180,
+       100,
+       false,
+       PS::OPONENT_ATTACK},
       {"half a unit inside it: pass", {6, 0, -30 + Player::kPassBackFromLine - 0.5f}, 180, 100, false, PS::PASSING},
       {"behind the line: pass", {6, 0, -31}, 180, 100, false, PS::PASSING},
   };
@@ -347,8 +356,10 @@ TEST_F(ComputerFixture, RayProbeStopsARunAtADefaultLayerObstacle) {
   };
   // The probe starts 0.7 ahead of the player at chest height; the wall's face is at z = 2.5.
   const Case cases[] = {
-      {"Default", 3.0f, 0.5f, -1.2f, 0.0f}, {"Default", 3.0f, 0.0f, 0.0f, 0.0f},
-      {"Default", 1.0f, 0.5f, 0.0f, 0.5f},  {"Boards", 3.0f, 0.5f, 0.0f, 0.5f},
+      {"Default", 3.0f, 0.5f, -1.2f, 0.0f},
+      {"Default", 3.0f, 0.0f, 0.0f, 0.0f},
+      {"Default", 1.0f, 0.5f, 0.0f, 0.5f},
+      {"Boards", 3.0f, 0.5f, 0.0f, 0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.layer << " " << c.distance << " " << c.acceleration);

@@ -25,12 +25,12 @@ struct ControlFixture : PlayerFixture {
 TEST_F(ControlFixture, SpeedFormulasOfASteeredPlayer) {
   struct Case {
     const char* name;
-    bool second;             // person 2 steering a visiting player
-    float h, v;              // stick
-    float yaw;               // heading, so that the stick points straight ahead
+    bool second;  // person 2 steering a visiting player
+    float h, v;   // stick
+    float yaw;    // heading, so that the stick points straight ahead
     float acceleration, stamina, multiplier;
     bool carrying;
-    float want;              // units moved in one frame
+    float want;  // units moved in one frame
   };
   // The prelude first takes dt off the intensity and updates stamina; the control then adds
   // its gain, and the move uses both. Stamina drains by intensity / 50 per second.

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "EngineTicks.h"
 #include "match/Ball.h"
 #include "match/CoreGame.h"
 #include "platform/animation/Animation.h"
 #include "platform/animation/Rig.h"
 #include "platform/audio/AudioSource.h"
-#include "EngineTicks.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"

@@ -8,7 +8,9 @@ namespace {
 using PS = Player::State;
 constexpr float dt = PlayerFixture::kFrame;
 
-float ground(const vec3& v) { return glm::length(vec2(v.x, v.z)); }
+float ground(const vec3& v) {
+  return glm::length(vec2(v.x, v.z));
+}
 
 TEST_F(PlayerFixture, PassGoesToTheTeamMateInFrontMostInLineWithTheHeading) {
   struct Case {
@@ -145,10 +147,8 @@ TEST_F(PlayerFixture, ShotPowerComesFromTheBarForAPersonAndFromChanceForTheCompu
     float lo, hi;  // ground speed
   };
   const Case cases[] = {
-      {"full bar", false, false, 63, 21, 21},
-      {"empty bar", false, false, 0, 10, 10},
-      {"half bar", false, false, 45, 15, 15},
-      {"computer", true, false, 63, 10, 25},
+      {"full bar", false, false, 63, 21, 21}, {"empty bar", false, false, 0, 10, 10},
+      {"half bar", false, false, 45, 15, 15}, {"computer", true, false, 63, 10, 25},
       {"person 2", true, true, 60, 20, 20},
   };
   for (const Case& c : cases) {

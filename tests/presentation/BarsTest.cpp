@@ -43,8 +43,12 @@ Rig<Bar> buildBar(Scene& s, int speed, bool stretchedFill = false) {
   return r;
 }
 
-void setCount(ProgressBarBehaviour& b, float c) { b.procenty = c; }
-void setCount(ProgressBarBehaviour1& b, float c) { b.procenty1 = c; }
+void setCount(ProgressBarBehaviour& b, float c) {
+  b.procenty = c;
+}
+void setCount(ProgressBarBehaviour1& b, float c) {
+  b.procenty1 = c;
+}
 
 template <class Bar>
 void checkCounts() {
@@ -60,8 +64,8 @@ void checkCounts() {
     const char* text;
   };
   const Case cases[] = {
-      {0.0f, 0.0f, "0 %"},        {350.0f, 146.0f, "50 %"},   {171.5f, 71.54f, "24 %"},  // 24.5 % rounds to even
-      {178.5f, 74.46f, "26 %"},   {700.0f, 292.0f, "100 %"},  {701.0f, 292.0f, "100 %"},
+      {0.0f, 0.0f, "0 %"},        {350.0f, 146.0f, "50 %"},  {171.5f, 71.54f, "24 %"},  // 24.5 % rounds to even
+      {178.5f, 74.46f, "26 %"},   {700.0f, 292.0f, "100 %"}, {701.0f, 292.0f, "100 %"},
       {5000.0f, 292.0f, "100 %"}, {-70.0f, 0.0f, "0 %"},
   };
   for (const Case& c : cases) {

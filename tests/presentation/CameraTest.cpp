@@ -50,7 +50,7 @@ TEST_F(FollowCameraFixture, FollowsTheBallOrItsHolderInsideItsBoundsAndEasesItsA
   struct Case {
     const char* what;
     S state;
-    vec3 camera;   // where the camera is before the frame
+    vec3 camera;  // where the camera is before the frame
     vec3 ballAt;
     bool held;     // the holder stands at the ball's spot plus (1, 0, 0)
     vec3 clamped;  // the camera after its bounds, before the step
@@ -175,11 +175,11 @@ TEST_F(CameraworkFixture, AVanishingDivisorLeavesTheBlendAtZero) {
     float blend;   // after 2 s
   };
   const Case cases[] = {
-      {0.0f, {0, 0, 0}, 0.0f},           // speed 0
+      {0.0f, {0, 0, 0}, 0.0f},               // speed 0
       {1e-12f, {3.0f, 0.25f, 36.0f}, 0.0f},  // a divisor next to nothing
-      {1.0f, {3.0f, 0.25f, 20.0f}, 0.0f},  // the ball on the reference point: length 0
-      {inf, {0, 0, 0}, 0.0f},            // not a number in the end
-      {0.25f, {3.0f, 0.25f, 36.0f}, 0.5f},  // 2 s / 0.25 / 16
+      {1.0f, {3.0f, 0.25f, 20.0f}, 0.0f},    // the ball on the reference point: length 0
+      {inf, {0, 0, 0}, 0.0f},                // not a number in the end
+      {0.25f, {3.0f, 0.25f, 36.0f}, 0.5f},   // 2 s / 0.25 / 16
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.speed);

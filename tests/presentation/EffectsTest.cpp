@@ -137,7 +137,7 @@ TEST(SkidMarkTest, TheMarkIsASoftEdgedPictureThatFadesBeforeItGoes) {
   EXPECT_GT(middle, 160);
 
   struct Case {
-    float share;  // of the mark's life
+    float share;      // of the mark's life
     float low, high;  // the paint's alpha
   };
   const Case cases[] = {{0.1f, 0.85f, 1.0f}, {0.35f, 0.85f, 1.0f}, {0.7f, 0.3f, 0.6f}, {0.97f, 0.0f, 0.06f}};

@@ -37,7 +37,8 @@ TEST_F(KickOffSidesFixture, EachPersonIsToldTheirSideAndWayInTheirShirtColour) {
     ASSERT_NE(sides, nullptr);
     // The words follow the picture: the home side's way is from its goal to the other's.
     const Camera& cam = *Camera::main(engine.scene());
-    const bool leftward = cam.worldToScreenPoint(pitch::visitingGoalCentre()).x < cam.worldToScreenPoint(pitch::homeGoalCentre()).x;
+    const bool leftward =
+        cam.worldToScreenPoint(pitch::visitingGoalCentre()).x < cam.worldToScreenPoint(pitch::homeGoalCentre()).x;
     ASSERT_TRUE(leftward) << "the cases expect the home side to attack to the left";
     for (std::size_t i = 0; i < 2; ++i) {
       Text* line = sides->lines[i];
@@ -74,7 +75,9 @@ TEST(KickOffSidesTest, TheWayIsReadOffTheCameraPicture) {
     vec3 to;
     const char* way;
   };
-  const Case cases[] = {{{-8.0f, 0.0f, 1.0f}, "left"}, {{8.0f, 0.0f, -1.0f}, "right"}, {{1.0f, 0.0f, 8.0f}, "up"},
+  const Case cases[] = {{{-8.0f, 0.0f, 1.0f}, "left"},
+                        {{8.0f, 0.0f, -1.0f}, "right"},
+                        {{1.0f, 0.0f, 8.0f}, "up"},
                         {{-1.0f, 0.0f, -8.0f}, "down"}};
   for (const Case& c : cases) EXPECT_STREQ(KickOffSides::screenWay(engine.scene(), vec3(0.0f), c.to), c.way) << c.way;
 }
@@ -100,8 +103,8 @@ TEST(KickOffSidesTest, AShirtIsNamedByTheNearestColourAPersonWouldSay) {
     const char* name;
   };
   const Case cases[] = {{{1.0f, 1.0f, 1.0f, 1.0f}, "WHITE"},   {{0.05f, 0.08f, 0.30f, 1.0f}, "NAVY"},
-                        {{0.15f, 0.35f, 0.90f, 1.0f}, "BLUE"},  {{0.50f, 0.75f, 1.00f, 1.0f}, "SKY BLUE"},
-                        {{0.90f, 0.10f, 0.10f, 1.0f}, "RED"},   {{1.00f, 0.90f, 0.00f, 1.0f}, "YELLOW"}};
+                        {{0.15f, 0.35f, 0.90f, 1.0f}, "BLUE"}, {{0.50f, 0.75f, 1.00f, 1.0f}, "SKY BLUE"},
+                        {{0.90f, 0.10f, 0.10f, 1.0f}, "RED"},  {{1.00f, 0.90f, 0.00f, 1.0f}, "YELLOW"}};
   for (const Case& c : cases) EXPECT_EQ(KickOffSides::colourName(engine, c.shirt), c.name);
 }
 

@@ -88,8 +88,16 @@ TEST_F(FrameFixture, AFrameIsNewOnlyWhenSomethingOnItsPictureChanged) {
   };
   const std::vector<Case> cases = {
       {"nothing", [] {}, false},
-      {"a figure moved", [&] { box->transform().setPosition({2, 0.1f, 8}); }, true},
-      {"a colour", [&] { quad->material->setColor({1, 0, 0, 1}); }, true},
+      {"a figure moved",
+       [&] {
+         box->transform().setPosition({2, 0.1f, 8});
+       },
+       true},
+      {"a colour",
+       [&] {
+         quad->material->setColor({1, 0, 0, 1});
+       },
+       true},
       {"new pixels in the same picture", [&] { ++quad->material->mainTexture->version; }, true},
       {"another picture", [&] { quad->material->mainTexture = picture(255); }, true},
       {"a text", [&] { text->text = "KREDYTY 1"; }, true},

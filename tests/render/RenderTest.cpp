@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "TempDir.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/SceneTable.h"
-#include "TempDir.h"
 
 namespace pa {
 namespace {
@@ -181,8 +181,9 @@ TEST(SandboxRenderTest, CommandLineRunSavesAPictureWithContent) {
   const test::TempDir outDir("pa-render");
   const std::string out = (outDir.path / "sandbox_test.png").string();
   std::filesystem::remove(out);
-  const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") + PA_BINARY +
-                          " --scene Sandbox --frames 60 --headless --screenshot " + out + " > /dev/null 2>&1";
+  const std::string cmd = std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 ") +
+                          PA_BINARY + " --scene Sandbox --frames 60 --headless --screenshot " + out +
+                          " > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   expectRichPicture(out, 1280, 720);
 }

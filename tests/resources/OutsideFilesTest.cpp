@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
 #include <sys/stat.h>
 #include <unistd.h>
+#include "TempDir.h"
 
 #include <filesystem>
 #include <fstream>
@@ -36,18 +36,44 @@ struct Reader {
 
 const std::vector<Reader>& readers() {
   static const std::vector<Reader> all{
-      {"input script", [](const std::string& p) { std::string e; return !loadInputScript(p, e) && !e.empty(); }},
+      {"input script",
+       [](const std::string& p) {
+         std::string e;
+         return !loadInputScript(p, e) && !e.empty();
+       }},
       {"bindings",
        [](const std::string& p) {
          std::vector<std::string> errors;
          loadBindings(p, gameKeyScheme(), errors);
          return errors.size() == 1;
        }},
-      {"rig", [](const std::string& p) { RigDefinition r; std::string e; return !loadRigDefinition(p, r, e) && !e.empty(); }},
-      {"clips", [](const std::string& p) { ClipLibrary c; std::string e; return !loadClipLibrary(p, c, e) && !e.empty(); }},
-      {"sound", [](const std::string& p) { std::string e; return !AudioClip::load(p, e) && !e.empty(); }},
-      {"picture", [](const std::string& p) { std::string e; return !loadImage(p, e) && !e.empty(); }},
-      {"picture size", [](const std::string& p) { std::string e; return !loadImageSize(p, e) && !e.empty(); }},
+      {"rig",
+       [](const std::string& p) {
+         RigDefinition r;
+         std::string e;
+         return !loadRigDefinition(p, r, e) && !e.empty();
+       }},
+      {"clips",
+       [](const std::string& p) {
+         ClipLibrary c;
+         std::string e;
+         return !loadClipLibrary(p, c, e) && !e.empty();
+       }},
+      {"sound",
+       [](const std::string& p) {
+         std::string e;
+         return !AudioClip::load(p, e) && !e.empty();
+       }},
+      {"picture",
+       [](const std::string& p) {
+         std::string e;
+         return !loadImage(p, e) && !e.empty();
+       }},
+      {"picture size",
+       [](const std::string& p) {
+         std::string e;
+         return !loadImageSize(p, e) && !e.empty();
+       }},
   };
   return all;
 }
@@ -108,9 +134,10 @@ TEST(OutsideFilesTest, RigNestingIsBoundedAndReadWithoutRecursion) {
   EXPECT_FALSE(parseRigDefinition(nestedBones(kMaxRigDepth + 1), rig, error));
 
   // Parents come before children, and siblings keep the file's order.
-  ASSERT_TRUE(parseRigDefinition("<rig><bone name='hip'><bone name='l'><bone name='lf'/></bone><bone name='r'/></bone>"
-                                 "<bone name='head'/></rig>",
-                                 rig, error))
+  ASSERT_TRUE(
+      parseRigDefinition("<rig><bone name='hip'><bone name='l'><bone name='lf'/></bone><bone name='r'/></bone>"
+                         "<bone name='head'/></rig>",
+                         rig, error))
       << error;
   std::vector<std::string> names;
   std::vector<int> parents;

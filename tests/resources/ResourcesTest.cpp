@@ -187,7 +187,8 @@ TEST(ResourcesTest, MissingOrEscapingPathsGiveNothingAndAreLoggedOnce) {
   EXPECT_FALSE(res.texture("Textures/none"));
   EXPECT_FALSE(res.audioClip("Sounds/none"));
   // A team name from the settings store must not reach files outside the asset folders.
-  for (const char* path : {"../Teams/Italy", "Teams/../../Teams/Italy", "/etc/hostname", "", "Teams//Italy", "./Italy"}) {
+  for (const char* path :
+       {"../Teams/Italy", "Teams/../../Teams/Italy", "/etc/hostname", "", "Teams//Italy", "./Italy"}) {
     EXPECT_FALSE(Resources::acceptable(path)) << path;
     EXPECT_FALSE(res.text(path)) << path;
   }

@@ -24,7 +24,7 @@ namespace {
 
 // The widgets always on the screen during play, in reference pixels (1280x720, origin bottom
 // left), and the turbo signs that show under the bars.
-const char* const kHud[] = {"Clock", "Score", "Pause", "Home", "Home Possession", "Visiting Possession",
+const char* const kHud[] = {"Clock",      "Score",         "Pause", "Home", "Home Possession", "Visiting Possession",
                             "Home Turbo", "Visiting Turbo"};
 
 // Relative luminance and contrast ratio of two colours (sRGB, 0..1).
@@ -147,7 +147,8 @@ TEST_F(MatchDetails, TheBadgesLieWhollyInTheKickOffPictureUnderTheHud) {
     const auto* badge = named(name).getComponent<SpriteRenderer>();
     ASSERT_TRUE(badge && badge->sprite);
     const vec2 half = badge->size() * 0.5f;
-    for (const vec2 corner : {vec2(-half.x, -half.y), vec2(half.x, -half.y), vec2(-half.x, half.y), vec2(half.x, half.y)}) {
+    for (const vec2 corner :
+         {vec2(-half.x, -half.y), vec2(half.x, -half.y), vec2(-half.x, half.y), vec2(half.x, half.y)}) {
       const vec3 s = cam->worldToScreenPoint(badge->transform().transformPoint(vec3(corner, 0.0f)));
       EXPECT_GT(s.z, 0.0f);
       EXPECT_GE(s.x, 0.0f);

@@ -11,10 +11,10 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "players/AutoPlay.h"
 #include "presentation/ProgressBarBehaviour.h"
-#include "platform/ui/Canvas.h"
 #include "scenes/MatchScreen.h"
 #include "scenes/SceneTable.h"
 
@@ -38,10 +38,18 @@ struct Picture {
   }
 };
 
-bool white(const vec3& c) { return c.x > 0.85f && c.y > 0.85f && c.z > 0.85f; }
-bool dark(const vec3& c) { return c.x < 0.2f && c.y < 0.2f && c.z < 0.2f; }
-bool blue(const vec3& c) { return c.z > c.x + 0.3f && c.z > c.y + 0.1f; }
-bool red(const vec3& c) { return c.x > c.y + 0.3f && c.x > c.z + 0.3f; }
+bool white(const vec3& c) {
+  return c.x > 0.85f && c.y > 0.85f && c.z > 0.85f;
+}
+bool dark(const vec3& c) {
+  return c.x < 0.2f && c.y < 0.2f && c.z < 0.2f;
+}
+bool blue(const vec3& c) {
+  return c.z > c.x + 0.3f && c.z > c.y + 0.1f;
+}
+bool red(const vec3& c) {
+  return c.x > c.y + 0.3f && c.x > c.z + 0.3f;
+}
 
 // A seeded match at 1280x720 offscreen, the bot in person 1's seat, after 10 s of play.
 struct MatchPicture : testing::Test {
@@ -106,7 +114,8 @@ TEST_F(MatchPicture, TheSteeredPlayersMarkerTheBarsAndTheHudAreWhereTheyBelong) 
   int seen = 0;
   for (int i = 0; i < kSamples; ++i) {
     const float a = glm::radians(360.0f * static_cast<float>(i) / kSamples);
-    const vec3 s = cam->worldToScreenPoint(marker->transform().position() + vec3(std::cos(a), 0.0f, std::sin(a)) * 0.5f);
+    const vec3 s =
+        cam->worldToScreenPoint(marker->transform().position() + vec3(std::cos(a), 0.0f, std::sin(a)) * 0.5f);
     const int mx = static_cast<int>(s.x), my = 720 - static_cast<int>(s.y);
     ASSERT_TRUE(mx > 2 && mx < 1277 && my > 2 && my < 717) << mx << "," << my;
     bool changed = false;

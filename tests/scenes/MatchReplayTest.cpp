@@ -24,10 +24,17 @@ TEST(MatchReplayTest, TheWatchsKeysAreTheOnesItsStripAndDocsName) {
   const struct {
     std::string input;
     WatchAction action;
-  } cases[] = {{"p", A::Hold},          {names::kPerson1.shoot, A::Hold},   {"1", A::Speed1},
-               {"2", A::Speed2},        {"4", A::Speed4},                   {names::kPerson1.pass, A::NextSpeed},
-               {"n", A::NextMark},      {names::kPerson1.right, A::NextMark}, {"escape", A::Leave},
-               {"backspace", A::Leave}, {names::kPerson1.left, A::Leave}};
+  } cases[] = {{"p", A::Hold},
+               {names::kPerson1.shoot, A::Hold},
+               {"1", A::Speed1},
+               {"2", A::Speed2},
+               {"4", A::Speed4},
+               {names::kPerson1.pass, A::NextSpeed},
+               {"n", A::NextMark},
+               {names::kPerson1.right, A::NextMark},
+               {"escape", A::Leave},
+               {"backspace", A::Leave},
+               {names::kPerson1.left, A::Leave}};
   for (const auto& c : cases) EXPECT_EQ(actionOf(c.input), static_cast<int>(c.action)) << c.input;
   EXPECT_EQ(hooks.watchKeys.size(), std::size(cases)) << "a key the docs do not name";
 }
@@ -47,12 +54,16 @@ TEST(MatchReplayTest, TheStripSaysWhatTheWatchDoesInThePlayersLanguage) {
       {"English", {D::Standing, 1, E::Whole, 0}, "REPLAY  PAUSED >>" + keys},
       {"English", {D::Seeking, 1, E::Whole, 0}, "REPLAY  >> NEXT GOAL" + keys},
       {"English", {D::Ended, 1, E::Whole, 0}, "END OF THE REPLAY"},
-      {"English", {D::Ended, 1, E::Diverged, 12},
+      {"English",
+       {D::Ended, 1, E::Diverged, 12},
        "THE GAME NO LONGER PLAYS THIS REPLAY AS RECORDED: PLAYED TO SECOND 12"},
       {"English", {D::Ended, 1, E::Cut, 7}, "THE REPLAY FILE IS CUT SHORT: PLAYED TO SECOND 7"},
-      {"English", {D::Ended, 1, E::Unchecked, 0},
+      {"English",
+       {D::Ended, 1, E::Unchecked, 0},
        "PLAYED TO ITS END, BUT THE FILE LACKS THE CHECKS TO SAY IT PLAYED AS RECORDED"},
-      {"Polish", {D::Seeking, 1, E::Whole, 0}, "POWTÓRKA  >> NASTĘPNY GOL     P stop   1 2 4 szybkość   N następny gol   Esc wyjście"},
+      {"Polish",
+       {D::Seeking, 1, E::Whole, 0},
+       "POWTÓRKA  >> NASTĘPNY GOL     P stop   1 2 4 szybkość   N następny gol   Esc wyjście"},
       {"Polish", {D::Ended, 1, E::Whole, 0}, "KONIEC POWTÓRKI"},
   };
   for (const auto& c : cases) {

@@ -1,7 +1,7 @@
 // A host waiting for its guest over loopback, and a peer that misbehaves before the match: it
 // must be sent away or ignored, and the host must go on waiting for the next one.
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -129,7 +129,8 @@ TEST(OnlineBadPeer, TheLobbysKeepAliveGoesOutEveryQuarterSecondNotEveryFrame) {
   auto peer = host.connectPeer(hello);
   ASSERT_TRUE(peer && !hello.empty());
   peer->send(net::Channel::Reliable, hello);
-  ASSERT_TRUE(host.pump(*peer, [&] { return host.session->phase() == OnlineSession::Phase::Lobby; }, 5.0));
+  ASSERT_TRUE(host.pump(
+      *peer, [&] { return host.session->phase() == OnlineSession::Phase::Lobby; }, 5.0));
   peer->takeReceived();
   int frames = 0, alive = 0;
   const auto started = Clock::now();
@@ -162,8 +163,8 @@ TEST(OnlineBadPeer, OneServiceReadsPastABurstOfGarbageToTheRealPacket) {
   auto guest = net::NetLink::connect("127.0.0.1", port, error);
   ASSERT_TRUE(guest) << error;
   const auto until = Clock::now() + std::chrono::seconds(5);
-  while (Clock::now() < until && (host->state() != net::NetLink::State::Connected ||
-                                  guest->state() != net::NetLink::State::Connected)) {
+  while (Clock::now() < until &&
+         (host->state() != net::NetLink::State::Connected || guest->state() != net::NetLink::State::Connected)) {
     host->service(1);
     guest->service(1);
   }

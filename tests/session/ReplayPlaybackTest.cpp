@@ -41,9 +41,9 @@ struct Playback : test::EngineTicks {
     engine.scenes().add(2, "Pitch", [](Scene&) {});
     engine.scenes().add(13, "Menu", [](Scene&) {});
     hooks.records = [](int index, const std::string&) { return index == 2; };
-    hooks.watchKeys = {{"1", WatchAction::Speed1}, {"2", WatchAction::Speed2}, {"4", WatchAction::Speed4},
-                       {"joystick button 11", WatchAction::NextSpeed}, {"n", WatchAction::NextMark},
-                       {"escape", WatchAction::Leave}};
+    hooks.watchKeys = {{"1", WatchAction::Speed1},   {"2", WatchAction::Speed2},
+                       {"4", WatchAction::Speed4},   {"joystick button 11", WatchAction::NextSpeed},
+                       {"n", WatchAction::NextMark}, {"escape", WatchAction::Leave}};
     hooks.marks = [this](Engine&) { return marks; };
     // The words are the game's: here the speed, or where a file that did not end whole stopped.
     hooks.watchLine = [](Engine&, const WatchStatus& s) {
@@ -135,8 +135,8 @@ TEST(ReplayPlaybackTest, TheWatchersKeysSetTheSpeed) {
   std::string error;
   ASSERT_TRUE(ReplayWatch::start(p.engine, p.write(replayText("2 Pitch", "end 900\n")), "Title", error)) << error;
   p.run(2);
-  const std::pair<const char*, int> presses[] = {{"2", 2}, {"4", 4}, {"1", 1}, {"joystick button 11", 2},
-                                                 {"joystick button 11", 4}, {"joystick button 11", 1}};
+  const std::pair<const char*, int> presses[] = {
+      {"2", 2}, {"4", 4}, {"1", 1}, {"joystick button 11", 2}, {"joystick button 11", 4}, {"joystick button 11", 1}};
   for (const auto& [key, speed] : presses) {
     SCOPED_TRACE(key);
     p.engine.input().setButton(key, true, Input::Keyboard);
@@ -199,7 +199,8 @@ TEST(ReplayPlaybackTest, APausedOrBlockedStretchIsRunPastAndMarked) {
 TEST(ReplayPlaybackTest, TheEndsLineIsWrappedInsideTheEdgesAboveTheButtons) {
   Playback p;
   std::string error;
-  ASSERT_TRUE(ReplayWatch::start(p.engine, p.write(replayText("2 Pitch", "5 down joystick button 5\n")), "Title", error))
+  ASSERT_TRUE(
+      ReplayWatch::start(p.engine, p.write(replayText("2 Pitch", "5 down joystick button 5\n")), "Title", error))
       << error;
   Gui& gui = Gui::of(p.engine);
   auto strip = [&] {

@@ -133,13 +133,14 @@ TEST_F(ReplayRunTest, AWholeMatchPlaysBackToTheSameEventLog) {
 // plays back alike too: the replay starts with the match's own load, not the run's first frame.
 TEST(ReplayThroughTheMenus, AMatchReachedFromTheTitlePlaysBackToItsEvents) {
   test::TempDir dir("pa-replay-menus");
-  writeAll(dir.path / "start.txt",
-           "0.2 down n\n0.3 up n\n0.5 axis Horizontal 1\n0.6 axis Horizontal 0\n2.5 down joystick button 4\n"
-           "2.6 up joystick button 4\n3.0 down joystick button 10\n3.1 up joystick button 10\n"
-           "14 down joystick button 4\n17 up joystick button 4\n17.5 down joystick button 10\n18 up joystick button 10\n");
+  writeAll(
+      dir.path / "start.txt",
+      "0.2 down n\n0.3 up n\n0.5 axis Horizontal 1\n0.6 axis Horizontal 0\n2.5 down joystick button 4\n"
+      "2.6 up joystick button 4\n3.0 down joystick button 10\n3.1 up joystick button 10\n"
+      "14 down joystick button 4\n17 up joystick button 4\n17.5 down joystick button 10\n18 up joystick button 10\n");
   const std::string data = " --data-dir " + (dir.path / "data").string();
-  const GameRun run = runGame("--headless --events --seconds 24 --input-script " + (dir.path / "start.txt").string() + data,
-                              dir.path);
+  const GameRun run =
+      runGame("--headless --events --seconds 24 --input-script " + (dir.path / "start.txt").string() + data, dir.path);
   ASSERT_EQ(run.code, 0) << run.err;
   fs::path file;
   for (const auto& e : fs::directory_iterator(dir.path / "data" / "replays")) file = e.path();
@@ -294,7 +295,8 @@ TEST_F(ReplayRunTest, AFileWithoutItsHashesPlaysUncheckedWithItsOwnExitCode) {
   EXPECT_EQ(back.code, 3);
   EXPECT_NE(back.err.find("lacks state hashes its recorder writes: played to its end, unchecked"), std::string::npos)
       << back.err;
-  EXPECT_NE(replayEvent(back).find("\"second\":\"ok\",\"result\":\"unchecked\""), std::string::npos) << replayEvent(back);
+  EXPECT_NE(replayEvent(back).find("\"second\":\"ok\",\"result\":\"unchecked\""), std::string::npos)
+      << replayEvent(back);
 }
 
 TEST_F(ReplayRunTest, ABareFileNameIsFoundInTheReplaysFolder) {

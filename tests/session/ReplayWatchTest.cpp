@@ -39,7 +39,9 @@ int count(const std::vector<std::string>& lines, const std::string& what) {
   return n;
 }
 
-double timeOf(const std::string& line) { return std::stod(line.substr(line.find(':') + 1)); }
+double timeOf(const std::string& line) {
+  return std::stod(line.substr(line.find(':') + 1));
+}
 
 std::string replayResult(const std::vector<std::string>& lines) {
   for (const auto& l : lines) {
@@ -119,7 +121,8 @@ TEST(ReplayWatchTest, NextGoalStopsAtEachGoalInTurn) {
   // The watch starts about a second in (engine seconds, which run on at the seek's speed): the
   // presses come before the first goal, after the first and after the second.
   const double in = 1.0;
-  std::ofstream(dir.path / "watch.txt") << kWatchFirst << "2.0 down n\n2.1 up n\n" << in + goals[0] + 2.0 << " down n\n"
+  std::ofstream(dir.path / "watch.txt") << kWatchFirst << "2.0 down n\n2.1 up n\n"
+                                        << in + goals[0] + 2.0 << " down n\n"
                                         << in + goals[0] + 2.1 << " up n\n"
                                         << in + goals[1] + 2.0 << " down n\n"
                                         << in + goals[1] + 2.1 << " up n\n";

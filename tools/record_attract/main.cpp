@@ -1,6 +1,7 @@
 // Records the title's attract clip: seeded matches of our own engine, drawn offscreen, the
 // bot in person 1's seat against the computer, a few seconds from each of three stadiums,
-// without the match's HUD (the title's buttons go over the clip), encoded with FFmpeg. Usage: record_attract OUT.mp4 [--seed N] [--seconds-per-stadium S]
+// without the match's HUD (the title's buttons go over the clip), encoded with FFmpeg. Usage: record_attract OUT.mp4
+// [--seed N] [--seconds-per-stadium S]
 #include <cstdio>
 #include <cstdlib>
 #include <memory>

@@ -90,8 +90,8 @@ void HouseAds::initialize() {
 
 bool HouseAds::loaded() const {
   // The card is decoded last, once everything else says an advertisement may show.
-  return initialized_ && !off() && engine_.settings().getString(kConsentKey) == "yes" &&
-         showing_ == Showing::Nothing && readyIn_ <= 0.0f && prepareCard();
+  return initialized_ && !off() && engine_.settings().getString(kConsentKey) == "yes" && showing_ == Showing::Nothing &&
+         readyIn_ <= 0.0f && prepareCard();
 }
 
 bool HouseAds::prepareCard() const {

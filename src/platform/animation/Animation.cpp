@@ -126,7 +126,9 @@ bool Animation::isPlaying(std::string_view name) const {
   return i >= 0 && states_[static_cast<std::size_t>(i)].playing;
 }
 
-bool Animation::isPlaying() const { return !playing_.empty(); }
+bool Animation::isPlaying() const {
+  return !playing_.empty();
+}
 
 void Animation::setSpeed(std::string_view clip, float speed) {
   const int i = find(clip);
@@ -160,8 +162,8 @@ void Animation::addEvent(std::string_view clip, float time, std::string receiver
   for (const auto& e : events) {
     if (std::abs(e.time - time) < 1e-5f && e.receiver == receiver) return;
   }
-  auto at = std::upper_bound(events.begin(), events.end(), time,
-                             [](float t, const AnimationEvent& e) { return t < e.time; });
+  auto at =
+      std::upper_bound(events.begin(), events.end(), time, [](float t, const AnimationEvent& e) { return t < e.time; });
   events.insert(at, AnimationEvent{time, std::move(receiver)});
 }
 
@@ -400,7 +402,9 @@ void Animation::flushPose() {
   applyPose(pendingClips_, pendingBase_, pendingNorm_, false);
 }
 
-void Animation::pose() { flushPose(); }
+void Animation::pose() {
+  flushPose();
+}
 
 // On the scene's list from the first enable; a figure that outlived a scene load joins the new
 // scene's list at its next update.
@@ -408,7 +412,9 @@ void Animation::update() {
   if (!listed_) scene().system<AnimationSystem>().add(this);
 }
 
-void Animation::onEnable() { scene().system<AnimationSystem>().add(this); }
+void Animation::onEnable() {
+  scene().system<AnimationSystem>().add(this);
+}
 
 // A disabled figure stays known to the system, which skips it, so that it still hears of
 // bones destroyed while it is off.

@@ -117,7 +117,7 @@ class Animation : public Component {
     quat restRotation{1.0f, 0.0f, 0.0f, 0.0f};
     vec3 basePosition{0.0f};  // pose the current cross-fade started from
     quat baseRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    bool kept = false;        // posed even when the figure's other bones are not
+    bool kept = false;  // posed even when the figure's other bones are not
   };
   struct NameHash {
     using is_transparent = void;

@@ -150,11 +150,13 @@ BoneKey AnimationClip::sample(const BoneTrack& tr, float t) const {
 }
 
 bool parseClipLibrary(std::string_view xml, ClipLibrary& out, std::string& error) {
-  return xml_data::fromBuffer(xml, error, [&](const pugi::xml_document& doc, std::string& e) { return parseDocument(doc, out, e); });
+  return xml_data::fromBuffer(
+      xml, error, [&](const pugi::xml_document& doc, std::string& e) { return parseDocument(doc, out, e); });
 }
 
 bool loadClipLibrary(const std::string& path, ClipLibrary& out, std::string& error) {
-  return xml_data::fromFile(path, error, [&](const pugi::xml_document& doc, std::string& e) { return parseDocument(doc, out, e); });
+  return xml_data::fromFile(path, error,
+                            [&](const pugi::xml_document& doc, std::string& e) { return parseDocument(doc, out, e); });
 }
 
 }  // namespace pa

@@ -34,11 +34,16 @@ bool readVec3(const pugi::xml_node& n, const char* attr, vec3& out, std::string&
 
 bool readShape(const char* type, PrimitiveType& out) {
   const std::string t = type;
-  if (t == "box") out = PrimitiveType::Box;
-  else if (t == "sphere") out = PrimitiveType::Sphere;
-  else if (t == "capsule") out = PrimitiveType::Capsule;
-  else if (t == "cylinder") out = PrimitiveType::Cylinder;
-  else return false;
+  if (t == "box")
+    out = PrimitiveType::Box;
+  else if (t == "sphere")
+    out = PrimitiveType::Sphere;
+  else if (t == "capsule")
+    out = PrimitiveType::Capsule;
+  else if (t == "cylinder")
+    out = PrimitiveType::Cylinder;
+  else
+    return false;
   return true;
 }
 
@@ -151,11 +156,13 @@ int RigDefinition::find(std::string_view bone) const {
 }
 
 bool parseRigDefinition(std::string_view xml, RigDefinition& out, std::string& error) {
-  return xml_data::fromBuffer(xml, error, [&](const pugi::xml_document& doc, std::string& e) { return readDocument(doc, out, e); });
+  return xml_data::fromBuffer(xml, error,
+                              [&](const pugi::xml_document& doc, std::string& e) { return readDocument(doc, out, e); });
 }
 
 bool loadRigDefinition(const std::string& path, RigDefinition& out, std::string& error) {
-  return xml_data::fromFile(path, error, [&](const pugi::xml_document& doc, std::string& e) { return readDocument(doc, out, e); });
+  return xml_data::fromFile(path, error,
+                            [&](const pugi::xml_document& doc, std::string& e) { return readDocument(doc, out, e); });
 }
 
 }  // namespace pa

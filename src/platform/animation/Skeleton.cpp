@@ -4,6 +4,8 @@
 
 namespace pa {
 
-GameObject* Skeleton::bone(std::string_view name) const { return gameObject().findChild(name); }
+GameObject* Skeleton::bone(std::string_view name) const {
+  return gameObject().findChild(name);
+}
 
 }  // namespace pa

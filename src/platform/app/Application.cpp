@@ -32,7 +32,9 @@ namespace {
 
 constexpr const char* kProgram = "pitcharcade";
 
-void fail(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
+void fail(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
+}
 
 // A bare file name that is not here is looked for in the data folder's replays.
 std::string findReplay(const std::string& name, const std::string& dataDir) {

@@ -23,7 +23,7 @@ struct SettingKey {
   std::vector<std::string> choices;  // a string setting: exactly one of these
   std::int32_t min = 0;              // an integer setting (no choices): min..max
   std::int32_t max = 0;
-  std::string fallback;              // what the game uses while it is not set
+  std::string fallback;  // what the game uses while it is not set
 };
 
 // A section only the manual page has (the controls, where to read more): entries of a head

@@ -25,7 +25,9 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   return true;
 }
 
-bool hostChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.'; }
+bool hostChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.';
+}
 
 }  // namespace
 
@@ -60,10 +62,13 @@ bool checkWebAddress(std::string_view url, std::string& error) {
   if (!authority.empty() && authority.front() == '[') {
     // An IPv6 literal: only hex digits, ':' and '.' (an embedded IPv4 tail) between the brackets.
     const std::size_t close = authority.find(']');
-    const std::string_view inner = close == std::string_view::npos ? std::string_view{} : authority.substr(1, close - 1);
+    const std::string_view inner =
+        close == std::string_view::npos ? std::string_view{} : authority.substr(1, close - 1);
     const std::string_view after = close == std::string_view::npos ? std::string_view{} : authority.substr(close + 1);
     const bool ok = !inner.empty() && (after.empty() || after.front() == ':') &&
-                    std::all_of(inner.begin(), inner.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'; });
+                    std::all_of(inner.begin(), inner.end(), [](char c) {
+                      return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.';
+                    });
     if (!ok) {
       error = "malformed host name";
       return false;
@@ -77,15 +82,16 @@ bool checkWebAddress(std::string_view url, std::string& error) {
       port = authority.substr(colon + 1);
       host = authority.substr(0, colon);
     }
-    if (host.empty() || !std::all_of(host.begin(), host.end(), hostChar) || host.front() == '.' || host.front() == '-' ||
-        host.find("..") != std::string_view::npos) {
+    if (host.empty() || !std::all_of(host.begin(), host.end(), hostChar) || host.front() == '.' ||
+        host.front() == '-' || host.find("..") != std::string_view::npos) {
       error = "malformed host name";
       return false;
     }
   }
   if (hasPort) {
-    const bool digits = !port.empty() && port.size() <= 5 &&
-                        std::all_of(port.begin(), port.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    const bool digits = !port.empty() && port.size() <= 5 && std::all_of(port.begin(), port.end(), [](char c) {
+      return std::isdigit(static_cast<unsigned char>(c));
+    });
     const int value = digits ? std::stoi(std::string(port)) : 0;
     if (value < 1 || value > 65535) {
       error = "malformed port";

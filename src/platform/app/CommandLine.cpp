@@ -16,42 +16,57 @@ const std::vector<FlagHelp>& flagHelp() {
       {"--scene NAME|INDEX", "start in this scene, by name or build index (default 0, the title)"},
       {"--headless", "no window and no sound; every frame advances a fixed 1/60 s"},
       {"--frames N", "stop after N frames (at most 60000000000)"},
-      {"--seconds S", "stop after S seconds (S x 60 frames, S at most 1000000000); a headless run without either "
-                      "plays a match to its result and anything else for 60 s"},
+      {"--seconds S",
+       "stop after S seconds (S x 60 frames, S at most 1000000000); a headless run without either "
+       "plays a match to its result and anything else for 60 s"},
       {"--seed N", "seed of the random numbers: the same seed repeats a headless run exactly (default 1)"},
       {"--data-dir DIR", "keep the settings store in DIR instead of the default folder (see Files)"},
-      {"--input-script FILE", "scripted input: lines '<seconds> down|up <name>' and '<seconds> axis <name> <value>', "
-                              "names as in docs/controls.md or key names ('w', 'space'); '#' comments"},
+      {"--input-script FILE",
+       "scripted input: lines '<seconds> down|up <name>' and '<seconds> axis <name> <value>', "
+       "names as in docs/controls.md or key names ('w', 'space'); '#' comments"},
       {"--events", "print one JSON object per line on stdout for each game event (docs/events.md)"},
       {"--windowed", "a window instead of full screen"},
       {"--screenshot PATH", "save a PNG of the last frame (also headless)"},
       {"--autoplay", "a bot plays person 1 (and person 2 in a two-person match) through the game's input names"},
-      {"--autoplay-style NAME", "with --autoplay: how the bot plays, by one of the game's style names (the manual page's BOT STYLES; a "
-                                "wrong name is answered with the list)"},
-      {"--record-input FILE", "with --autoplay: write the bot's presses as an input script that --input-script replays"},
-      {"--record-video OUT.mp4", "draw every frame of the run (also headless) into an MP4 video, 1280x720 at 60 "
-                                 "frames a second (H.264 where FFmpeg has it); progress on stderr"},
-      {"--replay FILE", "play a recorded match back (a path, or a name in the data folder's replays/), checking it "
-                        "second by second; with --headless --events its event log is the match's"},
-      {"--host [PORT]", "host an online match: wait for the other side on PORT (default 47110, UDP); in a window "
-                        "the ONLINE screen opens"},
-      {"--join ADDRESS[:PORT]", "join the online match hosted at ADDRESS (a name or an IPv4 address; port 47110 "
-                                "unless given)"},
-      {"--host-code", "host an online match as --host does and also by a match code from the lobby (the setting "
-                      "LobbyAddress): the code shows on the ONLINE screen and, with --events, in the event log"},
+      {"--autoplay-style NAME",
+       "with --autoplay: how the bot plays, by one of the game's style names (the manual page's BOT STYLES; a "
+       "wrong name is answered with the list)"},
+      {"--record-input FILE",
+       "with --autoplay: write the bot's presses as an input script that --input-script replays"},
+      {"--record-video OUT.mp4",
+       "draw every frame of the run (also headless) into an MP4 video, 1280x720 at 60 "
+       "frames a second (H.264 where FFmpeg has it); progress on stderr"},
+      {"--replay FILE",
+       "play a recorded match back (a path, or a name in the data folder's replays/), checking it "
+       "second by second; with --headless --events its event log is the match's"},
+      {"--host [PORT]",
+       "host an online match: wait for the other side on PORT (default 47110, UDP); in a window "
+       "the ONLINE screen opens"},
+      {"--join ADDRESS[:PORT]",
+       "join the online match hosted at ADDRESS (a name or an IPv4 address; port 47110 "
+       "unless given)"},
+      {"--host-code",
+       "host an online match as --host does and also by a match code from the lobby (the setting "
+       "LobbyAddress): the code shows on the ONLINE screen and, with --events, in the event log"},
       {"--join-code CODE", "join the online match of a match code (such as KQ7-4XM) through the lobby"},
-      {"--relay-only", "with --host-code or --join-code: the match goes through the relay even when a direct "
-                       "path exists"},
-      {"--wait SECONDS", "with --host or --host-code: give up after SECONDS (up to 86400) with no guest, with its "
-                         "own exit code and one line on stderr (without it a host waits for ever)"},
-      {"--lan-beacon", "with --headless: a host announces itself on its networks and a JOIN page lists the hosts "
-                       "it hears, as in a window (where the beacon is always on)"},
-      {"--realtime", "with --headless: run at the wall clock's pace (60 frames a second) instead of as fast as it goes"},
-      {"--get KEY", "print a setting and exit; several --get print one line each, in their order (exit 1, "
-                    "printing none, when one is not set)"},
-      {"--set KEY=VALUE", "store a setting and exit; several --set are stored together or not at all; known keys "
-                          "(below) are checked; other keys take a whole number as an integer and anything else as a "
-                          "string"},
+      {"--relay-only",
+       "with --host-code or --join-code: the match goes through the relay even when a direct "
+       "path exists"},
+      {"--wait SECONDS",
+       "with --host or --host-code: give up after SECONDS (up to 86400) with no guest, with its "
+       "own exit code and one line on stderr (without it a host waits for ever)"},
+      {"--lan-beacon",
+       "with --headless: a host announces itself on its networks and a JOIN page lists the hosts "
+       "it hears, as in a window (where the beacon is always on)"},
+      {"--realtime",
+       "with --headless: run at the wall clock's pace (60 frames a second) instead of as fast as it goes"},
+      {"--get KEY",
+       "print a setting and exit; several --get print one line each, in their order (exit 1, "
+       "printing none, when one is not set)"},
+      {"--set KEY=VALUE",
+       "store a setting and exit; several --set are stored together or not at all; known keys "
+       "(below) are checked; other keys take a whole number as an integer and anything else as a "
+       "string"},
       {"--list-settings", "print every setting the store holds, and the operator's keys with their values, and exit"},
       {"--version", "print the version and exit"},
       {"--help", "print this help and exit"},
@@ -158,7 +173,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--host") {
       std::uint16_t port = net::kDefaultPort;
       // The port is optional: a next word of digits is it.
-      if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1].find_first_not_of("0123456789") == std::string::npos) {
+      if (i + 1 < args.size() && !args[i + 1].empty() &&
+          args[i + 1].find_first_not_of("0123456789") == std::string::npos) {
         std::int64_t n = 0;
         if (!parseInt(args[i + 1], n) || n < 1 || n > 65535) {
           cl.error = "--host takes a port from 1 to 65535, not " + quoteValue(args[i + 1]);
@@ -259,8 +275,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (cl.error.empty() && framesGiven && secondsGiven) cl.error = "give either --frames or --seconds, not both";
-  if (cl.error.empty() && !o.recordInput.empty() && !o.autoplay) cl.error = "--record-input records the bot: give --autoplay too";
-  if (cl.error.empty() && !o.recordVideo.empty() && o.frames == 0) cl.error = "--record-video needs a run of at least one frame";
+  if (cl.error.empty() && !o.recordInput.empty() && !o.autoplay)
+    cl.error = "--record-input records the bot: give --autoplay too";
+  if (cl.error.empty() && !o.recordVideo.empty() && o.frames == 0)
+    cl.error = "--record-video needs a run of at least one frame";
   if (cl.error.empty() && !o.replay.empty() && (o.autoplay || !o.inputScript.empty())) {
     cl.error = "--replay plays the recorded input: give no --autoplay or --input-script with it";
   }
@@ -278,7 +296,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
     cl.error = "--relay-only is for a match by code: give --host-code or --join-code too";
   }
   if (cl.error.empty() && o.realtime && !o.headless) cl.error = "--realtime paces a headless run: give --headless too";
-  if (cl.error.empty() && !o.autoplayStyle.empty() && !o.autoplay) cl.error = "--autoplay-style styles the bot: give --autoplay too";
+  if (cl.error.empty() && !o.autoplayStyle.empty() && !o.autoplay)
+    cl.error = "--autoplay-style styles the bot: give --autoplay too";
   return cl;
 }
 

@@ -63,15 +63,16 @@ std::string installedDocs(std::string text) {
   constexpr std::string_view kDocs = "docs/";
   for (std::size_t at = text.find(kDocs); at != std::string::npos; at = text.find(kDocs, at)) {
     const std::size_t end = text.find(".md", at);
-    const bool name = end != std::string::npos &&
-                      std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at + kDocs.size()),
-                                  text.begin() + static_cast<std::ptrdiff_t>(end),
-                                  [](char c) { return (c >= 'a' && c <= 'z') || c == '-' || c == '_'; });
+    const bool name =
+        end != std::string::npos && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at + kDocs.size()),
+                                                text.begin() + static_cast<std::ptrdiff_t>(end),
+                                                [](char c) { return (c >= 'a' && c <= 'z') || c == '-' || c == '_'; });
     if (!name || end == at + kDocs.size()) {
       at += kDocs.size();
       continue;
     }
-    const std::string doc = std::string(PA_DOC_DIR) + "/" + text.substr(at + kDocs.size(), end - at - kDocs.size()) + ".md.gz";
+    const std::string doc =
+        std::string(PA_DOC_DIR) + "/" + text.substr(at + kDocs.size(), end - at - kDocs.size()) + ".md.gz";
     text.replace(at, end + 3 - at, doc);
     at += doc.size();
   }
@@ -81,25 +82,34 @@ std::string installedDocs(std::string text) {
 // The environment the engine reads, directly or through SDL and the GL driver.
 std::vector<HelpEntry> environment() {
   return {
-      {"XDG_DATA_HOME", "the folder of the settings store and the replays (pitch-arcade/ in it); taken only when "
-                        "it is an absolute path (a relative value is ignored); unset, ~/.local/share"},
-      {"XDG_CONFIG_HOME", "the folder of the bindings file (pitch-arcade/bindings.txt in it); absolute paths only, "
-                          "as above; unset, ~/.config"},
-      {"HOME", "the home folder the two above default under; with no absolute HOME and no absolute XDG value "
-               "nothing is saved (one line says so), never into the working directory; --data-dir DIR still works"},
-      {"DISPLAY, WAYLAND_DISPLAY", "the display; with neither (and no SDL_VIDEODRIVER), a run without --headless "
-                                   "exits with code 2"},
-      {"SDL_VIDEODRIVER", "SDL's video driver (x11, wayland, ...); offscreen or dummy asked for by name draws "
-                          "without a display"},
+      {"XDG_DATA_HOME",
+       "the folder of the settings store and the replays (pitch-arcade/ in it); taken only when "
+       "it is an absolute path (a relative value is ignored); unset, ~/.local/share"},
+      {"XDG_CONFIG_HOME",
+       "the folder of the bindings file (pitch-arcade/bindings.txt in it); absolute paths only, "
+       "as above; unset, ~/.config"},
+      {"HOME",
+       "the home folder the two above default under; with no absolute HOME and no absolute XDG value "
+       "nothing is saved (one line says so), never into the working directory; --data-dir DIR still works"},
+      {"DISPLAY, WAYLAND_DISPLAY",
+       "the display; with neither (and no SDL_VIDEODRIVER), a run without --headless "
+       "exits with code 2"},
+      {"SDL_VIDEODRIVER",
+       "SDL's video driver (x11, wayland, ...); offscreen or dummy asked for by name draws "
+       "without a display"},
       {"SDL_AUDIODRIVER", "SDL's sound driver (pipewire, pulseaudio, alsa, ...); dummy plays silence"},
-      {"SDL_GAMECONTROLLERCONFIG", "extra gamepad mappings, one a line in SDL's mapping format (GUID,name,a:b0,...): "
-                                   "a pad SDL does not know plays as a standard gamepad"},
-      {"SDL_GAMECONTROLLERCONFIG_FILE", "a file of such mappings, read as the game starts (SDL takes only the lines "
-                                        "that name their platform: platform:Linux,)"},
-      {"SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS", "the window's class and app id; pitch-arcade (the desktop "
-                                                             "entry's id) unless set"},
-      {"LP_NUM_THREADS", "the threads Mesa's software rasteriser (llvmpipe) draws with; the game asks for 4 unless "
-                         "set"},
+      {"SDL_GAMECONTROLLERCONFIG",
+       "extra gamepad mappings, one a line in SDL's mapping format (GUID,name,a:b0,...): "
+       "a pad SDL does not know plays as a standard gamepad"},
+      {"SDL_GAMECONTROLLERCONFIG_FILE",
+       "a file of such mappings, read as the game starts (SDL takes only the lines "
+       "that name their platform: platform:Linux,)"},
+      {"SDL_VIDEO_X11_WMCLASS, SDL_VIDEO_WAYLAND_WMCLASS",
+       "the window's class and app id; pitch-arcade (the desktop "
+       "entry's id) unless set"},
+      {"LP_NUM_THREADS",
+       "the threads Mesa's software rasteriser (llvmpipe) draws with; the game asks for 4 unless "
+       "set"},
       {"PA_FONT", "a TrueType font file to draw the texts with instead of DejaVu Sans"},
   };
 }
@@ -142,7 +152,8 @@ HelpPage helpPage(const std::string& program, const SceneManager& scenes, const 
   const bool here = places == HelpPlaces::ThisMachine;
   const std::string bindings = here ? bindingsFilePath() : std::string();
   const std::string file = std::string("/") + SettingsStore::kFileName;
-  const std::string general = "$XDG_DATA_HOME/pitch-arcade" + file + " (usually ~/.local/share/pitch-arcade" + file + ")";
+  const std::string general =
+      "$XDG_DATA_HOME/pitch-arcade" + file + " (usually ~/.local/share/pitch-arcade" + file + ")";
   std::string store = here ? SettingsStore::defaultDirectory() : general;
   if (here) store = store.empty() ? "none here (" + noUserFolderReason("XDG_DATA_HOME") + ")" : store + file;
   const std::string assets = here ? assetDirectory() : std::string("the game's own folder/") + PA_INSTALLED_ASSETS;
@@ -167,8 +178,9 @@ HelpPage helpPage(const std::string& program, const SceneManager& scenes, const 
        {"1",
         "a setting, screenshot, video or input record was not saved, --get found no setting, or a replay stopped "
         "before its end"},
-       {"2", "a bad command line, a replay that cannot be played, or no display for a run without --headless (one "
-             "line on stderr says why)"},
+       {"2",
+        "a bad command line, a replay that cannot be played, or no display for a run without --headless (one "
+        "line on stderr says why)"},
        {"3", "a replay played to its end without the state hashes that show it played as recorded"},
        {"10", "an online match (--host, --join, headless) lost its connection"},
        {"11", "an online match went out of step (both replays are kept)"},

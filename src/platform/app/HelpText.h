@@ -18,9 +18,9 @@ struct HelpEntry {
 };
 
 struct HelpSection {
-  std::string title;           // as --help prints it, before its entries
-  std::string manualHeading;   // the manual's section heading
-  bool titleInManual = false;  // the title says more than the heading: the manual prints it too
+  std::string title;               // as --help prints it, before its entries
+  std::string manualHeading;       // the manual's section heading
+  bool titleInManual = false;      // the title says more than the heading: the manual prints it too
   std::vector<HelpEntry> entries;  // an empty head: a paragraph
   bool manualOnly = false;         // --help leaves it out
 };
@@ -29,7 +29,7 @@ struct HelpPage {
   std::string program;
   std::string about;
   std::vector<std::string> description;  // the manual's DESCRIPTION, a paragraph each
-  std::vector<std::string> usage;  // one line each, after the program's name
+  std::vector<std::string> usage;        // one line each, after the program's name
   std::vector<HelpSection> sections;
 };
 

@@ -119,7 +119,8 @@ class SdlWindow : public WindowSystem {
       engine_.log().debug(std::string("no vsync: ") + SDL_GetError());
       if (!offscreen_) {
         SDL_DisplayMode mode;
-        const int hz = SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 ? mode.refresh_rate : 0;
+        const int hz =
+            SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 ? mode.refresh_rate : 0;
         framePeriod_ = 1.0 / (hz > 0 ? hz : kFallbackHz);
       }
     }
@@ -132,7 +133,9 @@ class SdlWindow : public WindowSystem {
     if (!offscreen_) {
       std::vector<std::string> errors;
       // Key names are SDL's: only SDL, once video is up, can tell a typo from a key.
-      auto knownKey = [](std::string_view name) { return SDL_GetKeyFromName(std::string(name).c_str()) != SDLK_UNKNOWN; };
+      auto knownKey = [](std::string_view name) {
+        return SDL_GetKeyFromName(std::string(name).c_str()) != SDLK_UNKNOWN;
+      };
       LiveBindings& live = LiveBindings::of(engine_);
       live.setPadsSwapped(engine_.settings().getString(kPadSidesKey, "normal") == "swapped");
       const std::string path = bindingsFilePath();
@@ -311,7 +314,8 @@ class SdlWindow : public WindowSystem {
       // The window itself takes the mode's size at the screen's corner first: on an X server
       // with no window manager nobody else resizes it, and a window of another size would
       // show a cut-off picture.
-      if (SDL_Rect bounds; SDL_GetDisplayBounds(display, &bounds) == 0) SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      if (SDL_Rect bounds; SDL_GetDisplayBounds(display, &bounds) == 0)
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
       SDL_SetWindowSize(window_, w, h);
       SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN);
     } else {
@@ -330,7 +334,8 @@ class SdlWindow : public WindowSystem {
       return;
     }
     Borders b;
-    if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0) b = guessBorders(w, h, pixelRect(usable));
+    if (SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) != 0)
+      b = guessBorders(w, h, pixelRect(usable));
     const PixelRect r = fitInside(w, h, pixelRect(usable), b);
     SDL_SetWindowSize(window_, r.w, r.h);
     SDL_SetWindowPosition(window_, r.x, r.y);
@@ -403,11 +408,11 @@ class SdlWindow : public WindowSystem {
   float pointScale_ = 1.0f;
   bool limitFramesInFlight_ = false;
   int ticksSincePicture_ = 1 << 20;  // ticks begun since the last picture drawn
-  bool redraw_ = true;             // draw the next frame even if its picture is the same
-  bool redrawEveryFrame_ = false;  // benchmarks time every frame
-  bool swapDue_ = false;           // this tick drew a picture to show
-  GLsync lastFrame_ = nullptr;  // fence after the frame handed over last
-  double framePeriod_ = 0.0;  // seconds; 0: vsync (or offscreen) paces the frames
+  bool redraw_ = true;               // draw the next frame even if its picture is the same
+  bool redrawEveryFrame_ = false;    // benchmarks time every frame
+  bool swapDue_ = false;             // this tick drew a picture to show
+  GLsync lastFrame_ = nullptr;       // fence after the frame handed over last
+  double framePeriod_ = 0.0;         // seconds; 0: vsync (or offscreen) paces the frames
   Uint64 lastPresent_ = 0;
   std::uint64_t bindingsGeneration_ = 0;
 };

@@ -10,7 +10,9 @@
 
 namespace pa {
 
-float clampVolume(float volume) { return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f; }
+float clampVolume(float volume) {
+  return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+}
 
 AudioBackend& audioBackend(Engine& engine) {
   if (AudioBackend* b = engine.services().get<AudioBackend>()) return *b;

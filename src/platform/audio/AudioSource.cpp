@@ -43,7 +43,9 @@ void AudioSource::stop() {
   oneShots_.clear();
 }
 
-bool AudioSource::isPlaying() const { return voice_ != 0 && audioBackend(engine()).isPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+  return voice_ != 0 && audioBackend(engine()).isPlaying(voice_);
+}
 
 // Each time the source goes live, as a source that starts disabled must not sound until it is
 // enabled.
@@ -51,7 +53,9 @@ void AudioSource::onEnable() {
   if (playOnAwake && clip) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+  stop();
+}
 
 // A source that never went live (disabled, yet played by hand) gets no onDisable.
 void AudioSource::onDestroy() {

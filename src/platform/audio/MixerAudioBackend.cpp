@@ -28,7 +28,9 @@ VoiceId makeVoice(int channel, std::uint32_t generation) {
   return (static_cast<VoiceId>(generation) << 8) | static_cast<VoiceId>(channel);
 }
 
-int mixVolume(float v) { return static_cast<int>(clampVolume(v) * MIX_MAX_VOLUME + 0.5f); }
+int mixVolume(float v) {
+  return static_cast<int>(clampVolume(v) * MIX_MAX_VOLUME + 0.5f);
+}
 
 // Whether the kernel knows a sound card. Without one, SDL's ALSA driver still "opens" and
 // alsa-lib then prints a screenful of configuration errors before failing.
@@ -83,7 +85,9 @@ void* MixerAudioBackend::chunk(const AudioClip& clip) {
   return c;
 }
 
-void MixerAudioBackend::prepare(const AudioClip& clip) { chunk(clip); }
+void MixerAudioBackend::prepare(const AudioClip& clip) {
+  chunk(clip);
+}
 
 int MixerAudioBackend::freeChannel() {
   for (int c = 0; c < allocated_; ++c) {

@@ -11,19 +11,41 @@ Component::~Component() {
   if (owner_) owner_->scene().routines().stopAll(this);
 }
 
-void Component::update() { idle_ |= Scene::kUpdatePhase; }
-void Component::lateUpdate() { idle_ |= Scene::kLateUpdatePhase; }
-void Component::fixedUpdate() { idle_ |= Scene::kFixedUpdatePhase; }
-void Component::onGUI() { idle_ |= Scene::kGuiPhase; }
+void Component::update() {
+  idle_ |= Scene::kUpdatePhase;
+}
+void Component::lateUpdate() {
+  idle_ |= Scene::kLateUpdatePhase;
+}
+void Component::fixedUpdate() {
+  idle_ |= Scene::kFixedUpdatePhase;
+}
+void Component::onGUI() {
+  idle_ |= Scene::kGuiPhase;
+}
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
-Engine& Component::engine() const { return owner_->scene().engine(); }
-const Time& Component::time() const { return engine().time(); }
-Random& Component::random() const { return engine().random(); }
-Input& Component::input() const { return engine().input(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
+Scene& Component::scene() const {
+  return owner_->scene();
+}
+Engine& Component::engine() const {
+  return owner_->scene().engine();
+}
+const Time& Component::time() const {
+  return engine().time();
+}
+Random& Component::random() const {
+  return engine().random();
+}
+Input& Component::input() const {
+  return engine().input();
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -44,8 +66,12 @@ void Component::startRoutine(std::string name, Routine routine) {
   scene().routines().start(this, std::move(name), std::move(routine), time());
 }
 
-void Component::stopRoutine(std::string_view name) { scene().routines().stop(this, name); }
-void Component::stopAllRoutines() { scene().routines().stopAll(this); }
+void Component::stopRoutine(std::string_view name) {
+  scene().routines().stop(this, name);
+}
+void Component::stopAllRoutines() {
+  scene().routines().stopAll(this);
+}
 bool Component::isRoutineRunning(std::string_view name) const {
   return owner_->scene().routines().isRunning(this, name);
 }
@@ -76,6 +102,8 @@ bool Component::invoke(std::string_view name) {
   return false;
 }
 
-void Component::debugLog(std::string_view message) const { engine().log().debug(message); }
+void Component::debugLog(std::string_view message) const {
+  engine().log().debug(message);
+}
 
 }  // namespace pa

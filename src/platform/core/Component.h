@@ -95,7 +95,7 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // onEnable has run and onDisable has not
   bool pictureOnly_ = false;
-  std::uint8_t idle_ = 0;  // per-frame hooks found to be the empty default (Scene::Phase bits)
+  std::uint8_t idle_ = 0;    // per-frame hooks found to be the empty default (Scene::Phase bits)
   std::uint8_t parked_ = 0;  // phase lists it left while not live or not drawn (Scene::Phase bits)
   std::uint64_t seq_ = 0;    // creation order within the scene
   std::vector<std::pair<std::string, std::function<void()>>> receivers_;

@@ -10,10 +10,18 @@ std::string EventLog::quote(std::string_view s) {
   std::string out = "\"";
   for (char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char buf[8];
@@ -75,11 +83,16 @@ std::string EventLog::line(std::string_view event, std::initializer_list<JsonFie
     std::visit(
         [&](const auto& v) {
           using V = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<V, std::int64_t>) line += std::to_string(v);
-          else if constexpr (std::is_same_v<V, double>) line += number(v);
-          else if constexpr (std::is_same_v<V, bool>) line += v ? "true" : "false";
-          else if constexpr (std::is_same_v<V, std::nullptr_t>) line += "null";
-          else line += quote(v);
+          if constexpr (std::is_same_v<V, std::int64_t>)
+            line += std::to_string(v);
+          else if constexpr (std::is_same_v<V, double>)
+            line += number(v);
+          else if constexpr (std::is_same_v<V, bool>)
+            line += v ? "true" : "false";
+          else if constexpr (std::is_same_v<V, std::nullptr_t>)
+            line += "null";
+          else
+            line += quote(v);
         },
         f.value);
   }

@@ -5,8 +5,7 @@
 
 namespace pa {
 
-GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(&scene), name_(std::move(name)), transform_(this) {}
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(this) {}
 
 GameObject::~GameObject() {
   // Components go first, while the transform and the scene they may reach are still whole.

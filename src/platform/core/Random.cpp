@@ -9,7 +9,9 @@ std::uint64_t splitmix(std::uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
   return z ^ (z >> 31);
 }
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::setSeed(std::uint64_t seed) {
@@ -35,7 +37,9 @@ float Random::value() {
   return static_cast<float>(bits) / static_cast<float>((1u << 24) - 1u);
 }
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::range(float a, float b) {
+  return a + (b - a) * value();
+}
 
 int Random::range(int a, int b) {
   if (b <= a) return a;

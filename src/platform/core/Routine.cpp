@@ -9,7 +9,7 @@ namespace pa {
 namespace {
 // Absorbs the rounding of many small frame steps so a 4 s wait at 60 fps ends on frame 240.
 constexpr double kWaitEpsilon = 1e-6;
-}
+}  // namespace
 
 Steps& Steps::then(std::function<void()> action) {
   steps_->push_back({Kind::Do, 0.0f, std::move(action), {}});

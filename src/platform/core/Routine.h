@@ -82,11 +82,17 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Waits `seconds` of scaled game time.
-inline detail::WaitAwaiter wait(float seconds) { return {Routine::WaitKind::Seconds, seconds, {}}; }
+inline detail::WaitAwaiter wait(float seconds) {
+  return {Routine::WaitKind::Seconds, seconds, {}};
+}
 // Waits `seconds` of real time, also while the game is paused.
-inline detail::WaitAwaiter waitRealtime(float seconds) { return {Routine::WaitKind::Realtime, seconds, {}}; }
+inline detail::WaitAwaiter waitRealtime(float seconds) {
+  return {Routine::WaitKind::Realtime, seconds, {}};
+}
 // Resumes in the next frame.
-inline detail::WaitAwaiter nextFrame() { return {Routine::WaitKind::Frame, 0.0, {}}; }
+inline detail::WaitAwaiter nextFrame() {
+  return {Routine::WaitKind::Frame, 0.0, {}};
+}
 // Resumes in the first frame where `condition` holds.
 inline detail::WaitAwaiter waitUntil(std::function<bool()> condition) {
   return {Routine::WaitKind::Until, 0.0, std::move(condition)};

@@ -16,7 +16,9 @@ Scene::~Scene() {
   systems_.clear();
 }
 
-double Scene::timeSinceLoad() const { return engine_->time().frameTime() - loadTime_; }
+double Scene::timeSinceLoad() const {
+  return engine_->time().frameTime() - loadTime_;
+}
 
 void Scene::setIdentity(std::string name, int buildIndex, double loadTime) {
   name_ = std::move(name);

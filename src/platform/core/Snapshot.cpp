@@ -242,7 +242,8 @@ void Snapshot::restore(Engine& engine) const {
     for (const auto& c : so->live->components_) live.push_back(c.get());
   }
   std::sort(live.begin(), live.end());
-  scene.routines().restore(d.routines, [&](const Component* c) { return std::binary_search(live.begin(), live.end(), c); });
+  scene.routines().restore(d.routines,
+                           [&](const Component* c) { return std::binary_search(live.begin(), live.end(), c); });
   if (d.hasTweens) scene.system<TweenSystem>().setTweens(d.tweens);
   if (d.physics) {
     if (auto* world = scene.findSystem<PhysicsWorld>()) world->putBack(*d.physics);

@@ -19,8 +19,12 @@ std::string userFolder(const char* variable, const char* underHome) {
 
 }  // namespace
 
-std::string userConfigHome() { return userFolder("XDG_CONFIG_HOME", "/.config"); }
-std::string userDataHome() { return userFolder("XDG_DATA_HOME", "/.local/share"); }
+std::string userConfigHome() {
+  return userFolder("XDG_CONFIG_HOME", "/.config");
+}
+std::string userDataHome() {
+  return userFolder("XDG_DATA_HOME", "/.local/share");
+}
 
 std::string noUserFolderReason(const std::string& xdgVariable) {
   return "neither HOME nor " + xdgVariable + " is an absolute path";

@@ -32,14 +32,41 @@ std::string lower(std::string s) {
 }
 
 // SDL's game-controller names plus the stick and trigger directions DeviceInput presses.
-constexpr std::string_view kPadControls[] = {
-    "a",         "b",          "x",           "y",           "back",          "guide",        "start",
-    "leftstick", "rightstick", "leftshoulder", "rightshoulder", "dpup",       "dpdown",       "dpleft",
-    "dpright",   "misc1",      "paddle1",     "paddle2",     "paddle3",       "paddle4",      "touchpad",
-    "leftx-",    "leftx+",     "lefty-",      "lefty+",      "rightx-",       "rightx+",      "righty-",
-    "righty+",   "lefttrigger", "righttrigger"};
+constexpr std::string_view kPadControls[] = {"a",
+                                             "b",
+                                             "x",
+                                             "y",
+                                             "back",
+                                             "guide",
+                                             "start",
+                                             "leftstick",
+                                             "rightstick",
+                                             "leftshoulder",
+                                             "rightshoulder",
+                                             "dpup",
+                                             "dpdown",
+                                             "dpleft",
+                                             "dpright",
+                                             "misc1",
+                                             "paddle1",
+                                             "paddle2",
+                                             "paddle3",
+                                             "paddle4",
+                                             "touchpad",
+                                             "leftx-",
+                                             "leftx+",
+                                             "lefty-",
+                                             "lefty+",
+                                             "rightx-",
+                                             "rightx+",
+                                             "righty-",
+                                             "righty+",
+                                             "lefttrigger",
+                                             "righttrigger"};
 
-bool isPadControl(std::string_view c) { return std::find(std::begin(kPadControls), std::end(kPadControls), c) != std::end(kPadControls); }
+bool isPadControl(std::string_view c) {
+  return std::find(std::begin(kPadControls), std::end(kPadControls), c) != std::end(kPadControls);
+}
 
 const std::vector<std::string>* lookup(const Bindings::Map& m, std::string_view k) {
   auto it = m.find(k);
@@ -64,11 +91,14 @@ bool isGameButtonName(std::string_view t) {
   constexpr std::string_view prefix = "joystick button ";
   if (t.substr(0, prefix.size()) != prefix) return false;
   const std::string_view n = t.substr(prefix.size());
-  if (n.empty() || n.size() > 2 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  if (n.empty() || n.size() > 2 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
   return std::stoi(std::string(n)) <= kLastGameButton;
 }
 
-const std::vector<std::string>* Bindings::keyTargets(std::string_view key) const { return lookup(keys, key); }
+const std::vector<std::string>* Bindings::keyTargets(std::string_view key) const {
+  return lookup(keys, key);
+}
 
 const std::vector<std::string>* Bindings::padTargets(int side, std::string_view control) const {
   return side == 0 || side == 1 ? lookup(pads[side], control) : nullptr;
@@ -82,14 +112,22 @@ void applyBindings(std::string_view text, Bindings& b, std::vector<std::string>&
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
     line = trim(line);
     if (line.empty()) continue;
-    auto fail = [&](const std::string& why) { errors.push_back("bindings line " + std::to_string(number) + ": " + why); };
+    auto fail = [&](const std::string& why) {
+      errors.push_back("bindings line " + std::to_string(number) + ": " + why);
+    };
     const std::size_t space = line.find_first_of(" \t");
     const std::string device = lower(line.substr(0, space));
-    Bindings::Map* map = device == "key" ? &b.keys : device == "pad1" ? &b.pads[0] : device == "pad2" ? &b.pads[1] : nullptr;
+    Bindings::Map* map = device == "key"    ? &b.keys
+                         : device == "pad1" ? &b.pads[0]
+                         : device == "pad2" ? &b.pads[1]
+                                            : nullptr;
     const std::string rest = space == std::string::npos ? std::string() : trim(line.substr(space));
     if (device == "clear") {
       const std::string what = lower(rest);
-      Bindings::Map* target = what == "key" ? &b.keys : what == "pad1" ? &b.pads[0] : what == "pad2" ? &b.pads[1] : nullptr;
+      Bindings::Map* target = what == "key"    ? &b.keys
+                              : what == "pad1" ? &b.pads[0]
+                              : what == "pad2" ? &b.pads[1]
+                                               : nullptr;
       if (!target) {
         fail("clear takes key, pad1 or pad2");
         continue;
@@ -126,13 +164,15 @@ void applyBindings(std::string_view text, Bindings& b, std::vector<std::string>&
       if (t.empty()) continue;
       // A key's own name is one the game reads too ("space" saves a screenshot); the axes are
       // fed by sticks and the coin only, a button of that name would be read by nobody.
-      const bool keyName = t.rfind("joystick", 0) != 0 && t != "horizontal" && t != "vertical" && (!knownKey || knownKey(t));
+      const bool keyName =
+          t.rfind("joystick", 0) != 0 && t != "horizontal" && t != "vertical" && (!knownKey || knownKey(t));
       const bool ok = t == kCoinTarget || isGameButtonName(t) || keyName;
       if (!ok && bad.empty()) bad = t;
       targets.push_back(std::move(t));
     }
     if (!bad.empty()) {
-      fail(quoteValue(bad) + " is not an input name: use joystick button 0.." + std::to_string(kLastGameButton) + ", coin or a key name");
+      fail(quoteValue(bad) + " is not an input name: use joystick button 0.." + std::to_string(kLastGameButton) +
+           ", coin or a key name");
       continue;
     }
     (*map)[control] = std::move(targets);

@@ -9,7 +9,8 @@ namespace {
 
 std::string lower(std::string_view s) {
   std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -30,7 +31,8 @@ void DeviceInput::hold(std::uint32_t source, const std::string& name, bool down)
   }
 }
 
-void DeviceInput::physical(std::uint32_t source, const std::string& control, const std::vector<std::string>* targets, bool down) {
+void DeviceInput::physical(std::uint32_t source, const std::string& control, const std::vector<std::string>* targets,
+                           bool down) {
   const auto key = std::make_pair(source, control);
   auto it = held_.find(key);
   if (down) {
@@ -93,8 +95,14 @@ void DeviceInput::release(std::uint32_t source) {
   input_.clearSource(source);
 }
 
-void DeviceInput::releaseKeyboard() { release(keySource_); }
-void DeviceInput::releasePad(int device) { release(padSource(device)); }
-void DeviceInput::releaseJoystick(int device) { release(joystickSource(device)); }
+void DeviceInput::releaseKeyboard() {
+  release(keySource_);
+}
+void DeviceInput::releasePad(int device) {
+  release(padSource(device));
+}
+void DeviceInput::releaseJoystick(int device) {
+  release(joystickSource(device));
+}
 
 }  // namespace pa

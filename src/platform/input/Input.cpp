@@ -96,9 +96,13 @@ Input::Key Input::key(std::string_view name) {
   return Key(&it->second);  // map entries stay where they are; none is ever erased
 }
 
-bool Input::getKey(Key key) const { return !blocked_ && key.button_ && key.button_->holders != 0; }
+bool Input::getKey(Key key) const {
+  return !blocked_ && key.button_ && key.button_->holders != 0;
+}
 
-bool Input::getKeyUp(Key key) const { return !blocked_ && key.button_ && key.button_->up; }
+bool Input::getKeyUp(Key key) const {
+  return !blocked_ && key.button_ && key.button_->up;
+}
 
 bool Input::getKey(std::string_view name) const {
   if (blocked_) return false;
@@ -171,7 +175,9 @@ void Input::update(float dt) {
   }
 }
 
-bool Input::watcherKeyDown(std::string_view name) const { return watchDown_.find(name) != watchDown_.end(); }
+bool Input::watcherKeyDown(std::string_view name) const {
+  return watchDown_.find(name) != watchDown_.end();
+}
 
 bool Input::heldAside(std::string_view name) const {
   auto it = aside_.find(name);

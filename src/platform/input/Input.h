@@ -31,7 +31,11 @@ class Input {
 
   // Feeding. A name is held while any source holds it; each source has its own bit.
   enum Source : std::uint32_t {
-    Script = 1u << 0, Keyboard = 1u << 1, Joystick = 1u << 2, Touch = 1u << 3, Bot = 1u << 4,
+    Script = 1u << 0,
+    Keyboard = 1u << 1,
+    Joystick = 1u << 2,
+    Touch = 1u << 3,
+    Bot = 1u << 4,
     ScriptKeys = 1u << 5,  // the keys a script presses, apart from the names it sets directly
     Replay = 1u << 6,      // a replay being played back
     Net = 1u << 7          // an online match: both sides' presses as both machines agreed them
@@ -87,7 +91,9 @@ class Input {
   // getKeyDownWhileBlocked. Feeding and edges go on, so nothing is stuck when it lets go.
   // Each owner holds its own bit: a card over a question leaves the question blocked.
   enum Owner : std::uint32_t { Card = 1u << 0, Question = 1u << 1 };
-  void setBlocked(bool blocked, std::uint32_t owner = Card) { blocked_ = blocked ? blocked_ | owner : blocked_ & ~owner; }
+  void setBlocked(bool blocked, std::uint32_t owner = Card) {
+    blocked_ = blocked ? blocked_ | owner : blocked_ & ~owner;
+  }
   bool blocked() const { return blocked_ != 0; }
   // Blocked by an owner other than those in `owners`.
   bool blockedByOther(std::uint32_t owners) const { return (blocked_ & ~owners) != 0; }
@@ -133,7 +139,7 @@ class Input {
   std::unordered_map<std::string, Button, NameHash, std::equal_to<>> buttons_;
   std::unordered_map<std::string, Axis, NameHash, std::equal_to<>> axes_;
   bool touchSeen_ = false;
-  std::uint32_t blocked_ = 0;  // the owners' bits
+  std::uint32_t blocked_ = 0;                    // the owners' bits
   std::set<std::string, std::less<>> consumed_;  // presses taken this frame
   std::uint32_t allowed_ = ~0u;
   std::set<std::string, std::less<>> watchPressed_;

@@ -71,8 +71,8 @@ std::optional<std::vector<InputScriptEvent>> parseInputScript(const std::string&
         ev.name = name;
         ev.key = true;
       } else {
-        return fail(quoteValue(name) + " is not an input name: use joystick button 0.." + std::to_string(kLastGameButton) +
-                    " or a key name (docs/controls.md)");
+        return fail(quoteValue(name) + " is not an input name: use joystick button 0.." +
+                    std::to_string(kLastGameButton) + " or a key name (docs/controls.md)");
       }
     } else if (verb == "axis") {
       const auto sp = rest.find_last_of(" \t");
@@ -125,7 +125,9 @@ void ScriptedInput::beginFrame(float) {
         }
         break;
       }
-      case InputScriptEvent::Kind::Axis: input.setAxis(e.name, e.value, Input::Script); break;
+      case InputScriptEvent::Kind::Axis:
+        input.setAxis(e.name, e.value, Input::Script);
+        break;
     }
   }
 }

@@ -67,7 +67,8 @@ bool SdlDevices::handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP: {
       auto it = padSlots_.find(e.cbutton.which);
       if (it == padSlots_.end()) return true;
-      const char* control = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
+      const char* control =
+          SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
       if (!control) return true;
       padControl(it->second, control, e.type == SDL_CONTROLLERBUTTONDOWN);
       return true;
@@ -96,7 +97,8 @@ bool SdlDevices::handle(const SDL_Event& e) {
         log_.debug(std::string("joystick connected: ") + (name ? name : "unnamed"));
       } else {
         padSlots_[id] = freeSlot(padSlots_);
-        log_.debug("joystick " + std::to_string(padSlots_[id] + 1) + " connected as a pad: " + (name ? name : "unnamed"));
+        log_.debug("joystick " + std::to_string(padSlots_[id] + 1) +
+                   " connected as a pad: " + (name ? name : "unnamed"));
       }
       return true;
     }
@@ -121,7 +123,7 @@ bool SdlDevices::handle(const SDL_Event& e) {
       if (auto it = joystickSlots_.find(e.jbutton.which); it != joystickSlots_.end()) {
         devices_.joystickButton(it->second, e.jbutton.button, down);
       } else if (auto pad = padSlots_.find(e.jbutton.which); pad != padSlots_.end() && joysticks_.count(pad->first) &&
-                                                               e.jbutton.button < std::size(kJoystickButtons)) {
+                                                             e.jbutton.button < std::size(kJoystickButtons)) {
         padControl(pad->second, kJoystickButtons[e.jbutton.button], down);
       }
       return true;
@@ -131,7 +133,8 @@ bool SdlDevices::handle(const SDL_Event& e) {
         devices_.joystickAxis(it->second, e.jaxis.axis, axisValue(e.jaxis.value));
       } else if (auto pad = padSlots_.find(e.jaxis.which);
                  pad != padSlots_.end() && joysticks_.count(pad->first) && e.jaxis.axis < 2) {
-        devices_.padAxis(pad->second, sideOf(pad->second), e.jaxis.axis == 0 ? "leftx" : "lefty", axisValue(e.jaxis.value));
+        devices_.padAxis(pad->second, sideOf(pad->second), e.jaxis.axis == 0 ? "leftx" : "lefty",
+                         axisValue(e.jaxis.value));
       }
       return true;
     }

@@ -166,8 +166,9 @@ void LanBeacon::poll(double now) {
       hosts_.push_back({text, *said, now});
     }
   }
-  hosts_.erase(std::remove_if(hosts_.begin(), hosts_.end(), [now](const Host& h) { return now - h.heard > kForgetAfter; }),
-               hosts_.end());
+  hosts_.erase(
+      std::remove_if(hosts_.begin(), hosts_.end(), [now](const Host& h) { return now - h.heard > kForgetAfter; }),
+      hosts_.end());
   std::sort(hosts_.begin(), hosts_.end(), [](const Host& a, const Host& b) {
     return a.address != b.address ? a.address < b.address : a.said.port < b.said.port;
   });

@@ -21,7 +21,7 @@ class LanBeacon {
   static constexpr std::size_t kMaxFields = 8;
   static constexpr std::size_t kMaxValue = 32;
   static constexpr std::size_t kMaxHosts = 8;
-  static constexpr double kEvery = 1.0;     // seconds between a host's announcements
+  static constexpr double kEvery = 1.0;        // seconds between a host's announcements
   static constexpr double kForgetAfter = 3.5;  // a host not heard of for this long is gone
 
   struct Announcement {

@@ -3,7 +3,7 @@
 namespace pa::net::lobby {
 
 namespace {
-constexpr std::array<const char*, 8> kReasonWords = {"unknown", "full",    "version", "limit",
+constexpr std::array<const char*, 8> kReasonWords = {"unknown",   "full",    "version", "limit",
                                                      "malformed", "expired", "timeout", "other"};
 
 bool visible(char c) {

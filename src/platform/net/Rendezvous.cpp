@@ -341,8 +341,8 @@ struct Rendezvous::Worker {
     const bool relayed = local->type == NICE_CANDIDATE_TYPE_RELAYED || remote->type == NICE_CANDIDATE_TYPE_RELAYED;
     w->path = relayed ? Path::Relayed : Path::Direct;
     std::lock_guard<std::mutex> lock(w->mutex);
-    w->pathDetail = addressText(local->addr) + " (" + kindName(local->type) + ") -> " +
-                           addressText(remote->addr) + " (" + kindName(remote->type) + ")";
+    w->pathDetail = addressText(local->addr) + " (" + kindName(local->type) + ") -> " + addressText(remote->addr) +
+                    " (" + kindName(remote->type) + ")";
     w->selected = true;
   }
   // From the other machine: to the game's transport.

@@ -25,8 +25,7 @@ namespace pa {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+constexpr const char* kSchema = "CREATE TABLE IF NOT EXISTS settings (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
 constexpr const char* kUpsert =
     "INSERT INTO settings (key, value) VALUES (?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 // The key the open writes, and rolls back, to learn whether writes reach the table.
@@ -54,7 +53,8 @@ std::string stamp() {
 
 std::unique_ptr<SettingsStore> SettingsStore::inMemory() {
   std::unique_ptr<SettingsStore> s(new SettingsStore());
-  if (sqlite3_open(":memory:", &s->db_) != SQLITE_OK || sqlite3_exec(s->db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if (sqlite3_open(":memory:", &s->db_) != SQLITE_OK ||
+      sqlite3_exec(s->db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
     s->closeDb();
   }
   return s;
@@ -80,14 +80,16 @@ std::unique_ptr<SettingsStore> SettingsStore::openDirectory(const std::string& d
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) {
-    s->report("settings: cannot create " + quoteValue(dir) + " (" + ec.message() + "); settings will not be saved this run");
+    s->report("settings: cannot create " + quoteValue(dir) + " (" + ec.message() +
+              "); settings will not be saved this run");
     return s;
   }
   const std::string path = (fs::path(dir) / kFileName).string();
   // SQLite would open a FIFO or a device as readily as a file, and wait on it for ever.
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    s->report("settings: " + quoteValue(path) + " is not a regular file; it is left where it is and settings will not be saved this run");
+    s->report("settings: " + quoteValue(path) +
+              " is not a regular file; it is left where it is and settings will not be saved this run");
     return s;
   }
   OpenResult result = s->openFile(path);
@@ -155,7 +157,8 @@ SettingsStore::~SettingsStore() {
   if (hasPending() && db_) {
     sqlite3_busy_timeout(db_, kOpenLockWaitMs / 2);
     if (!writePending()) {
-      report("settings: " + quoteValue(path_) + " stayed locked; " + std::to_string(pending_.size() + pendingAdds_.size()) + " changed values were not saved");
+      report("settings: " + quoteValue(path_) + " stayed locked; " +
+             std::to_string(pending_.size() + pendingAdds_.size()) + " changed values were not saved");
     }
   }
   closeDb();
@@ -313,7 +316,9 @@ bool SettingsStore::loadAll() {
         values_[key] = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(st, 1)));
         break;
       }
-      default: unreadable_.push_back(std::move(key)); break;  // NULL, a blob or a real number
+      default:
+        unreadable_.push_back(std::move(key));
+        break;  // NULL, a blob or a real number
     }
   }
   sqlite3_finalize(st);
@@ -322,16 +327,20 @@ bool SettingsStore::loadAll() {
     // One line, naming the keys (the first few of a file full of them), so the row can be found.
     std::string which;
     constexpr std::size_t kNamed = 8;
-    for (std::size_t i = 0; i < unreadable_.size() && i < kNamed; ++i) which += (i ? ", " : "") + quoteValue(unreadable_[i]);
+    for (std::size_t i = 0; i < unreadable_.size() && i < kNamed; ++i)
+      which += (i ? ", " : "") + quoteValue(unreadable_[i]);
     if (unreadable_.size() > kNamed) which += " and " + std::to_string(unreadable_.size() - kNamed) + " more";
     if (keyless > 0) which += (which.empty() ? "" : "; ") + std::to_string(keyless) + " without a text key";
-    report("settings: skipped " + std::to_string(skipped) + " unreadable row" + (skipped > 1 ? "s" : "") + " (" + which +
+    report("settings: skipped " + std::to_string(skipped) + " unreadable row" + (skipped > 1 ? "s" : "") + " (" +
+           which +
            "): not a text key with a string or a 32-bit whole number; a value set for the key replaces its row");
   }
   return rc == SQLITE_DONE;
 }
 
-bool SettingsStore::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::hasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
 std::string SettingsStore::getString(std::string_view key, const std::string& fallback) const {
   auto it = values_.find(key);
@@ -347,8 +356,12 @@ std::int32_t SettingsStore::getInt(std::string_view key, std::int32_t fallback) 
   return i ? *i : fallback;
 }
 
-void SettingsStore::setString(std::string_view key, std::string_view value) { write(key, std::string(value)); }
-void SettingsStore::setInt(std::string_view key, std::int32_t value) { write(key, value); }
+void SettingsStore::setString(std::string_view key, std::string_view value) {
+  write(key, std::string(value));
+}
+void SettingsStore::setInt(std::string_view key, std::int32_t value) {
+  write(key, value);
+}
 
 std::int32_t SettingsStore::addInt(std::string_view key, std::int32_t delta, std::int32_t fallback) {
   const std::int32_t mine = saturated(static_cast<std::int64_t>(getInt(key, fallback)) + delta);
@@ -373,7 +386,9 @@ std::int32_t SettingsStore::saturated(std::int64_t sum) {
                                                             std::numeric_limits<std::int32_t>::max()));
 }
 
-void SettingsStore::write(std::string_view key, const Value& value) { setValues({{std::string(key), value}}); }
+void SettingsStore::write(std::string_view key, const Value& value) {
+  setValues({{std::string(key), value}});
+}
 
 void SettingsStore::setValues(const std::vector<std::pair<std::string, Value>>& values) {
   for (const auto& [k, value] : values) {
@@ -389,7 +404,9 @@ void SettingsStore::setValues(const std::vector<std::pair<std::string, Value>>& 
   }
 }
 
-bool SettingsStore::flushPending() { return !hasPending() || (db_ && writePending()); }
+bool SettingsStore::flushPending() {
+  return !hasPending() || (db_ && writePending());
+}
 
 bool SettingsStore::writePending() {
   // Every value kept so far goes in one transaction, so a lock costs one short wait, not one per key.

@@ -11,7 +11,9 @@ Collider::~Collider() {
   if (handle_ && world_) world_->remove(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+  return gameObject().getComponent<Rigidbody>();
+}
 
 void Collider::onEnable() {
   inScene_ = true;

@@ -21,24 +21,38 @@ Rigidbody::~Rigidbody() {
   }
 }
 
-void Rigidbody::onEnable() { scene().system<PhysicsWorld>().bodyChanged(gameObject()); }
+void Rigidbody::onEnable() {
+  scene().system<PhysicsWorld>().bodyChanged(gameObject());
+}
 
 void Rigidbody::onDisable() {
   if (auto* w = scene().findSystem<PhysicsWorld>()) w->bodyChanged(gameObject());
 }
 
-void Rigidbody::setMass(float m) { change(mass_, std::max(m, 1e-6f)); }
-void Rigidbody::setDrag(float d) { change(drag_, std::max(d, 0.0f)); }
-void Rigidbody::setAngularDrag(float d) { change(angularDrag_, std::max(d, 0.0f)); }
-void Rigidbody::setUseGravity(bool g) { change(useGravity_, g); }
-void Rigidbody::setKinematic(bool k) { change(isKinematic_, k); }
+void Rigidbody::setMass(float m) {
+  change(mass_, std::max(m, 1e-6f));
+}
+void Rigidbody::setDrag(float d) {
+  change(drag_, std::max(d, 0.0f));
+}
+void Rigidbody::setAngularDrag(float d) {
+  change(angularDrag_, std::max(d, 0.0f));
+}
+void Rigidbody::setUseGravity(bool g) {
+  change(useGravity_, g);
+}
+void Rigidbody::setKinematic(bool k) {
+  change(isKinematic_, k);
+}
 
 void Rigidbody::setMaxAngularVelocity(float w) {
   maxAngularVelocity_ = std::max(w, 0.0f);
   clampAngular();
 }
 
-void Rigidbody::setContinuousCollision(bool on) { change(continuous_, on); }
+void Rigidbody::setContinuousCollision(bool on) {
+  change(continuous_, on);
+}
 
 vec3 Rigidbody::velocity() const {
   if (btRigidBody* b = dynamicBody(handle_)) return toGlm(b->getLinearVelocity());
@@ -67,10 +81,18 @@ void Rigidbody::setAngularVelocity(const vec3& w) {
   clampAngular();
 }
 
-vec3 Rigidbody::position() const { return transform().position(); }
-void Rigidbody::setPosition(const vec3& p) { transform().setPosition(p); }
-quat Rigidbody::rotation() const { return transform().rotation(); }
-void Rigidbody::setRotation(const quat& q) { transform().setRotation(q); }
+vec3 Rigidbody::position() const {
+  return transform().position();
+}
+void Rigidbody::setPosition(const vec3& p) {
+  transform().setPosition(p);
+}
+quat Rigidbody::rotation() const {
+  return transform().rotation();
+}
+void Rigidbody::setRotation(const quat& q) {
+  transform().setRotation(q);
+}
 
 void Rigidbody::addForce(const vec3& f, ForceMode mode) {
   if (isKinematic_) return;

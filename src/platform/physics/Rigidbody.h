@@ -114,7 +114,7 @@ class Rigidbody : public Component {
   // Forces and torques gathered for the next step.
   vec3 force_{0.0f};
   vec3 torque_{0.0f};
-  vec3 torqueImpulse_{0.0f};  // given before the body existed
+  vec3 torqueImpulse_{0.0f};          // given before the body existed
   ColliderHandle* handle_ = nullptr;  // the collider whose Bullet body this is
 };
 

@@ -10,9 +10,9 @@ namespace pa {
 
 class BlobShadow : public Component {
  public:
-  float size = 1.0f;        // diameter in world units
+  float size = 1.0f;  // diameter in world units
   float opacity = 0.5f;
-  float groundHeight = 0.02f;  // world y of the quad, just above the pitch
+  float groundHeight = 0.02f;        // world y of the quad, just above the pitch
   std::shared_ptr<Texture> texture;  // null: the built-in soft disc
   // Join and leave the scene's render registry.
   void onEnable() override;

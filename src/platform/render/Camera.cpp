@@ -21,9 +21,15 @@ Camera* Camera::main(const Scene& scene) {
   return first;
 }
 
-int Camera::pixelWidth() const { return Screen::of(engine()).width(); }
-int Camera::pixelHeight() const { return Screen::of(engine()).height(); }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(1, pixelHeight())); }
+int Camera::pixelWidth() const {
+  return Screen::of(engine()).width();
+}
+int Camera::pixelHeight() const {
+  return Screen::of(engine()).height();
+}
+float Camera::aspect() const {
+  return static_cast<float>(pixelWidth()) / static_cast<float>(std::max(1, pixelHeight()));
+}
 
 glm::mat4 Camera::viewMatrix() const {
   const Transform& t = transform();

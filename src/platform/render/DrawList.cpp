@@ -14,13 +14,19 @@ namespace {
 // Radius of the sphere around the unit primitive, before scale.
 float primitiveRadius(const MeshRenderer& r) {
   switch (r.primitive) {
-    case PrimitiveType::Box: return 0.87f;
-    case PrimitiveType::Sphere: return 0.5f;
+    case PrimitiveType::Box:
+      return 0.87f;
+    case PrimitiveType::Sphere:
+      return 0.5f;
     case PrimitiveType::Capsule:
-    case PrimitiveType::Cylinder: return 1.12f;
-    case PrimitiveType::Plane: return 7.08f;
-    case PrimitiveType::Quad: return 0.71f;
-    case PrimitiveType::None: break;
+    case PrimitiveType::Cylinder:
+      return 1.12f;
+    case PrimitiveType::Plane:
+      return 7.08f;
+    case PrimitiveType::Quad:
+      return 0.71f;
+    case PrimitiveType::None:
+      break;
   }
   return r.mesh ? r.mesh->radius() : 0.0f;
 }
@@ -33,7 +39,8 @@ struct Frustum {
     for (auto& p : planes) p /= glm::length(vec3(p));
   }
   bool sphereVisible(const vec3& c, float r) const {
-    return std::all_of(planes.begin(), planes.end(), [&](const glm::vec4& p) { return glm::dot(vec3(p), c) + p.w >= -r; });
+    return std::all_of(planes.begin(), planes.end(),
+                       [&](const glm::vec4& p) { return glm::dot(vec3(p), c) + p.w >= -r; });
   }
 };
 
@@ -54,7 +61,8 @@ float MeshData::radius() const {
 }
 
 ShaderKind shaderKindOf(const std::string& shader) {
-  return shader.rfind("Unlit", 0) == 0 || shader.find("/Unlit") != std::string::npos ? ShaderKind::Unlit : ShaderKind::Lit;
+  return shader.rfind("Unlit", 0) == 0 || shader.find("/Unlit") != std::string::npos ? ShaderKind::Unlit
+                                                                                     : ShaderKind::Lit;
 }
 
 bool isBlendedShader(const std::string& shader) {
@@ -131,7 +139,8 @@ void buildDrawList(Scene& scene, const Camera& camera, float aspect, DrawList& o
     item.depth = depthOf(ps->transform().position());
     out.transparent.push_back(item);
   }
-  std::stable_sort(out.opaque.begin(), out.opaque.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
+  std::stable_sort(out.opaque.begin(), out.opaque.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
   std::stable_sort(out.transparent.begin(), out.transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
   dropHiddenBehindCover(out);
@@ -167,18 +176,22 @@ bool coversView(const DrawItem& item, const glm::mat4& viewProj, const glm::mat4
   return true;
 }
 
-
 // Half extents of a renderer's shape around its origin, before the object's transform. A mesh
 // gets the cube around its bounding sphere.
 vec3 localBounds(const MeshRenderer& r) {
   switch (r.primitive) {
     case PrimitiveType::Box:
-    case PrimitiveType::Sphere: return vec3(0.5f);
+    case PrimitiveType::Sphere:
+      return vec3(0.5f);
     case PrimitiveType::Capsule:
-    case PrimitiveType::Cylinder: return {0.5f, 1.0f, 0.5f};
-    case PrimitiveType::Plane: return {5.0f, 0.0f, 5.0f};
-    case PrimitiveType::Quad: return {0.5f, 0.5f, 0.0f};
-    case PrimitiveType::None: break;
+    case PrimitiveType::Cylinder:
+      return {0.5f, 1.0f, 0.5f};
+    case PrimitiveType::Plane:
+      return {5.0f, 0.0f, 5.0f};
+    case PrimitiveType::Quad:
+      return {0.5f, 0.5f, 0.0f};
+    case PrimitiveType::None:
+      break;
   }
   return vec3(r.mesh ? r.mesh->radius() : 0.0f);
 }
@@ -224,7 +237,8 @@ bool apart(const std::array<vec3, 8>& frustum, const std::array<vec3, 8>& box) {
   std::array<vec3, 1 + 4 + 3 + 6 * 3> axes;
   std::size_t n = 0;
   axes[n++] = vec3(0, 0, 1);
-  for (std::size_t i = 0; i < 4; ++i) axes[n++] = glm::cross(frustum[(i + 1) % 4] - frustum[i], frustum[i + 4] - frustum[i]);
+  for (std::size_t i = 0; i < 4; ++i)
+    axes[n++] = glm::cross(frustum[(i + 1) % 4] - frustum[i], frustum[i + 4] - frustum[i]);
   for (std::size_t i = 0; i < 3; ++i) axes[n++] = glm::cross(boxEdges[(i + 1) % 3], boxEdges[(i + 2) % 3]);
   for (const vec3& a : frustumEdges) {
     for (const vec3& b : boxEdges) axes[n++] = glm::cross(a, b);

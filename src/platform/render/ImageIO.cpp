@@ -121,7 +121,8 @@ std::shared_ptr<Texture> textureFromSurface(SDL_Surface* surface) {
   t->rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(&t->rgba[static_cast<std::size_t>(y) * rgba->w * 4], static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+    std::memcpy(&t->rgba[static_cast<std::size_t>(y) * rgba->w * 4],
+                static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
                 static_cast<std::size_t>(rgba->w) * 4);
   }
   SDL_UnlockSurface(rgba);
@@ -142,10 +143,14 @@ SDL_RWops* openBufferStream(BufferStream& buffer) {
   SDL_RWops* rw = SDL_AllocRW();
   if (!rw) return nullptr;
   rw->hidden.unknown.data1 = &buffer;
-  rw->size = [](SDL_RWops* c) -> Sint64 { return static_cast<Sint64>(static_cast<BufferStream*>(c->hidden.unknown.data1)->bytes.size()); };
+  rw->size = [](SDL_RWops* c) -> Sint64 {
+    return static_cast<Sint64>(static_cast<BufferStream*>(c->hidden.unknown.data1)->bytes.size());
+  };
   rw->seek = [](SDL_RWops* c, Sint64 offset, int whence) -> Sint64 {
     auto* b = static_cast<BufferStream*>(c->hidden.unknown.data1);
-    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? b->at : static_cast<Sint64>(b->bytes.size());
+    const Sint64 base = whence == RW_SEEK_SET   ? 0
+                        : whence == RW_SEEK_CUR ? b->at
+                                                : static_cast<Sint64>(b->bytes.size());
     if (base + offset < 0) return -1;
     b->at = base + offset;
     return b->at;
@@ -169,13 +174,14 @@ SDL_RWops* openBufferStream(BufferStream& buffer) {
 
 }  // namespace
 
-bool savePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba, std::string& error) {
+bool savePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba,
+             std::string& error) {
   if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4) {
     error = "no picture to save";
     return false;
   }
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32, width * 4,
-                                                      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                      width * 4, SDL_PIXELFORMAT_RGBA32);
   if (!s) {
     error = SDL_GetError();
     return false;

@@ -13,6 +13,8 @@ Light* Light::main(const Scene& scene) {
   return nullptr;
 }
 
-vec3 Light::direction() const { return transform().forward(); }
+vec3 Light::direction() const {
+  return transform().forward();
+}
 
 }  // namespace pa

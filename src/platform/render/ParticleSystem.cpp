@@ -20,7 +20,9 @@ void ParticleSystem::play() {
   if (burst > 0 && engine().picturesDrawn()) emit(burst);
 }
 
-void ParticleSystem::stop() { playing_ = false; }
+void ParticleSystem::stop() {
+  playing_ = false;
+}
 
 void ParticleSystem::emit(int count) {
   Random& rng = engine().effectsRandom();

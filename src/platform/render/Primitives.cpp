@@ -100,15 +100,22 @@ MeshData makePrimitiveMesh(PrimitiveType type, int segments) {
       // Radius 0.5, 2 tall: hemispheres centred at y = +-0.5 joined by a straight side. The
       // picture is spread over the whole height.
       const int cap = std::max(2, kSegments / 4);
-      addLathe(m, kSegments, cap, [](float t) {
-        const float a = kPi * 0.5f * (t - 1.0f);
-        return vec4(0.5f * std::cos(a), -0.5f + 0.5f * std::sin(a), std::cos(a), std::sin(a));
-      }, 0.0f, 0.25f);
-      addLathe(m, kSegments, 1, [](float t) { return vec4(0.5f, -0.5f + t, 1.0f, 0.0f); }, 0.25f, 0.75f);
-      addLathe(m, kSegments, cap, [](float t) {
-        const float a = kPi * 0.5f * t;
-        return vec4(0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a), std::cos(a), std::sin(a));
-      }, 0.75f, 1.0f);
+      addLathe(
+          m, kSegments, cap,
+          [](float t) {
+            const float a = kPi * 0.5f * (t - 1.0f);
+            return vec4(0.5f * std::cos(a), -0.5f + 0.5f * std::sin(a), std::cos(a), std::sin(a));
+          },
+          0.0f, 0.25f);
+      addLathe(
+          m, kSegments, 1, [](float t) { return vec4(0.5f, -0.5f + t, 1.0f, 0.0f); }, 0.25f, 0.75f);
+      addLathe(
+          m, kSegments, cap,
+          [](float t) {
+            const float a = kPi * 0.5f * t;
+            return vec4(0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a), std::cos(a), std::sin(a));
+          },
+          0.75f, 1.0f);
       break;
     }
     case PrimitiveType::Cylinder:

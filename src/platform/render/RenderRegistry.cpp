@@ -12,12 +12,18 @@ namespace pa {
 RenderRegistry::RenderRegistry(Scene& scene) {
   for (const auto& o : scene.objects()) {
     if (o->isDestroyed() || !o->activeInHierarchy()) continue;
-    for (MeshRenderer* c : o->getComponents<MeshRenderer>()) if (c->isActiveAndEnabled()) meshes.add(c);
-    for (SpriteRenderer* c : o->getComponents<SpriteRenderer>()) if (c->isActiveAndEnabled()) sprites.add(c);
-    for (BlobShadow* c : o->getComponents<BlobShadow>()) if (c->isActiveAndEnabled()) shadows.add(c);
-    for (ParticleSystem* c : o->getComponents<ParticleSystem>()) if (c->isActiveAndEnabled()) particles.add(c);
-    for (Camera* c : o->getComponents<Camera>()) if (c->isActiveAndEnabled()) cameras.add(c);
-    for (Light* c : o->getComponents<Light>()) if (c->isActiveAndEnabled()) lights.add(c);
+    for (MeshRenderer* c : o->getComponents<MeshRenderer>())
+      if (c->isActiveAndEnabled()) meshes.add(c);
+    for (SpriteRenderer* c : o->getComponents<SpriteRenderer>())
+      if (c->isActiveAndEnabled()) sprites.add(c);
+    for (BlobShadow* c : o->getComponents<BlobShadow>())
+      if (c->isActiveAndEnabled()) shadows.add(c);
+    for (ParticleSystem* c : o->getComponents<ParticleSystem>())
+      if (c->isActiveAndEnabled()) particles.add(c);
+    for (Camera* c : o->getComponents<Camera>())
+      if (c->isActiveAndEnabled()) cameras.add(c);
+    for (Light* c : o->getComponents<Light>())
+      if (c->isActiveAndEnabled()) lights.add(c);
   }
 }
 
@@ -25,8 +31,10 @@ RenderRegistry::RenderRegistry(Scene& scene) {
 
 namespace pa {
 
-#define PA_REGISTERED(Type, list)                                              \
-  void Type::onEnable() { renderRegistry(scene()).list.add(this); }           \
+#define PA_REGISTERED(Type, list)                                             \
+  void Type::onEnable() {                                                     \
+    renderRegistry(scene()).list.add(this);                                   \
+  }                                                                           \
   void Type::onDisable() {                                                    \
     if (auto* r = scene().findSystem<RenderRegistry>()) r->list.remove(this); \
   }                                                                           \

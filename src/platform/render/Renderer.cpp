@@ -17,7 +17,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double secondsSince(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
 }  // namespace
 
@@ -139,7 +141,8 @@ void Renderer::renderGui(const Gui& gui, int width, int height, float scale, uns
   stats_.submitSeconds += secondsSince(t1);
 }
 
-std::vector<std::uint8_t> Renderer::capture(Scene& scene, const Gui& gui, int width, int height, float guiScale, std::string& error) {
+std::vector<std::uint8_t> Renderer::capture(Scene& scene, const Gui& gui, int width, int height, float guiScale,
+                                            std::string& error) {
   Impl& m = *impl_;
   std::vector<std::uint8_t> pixels;
   if (width <= 0 || height <= 0) {
@@ -171,6 +174,8 @@ std::vector<std::uint8_t> Renderer::capture(Scene& scene, const Gui& gui, int wi
   return pixels;
 }
 
-void Renderer::finish() { glFinish(); }
+void Renderer::finish() {
+  glFinish();
+}
 
 }  // namespace pa

@@ -42,7 +42,8 @@ class Renderer {
   // Draws scene, canvases and the recorded GUI into an offscreen picture of this size and
   // reads it back: RGBA rows from the top. Empty, with `error` set, when the GPU cannot make a
   // picture of that size.
-  std::vector<std::uint8_t> capture(Scene& scene, const Gui& gui, int width, int height, float guiScale, std::string& error);
+  std::vector<std::uint8_t> capture(Scene& scene, const Gui& gui, int width, int height, float guiScale,
+                                    std::string& error);
   // Waits for the GPU (benchmarks).
   void finish();
 

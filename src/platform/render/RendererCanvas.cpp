@@ -62,7 +62,8 @@ void Renderer::Impl::prepareCanvas(Scene& scene, int w, int h) {
       }
       if (color.w > 0.0f) {
         const auto first = static_cast<GLint>(batch.size());
-        quad({vec3(q.x, q.y, 0), vec3(q.xMax(), q.y, 0), vec3(q.xMax(), q.yMax(), 0), vec3(q.x, q.yMax(), 0)}, uv, color);
+        quad({vec3(q.x, q.y, 0), vec3(q.xMax(), q.y, 0), vec3(q.xMax(), q.yMax(), 0), vec3(q.x, q.yMax(), 0)}, uv,
+             color);
         batchDraw(pass, first, ortho, tex, false);
       }
     }
@@ -74,7 +75,8 @@ void Renderer::Impl::prepareCanvas(Scene& scene, int w, int h) {
       const float x = std::round(r.x + (r.width - tw) * horizontalFraction(t->alignment));
       const float y = std::round(r.y + (r.height - th) * (1.0f - verticalFraction(t->alignment)));
       const auto first = static_cast<GLint>(batch.size());
-      quad({vec3(x, y, 0), vec3(x + tw, y, 0), vec3(x + tw, y + th, 0), vec3(x, y + th, 0)}, {0, 0, 1, 1}, t->drawColor());
+      quad({vec3(x, y, 0), vec3(x + tw, y, 0), vec3(x + tw, y + th, 0), vec3(x, y + th, 0)}, {0, 0, 1, 1},
+           t->drawColor());
       batchDraw(pass, first, ortho, tex, false);
     }
   }

@@ -70,7 +70,8 @@ bool Renderer::Impl::prepareScreenPicture(Pass& pass, int vw, int vh, bool depth
   const Material& m = *it.renderer->material;
   const std::shared_ptr<Texture>& tex = m.mainTexture;
   if (it.shader != ShaderKind::Unlit || !tex || tex->width <= 0 || tex->height <= 0) return false;
-  const vec4 color = glm::clamp(m.hasColor("_UnlitColor") ? m.getColor("_UnlitColor") : m.getColor("_Color"), vec4(0.0f), vec4(1.0f));
+  const vec4 color =
+      glm::clamp(m.hasColor("_UnlitColor") ? m.getColor("_UnlitColor") : m.getColor("_Color"), vec4(0.0f), vec4(1.0f));
   // The quad's corners in clip space (bottom-left, bottom-right, top-right, top-left).
   const glm::mat4 mvp = list.projection * list.view * it.model;
   std::array<glm::vec4, 4> c;
@@ -158,8 +159,8 @@ void Renderer::Impl::prepareCamera(Scene& scene, const Camera& cam, int w, int h
     in.normal[0] = n[0];
     in.normal[1] = n[1];
     in.normal[2] = n[2];
-    in.color = glm::clamp(lit || !m.hasColor("_UnlitColor") ? m.getColor("_Color") : m.getColor("_UnlitColor"), vec4(0.0f),
-                          vec4(1.0f));
+    in.color = glm::clamp(lit || !m.hasColor("_UnlitColor") ? m.getColor("_Color") : m.getColor("_UnlitColor"),
+                          vec4(0.0f), vec4(1.0f));
     in.uvTransform = {m.mainTextureScale, m.mainTextureOffset};
     return in;
   };
@@ -191,8 +192,8 @@ void Renderer::Impl::prepareCamera(Scene& scene, const Camera& cam, int w, int h
     const Texture* tex = it.renderer->material->mainTexture.get();
     const bool lit = it.shader == ShaderKind::Lit;
     auto g = std::find_if(groups.begin(), groups.end(), [&](const Group& x) {
-      return x.draw.primitive == prim && x.draw.lod == lod && x.draw.mesh.get() == mesh && x.draw.texture.get() == tex &&
-             x.draw.lit == lit;
+      return x.draw.primitive == prim && x.draw.lod == lod && x.draw.mesh.get() == mesh &&
+             x.draw.texture.get() == tex && x.draw.lit == lit;
     });
     if (g == groups.end()) {
       groups.push_back({meshDraw(it, lod, false), {}});
@@ -223,7 +224,8 @@ void Renderer::Impl::prepareCamera(Scene& scene, const Camera& cam, int w, int h
         if (s.flipY) std::swap(uv.y, uv.w);
         auto at = [&](float x, float y) { return vec3(it.model * glm::vec4(x, y, 0.0f, 1.0f)); };
         const auto first = static_cast<GLint>(batch.size());
-        quad({at(-h.x, -h.y), at(h.x, -h.y), at(h.x, h.y), at(-h.x, h.y)}, uv, glm::clamp(s.color, vec4(0.0f), vec4(1.0f)));
+        quad({at(-h.x, -h.y), at(h.x, -h.y), at(h.x, h.y), at(-h.x, h.y)}, uv,
+             glm::clamp(s.color, vec4(0.0f), vec4(1.0f)));
         batchDraw(pass, first, viewProj, s.sprite->texture, true);
         break;
       }

@@ -197,8 +197,8 @@ bool Renderer::init(std::string& error) {
     glUseProgram(mp.id);
     if (mp.tex >= 0) glUniform1i(mp.tex, 0);
   }
-  for (auto [program, uniforms, fragment] : {std::tuple{&m.batchProgram, &m.bu, kBatchFragment},
-                                              std::tuple{&m.pictureProgram, &m.pu, kPictureFragment}}) {
+  for (auto [program, uniforms, fragment] :
+       {std::tuple{&m.batchProgram, &m.bu, kBatchFragment}, std::tuple{&m.pictureProgram, &m.pu, kPictureFragment}}) {
     *program = link(kFlatHeader, kBatchVertex, fragment, error);
     if (!*program) return false;
     *uniforms = {glGetUniformLocation(*program, "uMvp"), glGetUniformLocation(*program, "uTex")};
@@ -234,11 +234,14 @@ bool Renderer::init(std::string& error) {
   glBindVertexArray(m.batchVao);
   glBindBuffer(GL_ARRAY_BUFFER, m.batchVbo);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                        reinterpret_cast<void*>(offsetof(BatchVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                        reinterpret_cast<void*>(offsetof(BatchVertex, uv)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex), reinterpret_cast<void*>(offsetof(BatchVertex, color)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                        reinterpret_cast<void*>(offsetof(BatchVertex, color)));
   glBindVertexArray(0);
   glDepthFunc(GL_LEQUAL);
   return true;

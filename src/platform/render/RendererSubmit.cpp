@@ -79,7 +79,10 @@ void Renderer::Impl::submit(int w, int h, unsigned target, Stats& stats) {
       }
       glBindTexture(GL_TEXTURE_2D, textureFor(d.texture, d.repeat));
       const bool levels = d.texture && d.texture->mipmaps;
-      glBindSampler(0, d.nearest ? samplerNearest : !d.repeat ? samplerClamp : levels ? samplerRepeat : samplerRepeatFlat);
+      glBindSampler(0, d.nearest   ? samplerNearest
+                       : !d.repeat ? samplerClamp
+                       : levels    ? samplerRepeat
+                                   : samplerRepeatFlat);
       if (d.program == Program::Mesh) {
         const GpuMesh* m = meshFor(d);
         if (!m || !m->count || d.instanceCount <= 0) continue;
@@ -112,7 +115,8 @@ void Renderer::Impl::pointInstances(GLint first) {
   auto at = [&](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
   const auto stride = static_cast<GLsizei>(sizeof(MeshInstance));
   for (GLuint c = 0; c < 4; ++c) {
-    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, mvp) + c * sizeof(glm::vec4)));
+    glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(MeshInstance, mvp) + c * sizeof(glm::vec4)));
   }
   for (GLuint c = 0; c < 3; ++c) {
     glVertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshInstance, normal) + c * sizeof(vec3)));

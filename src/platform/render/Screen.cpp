@@ -35,8 +35,12 @@ void Screen::setDrawableSize(int width, int height) {
   height_ = std::max(1, height);
 }
 
-std::optional<Screen::ResolutionRequest> Screen::takeResolutionRequest() { return std::exchange(resolution_, std::nullopt); }
+std::optional<Screen::ResolutionRequest> Screen::takeResolutionRequest() {
+  return std::exchange(resolution_, std::nullopt);
+}
 
-std::optional<Screen::ScreenshotRequest> Screen::takeScreenshotRequest() { return std::exchange(screenshot_, std::nullopt); }
+std::optional<Screen::ScreenshotRequest> Screen::takeScreenshotRequest() {
+  return std::exchange(screenshot_, std::nullopt);
+}
 
 }  // namespace pa

@@ -22,7 +22,8 @@ float maxAxisScale(const glm::mat4& m) {
 
 }  // namespace
 
-std::vector<GameObject*> combineStatic(Scene& scene, const std::vector<MeshRenderer*>& renderers, const std::string& name) {
+std::vector<GameObject*> combineStatic(Scene& scene, const std::vector<MeshRenderer*>& renderers,
+                                       const std::string& name) {
   std::map<int, MeshData> shapes;
   std::map<Material*, std::vector<MeshRenderer*>> byMaterial;
   std::vector<Material*> order;

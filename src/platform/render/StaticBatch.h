@@ -13,6 +13,7 @@ namespace pa {
 class MeshRenderer;
 
 // Returns the objects made, one per opaque material.
-std::vector<GameObject*> combineStatic(Scene& scene, const std::vector<MeshRenderer*>& renderers, const std::string& name);
+std::vector<GameObject*> combineStatic(Scene& scene, const std::vector<MeshRenderer*>& renderers,
+                                       const std::string& name);
 
 }  // namespace pa

@@ -47,7 +47,9 @@ void addResourceFolder(Engine& engine, std::string folder) {
 
 Resources::Resources(Scene& scene) : scene_(scene) {}
 
-Resources& resources(Scene& scene) { return scene.system<Resources>(); }
+Resources& resources(Scene& scene) {
+  return scene.system<Resources>();
+}
 
 bool Resources::acceptable(std::string_view path) {
   if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos ||

@@ -66,8 +66,8 @@ class Lockstep {
   std::int64_t next_ = 1;
   std::int64_t pendingAt_ = -1;
   int pendingDelay_ = 0;
-  std::int64_t capturedAt_ = 0;  // the tick of the last capture
-  std::uint16_t carried_ = 0;    // presses captured while a shorter delay caught up
+  std::int64_t capturedAt_ = 0;       // the tick of the last capture
+  std::uint16_t carried_ = 0;         // presses captured while a shorter delay caught up
   std::vector<std::uint16_t> local_;  // from tick localFirst_ on
   std::int64_t localFirst_ = 1;
   std::map<std::int64_t, std::uint16_t> remote_;

@@ -24,7 +24,7 @@ inline constexpr std::size_t kMaxDataParts = 16;           // the parts of the g
 struct Hello {
   std::uint32_t protocol = kProtocol;
   std::string gameVersion;
-  std::uint64_t dataHash = 0;  // every data file the match reads, so both play the same match
+  std::uint64_t dataHash = 0;            // every data file the match reads, so both play the same match
   std::vector<std::uint64_t> dataParts;  // the same in parts, to name the one that differs
 };
 struct Refuse {

@@ -89,12 +89,12 @@ class OnlineSession : public EngineSystem {
   };
   using Fields = std::vector<std::pair<std::string, std::string>>;
 
-  static constexpr double kWaitNotice = 0.5;         // seconds of waiting before the person is told
-  static constexpr double kLostAfter = 10.0;         // seconds without a word from the other side
-  static constexpr double kAliveEvery = 0.25;        // a word while nothing else is said
+  static constexpr double kWaitNotice = 0.5;             // seconds of waiting before the person is told
+  static constexpr double kLostAfter = 10.0;             // seconds without a word from the other side
+  static constexpr double kAliveEvery = 0.25;            // a word while nothing else is said
   static constexpr std::int64_t kFirstDelayReview = 60;  // ticks into the match of the first review
-  static constexpr std::int64_t kDelayReview = 300;  // ticks between the host's delay reviews
-  static constexpr std::int64_t kDelayLead = 60;     // a new delay starts this many ticks later
+  static constexpr std::int64_t kDelayReview = 300;      // ticks between the host's delay reviews
+  static constexpr std::int64_t kDelayLead = 60;         // a new delay starts this many ticks later
 
   // Null with `error` (and `failure`, when given) set when the port cannot be had or the
   // address is unknown.

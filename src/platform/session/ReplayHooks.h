@@ -26,7 +26,7 @@ struct WatchStatus {
   // How the file ended (Ended only), as ReplayPlayer::Outcome tells it.
   enum class End : std::int32_t { Whole, Diverged, Cut, Unchecked };
   Doing doing = Doing::Playing;
-  int speed = 1;       // ticks a tick while playing
+  int speed = 1;  // ticks a tick while playing
   End end = End::Whole;
   std::int64_t second = 0;  // Diverged, Cut: the second it stopped at
 };

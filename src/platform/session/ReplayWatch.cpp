@@ -82,7 +82,9 @@ bool ReplayWatch::pressed(const std::string& name) const {
                                                               : in.getKeyDownWhileBlocked(name);
 }
 
-void ReplayWatch::toggleHold() { engine_.setHeld(!engine_.held()); }
+void ReplayWatch::toggleHold() {
+  engine_.setHeld(!engine_.held());
+}
 
 void ReplayWatch::setSpeed(int ticksPerTick) {
   speed_ = ticksPerTick;
@@ -140,8 +142,8 @@ WatchStatus ReplayWatch::status() const {
   const Outcome o = player_->outcome();
   if (o != Outcome::Playing) {
     s.doing = Doing::Ended;
-    s.end = o == Outcome::Diverged ? WatchStatus::End::Diverged
-            : o == Outcome::Cut    ? WatchStatus::End::Cut
+    s.end = o == Outcome::Diverged    ? WatchStatus::End::Diverged
+            : o == Outcome::Cut       ? WatchStatus::End::Cut
             : o == Outcome::Unchecked ? WatchStatus::End::Unchecked
                                       : WatchStatus::End::Whole;
     s.second = player_->stoppedSecond();
@@ -151,7 +153,9 @@ WatchStatus ReplayWatch::status() const {
   return s;
 }
 
-void ReplayWatch::leave() { leaving_ = true; }
+void ReplayWatch::leave() {
+  leaving_ = true;
+}
 
 void ReplayWatch::sceneLoaded(Scene& scene) {
   if (!released_ && shelf_.hooks.dressWatch) shelf_.hooks.dressWatch(scene);

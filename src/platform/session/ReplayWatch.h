@@ -70,8 +70,8 @@ class ReplayWatch : public EngineSystem {
   bool standing_ = false;  // the match stands paused or behind a card: run past at speed
   std::int64_t marksAtSeek_ = 0;
   bool leaving_ = false;
-  std::string scene_;     // the recorded scene
-  bool released_ = true;  // scene loads go ahead (false while the recorded scene plays)
+  std::string scene_;          // the recorded scene
+  bool released_ = true;       // scene loads go ahead (false while the recorded scene plays)
   double endShownFor_ = -1.0;  // seconds the end's line has been up
 };
 

@@ -16,7 +16,9 @@ std::function<void()> callOperation(Component& target, std::string operation) {
 
 }  // namespace
 
-void Button::bindPress(Component& target, std::string operation) { onPress = callOperation(target, std::move(operation)); }
+void Button::bindPress(Component& target, std::string operation) {
+  onPress = callOperation(target, std::move(operation));
+}
 
 void Button::bindRelease(Component& target, std::string operation) {
   onRelease = callOperation(target, std::move(operation));

@@ -26,7 +26,8 @@ std::vector<Canvas*> rootCanvases(const Scene& scene) {
     GameObject* p = c->gameObject().parent();
     if (c->enabled() && !(p && p->getComponentInParent<Canvas>())) roots.push_back(c);
   }
-  std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   return roots;
 }
 
@@ -46,8 +47,12 @@ CanvasSystem::~CanvasSystem() {
   }
 }
 
-int CanvasSystem::screenWidth() const { return Screen::of(scene_.engine()).width(); }
-int CanvasSystem::screenHeight() const { return Screen::of(scene_.engine()).height(); }
+int CanvasSystem::screenWidth() const {
+  return Screen::of(scene_.engine()).width();
+}
+int CanvasSystem::screenHeight() const {
+  return Screen::of(scene_.engine()).height();
+}
 
 void CanvasSystem::layout(int w, int h, std::vector<UiElement>& out) const {
   out.clear();

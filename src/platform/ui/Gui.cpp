@@ -46,7 +46,8 @@ void Gui::endGroup() {
   if (active_ && !groups_.empty()) groups_.pop_back();
 }
 
-void Gui::record(Kind kind, const Rect& rect, std::string_view text, const GuiStyle& style, std::shared_ptr<pa::Texture> tex) {
+void Gui::record(Kind kind, const Rect& rect, std::string_view text, const GuiStyle& style,
+                 std::shared_ptr<pa::Texture> tex) {
   if (!active_) return;
   Command c;
   c.kind = kind;
@@ -61,13 +62,17 @@ void Gui::record(Kind kind, const Rect& rect, std::string_view text, const GuiSt
   commands_.push_back(std::move(c));
 }
 
-void Gui::box(const Rect& rect, std::string_view text) { record(Kind::Box, rect, text, defaultBoxStyle(), nullptr); }
+void Gui::box(const Rect& rect, std::string_view text) {
+  record(Kind::Box, rect, text, defaultBoxStyle(), nullptr);
+}
 
 void Gui::box(const Rect& rect, std::shared_ptr<pa::Texture> texture) {
   record(Kind::Texture, rect, {}, GuiStyle{}, std::move(texture));
 }
 
-void Gui::label(const Rect& rect, std::string_view text) { record(Kind::Label, rect, text, GuiStyle{}, nullptr); }
+void Gui::label(const Rect& rect, std::string_view text) {
+  record(Kind::Label, rect, text, GuiStyle{}, nullptr);
+}
 
 void Gui::label(const Rect& rect, std::string_view text, const GuiStyle& style) {
   record(Kind::Label, rect, text, style, nullptr);

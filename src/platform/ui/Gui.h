@@ -70,7 +70,8 @@ class Gui {
 
  private:
   bool covered_ = false;
-  void record(Kind kind, const Rect& rect, std::string_view text, const GuiStyle& style, std::shared_ptr<pa::Texture> tex);
+  void record(Kind kind, const Rect& rect, std::string_view text, const GuiStyle& style,
+              std::shared_ptr<pa::Texture> tex);
   struct Group {
     vec2 origin;
     Rect clip;

@@ -18,7 +18,9 @@ void OnScreenJoystick::pointerUp(std::int64_t id, const vec2&, const Rect&) {
   if (pointer_ == id) reset();
 }
 
-void OnScreenJoystick::onDisable() { reset(); }
+void OnScreenJoystick::onDisable() {
+  reset();
+}
 
 void OnScreenJoystick::track(const vec2& pos, const Rect& rect) {
   const float radius = std::max(1e-3f, 0.5f * std::min(rect.width, rect.height) * std::max(1e-3f, handleRange));

@@ -10,7 +10,16 @@
 namespace pa {
 
 enum class Anchor : std::int32_t {
-  TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight, Stretch
+  TopLeft,
+  Top,
+  TopRight,
+  Left,
+  Center,
+  Right,
+  BottomLeft,
+  Bottom,
+  BottomRight,
+  Stretch
 };
 
 class RectTransform : public Component {

@@ -103,9 +103,12 @@ std::shared_ptr<Texture> TextRaster::render(std::string_view text, int pixelSize
   TTF_Font* f = m.font(pixelSize);
   if (!f) return nullptr;
   const float h = horizontalFraction(alignment);
-  TTF_SetFontWrappedAlign(f, h < 0.25f ? TTF_WRAPPED_ALIGN_LEFT : h > 0.75f ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
+  TTF_SetFontWrappedAlign(f, h < 0.25f   ? TTF_WRAPPED_ALIGN_LEFT
+                             : h > 0.75f ? TTF_WRAPPED_ALIGN_RIGHT
+                                         : TTF_WRAPPED_ALIGN_CENTER);
   const std::string s(text);
-  SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(std::max(0, wrapWidth)));
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), SDL_Color{255, 255, 255, 255},
+                                                       static_cast<Uint32>(std::max(0, wrapWidth)));
   if (!glyphs) return nullptr;
   auto t = textureFromSurface(glyphs);
   SDL_FreeSurface(glyphs);

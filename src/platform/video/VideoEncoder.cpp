@@ -153,7 +153,8 @@ bool VideoEncoder::add(const std::vector<std::uint8_t>& rgba, int width, int hei
     return false;
   }
   Impl& e = *impl_;
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
     error = "a picture of the wrong size for the video";
     return false;
   }

@@ -36,17 +36,25 @@ struct ColliderHandle {
   // Object placement last written into Bullet (or read back from it).
   vec3 lastPos{0.0f};
   quat lastRot{1.0f, 0.0f, 0.0f, 0.0f};
-  vec3 stepStartPos{0.0f};                    // object position when the last step began
-  vec3 stepVelocity{0.0f};                    // linear velocity when the last step began
-  btVector3 sweepFrom{0, 0, 0};               // body origin when the last step began
+  vec3 stepStartPos{0.0f};       // object position when the last step began
+  vec3 stepVelocity{0.0f};       // linear velocity when the last step began
+  btVector3 sweepFrom{0, 0, 0};  // body origin when the last step began
   float sweepRadius = 0.0f;
   int layer = 0;
   std::string layerName;
 };
 
-inline btVector3 toBt(const vec3& v) { return {v.x, v.y, v.z}; }
-inline vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion toBt(const quat& q) { return {q.x, q.y, q.z, q.w}; }
-inline quat toGlm(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 toBt(const vec3& v) {
+  return {v.x, v.y, v.z};
+}
+inline vec3 toGlm(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const quat& q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline quat toGlm(const btQuaternion& q) {
+  return quat(q.w(), q.x(), q.y(), q.z());
+}
 
 }  // namespace pa

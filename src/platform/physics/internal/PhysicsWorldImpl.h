@@ -117,12 +117,12 @@ class World : public btDiscreteDynamicsWorld {
         const int a = m->getBody0()->getBroadphaseHandle()->m_uniqueId;
         const int b = m->getBody1()->getBroadphaseHandle()->m_uniqueId;
         bool predictive = false;
-        for (int i = 0; i < m_predictiveManifolds.size() && !predictive; ++i) predictive = m_predictiveManifolds[i] == m;
+        for (int i = 0; i < m_predictiveManifolds.size() && !predictive; ++i)
+          predictive = m_predictiveManifolds[i] == m;
         return std::make_tuple(std::min(a, b), std::max(a, b), predictive, a);
       };
-      std::stable_sort(list, list + n, [&](const btPersistentManifold* x, const btPersistentManifold* y) {
-        return key(x) < key(y);
-      });
+      std::stable_sort(list, list + n,
+                       [&](const btPersistentManifold* x, const btPersistentManifold* y) { return key(x) < key(y); });
       for (int i = 0; i < n; ++i) list[i]->m_index1a = i;
     }
     btDiscreteDynamicsWorld::calculateSimulationIslands();

@@ -54,6 +54,8 @@ class RenderRegistry : public SceneSystem {
   LiveList<Light> lights;
 };
 
-inline RenderRegistry& renderRegistry(Scene& scene) { return scene.system<RenderRegistry>(); }
+inline RenderRegistry& renderRegistry(Scene& scene) {
+  return scene.system<RenderRegistry>();
+}
 
 }  // namespace pa

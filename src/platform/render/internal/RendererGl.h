@@ -72,7 +72,7 @@ inline constexpr GLint kMaxMipLevel = 1000;
 struct GpuTexture {
   GLuint id = 0;
   std::uint64_t version = 0;
-  bool mipmapped = false;  // levels below the picture made for the current version
+  bool mipmapped = false;     // levels below the picture made for the current version
   int width = 0, height = 0;  // of the storage level 0 has
   std::weak_ptr<Texture> owner;
 };
@@ -92,7 +92,7 @@ struct Draw {
   PrimitiveType primitive = PrimitiveType::None;
   int lod = 0;
   std::shared_ptr<MeshData> mesh;
-  glm::mat4 mvp{1.0f};  // batch draws
+  glm::mat4 mvp{1.0f};      // batch draws
   GLint firstInstance = 0;  // mesh draws: a run of the frame's instances
   GLsizei instanceCount = 0;
   bool lit = true;
@@ -103,7 +103,7 @@ struct Draw {
   bool cull = true;
   bool repeat = true;
   bool nearest = false;  // texels one to one with pixels: sampled without filtering
-  GLint first = 0;  // batch vertices
+  GLint first = 0;       // batch vertices
   GLsizei count = 0;
   ScissorBox scissor;
 };
@@ -180,7 +180,7 @@ struct Renderer::Impl {
   void quad(const std::array<vec3, 4>& c, const vec4& uv, const vec4& color);
   void batchDraw(rendergl::Pass& pass, GLint first, const glm::mat4& mvp, std::shared_ptr<Texture> tex, bool depthTest,
                  const rendergl::ScissorBox& scissor = {});
-  void clearFrame();  // no passes, vertices or instances yet
+  void clearFrame();                              // no passes, vertices or instances yet
   void prepareScene(Scene& scene, int w, int h);  // every camera's pass and the canvases
   // `first`: the frame's first camera; `depthLater`: a later camera draws on this one's depth.
   void prepareCamera(Scene& scene, const Camera& cam, int w, int h, bool first, bool depthLater);
