@@ -89,7 +89,7 @@ TEST(OnlineMatchTest, TwoProcessesPlayOneMatchToTheSameResultAndHashes) {
 }
 
 // A headless run exits with the code of its ending, one line on stderr saying which: a host
-// alone past its --wait, a host whose port is taken.
+// alone past its --wait, a host whose port is taken, a run that stopped before its session ended.
 TEST(OnlineMatchTest, AHeadlessRunExitsWithTheCodeOfItsEnding) {
   test::TempDir dir("pa-online-exit");
   const std::string store = " --data-dir " + dir.path.string();
@@ -104,6 +104,11 @@ TEST(OnlineMatchTest, AHeadlessRunExitsWithTheCodeOfItsEnding) {
   } cases[] = {
       {"--host " + std::to_string(test::freePort()) + " --wait 0.5", 18, "online: no guest came in 0.5 s"},
       {"--host " + std::to_string(taken), 14, "online: CANNOT HOST: PORT " + std::to_string(taken)},
+      // Stopped by the run's own length before the session ended: not a finished match.
+      {"--host " + std::to_string(test::freePort()) + " --frames 30", 20,
+       "the run stopped before its online match ended"},
+      {"--host " + std::to_string(test::freePort()) + " --realtime --frames 30", 20,
+       "the run stopped before its online match ended"},
   };
   for (const auto& c : cases) {
     const test::GameRun r = test::runGame("--headless --autoplay " + c.args + store);

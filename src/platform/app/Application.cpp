@@ -234,8 +234,6 @@ std::optional<int> planRun(const GameHooks& hooks, RunPlan& plan) {
   AppOptions& o = plan.o;
   if (!o.replay.empty() && !readReplay(plan)) return 2;
   if (o.online() && o.scene == "0" && !hooks.onlineScene.empty()) o.scene = hooks.onlineScene;
-  // A headless online match ends the run when it is over; the cap only guards a run that hangs.
-  if (o.online() && o.headless && !o.frames) o.frames = kHeadlessOnlineCap;
 
   {
     Engine probe(1, SettingsStore::inMemory());
@@ -359,13 +357,15 @@ void runUnpaced(Engine& engine, const AppOptions& o, const GameHooks& hooks) {
   if (!o.frames && !hooks.endEvent.empty()) {
     engine.events().setListener([&](std::string_view event) { ended = ended || event == hooks.endEvent; });
   }
+  std::int64_t ticks = 0;
   const auto goesOn = [&](std::int64_t i) {
     if (o.frames) return i < *o.frames;
+    // A headless online match ends the run when it is over.
+    if (o.online()) return ticks < kHeadlessOnlineCap;
     if (ended) return false;
     return i < kHeadlessDefaultFrames || (i < kHeadlessLongestFrames && hooks.playsToEnd && hooks.playsToEnd(engine));
   };
   FramePacer pacer;
-  std::int64_t ticks = 0;
   for (std::int64_t i = 0; goesOn(i) && !engine.quitRequested(); ++i) {
     const int ran = runDisplayedFrame(engine, pacer, static_cast<double>(i) * FramePacer::kTick,
                                       std::numeric_limits<std::int64_t>::max());
@@ -384,7 +384,8 @@ void runPaced(Engine& engine, const AppOptions& o) {
   FramePacer pacer;
   std::int64_t ticks = 0;
   const std::optional<std::int64_t> limit =
-      o.headless ? std::optional<std::int64_t>(o.frames.value_or(kHeadlessDefaultFrames)) : o.frames;
+      o.headless ? std::optional<std::int64_t>(o.frames.value_or(o.online() ? kHeadlessOnlineCap : kHeadlessDefaultFrames))
+                 : o.frames;
   while (!engine.quitRequested() && (!limit || ticks < *limit)) {
     const std::int64_t left = limit ? *limit - ticks : std::numeric_limits<std::int64_t>::max();
     const int ran = runDisplayedFrame(engine, pacer, seconds(), left);
@@ -423,6 +424,12 @@ int endRun(Engine& engine, const GameHooks& hooks, const AppOptions& o, const Ru
   int code = closeReplay(parts, o);
   if (code == 0) code = saveScreenshot(parts, o);
   code = std::max(code, engine.quitCode());
+  // An online session quits the run when it ends; a headless run that stopped first played no
+  // ending of it (a host whose guest never came, a match cut off by --frames).
+  if (o.online() && o.headless && !engine.quitRequested()) {
+    fail("the run stopped before its online match ended");
+    code = std::max(code, kOnlineCutShortExit);
+  }
   std::string error;
   if (parts.video && !parts.video->finish(error)) {
     fail(error);

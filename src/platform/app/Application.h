@@ -67,12 +67,16 @@ inline constexpr float kHeadlessFrameDt = 1.0f / 60.0f;
 inline constexpr int kReplayUncheckedExit = 3;
 // A headless run with no --frames or --seconds stops after this many frames...
 inline constexpr std::int64_t kHeadlessDefaultFrames = 60 * 60;
-// A headless online run without --frames or --seconds: an hour's worth of passes, far beyond
-// any match (the run ends with the match).
-inline constexpr std::int64_t kHeadlessOnlineCap = 60 * 60 * 60;
 // ... or, playing to its end event, after this many: three hours, past the longest match
 // (TimeMatch 60, about 50 minutes of play with its goals), so a run that never ends is a fault.
 inline constexpr std::int64_t kHeadlessLongestFrames = 3 * 60 * 60 * 60;
+// A headless online run without --frames or --seconds ends with its session; it stops after
+// this many match ticks (not passes: a host waits for its guest as long as its --wait says, or
+// for ever) only as a guard against a match that never ends.
+inline constexpr std::int64_t kHeadlessOnlineCap = kHeadlessLongestFrames;
+// A headless online run that stopped (its --frames or --seconds, or the cap) before its session
+// ended: no ending of the session's own, so none of its exit codes.
+inline constexpr int kOnlineCutShortExit = 20;
 // How often (frames) a store locked by another program is tried again: each try may wait
 // SettingsStore::kFrameLockWaitMs, so once a second costs nothing noticeable.
 inline constexpr std::int64_t kStoreRetryFrames = 60;

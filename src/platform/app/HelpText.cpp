@@ -191,7 +191,8 @@ HelpPage helpPage(const std::string& program, const SceneManager& scenes, const 
        {"16", "this side left the match"},
        {"17", "the host's match could not be started here"},
        {"18", "no guest came within --wait SECONDS"},
-       {"19", "a match code the lobby could not match (unknown, expired, taken, or no lobby)"}}});
+       {"19", "a match code the lobby could not match (unknown, expired, taken, or no lobby)"},
+       {"20", "a headless online run stopped (--frames, --seconds) before its match ended"}}});
   if (!hooks.seeAlso.entries.empty()) {
     HelpSection& see = page.sections.emplace_back(HelpSection{hooks.seeAlso.heading, "SEE ALSO", false, {}, true});
     for (const auto& [head, text] : hooks.seeAlso.entries) see.entries.push_back({head, text});
