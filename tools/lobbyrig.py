@@ -28,7 +28,8 @@ def run_quietly(*commands):
 class Rig:
     """coturn listening on `turn_ip` (relaying from it too) and the lobby on `lobby_ip`."""
 
-    def __init__(self, build, work, turn_ip, lobby_ip="127.0.0.1", netns=None, relay_ports=(40000, 40100)):
+    def __init__(self, build, work, turn_ip, lobby_ip="127.0.0.1", netns=None, relay_ports=(40000, 40100),
+                 turn_lines=()):
         self.work, self.procs = work, []
         prefix = ["ip", "netns", "exec", netns] if netns else []
         self.secret = "rig-secret-%d-%s" % (os.getpid(), os.urandom(8).hex())
@@ -44,7 +45,7 @@ class Rig:
                 "static-auth-secret=" + self.secret, "realm=pitcharcade.test", "fingerprint", "no-tcp", "no-tls",
                 "no-dtls", "no-tcp-relay", "no-cli", "no-multicast-peers",
                 "pidfile=" + os.path.join(work, "turnserver.pid"), "userdb=" + os.path.join(work, "turndb"),
-                "log-file=" + os.path.join(work, "turn.log"), "simple-log", ""]))
+                "log-file=" + os.path.join(work, "turn.log"), "simple-log"] + list(turn_lines) + [""]))
         self.turn = subprocess.Popen(prefix + ["turnserver", "-c", conf], stdout=subprocess.DEVNULL,
                                      stderr=subprocess.DEVNULL)
         self.procs.append(self.turn)

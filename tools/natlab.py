@@ -39,6 +39,14 @@ run, wait_for = netlab.run, netlab.wait_for
 KINDS = ("endpoint-independent", "address-restricted", "symmetric")
 PAIRS = [(a, b) for i, a in enumerate(KINDS) for b in KINDS[i:]]
 SERVICES = "198.19.0.1"
+# What README's coturn for friends denies besides multicast (the rig denies it anyway): a relay that reaches no private, loopback, link-local
+# or carrier-grade NAT address (the lab's homes are 192.168.1.2, its internet 198.18-19.x).
+DENY_PRIVATE = ["denied-peer-ip=" + r for r in (
+    "0.0.0.0-0.255.255.255", "10.0.0.0-10.255.255.255", "100.64.0.0-100.127.255.255",
+    "127.0.0.0-127.255.255.255", "169.254.0.0-169.254.255.255", "172.16.0.0-172.31.255.255",
+    "192.168.0.0-192.168.255.255", "::1", "fc00::-fdff:ffff:ffff:ffff:ffff:ffff:ffff:ffff",
+    "fe80::-febf:ffff:ffff:ffff:ffff:ffff:ffff:ffff")]
+TURN_LINES = []  # extra lines for coturn's configuration (--turn-deny-private)
 SINK, SINK_GATEWAY = "198.19.255.1", "198.19.255.2"
 LOBBY_PORT = 47120
 HOME, ROUTER_LAN = "192.168.1.2", "192.168.1.1"
@@ -123,7 +131,7 @@ class Net:
         sys.path.insert(0, HERE)
         import lobbyrig
         self.rig = lobbyrig.Rig(build, self.rig_dir, SERVICES, lobby_ip=SERVICES, netns=net,
-                                relay_ports=(49152, 49400))
+                                relay_ports=(49152, 49400), turn_lines=TURN_LINES)
         for p in self.rig.procs:
             lab.procs.append(p)
         if self.rig.problem():
@@ -390,6 +398,8 @@ def main(argv):
     ap.add_argument("--pairs", help="only these pairs, e.g. symmetric/symmetric")
     ap.add_argument("--no-extras", action="store_true", help="no kills and no stranger")
     ap.add_argument("--lan-only", action="store_true", help="only the two hosts on one network")
+    ap.add_argument("--turn-deny-private", action="store_true",
+                    help="coturn as README sets it up for friends: no relaying to private addresses")
     ap.add_argument("--out", default=os.path.join(netlab.ROOT, "docs/netplay.md"), help="'-' to print only")
     args = ap.parse_args(argv)
     if os.geteuid() != 0:
@@ -398,6 +408,8 @@ def main(argv):
         if not shutil.which(tool):
             sys.exit("netlab --nat: %s is missing (apt-get install vde2 iproute2 nftables coturn)" % tool)
     binary = os.path.join(args.build, "pitcharcade")
+    if args.turn_deny_private:
+        TURN_LINES.extend(DENY_PRIVATE)
     lab = netlab.Lab()
 
     def interrupted(signum, frame):
