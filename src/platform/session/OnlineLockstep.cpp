@@ -63,9 +63,10 @@ void OnlineSession::applyFrames() {
 void OnlineSession::playFrame(double t, bool held) {
   lockstep_->capture(localFrame());
   // New frames go at once; while nothing changes (held) they are repeated once a tick's time,
-  // so a lost packet is made good without flooding the other side. Rollback sends every frame,
-  // held or not: its lead changes as the other side's frames come, and time sync reads it.
-  if (rollback() || lockstep_->localLast() != lastSentFrame_ || t - lastInputsSent_ >= 1.0 / replay::kTicksPerSecond) {
+  // so a lost packet is made good without flooding the other side. Rollback repeats them four
+  // times as often: its lead changes as the other side's frames come, and time sync reads it.
+  const double repeat = (rollback() ? 0.25 : 1.0) / replay::kTicksPerSecond;
+  if (lockstep_->localLast() != lastSentFrame_ || t - lastInputsSent_ >= repeat) {
     sendInputs();
     lastSentFrame_ = lockstep_->localLast();
     lastInputsSent_ = t;
