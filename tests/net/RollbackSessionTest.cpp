@@ -332,6 +332,22 @@ TEST_F(RollbackPair, OnABadLineBothSidesAgreeTickForTickAndTellOnlyConfirmedTick
   EXPECT_GT(hums, 0);
 }
 
+// A component no snapshot can keep.
+class Unsaved : public Component {};
+
+TEST_F(RollbackPair, AMatchThatCannotBeSavedEndsSayingSoAndTheOtherSideIsTold) {
+  rounds(10);
+  witness(guest.engine)->gameObject().addComponent<Unsaved>();
+  ASSERT_TRUE(runUntil([&] {
+    return host.session->phase() == OnlineSession::Phase::Over && guest.session->phase() == OnlineSession::Phase::Over;
+  }));
+  EXPECT_EQ(guest.session->end(), OnlineSession::End::Failed);
+  EXPECT_EQ(guest.session->reason(), OnlineSession::Reason::NoSnapshot);
+  EXPECT_NE(guest.session->message().find("cannot be rolled back"), std::string::npos) << guest.session->message();
+  EXPECT_NE(guest.session->message().find("Witness"), std::string::npos) << guest.session->message();
+  EXPECT_EQ(host.session->end(), OnlineSession::End::PeerLeft);
+}
+
 // The hash a second sends is its confirmed tick's: guesses never make a desync, a real
 // difference does, on both sides, at its second.
 class RollbackApart : public RollbackPair {
