@@ -332,6 +332,21 @@ TEST_F(RollbackPair, OnABadLineBothSidesAgreeTickForTickAndTellOnlyConfirmedTick
   EXPECT_GT(hums, 0);
 }
 
+// The delay each netcode chooses from ENet's round trip and its variation (ms): rollback
+// covers part of the one-way trip, at most two ticks; lockstep all of it, two to eight.
+TEST(OnlineDelayTest, EachNetcodeChoosesItsDelayFromTheRoundTrip) {
+  const struct {
+    std::uint32_t rtt, variance;
+    int rollback, lockstep;
+  } cases[] = {
+      {0, 0, 0, 2}, {20, 2, 0, 2}, {66, 0, 0, 3}, {70, 5, 1, 4}, {100, 10, 2, 6}, {100, 20, 2, 7}, {300, 50, 2, 8},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OnlineSession::rollbackDelayFor(c.rtt, c.variance), c.rollback) << c.rtt << " +- " << c.variance;
+    EXPECT_EQ(OnlineSession::delayFor(c.rtt, c.variance), c.lockstep) << c.rtt << " +- " << c.variance;
+  }
+}
+
 // A component no snapshot can keep.
 class Unsaved : public Component {};
 
