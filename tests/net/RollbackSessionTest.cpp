@@ -189,6 +189,10 @@ TEST_F(RollbackPair, EachSidePlaysItsPressAtOnceAndAWrongGuessIsPlayedAgainRight
   rounds(10);
   EXPECT_EQ(witness(host.engine)->seen[pressedAt] & 8, 8) << "played again with the guest's press";
   EXPECT_EQ(witness(guest.engine)->seen[pressedAt] & 1, 1) << "played again with the host's press";
+  // The rollbacks put each side's game back to before its own press, not its keyboard: both
+  // keys are still held.
+  EXPECT_EQ(witness(host.engine)->seen.back() & 9, 9);
+  EXPECT_EQ(witness(guest.engine)->seen.back() & 9, 9);
   guest.press("a1", false);
   host.press("a0", false);
   rounds(30);
