@@ -205,6 +205,8 @@ TEST_F(RollbackPair, EachSidePlaysItsPressAtOnceAndAWrongGuessIsPlayedAgainRight
     EXPECT_LE(s.rbDepthMax, 9);  // and a tick to be sent, a tick for the rollback to start
     EXPECT_GE(s.predictMax, 5);
     EXPECT_EQ(m->session->end(), OnlineSession::End::None);
+    // Each rollback played every tick it took back again: the present is every tick run.
+    EXPECT_EQ(m->session->presentTick(), s.ticks);
   }
 }
 
@@ -289,6 +291,8 @@ TEST_F(RollbackPair, OnABadLineBothSidesAgreeTickForTickAndTellOnlyConfirmedTick
   EXPECT_GT(h.rollbacks, 10);
   EXPECT_GT(g.rollbacks, 10);
   EXPECT_GE(std::max(h.rbDepthMax, g.rbDepthMax), 8);
+  EXPECT_EQ(host.session->presentTick(), h.ticks);
+  EXPECT_EQ(guest.session->presentTick(), g.ticks);
 
   // Each change is told once, at its confirmed tick, on both sides alike.
   const std::vector<int>& seen = witness(host.engine)->seen;
