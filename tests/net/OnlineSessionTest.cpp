@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FreePort.h"
+#include "OnlineStart.h"
 #include "platform/core/Engine.h"
 #include "platform/session/OnlineSession.h"
 #include "platform/session/StateHash.h"
@@ -52,6 +53,14 @@ OnlineHooks hooks(const std::string& version = "1.0", std::uint64_t data = 7) {
     }
     return s.value();
   };
+  // These are lockstep's tests (RollbackSessionTest has rollback's).
+  h.netcode = netmsg::Netcode::Lockstep;
+  return h;
+}
+
+OnlineHooks rollbackHooks() {
+  OnlineHooks h = hooks();
+  h.netcode = netmsg::Netcode::Rollback;
   return h;
 }
 
@@ -91,20 +100,14 @@ class OnlinePair : public ::testing::Test {
     return false;
   }
   void startMatch() {
-    ASSERT_TRUE(runUntil([&] {
-      return host.session->phase() == OnlineSession::Phase::Lobby &&
-             guest.session->phase() == OnlineSession::Phase::Lobby;
-    }));
-    host.session->setReady(true);
-    guest.session->setReady(true);
-    ASSERT_TRUE(runUntil([&] { return host.session->remoteReady(); }));
     replay::Header h;
     h.gameVersion = "1.0";
     h.seed = {1, 2, 3, 4};
     h.sceneIndex = 2;
     h.sceneName = "Match";
     h.settings = {{"K", replay::Setting::Kind::Text, "match", 0}};
-    ASSERT_TRUE(host.session->start(h));
+    ASSERT_TRUE(test::startOnlineMatch(*host.session, *guest.session, h,
+                                       [&](const std::function<bool()>& done) { return runUntil(done); }));
     ASSERT_TRUE(runUntil([&] { return witness(host.engine) && witness(guest.engine); }));
   }
 };
@@ -164,8 +167,10 @@ TEST_F(OnlinePair, APeerWithAnotherVersionOrOtherDataIsRefusedWithOneLineOnBothS
     const char* hostDetail;
   };
   using R = OnlineSession::Reason;
+  // A guest with the other netcode: it hears the host's line, the host says its own.
   const Case cases[] = {{hooks("2.0"), "2.0", R::OtherVersion, "1.0", "2.0"},
-                        {hooks("1.0", 8), "other team files", R::OtherData, "", ""}};
+                        {hooks("1.0", 8), "other team files", R::OtherData, "", ""},
+                        {rollbackHooks(), "netcode", R::OtherNetcode, "lockstep", "rollback"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
     Machine h, g;
@@ -257,6 +262,7 @@ TEST(OnlineEndingsTest, EachEndingQuitsWithItsOwnCode) {
       {E::Refused, R::OtherVersion, 12},
       {E::Refused, R::OtherData, 12},
       {E::Refused, R::PeerRefused, 12},
+      {E::Refused, R::OtherNetcode, 12},
       {E::Failed, R::NoAnswer, 13},
       {E::PeerLeft, R::PeerLeft, 15},
       {E::Left, R::Left, 16},
