@@ -150,7 +150,18 @@ void Engine::heldTick(float dt) {
   retireSystems();
 }
 
+void Engine::catchUpTick() {
+  const double real = time_.unscaledTime_;
+  tick(static_cast<float>(1.0 / 60.0), false);
+  time_.unscaledTime_ = real;
+}
+
 void Engine::tick(float realDt, bool draw) {
+  if (betweenTicks_) {
+    auto work = std::move(betweenTicks_);
+    betweenTicks_ = nullptr;
+    work();
+  }
   const float dt = std::clamp(realDt, 0.0f, Time::kMaxFrameDt);
   drawing_ = draw;
   inTick_ = true;

@@ -225,4 +225,11 @@ void Input::putBack(const Kept& k) {
   aside_ = k.aside;
 }
 
+void Input::putAsideBack(const Kept& k) {
+  touchSeen_ = k.touchSeen;
+  watchPressed_ = k.watchPressed;
+  watchDown_ = k.watchDown;
+  aside_ = k.aside;
+}
+
 }  // namespace pa

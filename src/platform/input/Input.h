@@ -113,6 +113,9 @@ class Input {
   struct Kept;
   void keep(Kept& k) const;
   void putBack(const Kept& k);
+  // Only what the filter keeps from the game (the watcher's presses, the touch seen) as `k`
+  // holds it: a replay's jump puts the game's input back and leaves the watcher's hands alone.
+  void putAsideBack(const Kept& k);
 
   static constexpr float kSensitivity = 3.0f;  // units per second toward the raw value
   static constexpr float kGravity = 3.0f;      // units per second back to 0
