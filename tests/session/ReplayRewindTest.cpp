@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "platform/core/Engine.h"
 #include "platform/session/ReplayPlayer.h"
 #include "platform/session/ReplayRecorder.h"
+#include "platform/session/ReplayResume.h"
 #include "platform/session/ReplayShelf.h"
 #include "platform/session/ReplayWatch.h"
 #include "players/AutoPlay.h"
@@ -195,6 +198,59 @@ TEST(ReplayRewindTest, WhatSoundedBeforeAJumpStopsWithIt) {
   for (const std::string& clip : w.sounds().sounding()) {
     EXPECT_TRUE(clip != "goal_net" && clip != "crowd_roar" && clip.rfind("goal_call", 0) != 0) << clip << " still sounds";
   }
+}
+
+// Where a file was left is kept by its contents: a rename keeps it, a file replaced or removed
+// forgets it, a note of 0 (watched to its end) forgets it, and whatever damaged the stored
+// value reads as no place, never a wrong one.
+TEST(ReplayResumeTest, APlaceFollowsTheFilesContents) {
+  test::TempDir dir("pa-resume");
+  auto store = SettingsStore::inMemory();
+  const auto file = [&](const char* name, const char* text) {
+    std::ofstream(dir.path / name, std::ios::trunc) << text;
+    return (dir.path / name).string();
+  };
+  const std::string a = file("a.replay", "one match");
+  const std::string b = file("b.replay", "another match");
+  EXPECT_EQ(ReplayResume::second(*store, a), 0);
+  ReplayResume::note(*store, a, 83);
+  ReplayResume::note(*store, b, 7);
+  EXPECT_EQ(ReplayResume::second(*store, a), 83);
+  EXPECT_EQ(ReplayResume::second(*store, b), 7);
+  // Marked to keep: renamed, the same match.
+  std::filesystem::rename(a, dir.path / "a.keep.replay");
+  const std::string kept = (dir.path / "a.keep.replay").string();
+  EXPECT_EQ(ReplayResume::second(*store, kept), 83);
+  ReplayResume::note(*store, kept, 90);
+  EXPECT_EQ(ReplayResume::second(*store, kept), 90);
+  // Another recording under the same name, and one removed.
+  file("b.replay", "a match recorded since");
+  EXPECT_EQ(ReplayResume::second(*store, b), 0);
+  std::filesystem::remove(kept);
+  EXPECT_EQ(ReplayResume::second(*store, kept), 0);
+  // Watched to its end: from the start again.
+  const std::string c = file("c.replay", "a third match");
+  ReplayResume::note(*store, c, 12);
+  ReplayResume::note(*store, c, 0);
+  EXPECT_EQ(ReplayResume::second(*store, c), 0);
+  // Only so many places are kept, the newest.
+  for (std::size_t i = 0; i <= ReplayResume::kKept; ++i) {
+    ReplayResume::note(*store, file("n.replay", std::to_string(i).c_str()), static_cast<std::int64_t>(i) + 1);
+  }
+  file("n.replay", "0");
+  EXPECT_EQ(ReplayResume::second(*store, (dir.path / "n.replay").string()), 0) << "the oldest is forgotten";
+  file("n.replay", "1");
+  EXPECT_EQ(ReplayResume::second(*store, (dir.path / "n.replay").string()), 2);
+  // A damaged value.
+  const std::string fp = ReplayResume::fingerprint(c);
+  for (const std::string& damaged :
+       {fp + ":-5", fp + ":12x", fp + ":", fp + ":99999999", fp.substr(1) + ":12", fp + "12", std::string("\x01")}) {
+    SCOPED_TRACE(damaged);
+    store->setString(ReplayResume::kKey, damaged);
+    EXPECT_EQ(ReplayResume::second(*store, c), 0);
+  }
+  store->setString(ReplayResume::kKey, "junk " + fp + ":12");
+  EXPECT_EQ(ReplayResume::second(*store, c), 12);
 }
 
 }  // namespace
