@@ -20,11 +20,18 @@ const vec4 kKnob{1.0f, 0.86f, 0.30f, 1.0f};
 // The drawn track is this much of the touch area's height, centred in it.
 constexpr float kTrackShare = 0.45f;
 constexpr float kKnobWidth = 14.0f;
+// Room for "10:00 / 10:00" at the bar's left end.
+constexpr float kClockWidth = 170.0f;
 
 std::int64_t lengthOf(const ReplayWatch& w) {
   return std::max<std::int64_t>(1, w.status().length);
 }
 }  // namespace
+
+Rect ReplaySeekBar::trackOf(const Rect& area) {
+  const float clock = std::min(kClockWidth, area.width * 0.5f);
+  return {area.x + clock, area.y, area.width - clock, area.height};
+}
 
 std::int64_t ReplaySeekBar::secondAt(float x, const Rect& rect, std::int64_t length) {
   if (rect.width <= 0.0f) return 0;
@@ -37,13 +44,13 @@ void ReplaySeekBar::pointerDown(std::int64_t id, const vec2& pos, const Rect& re
   if (!w || dragging_) return;
   pointer_ = id;
   dragging_ = true;
-  aimed_ = secondAt(pos.x, rect, lengthOf(*w));
+  aimed_ = secondAt(pos.x, trackOf(rect), lengthOf(*w));
 }
 
 void ReplaySeekBar::pointerMove(std::int64_t id, const vec2& pos, const Rect& rect) {
   ReplayWatch* w = ReplayWatch::current(engine());
   if (!w || !dragging_ || id != pointer_) return;
-  aimed_ = secondAt(pos.x, rect, lengthOf(*w));
+  aimed_ = secondAt(pos.x, trackOf(rect), lengthOf(*w));
 }
 
 void ReplaySeekBar::pointerUp(std::int64_t id, const vec2& pos, const Rect& rect) {
@@ -51,7 +58,7 @@ void ReplaySeekBar::pointerUp(std::int64_t id, const vec2& pos, const Rect& rect
   dragging_ = false;
   ReplayWatch* w = ReplayWatch::current(engine());
   if (!w) return;
-  aimed_ = secondAt(pos.x, rect, lengthOf(*w));
+  aimed_ = secondAt(pos.x, trackOf(rect), lengthOf(*w));
   w->jumpToSecond(aimed_);
 }
 
@@ -67,9 +74,13 @@ void ReplaySeekBar::onGUI() {
   const float s = Canvas::scaleFactor(screen.width(), screen.height());
   // Reference units from the bottom left to screen pixels from the top left.
   const Rect area = canvases->rectOf(gameObject());
-  const float h = area.height * kTrackShare * s;
-  const Rect track{area.x * s, static_cast<float>(screen.height()) - (area.y + area.height * 0.5f) * s - h * 0.5f,
-                   area.width * s, h};
+  const auto pixels = [&](const Rect& r) {
+    return Rect{r.x * s, static_cast<float>(screen.height()) - (r.y + r.height) * s, r.width * s, r.height * s};
+  };
+  const Rect whole = pixels(area);
+  const Rect along = pixels(trackOf(area));
+  const float h = whole.height * kTrackShare;
+  const Rect track{along.x, whole.y + (whole.height - h) * 0.5f, along.width, h};
   const std::int64_t length = std::max<std::int64_t>(1, now.length);
   const std::int64_t shown = dragging_ ? aimed_ : now.at;
   const float f = std::clamp(static_cast<float>(shown) / static_cast<float>(length), 0.0f, 1.0f);
@@ -77,6 +88,15 @@ void ReplaySeekBar::onGUI() {
   gui.color = vec4(1.0f);
   GuiStyle box;
   box.backgroundColor = kTrack;
+  const vec4 kUnwatched{1.0f, 1.0f, 1.0f, 0.18f};
+  gui.label(whole, "", box);
+  GuiStyle clock;
+  clock.fontSize = static_cast<int>(std::lround(22.0f * s));
+  clock.textColor = kKnob;
+  clock.alignment = TextAnchor::MiddleCenter;
+  gui.label({whole.x, whole.y, along.x - whole.x, whole.height},
+            minutesAndSeconds(now.at) + " / " + minutesAndSeconds(now.length), clock);
+  box.backgroundColor = kUnwatched;
   gui.label(track, "", box);
   box.backgroundColor = kWatched;
   gui.label({track.x, track.y, track.width * f, track.height}, "", box);

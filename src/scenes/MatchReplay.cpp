@@ -75,8 +75,7 @@ std::string watchLine(Engine& engine, const WatchStatus& s) {
                             : s.doing == Doing::Standing ? text(engine, "watch.standing")
                             : s.doing == Doing::Seeking  ? text(engine, "watch.seeking")
                                                          : "x" + std::to_string(s.speed);
-  return text(engine, "watch.replay") + "  " + minutesAndSeconds(s.at) + " / " + minutesAndSeconds(s.length) + "  " + doing + "     " +
-         text(engine, "watch.keys");
+  return text(engine, "watch.replay") + "  " + doing + "     " + text(engine, "watch.keys");
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ constexpr TextEntry kTexts[] = {
     {"watch.held", "HELD"},
     {"watch.standing", "PAUSED >>"},
     {"watch.seeking", ">> NEXT GOAL"},
-    {"watch.keys", "P hold   1 2 4 speed   B F 5 s back, on   N next goal   Esc leave"},
+    {"watch.keys", "P hold   1 2 4 speed   B F -5 +5 s   N next goal   Esc leave"},
     {"watch.back", "-5 S"},
     {"watch.forward", "+5 S"},
     {"replays.from", "FROM "},

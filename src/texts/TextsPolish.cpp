@@ -97,7 +97,7 @@ constexpr TextEntry kTexts[] = {
     {"watch.held", "STOP"},
     {"watch.standing", "PAUZA >>"},
     {"watch.seeking", ">> NASTĘPNY GOL"},
-    {"watch.keys", "P stop   1 2 4 szybkość   B F 5 s wstecz, dalej   N następny gol   Esc wyjście"},
+    {"watch.keys", "P stop   1 2 4 szybkość   B F -5 +5 s   N następny gol   Esc wyjście"},
     {"watch.back", "-5 S"},
     {"watch.forward", "+5 S"},
     {"replays.from", "OD "},

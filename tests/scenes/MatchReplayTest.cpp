@@ -47,16 +47,16 @@ TEST(MatchReplayTest, TheStripSaysWhatTheWatchDoesInThePlayersLanguage) {
   const ReplayHooks hooks = matchReplayHooks();
   using D = WatchStatus::Doing;
   using E = WatchStatus::End;
-  const std::string keys = "     P hold   1 2 4 speed   B F 5 s back, on   N next goal   Esc leave";
+  const std::string keys = "     P hold   1 2 4 speed   B F -5 +5 s   N next goal   Esc leave";
   const struct {
     const char* language;
     WatchStatus status;
     std::string says;
   } cases[] = {
-      {"English", {D::Playing, 2, E::Whole, 0, 83, 185}, "REPLAY  1:23 / 3:05  x2" + keys},
-      {"English", {D::Held, 1, E::Whole, 0, 7, 60}, "REPLAY  0:07 / 1:00  HELD" + keys},
-      {"English", {D::Standing, 1, E::Whole, 0, 0, 65}, "REPLAY  0:00 / 1:05  PAUSED >>" + keys},
-      {"English", {D::Seeking, 1, E::Whole, 0, 600, 601}, "REPLAY  10:00 / 10:01  >> NEXT GOAL" + keys},
+      {"English", {D::Playing, 2, E::Whole, 0}, "REPLAY  x2" + keys},
+      {"English", {D::Held, 1, E::Whole, 0}, "REPLAY  HELD" + keys},
+      {"English", {D::Standing, 1, E::Whole, 0}, "REPLAY  PAUSED >>" + keys},
+      {"English", {D::Seeking, 1, E::Whole, 0}, "REPLAY  >> NEXT GOAL" + keys},
       {"English", {D::Ended, 1, E::Whole, 0}, "END OF THE REPLAY"},
       {"English",
        {D::Ended, 1, E::Diverged, 12},
@@ -66,9 +66,8 @@ TEST(MatchReplayTest, TheStripSaysWhatTheWatchDoesInThePlayersLanguage) {
        {D::Ended, 1, E::Unchecked, 0},
        "PLAYED TO ITS END, BUT THE FILE LACKS THE CHECKS TO SAY IT PLAYED AS RECORDED"},
       {"Polish",
-       {D::Seeking, 1, E::Whole, 0, 59, 61},
-       "POWTÓRKA  0:59 / 1:01  >> NASTĘPNY GOL     P stop   1 2 4 szybkość   B F 5 s wstecz, dalej   N następny gol   "
-       "Esc wyjście"},
+       {D::Seeking, 1, E::Whole, 0},
+       "POWTÓRKA  >> NASTĘPNY GOL     P stop   1 2 4 szybkość   B F -5 +5 s   N następny gol   Esc wyjście"},
       {"Polish", {D::Ended, 1, E::Whole, 0}, "KONIEC POWTÓRKI"},
   };
   for (const auto& c : cases) {
