@@ -61,9 +61,9 @@ class ReplayWatch : public EngineSystem {
   void back();
   void forward();
   static constexpr std::int64_t kJumpSeconds = 5;
-  // A snapshot every this many ticks played: a jump plays at most as many unseen, and a whole
-  // match keeps one for each second it has been played to (docs/replays.md measures them).
-  static constexpr std::int64_t kPointTicks = replay::kTicksPerSecond;
+  // A snapshot every this many ticks played: a jump plays fewer than that unseen (a few
+  // milliseconds), and a whole match keeps about 50 of them (docs/replays.md measures both).
+  static constexpr std::int64_t kPointTicks = 5 * replay::kTicksPerSecond;
   // How many snapshots the watch keeps now.
   std::size_t points() const { return points_.size(); }
   int speed() const { return speed_; }
