@@ -122,8 +122,8 @@ class Engine {
   // where it lands): it runs at the start of the next tick(), before any system sees that tick.
   // A second call before then replaces the first.
   void betweenTicks(std::function<void()> work) { betweenTicks_ = std::move(work); }
-  // One tick for the game alone, from such work: nothing is drawn and the real clock stands
-  // still, so what runs on real time (a script's presses, a card's timer) does not see it pass.
+  // One tick for the game alone, from such work: nothing is drawn and the real clock
+  // (Time::unscaledTime) stands still, so a script's presses keep their times.
   void catchUpTick();
   // Runs before each component's onGUI(), so what one component leaves open in the GUI pass
   // (a group) cannot spill into the next. Set by the GUI facility.
