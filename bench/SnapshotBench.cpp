@@ -18,13 +18,18 @@ namespace {
 
 // A match scene a few hundred ticks into play (the bot against the computer, no picture):
 // every figure moving, the ball in play, routines and tweens running.
-std::unique_ptr<pa::Engine> matchInPlay() {
+std::unique_ptr<pa::Engine> matchAtKickOff() {
   auto e = std::make_unique<pa::Engine>(1);
   e->log().setEcho(false);
   pa::registerScenes(*e);
   e->addSystem(std::make_shared<pa::AutoPlay>(*e, 1));
   e->setPicturesDrawn(false);
   e->loadSceneNow("Stadium1");
+  return e;
+}
+
+std::unique_ptr<pa::Engine> matchInPlay() {
+  auto e = matchAtKickOff();
   for (int i = 0; i < 600; ++i) e->tick(1.0f / 60.0f);
   return e;
 }
@@ -63,12 +68,7 @@ BENCHMARK(BM_MatchSnapshotSave)->Unit(benchmark::kMicrosecond);
 // the picture's work done as in a window).
 void BM_RewindPointsOfAWholeMatch(benchmark::State& state) {
   for (auto _ : state) {
-    auto e = std::make_unique<pa::Engine>(1);
-    e->log().setEcho(false);
-    pa::registerScenes(*e);
-    e->addSystem(std::make_shared<pa::AutoPlay>(*e, 1));
-    e->setPicturesDrawn(false);
-    e->loadSceneNow("Stadium1");
+    auto e = matchAtKickOff();
     std::vector<std::unique_ptr<pa::Snapshot>> points;
     std::string why;
     std::size_t bytes = 0;
