@@ -200,6 +200,37 @@ TEST(ReplayRewindTest, WhatSoundedBeforeAJumpStopsWithIt) {
   }
 }
 
+// A jump asked for while another plays its ticks unseen (a click read by the window meanwhile)
+// waits for the next tick: each lands where it was asked to, one after the other.
+TEST(ReplayRewindTest, AJumpAskedForDuringAnotherFollowsIt) {
+  struct Clicker : EngineSystem {
+    Engine& engine;
+    bool clicked = false;
+    explicit Clicker(Engine& e) : engine(e) {}
+    void beginFrame(float) override {
+      if (clicked || engine.drawing()) return;
+      clicked = true;
+      ReplayWatch::current(engine)->jumpTo(300);
+    }
+  };
+  Watch w(recording().path);
+  ASSERT_NE(w.watch(), nullptr);
+  w.runTo(60);
+  auto clicker = std::make_shared<Clicker>(*w.engine);
+  w.engine->addSystem(clicker);
+  EXPECT_EQ(w.watch()->points(), 1u);
+  w.watch()->jumpTo(900);
+  w.tick();
+  EXPECT_TRUE(clicker->clicked);
+  EXPECT_EQ(w.player().tick(), 901);
+  // The ticks played unseen kept their snapshots too: the first tick's, then every five seconds.
+  EXPECT_EQ(w.watch()->points(), 4u);
+  w.tick();
+  EXPECT_EQ(w.player().tick(), 301);
+  w.runTo(400);
+  for (const auto& [tick, h] : w.hashes) ASSERT_EQ(h, straight().at(tick)) << "tick " << tick;
+}
+
 // Where a file was left is kept by its contents: a rename keeps it, a file replaced or removed
 // forgets it, a note of 0 (watched to its end) forgets it, and whatever damaged the stored
 // value reads as no place, never a wrong one.
