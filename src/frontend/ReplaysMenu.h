@@ -34,7 +34,7 @@ class ReplaysMenu : public Component {
     std::string score;  // "2-1", or "" for a match that did not end
     std::string stadium;
     bool kept = false;
-    bool fixture = false;  // from the competitions' own shelf
+    bool fixture = false;     // from the competitions' own shelf
     std::int64_t resume = 0;  // the second it was left at (0: from the start)
   };
   std::vector<Entry> entries;

@@ -89,7 +89,8 @@ struct Watch {
 
   explicit Watch(const std::string& path, std::int64_t fromSecond = 0) {
     engine->events().setRecord(true);
-    engine->services().set(std::make_shared<ReplayShelf>(ReplayShelf{recording().dir.path.string(), matchReplayHooks()}));
+    engine->services().set(
+        std::make_shared<ReplayShelf>(ReplayShelf{recording().dir.path.string(), matchReplayHooks()}));
     engine->loadSceneNow("Replays");
     std::string error;
     EXPECT_TRUE(ReplayWatch::start(*engine, path, "Replays", error, nullptr, fromSecond)) << error;
@@ -147,11 +148,10 @@ TEST(ReplayRewindTest, AJumpLandsOnItsTickAndTheMatchPlaysOnAsRecorded) {
       {"back past the start", 200, [](ReplayWatch& v) { v.back(); }, 1},
       {"on over the first goal, past what was played", 400, [&](ReplayWatch& v) { v.jumpTo(g1 + 120); }, g1 + 120},
       {"back over the first goal", g1 + 240, [](ReplayWatch& v) { v.back(); }, g1 + 240 - jump},
-      {"on over the second goal, from a kept point", g1 + 60,
-       [&](ReplayWatch& v) { v.jumpToSecond(g2 / 60 + 3); }, (g2 / 60 + 3) * 60},
+      {"on over the second goal, from a kept point", g1 + 60, [&](ReplayWatch& v) { v.jumpToSecond(g2 / 60 + 3); },
+       (g2 / 60 + 3) * 60},
       {"on five seconds", (g2 / 60 + 3) * 60 + 30, [](ReplayWatch& v) { v.forward(); }, (g2 / 60 + 3) * 60 + 30 + jump},
-      {"back to a second already played twice", (g2 / 60 + 9) * 60,
-       [](ReplayWatch& v) { v.jumpToSecond(2); }, 120},
+      {"back to a second already played twice", (g2 / 60 + 9) * 60, [](ReplayWatch& v) { v.jumpToSecond(2); }, 120},
       {"on past the end", 300, [](ReplayWatch& v) { v.jumpToSecond(100000); }, last},
   };
   for (const Seek& s : seeks) {
@@ -196,7 +196,8 @@ TEST(ReplayRewindTest, WhatSoundedBeforeAJumpStopsWithIt) {
   w.watch()->back();
   w.tick();
   for (const std::string& clip : w.sounds().sounding()) {
-    EXPECT_TRUE(clip != "goal_net" && clip != "crowd_roar" && clip.rfind("goal_call", 0) != 0) << clip << " still sounds";
+    EXPECT_TRUE(clip != "goal_net" && clip != "crowd_roar" && clip.rfind("goal_call", 0) != 0)
+        << clip << " still sounds";
   }
 }
 

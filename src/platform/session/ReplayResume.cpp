@@ -15,9 +15,8 @@ namespace {
 using Entry = std::pair<std::string, std::int64_t>;
 
 bool hexDigits(const std::string& s) {
-  return s.size() == 16 && std::all_of(s.begin(), s.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         });
+  return s.size() == 16 &&
+         std::all_of(s.begin(), s.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // What the store holds, each entry checked: a damaged value reads as fewer places, never as a

@@ -95,9 +95,9 @@ class ReplayWatch : public EngineSystem {
   bool standing_ = false;  // the match stands paused or behind a card: run past at speed
   std::int64_t marksAtSeek_ = 0;
   bool leaving_ = false;
-  std::string scene_;          // the recorded scene
-  bool released_ = true;       // scene loads go ahead (false while the recorded scene plays)
-  double endShownFor_ = -1.0;  // seconds the end's line has been up
+  std::string scene_;                           // the recorded scene
+  bool released_ = true;                        // scene loads go ahead (false while the recorded scene plays)
+  double endShownFor_ = -1.0;                   // seconds the end's line has been up
   std::vector<std::unique_ptr<Point>> points_;  // in tick order: tick 1, then every kPointTicks
   bool pointsBroken_ = false;                   // a save failed: no jumps this watch
   std::int64_t jumpTarget_ = -1;                // a jump asked for, not yet made
