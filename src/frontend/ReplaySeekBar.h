@@ -1,8 +1,9 @@
 #pragma once
 // The bar above a watched replay's buttons: the second watched and the match's length, how far
 // that is along it, and a place to click, tap or drag to any second of it. Let go, the watch
-// jumps there; while held, the knob and the second follow the pointer. Drawn in the GUI pass, so it stays true while
-// the watch is held. Nothing of it is part of the match: a jump leaves it as it is.
+// jumps there; while held, the knob and the second follow the pointer. Drawn in the GUI pass,
+// so it stays true while the watch is held. Nothing of it is part of the match: a jump leaves
+// it as it is.
 #include <cstdint>
 
 #include "platform/ui/Selectable.h"
