@@ -105,8 +105,9 @@ struct Watch {
     if (watch()) outcome = player().outcome();
     if (playing()) hashes[player().tick()] = hash(*engine);
   }
+  // At most as many ticks as a whole recording has: a watch that stops going on fails, never hangs.
   void runTo(std::int64_t tick) {
-    while (playing() && player().tick() < tick) this->tick();
+    for (int i = 0; i < 120 * 60 && playing() && player().tick() < tick; ++i) this->tick();
   }
   int count(const std::string& what) const {
     int n = 0;
