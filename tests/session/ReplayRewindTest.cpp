@@ -14,15 +14,19 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "frontend/ReplaySeekBar.h"
 #include "match/CoreGame.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/render/Screen.h"
 #include "platform/session/ReplayPlayer.h"
 #include "platform/session/ReplayRecorder.h"
 #include "platform/session/ReplayResume.h"
 #include "platform/session/ReplayShelf.h"
 #include "platform/session/ReplayWatch.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasSystem.h"
 #include "players/AutoPlay.h"
 #include "scenes/MatchReplay.h"
 #include "scenes/SceneTable.h"
@@ -231,6 +235,40 @@ TEST(ReplayRewindTest, AJumpAskedForDuringAnotherFollowsIt) {
   EXPECT_EQ(w.player().tick(), 301);
   w.runTo(400);
   for (const auto& [tick, h] : w.hashes) ASSERT_EQ(h, straight().at(tick)) << "tick " << tick;
+}
+
+// The bar: a finger down and dragging along it jumps nowhere yet; let go, the watch jumps to the
+// second under it.
+TEST(ReplayRewindTest, LettingGoOfTheBarJumpsToTheSecondUnderTheFinger) {
+  Watch w(recording().path);
+  ASSERT_NE(w.watch(), nullptr);
+  w.runTo(120);
+  GameObject* bar = w.engine->scene().find("Replay Seek Bar");
+  ASSERT_NE(bar, nullptr);
+  CanvasSystem& canvases = w.engine->scene().system<CanvasSystem>();
+  const Rect area = canvases.rectOf(*bar);
+  const Rect track = ReplaySeekBar::trackOf(area);
+  const Screen& screen = Screen::of(*w.engine);
+  const float s = Canvas::scaleFactor(screen.width(), screen.height());
+  const auto at = [&](float along) {
+    return vec2((track.x + along * track.width) * s,
+                static_cast<float>(screen.height()) - (area.y + area.height * 0.5f) * s);
+  };
+  const std::int64_t length = w.watch()->status().length;
+  ASSERT_GT(length, 50);
+  canvases.pointerDown(7, at(0.1f));
+  w.tick();
+  canvases.pointerMove(7, at(0.25f));
+  w.tick();
+  EXPECT_EQ(w.player().tick(), 122) << "no jump while the finger is down";
+  canvases.pointerUp(7, at(0.5f));
+  w.tick();
+  const std::int64_t second = ReplaySeekBar::secondAt(at(0.5f).x / s, track, length);
+  EXPECT_NEAR(static_cast<double>(second), static_cast<double>(length) / 2.0, 1.0);
+  EXPECT_EQ(w.player().tick(), second * 60 + 1);
+  // Either end of the bar is the start and the end.
+  EXPECT_EQ(ReplaySeekBar::secondAt(track.x - 50.0f, track, length), 0);
+  EXPECT_EQ(ReplaySeekBar::secondAt(track.xMax() + 50.0f, track, length), length);
 }
 
 // Where a file was left is kept by its contents: a rename keeps it, a file replaced or removed
