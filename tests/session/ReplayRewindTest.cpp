@@ -284,6 +284,14 @@ TEST(ReplayResumeTest, APlaceFollowsTheFilesContents) {
   const std::string a = file("a.replay", "one match");
   const std::string b = file("b.replay", "another match");
   EXPECT_EQ(ReplayResume::second(*store, a), 0);
+  // A file watched to its end, or left at its start, leaves the store as it was.
+  ReplayResume::note(*store, a, 0);
+  EXPECT_FALSE(store->hasKey(ReplayResume::kKey));
+  // The fingerprint is the 64-bit FNV-1a of the bytes.
+  EXPECT_EQ(ReplayResume::fingerprint(file("empty.replay", "")), "cbf29ce484222325");
+  EXPECT_EQ(ReplayResume::fingerprint((dir.path / "none.replay").string()), "");
+  ReplayResume::note(*store, a, 1);
+  EXPECT_EQ(ReplayResume::second(*store, a), 1);
   ReplayResume::note(*store, a, 83);
   ReplayResume::note(*store, b, 7);
   EXPECT_EQ(ReplayResume::second(*store, a), 83);
