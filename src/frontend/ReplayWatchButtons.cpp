@@ -12,6 +12,8 @@ void ReplayWatchButtons::awake() {
   registerReceiver("Speed4", [this] { Speed4(); });
   registerReceiver("NextGoal", [this] { NextGoal(); });
   registerReceiver("Leave", [this] { Leave(); });
+  registerReceiver("Back", [this] { Back(); });
+  registerReceiver("Forward", [this] { Forward(); });
 }
 
 void ReplayWatchButtons::Hold() {
@@ -31,6 +33,13 @@ void ReplayWatchButtons::NextGoal() {
 }
 void ReplayWatchButtons::Leave() {
   if (ReplayWatch* w = ReplayWatch::current(engine())) w->leave();
+}
+
+void ReplayWatchButtons::Back() {
+  if (ReplayWatch* w = ReplayWatch::current(engine())) w->back();
+}
+void ReplayWatchButtons::Forward() {
+  if (ReplayWatch* w = ReplayWatch::current(engine())) w->forward();
 }
 
 }  // namespace pa

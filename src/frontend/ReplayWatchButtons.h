@@ -1,6 +1,7 @@
 #pragma once
-// The buttons a watched replay shows along the bottom of the match (touch and mouse): hold,
-// the three speeds, on to the next goal and leave, each doing what its key does.
+// The buttons a watched replay shows along the bottom of the match (touch and mouse): five
+// seconds back, hold, the three speeds, five seconds on, on to the next goal and leave, each
+// doing what its key does.
 #include "platform/core/Component.h"
 
 namespace pa {
@@ -13,6 +14,8 @@ class ReplayWatchButtons : public Component {
   void Speed2();
   void Speed4();
   void NextGoal();
+  void Back();
+  void Forward();
   void Leave();
 };
 

@@ -11,6 +11,7 @@
 #include "platform/session/ReplayLibrary.h"
 #include "platform/session/ReplayPlayer.h"
 #include "platform/session/ReplayRecorder.h"
+#include "platform/session/ReplayResume.h"
 #include "platform/session/ReplayShelf.h"
 #include "platform/session/ReplayWatch.h"
 #include "platform/ui/Text.h"
@@ -69,6 +70,7 @@ void ReplaysMenu::awake() {
   registerReceiver("Up", [this] { Up(); });
   registerReceiver("Down", [this] { Down(); });
   registerReceiver("Play", [this] { Play(); });
+  registerReceiver("FromStart", [this] { FromStart(); });
   registerReceiver("Keep", [this] { Keep(); });
   registerReceiver("Back", [this] { Back(); });
 }
@@ -90,6 +92,7 @@ void ReplaysMenu::list() {
   for (const auto& [f, fixture] : files) {
     Entry e = describe(f.path, f.name);
     e.fixture = fixture;
+    e.resume = ReplayResume::second(engine().settings(), f.path);
     // The file names the stored teams; the list shows them as the player reads them.
     if (const std::size_t dash = e.sides.find(" - "); dash != std::string::npos) {
       e.sides = teamText(engine(), e.sides.substr(0, dash)) + " - " + teamText(engine(), e.sides.substr(dash + 3));
@@ -121,13 +124,23 @@ void ReplaysMenu::show() {
       line = (e.fixture ? text(engine(), "replays.fixture_mark") : e.when) + "     " + e.sides + "     " +
              (e.score.empty() ? text(engine(), "replays.not_finished") : e.score) + "     " + e.stadium;
       if (e.kept) line += "     " + text(engine(), "replays.kept_mark");
+      if (e.resume > 0) line += "     " + text(engine(), "replays.from") + minutesAndSeconds(e.resume);
     }
     if (rows[static_cast<std::size_t>(i)]) rows[static_cast<std::size_t>(i)]->text = line;
     if (i < static_cast<int>(marks.size()) && marks[static_cast<std::size_t>(i)]) {
       marks[static_cast<std::size_t>(i)]->setActive(has && at == selected);
     }
   }
-  if (status && entries.empty()) status->text = text(engine(), "replays.none");
+  if (!status) return;
+  if (entries.empty()) {
+    status->text = text(engine(), "replays.none");
+    return;
+  }
+  // The chosen one's place (a message says what happened after it).
+  const Entry& e = entries[static_cast<std::size_t>(selected)];
+  status->text = e.resume > 0 ? text(engine(), "replays.resumes") + minutesAndSeconds(e.resume) +
+                                    text(engine(), "replays.or_start")
+                              : std::string();
 }
 
 void ReplaysMenu::update() {
@@ -135,6 +148,7 @@ void ReplaysMenu::update() {
   if (in.getKeyDown("joystick button 5")) Up();
   if (in.getKeyDown("joystick button 6")) Down();
   if (in.getKeyDown("joystick button 10")) Play();
+  if (in.getKeyDown("home") || in.getKeyDown("joystick button 4")) FromStart();
   if (in.getKeyDown("joystick button 11")) Keep();
   if (in.getKeyDown("escape") || in.getKeyDown("backspace")) Back();
 }
@@ -151,11 +165,20 @@ void ReplaysMenu::Down() {
 
 void ReplaysMenu::Play() {
   if (entries.empty()) return;
+  watch(entries[static_cast<std::size_t>(selected)].resume);
+}
+
+void ReplaysMenu::FromStart() {
+  if (entries.empty()) return;
+  watch(0);
+}
+
+void ReplaysMenu::watch(std::int64_t fromSecond) {
   const Entry& e = entries[static_cast<std::size_t>(selected)];
   std::string error;
   ReplayWatch::Refusal why = ReplayWatch::Refusal::None;
-  if (ReplayWatch::start(engine(), e.path, "Replays", error, &why)) {
-    engine().events().emit("replay_watch", {{"file", e.path}});
+  if (ReplayWatch::start(engine(), e.path, "Replays", error, &why, fromSecond)) {
+    engine().events().emit("replay_watch", {{"file", e.path}, {"from", fromSecond}});
   } else if (status) {
     using R = ReplayWatch::Refusal;
     const char* key = why == R::NotKept       ? "replays.why.not_kept"

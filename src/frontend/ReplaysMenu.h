@@ -1,9 +1,12 @@
 #pragma once
 // The REPLAYS screen: the saved matches newest first (date, sides, score, stadium), then the
 // competitions' other fixtures, newest first, marked as such in the date's place; one of them
-// chosen; it plays the chosen one, marks it to keep (never removed) or goes back to the title.
-// Keys as in the other menus: up and down choose, shoot plays, pass keeps, Escape or
-// Backspace goes back; the screen's buttons do the same by touch or mouse.
+// chosen; it plays the chosen one (from where it was left, when it was left midway, or from the
+// start), marks it to keep (never removed) or goes back to the title.
+// Keys as in the other menus: up and down choose, shoot plays, Home or left plays from the
+// start, pass keeps, Escape or Backspace goes back; the screen's buttons do the same by touch
+// or mouse.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,7 +34,8 @@ class ReplaysMenu : public Component {
     std::string score;  // "2-1", or "" for a match that did not end
     std::string stadium;
     bool kept = false;
-    bool fixture = false;  // from the competitions' own shelf
+    bool fixture = false;     // from the competitions' own shelf
+    std::int64_t resume = 0;  // the second it was left at (0: from the start)
   };
   std::vector<Entry> entries;
   int selected = 0;
@@ -43,6 +47,7 @@ class ReplaysMenu : public Component {
   void Up();
   void Down();
   void Play();
+  void FromStart();
   void Keep();
   void Back();
 
@@ -52,6 +57,7 @@ class ReplaysMenu : public Component {
  private:
   void list();
   void show();
+  void watch(std::int64_t fromSecond);
 };
 
 }  // namespace pa

@@ -36,7 +36,7 @@ std::string valueOr(Engine& engine, const char* key, const char* fallback) {
 }
 
 // The watcher's keys, and person 1's pad: shoot holds, pass changes the speed, right runs on to
-// the next goal and left leaves.
+// the next goal, left leaves, back and forward jump five seconds.
 std::vector<WatchKey> watchKeys() {
   using A = WatchAction;
   return {{"p", A::Hold},
@@ -47,6 +47,10 @@ std::vector<WatchKey> watchKeys() {
           {names::kPerson1.pass, A::NextSpeed},
           {"n", A::NextMark},
           {names::kPerson1.right, A::NextMark},
+          {"b", A::Back},
+          {names::kPerson1.back, A::Back},
+          {"f", A::Forward},
+          {names::kPerson1.forward, A::Forward},
           {"escape", A::Leave},
           {"backspace", A::Leave},
           {names::kPerson1.left, A::Leave}};

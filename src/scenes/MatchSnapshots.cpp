@@ -11,6 +11,7 @@
 #include "frontend/OnlineMenu.h"
 #include "frontend/OptionsMenu.h"
 #include "frontend/QuitPrompt.h"
+#include "frontend/ReplaySeekBar.h"
 #include "frontend/ReplayWatchButtons.h"
 #include "frontend/ReplaysMenu.h"
 #include "frontend/SelectTeamControls.h"
@@ -114,6 +115,7 @@ void registerSnapshotTypes(Engine& engine) {
   t.copied<QuitPrompt>();
   t.copied<Referee>();
   t.copied<ReplayWatchButtons>();
+  t.fixed<ReplaySeekBar>();  // the watcher's pointer on the bar: no part of the match
   t.copied<RotateSelector>();
   t.copied<RotateSelector1>();
   t.copied<ScoreHUD>();

@@ -1,7 +1,9 @@
 #include "scenes/ReplaysScene.h"
 
+#include <iterator>
 #include <string>
 
+#include "frontend/ReplaySeekBar.h"
 #include "frontend/ReplayWatchButtons.h"
 #include "frontend/ReplaysMenu.h"
 #include "platform/ui/Text.h"
@@ -71,17 +73,19 @@ void buildReplaysScene(Scene& scene) {
     const char* operation;
     float x;
   };
-  for (const Pad& p : {Pad{"Up Button", say(scene, "replays.up"), "Up", -390.0f},
+  for (const Pad& p : {Pad{"Up Button", say(scene, "replays.up"), "Up", -400.0f},
                        Pad{"Down Button", say(scene, "replays.down"), "Down", -200.0f},
-                       Pad{"Watch Button", say(scene, "replays.watch"), "Play", 10.0f},
-                       Pad{"Keep Button", say(scene, "replays.keep"), "Keep", 220.0f}}) {
-    captionButton(scene, p.name, canvas, Anchor::Bottom, {p.x + 80.0f, 66.0f}, {170.0f, 50.0f}, p.caption, 26, kButton,
-                  menu, p.operation);
+                       Pad{"Watch Button", say(scene, "replays.watch"), "Play", 0.0f},
+                       Pad{"From Start Button", say(scene, "replays.from_start"), "FromStart", 200.0f},
+                       Pad{"Keep Button", say(scene, "replays.keep"), "Keep", 400.0f}}) {
+    captionButton(scene, p.name, canvas, Anchor::Bottom, {p.x, 66.0f}, {184.0f, 50.0f}, p.caption, 24, kButton, menu,
+                  p.operation);
   }
 }
 
 void dressReplayWatch(Scene& scene) {
-  // Over the match's own canvas, along the bottom edge above the watch's line.
+  // Over the match's own canvas, along the bottom edge above the watch's line; the bar above
+  // the buttons, as wide as their row.
   GameObject& canvas = canvasRoot(scene, "Replay Watch Canvas", 50);
   auto& buttons = scene.createObject("Replay Watch Buttons").addComponent<ReplayWatchButtons>();
   struct Pad {
@@ -89,20 +93,26 @@ void dressReplayWatch(Scene& scene) {
     std::string caption;
     const char* operation;
   };
-  constexpr float kWide = 150.0f;
-  constexpr float kGap = 14.0f;
-  const Pad pads[] = {{"Hold", say(scene, "watch.hold"), "Hold"},
+  constexpr float kWide = 136.0f;
+  constexpr float kGap = 10.0f;
+  const Pad pads[] = {{"Back", say(scene, "watch.back"), "Back"},
+                      {"Hold", say(scene, "watch.hold"), "Hold"},
                       {"x1", "x1", "Speed1"},
                       {"x2", "x2", "Speed2"},
                       {"x4", "x4", "Speed4"},
+                      {"Forward", say(scene, "watch.forward"), "Forward"},
                       {"Next Goal", say(scene, "watch.next_goal"), "NextGoal"},
                       {"Leave", say(scene, "watch.leave"), "Leave"}};
-  const float span = 6.0f * kWide + 5.0f * kGap;
-  for (int i = 0; i < 6; ++i) {
+  constexpr int kPads = static_cast<int>(std::size(pads));
+  const float span = kPads * kWide + (kPads - 1) * kGap;
+  for (int i = 0; i < kPads; ++i) {
     const float x = -span * 0.5f + kWide * 0.5f + static_cast<float>(i) * (kWide + kGap);
     captionButton(scene, (std::string("Replay ") + pads[i].name).c_str(), canvas, Anchor::Bottom, {x, 64.0f},
-                  {kWide, 46.0f}, pads[i].caption, 24, kButton, buttons, pads[i].operation);
+                  {kWide, 46.0f}, pads[i].caption, 22, kButton, buttons, pads[i].operation);
   }
+  // A finger's height to aim at; the drawn track is thinner.
+  RectTransform& bar = widget(scene, "Replay Seek Bar", canvas, Anchor::Bottom, {0.0f, 118.0f}, {span, 40.0f});
+  bar.gameObject().addComponent<ReplaySeekBar>();
 }
 
 }  // namespace pa

@@ -37,4 +37,10 @@ std::string teamText(Engine& engine, std::string_view storedTeam) {
   return std::string(e ? e->text : storedTeam);
 }
 
+std::string minutesAndSeconds(std::int64_t seconds) {
+  if (seconds < 0) seconds = 0;
+  const std::string s = std::to_string(seconds % 60);
+  return std::to_string(seconds / 60) + ":" + (s.size() < 2 ? "0" : "") + s;
+}
+
 }  // namespace pa

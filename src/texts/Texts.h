@@ -35,6 +35,8 @@ Language languageOf(const SettingsStore& store);
 std::string text(Language language, std::string_view key);
 // The same in the language the engine's store holds.
 std::string text(Engine& engine, std::string_view key);
+// A length in seconds as a clock reads it: "1:23", "0:05".
+std::string minutesAndSeconds(std::int64_t seconds);
 // A stored team name ("EEUU") as the player reads it ("USA" in English).
 std::string teamText(Engine& engine, std::string_view storedTeam);
 

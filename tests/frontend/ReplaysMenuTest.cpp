@@ -10,7 +10,9 @@
 #include "frontend/FrontFixture.h"
 #include "frontend/ReplaysMenu.h"
 #include "platform/session/ReplayFile.h"
+#include "platform/session/ReplayResume.h"
 #include "platform/session/ReplayShelf.h"
+#include "platform/session/ReplayWatch.h"
 #include "platform/ui/Text.h"
 #include "scenes/MatchReplay.h"
 #include "texts/Texts.h"
@@ -53,10 +55,10 @@ struct ReplaysScreen : FrontFixture {
     FrontFixture::SetUp();
     engine.services().set(std::make_shared<ReplayShelf>(ReplayShelf{dir.path.string(), matchReplayHooks()}));
   }
-  void write(const std::string& name, const std::string& scene) {
+  void write(const std::string& name, const std::string& scene, int end = 10) {
     std::ofstream(dir.path / name) << "pitcharcade-replay 2\ngame-version " PA_VERSION
                                       "\nseed 0000000000000001 0000000000000002 0000000000000003 0000000000000004\n"
-                                   << "scene " << scene << "\nstart\nend 10\n";
+                                   << "scene " << scene << "\nstart\nend " << end << "\n";
   }
 };
 
@@ -120,6 +122,52 @@ TEST_F(ReplaysScreen, TheCompetitionsFixturesFollowThePlayersOwnMarked) {
   EXPECT_TRUE(
       std::filesystem::exists(dir.path / kFixtureReplaysFolder / "20260101-000009_Spain-Brazil_0-0.keep.replay"));
   EXPECT_TRUE(menu->entries[1].fixture);
+}
+
+// A replay left midway says where it goes on from, on its line and under the list; shoot
+// goes on from there, Home (or the FROM START button) plays it from the start.
+TEST_F(ReplaysScreen, AReplayLeftMidwayGoesOnFromThereOrFromTheStart) {
+  write("20260101-000002_Italy-France_2-1.replay", "2 Stadium1");
+  write("20260101-000001_Spain-Brazil_0-0.replay", "2 Stadium1", 12);
+  ReplayResume::note(engine.settings(), (dir.path / "20260101-000001_Spain-Brazil_0-0.replay").string(), 83);
+  load("Replays");
+  run(0.1f);
+  auto* menu = engine.scene().findObjectOfType<ReplaysMenu>();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->entries.size(), 2u);
+  EXPECT_EQ(menu->entries[0].resume, 0);
+  EXPECT_EQ(menu->entries[1].resume, 83);
+  EXPECT_EQ(menu->rows[0]->text.find("FROM"), std::string::npos) << menu->rows[0]->text;
+  EXPECT_NE(menu->rows[1]->text.find("FROM 1:23"), std::string::npos) << menu->rows[1]->text;
+  EXPECT_EQ(menu->status->text, "");
+  press("joystick button 6");
+  EXPECT_EQ(menu->status->text, "WATCH GOES ON FROM 1:23 - HOME: FROM THE START");
+  engine.settings().setString(kLanguageKey, "Polish");
+  menu->Down();
+  EXPECT_EQ(menu->status->text, "OGLĄDANIE OD 1:23 - HOME: OD POCZĄTKU");
+  engine.settings().setString(kLanguageKey, "English");
+  struct Case {
+    const char* press;
+    const char* from;
+  };
+  for (const Case& c : {Case{"joystick button 10", R"("from":83})"}, Case{"home", R"("from":0})"},
+                        Case{"joystick button 4", R"("from":0})"}}) {
+    SCOPED_TRACE(c.press);
+    ReplayResume::note(engine.settings(), menu->entries[1].path, 83);
+    load("Replays");
+    run(0.1f);
+    engine.events().clear();
+    press("joystick button 6");
+    press(c.press);
+    const auto started = events("replay_watch");
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_NE(started[0].find(c.from), std::string::npos) << started[0];
+    ReplayWatch::current(engine)->leave();
+    run(0.5f);
+    ASSERT_EQ(currentName(), "Replays");
+    menu = engine.scene().findObjectOfType<ReplaysMenu>();
+    ASSERT_NE(menu, nullptr);
+  }
 }
 
 }  // namespace

@@ -32,6 +32,10 @@ TEST(MatchReplayTest, TheWatchsKeysAreTheOnesItsStripAndDocsName) {
                {names::kPerson1.pass, A::NextSpeed},
                {"n", A::NextMark},
                {names::kPerson1.right, A::NextMark},
+               {"b", A::Back},
+               {names::kPerson1.back, A::Back},
+               {"f", A::Forward},
+               {names::kPerson1.forward, A::Forward},
                {"escape", A::Leave},
                {"backspace", A::Leave},
                {names::kPerson1.left, A::Leave}};
@@ -43,7 +47,7 @@ TEST(MatchReplayTest, TheStripSaysWhatTheWatchDoesInThePlayersLanguage) {
   const ReplayHooks hooks = matchReplayHooks();
   using D = WatchStatus::Doing;
   using E = WatchStatus::End;
-  const std::string keys = "     P hold   1 2 4 speed   N next goal   Esc leave";
+  const std::string keys = "     P hold   1 2 4 speed   B F -5 +5 s   N next goal   Esc leave";
   const struct {
     const char* language;
     WatchStatus status;
@@ -63,7 +67,7 @@ TEST(MatchReplayTest, TheStripSaysWhatTheWatchDoesInThePlayersLanguage) {
        "PLAYED TO ITS END, BUT THE FILE LACKS THE CHECKS TO SAY IT PLAYED AS RECORDED"},
       {"Polish",
        {D::Seeking, 1, E::Whole, 0},
-       "POWTÓRKA  >> NASTĘPNY GOL     P stop   1 2 4 szybkość   N następny gol   Esc wyjście"},
+       "POWTÓRKA  >> NASTĘPNY GOL     P stop   1 2 4 szybkość   B F -5 +5 s   N następny gol   Esc wyjście"},
       {"Polish", {D::Ended, 1, E::Whole, 0}, "KONIEC POWTÓRKI"},
   };
   for (const auto& c : cases) {

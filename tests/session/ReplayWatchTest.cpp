@@ -183,6 +183,44 @@ TEST(ReplayWatchTest, TheTimeAMatchStoodPausedIsRunPast) {
   EXPECT_EQ(count(lines, R"("event":"replay_skip","tick":301)"), 1);
 }
 
+// B and F jump five seconds back and on, as the strip says; leaving notes the second in the
+// player's store, WATCH goes on from there next time (even after a restart), and a replay
+// watched to its end starts from the beginning the time after.
+TEST(ReplayWatchTest, BackAndOnJumpAndTheListGoesOnFromWhereItWasLeft) {
+  test::TempDir dir("pa-watch-resume");
+  const std::string data = " --data-dir " + (dir.path / "data").string();
+  ASSERT_FALSE(recordMatch(dir, data, {"TimeMatch=1", "AdsConsent=no"}, "").empty());
+  auto seeks = [](const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const auto& l : lines) {
+      if (l.find(R"("event":"replay_seek")") != std::string::npos) out.push_back(l.substr(l.find("\"what\"")));
+    }
+    return out;
+  };
+  // The watch begins about a second in: at 6 s it is at tick 301, at 8 s (after F) at 12 s, and
+  // at 12 s (after B) at 11 s.
+  std::ofstream(dir.path / "left.txt") << kWatchFirst << "6.0 down f\n6.1 up f\n8.0 down b\n8.1 up b\n"
+                                       << "12.0 down escape\n12.1 up escape\n";
+  const auto left = run("--headless --events --seconds 14 --input-script " + (dir.path / "left.txt").string() + data);
+  EXPECT_EQ(count(left, R"("event":"replay_watch","file")"), 1);
+  EXPECT_EQ(count(left, R"("from":0})"), 1) << "the first watch is from the start";
+  const std::vector<std::string> jumped{R"("what":"on","from":5,"to":10,"tick":601})",
+                                        R"("what":"back","from":12,"to":7,"tick":421})"};
+  EXPECT_EQ(seeks(left), jumped);
+  const auto noted = run("--get ReplayResume" + data);
+  ASSERT_EQ(noted.size(), 1u);
+  EXPECT_NE(noted[0].find(":11"), std::string::npos) << noted[0];
+  // Watched again: from 0:11, and at x4 to its end.
+  std::ofstream(dir.path / "again.txt") << kWatchFirst << "3.0 down 4\n3.1 up 4\n";
+  const auto again = run("--headless --events --seconds 30 --input-script " + (dir.path / "again.txt").string() + data);
+  EXPECT_EQ(count(again, R"("from":11})"), 1);
+  const std::vector<std::string> resumed{R"("what":"on","from":0,"to":11,"tick":660})"};
+  EXPECT_EQ(seeks(again), resumed);
+  EXPECT_EQ(count(again, R"("result":"ok")"), 1);
+  const auto forgotten = run("--get ReplayResume" + data);
+  EXPECT_TRUE(forgotten.empty() || forgotten[0].empty()) << forgotten[0];
+}
+
 // The screen lists a crafted file that names another scene as one it cannot play, and WATCH
 // refuses it: no scene of it is loaded and nothing is written.
 TEST(ReplayWatchTest, TheScreenRefusesAFileThatIsNoMatch) {

@@ -18,4 +18,9 @@ float AudioLevels::gainIn(Engine& engine, bool looping) {
   return l ? l->gain(looping) : 1.0f;
 }
 
+bool AudioLevels::silencedIn(Engine& engine) {
+  const AudioLevels* l = engine.services().get<AudioLevels>();
+  return l && l->silenced;
+}
+
 }  // namespace pa

@@ -15,6 +15,10 @@ class AudioLevels {
   float music = 1.0f;
   float effects = 1.0f;
   bool mute = false;
+  // For a stretch of play nobody hears (a watched replay's jump): sources play nothing meanwhile
+  // and settle afterwards (AudioSource::settle). Never stored.
+  bool silenced = false;
+  static bool silencedIn(Engine& engine);
   float gain(bool looping) const { return mute ? 0.0f : clampVolume(looping ? music : effects); }
 };
 

@@ -21,12 +21,18 @@ void reportSound(Engine& engine, const AudioClip& clip) {
 void AudioSource::play() {
   AudioBackend& backend = audioBackend(engine());
   if (voice_ != 0) backend.stop(voice_);
-  voice_ = clip ? backend.play(clip, volume_ * AudioLevels::gainIn(engine(), loop), loop, false) : 0;
+  sounding_ = clip && loop;
+  const bool heard = clip && !AudioLevels::silencedIn(engine());
+  voice_ = heard ? backend.play(clip, volume_ * AudioLevels::gainIn(engine(), loop), loop, false) : 0;
   if (clip) reportSound(engine(), *clip);
 }
 
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
   if (!oneShot) return;
+  if (AudioLevels::silencedIn(engine())) {
+    reportSound(engine(), *oneShot);
+    return;
+  }
   AudioBackend& backend = audioBackend(engine());
   // Forget the one-shots that have ended so the list stays as short as what sounds.
   std::erase_if(oneShots_, [&](VoiceId v) { return !backend.isPlaying(v); });
@@ -39,12 +45,30 @@ void AudioSource::stop() {
   AudioBackend& backend = audioBackend(engine());
   if (voice_ != 0) backend.stop(voice_);
   voice_ = 0;
+  sounding_ = false;
   for (VoiceId v : oneShots_) backend.stop(v);
   oneShots_.clear();
 }
 
 bool AudioSource::isPlaying() const {
   return voice_ != 0 && audioBackend(engine()).isPlaying(voice_);
+}
+
+void AudioSource::hush() {
+  const bool sounding = sounding_;
+  stop();
+  sounding_ = sounding;
+}
+
+void AudioSource::settle() {
+  AudioBackend& backend = audioBackend(engine());
+  // Their voices were stopped before the jump, or ended long ago.
+  oneShots_.clear();
+  const bool wanted = sounding_ && loop && clip;
+  if (wanted && voice_ != 0 && backend.isPlaying(voice_)) return;
+  if (voice_ != 0) backend.stop(voice_);
+  voice_ = 0;
+  if (wanted && enabled() && gameObject().activeInHierarchy()) play();
 }
 
 // Each time the source goes live, as a source that starts disabled must not sound until it is

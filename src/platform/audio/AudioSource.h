@@ -27,6 +27,13 @@ class AudioSource : public Component {
   // Silences the source, its one-shots included.
   void stop();
   bool isPlaying() const;
+  // Stops what it plays as a jump leaves the moment: a looping clip it played is still meant to
+  // sound (settle starts it again).
+  void hush();
+  // After a stretch played silenced and a snapshot put back (a replay's jump): the voices it
+  // names belong to another moment and are let go; a looping clip meant to sound now starts
+  // again, anything else stays quiet.
+  void settle();
 
   void onEnable() override;
   void onDisable() override;
@@ -35,6 +42,7 @@ class AudioSource : public Component {
  private:
   float volume_ = 1.0f;
   VoiceId voice_ = 0;
+  bool sounding_ = false;  // its looping clip was played and not stopped
   std::vector<VoiceId> oneShots_;
 };
 

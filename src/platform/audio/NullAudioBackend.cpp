@@ -11,7 +11,7 @@ VoiceId NullAudioBackend::play(const std::shared_ptr<const AudioClip>& clip, flo
   if (!clip) return 0;
   const double now = time_.time();
   plays_.push_back({clip->name(), clampVolume(volume), now, loop, oneShot});
-  voices_.push_back({now + clip->length(), loop, false});
+  voices_.push_back({clip->name(), now + clip->length(), loop, false});
   return voices_.size();
 }
 
@@ -26,6 +26,14 @@ bool NullAudioBackend::isPlaying(VoiceId voice) const {
 }
 
 void NullAudioBackend::setVolume(VoiceId, float) {}
+
+std::vector<std::string> NullAudioBackend::sounding() const {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < voices_.size(); ++i) {
+    if (isPlaying(i + 1)) out.push_back(voices_[i].clip);
+  }
+  return out;
+}
 
 int NullAudioBackend::count(const std::string& clip) const {
   return static_cast<int>(std::count_if(plays_.begin(), plays_.end(), [&](const Play& p) { return p.clip == clip; }));

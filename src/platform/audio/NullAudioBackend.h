@@ -30,10 +30,13 @@ class NullAudioBackend : public AudioBackend {
 
   const std::vector<Play>& plays() const { return plays_; }
   int count(const std::string& clip) const;
+  // The clips of the voices that play now, in the order they started.
+  std::vector<std::string> sounding() const;
   void clear() { plays_.clear(); }
 
  private:
   struct Voice {
+    std::string clip;
     double end = 0.0;
     bool loop = false;
     bool stopped = false;

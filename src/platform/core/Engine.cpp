@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pa {
 
@@ -165,7 +166,22 @@ void Engine::runRerun(float dt) {
   rerunning_ = false;
 }
 
+void Engine::catchUpTick() {
+  // Work that waits for the next tick waits for the next one of the run: asked for during this
+  // one (a click read meanwhile), it replaces what waited.
+  auto waiting = std::exchange(betweenTicks_, nullptr);
+  const double real = time_.unscaledTime_;
+  tick(static_cast<float>(1.0 / 60.0), false);
+  time_.unscaledTime_ = real;
+  if (!betweenTicks_) betweenTicks_ = std::move(waiting);
+}
+
 void Engine::tick(float realDt, bool draw) {
+  if (betweenTicks_) {
+    auto work = std::move(betweenTicks_);
+    betweenTicks_ = nullptr;
+    work();
+  }
   const float dt = std::clamp(realDt, 0.0f, Time::kMaxFrameDt);
   inTick_ = true;
   if (rerun_.restore) {

@@ -136,6 +136,13 @@ class Engine {
   void setWatchSpeed(int ticksPerTick) { watchSpeed_ = std::clamp(ticksPerTick, 1, kMaxWatchSpeed); }
   int watchSpeed() const { return watchSpeed_; }
   static constexpr int kMaxWatchSpeed = 120;
+  // Work to do between two ticks (a watched replay's jump restores a snapshot and plays on to
+  // where it lands): it runs at the start of the next tick(), before any system sees that tick.
+  // A second call before then replaces the first.
+  void betweenTicks(std::function<void()> work) { betweenTicks_ = std::move(work); }
+  // One tick for the game alone, from such work: nothing is drawn and the real clock
+  // (Time::unscaledTime) stands still, so a script's presses keep their times.
+  void catchUpTick();
   // Runs before each component's onGUI(), so what one component leaves open in the GUI pass
   // (a group) cannot spill into the next. Set by the GUI facility.
   void setGuiComponentHook(std::function<void()> hook) { guiComponentHook_ = std::move(hook); }
@@ -188,6 +195,7 @@ class Engine {
   std::vector<std::shared_ptr<EngineSystem>> systems_;
   std::unique_ptr<Scene> scene_;
   std::function<void()> guiComponentHook_;
+  std::function<void()> betweenTicks_;
   bool quit_ = false;
   int quitCode_ = 0;
   bool ticking_ = false;

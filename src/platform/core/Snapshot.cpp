@@ -168,7 +168,7 @@ bool Snapshot::save(Engine& engine, std::int64_t tick, std::string& why) {
   return true;
 }
 
-void Snapshot::restore(Engine& engine) const {
+void Snapshot::restore(Engine& engine, Outside outside) const {
   if (!valid_) return;
   const Data& d = *data_;
   Scene& scene = engine.scene();
@@ -249,6 +249,7 @@ void Snapshot::restore(Engine& engine) const {
     if (auto* world = scene.findSystem<PhysicsWorld>()) world->putBack(*d.physics);
   }
   Time& tm = engine.time();
+  const double realNow = tm.unscaledTime_;
   tm.deltaTime_ = d.deltaTime;
   tm.unscaledDeltaTime_ = d.unscaledDeltaTime;
   tm.fixedDeltaTime_ = d.fixedDeltaTime;
@@ -260,7 +261,15 @@ void Snapshot::restore(Engine& engine) const {
   tm.frameCount_ = d.frameCount;
   engine.random().setState(d.random);
   engine.effectsRandom().setState(d.effectsRandom);
-  engine.input().putBack(d.input);
+  if (outside == Outside::Kept) {
+    tm.unscaledTime_ = realNow;
+    Input::Kept watcher;
+    engine.input().keep(watcher);
+    engine.input().putBack(d.input);
+    engine.input().putAsideBack(watcher);
+  } else {
+    engine.input().putBack(d.input);
+  }
   SettingsStore& store = engine.settings();
   for (const auto& [key, value] : d.settings) {
     auto it = store.values().find(key);

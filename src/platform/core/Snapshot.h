@@ -99,10 +99,14 @@ class Snapshot {
   // scene holds something no snapshot can keep (a component type with no entry, a running
   // coroutine); the snapshot is then empty.
   bool save(Engine& engine, std::int64_t tick, std::string& why);
+  // What a restore leaves as it stands: nothing (a rollback), or what lies outside the run
+  // being watched (a replay's jump): the real clock and the presses the input keeps from the
+  // game for the watcher.
+  enum class Outside : std::int32_t { Restored, Kept };
   // Puts the saved moment back: objects made since are destroyed, and the scene, its physics
   // and the engine's clocks, random numbers, input and store stand as they did. Events the
   // restore itself sets off are taken back when the event log holds lines back.
-  void restore(Engine& engine) const;
+  void restore(Engine& engine, Outside outside = Outside::Restored) const;
   bool valid() const { return valid_; }
   // No longer a moment to go back to; its room is kept for the next save.
   void forget() {

@@ -235,4 +235,9 @@ void Input::setDevices(Devices d) {
   aside_ = std::move(d.aside);
 }
 
+void Input::putAsideBack(const Kept& k) {
+  touchSeen_ = k.touchSeen;
+  setDevices(Devices{k.watchPressed, k.watchDown, k.aside});
+}
+
 }  // namespace pa

@@ -118,6 +118,9 @@ class Input {
   struct Devices;
   Devices devices() const;
   void setDevices(Devices d);
+  // Only what the filter keeps from the game (the watcher's presses, the touch seen) as `k`
+  // holds it: a replay's jump puts the game's input back and leaves the watcher's hands alone.
+  void putAsideBack(const Kept& k);
 
   static constexpr float kSensitivity = 3.0f;  // units per second toward the raw value
   static constexpr float kGravity = 3.0f;      // units per second back to 0

@@ -14,7 +14,8 @@ class Engine;
 class Scene;
 
 // What a watcher's key or button does while a replay plays.
-enum class WatchAction : std::int32_t { Hold, Speed1, Speed2, Speed4, NextSpeed, NextMark, Leave };
+// Back and Forward jump ReplayWatch::kJumpSeconds.
+enum class WatchAction : std::int32_t { Hold, Speed1, Speed2, Speed4, NextSpeed, NextMark, Leave, Back, Forward };
 struct WatchKey {
   std::string input;  // an input name ("p", "joystick button 10")
   WatchAction action;
@@ -29,6 +30,8 @@ struct WatchStatus {
   int speed = 1;  // ticks a tick while playing
   End end = End::Whole;
   std::int64_t second = 0;  // Diverged, Cut: the second it stopped at
+  std::int64_t at = 0;      // the second being watched
+  std::int64_t length = 0;  // the recording's seconds
 };
 
 struct ReplayHooks {

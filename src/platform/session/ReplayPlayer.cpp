@@ -164,6 +164,23 @@ void ReplayPlayer::endFrame() {
   }
 }
 
+void ReplayPlayer::keep(Kept& k) const {
+  k.tick = tick_;
+  k.nextChange = nextChange_;
+  k.nextHash = nextHash_;
+  k.held = held_;
+  k.blocked = blocked_;
+}
+
+void ReplayPlayer::putBack(const Kept& k) {
+  if (!started_ || outcome_ != Outcome::Playing) return;
+  tick_ = k.tick;
+  nextChange_ = k.nextChange;
+  nextHash_ = k.nextHash;
+  held_ = k.held;
+  blocked_ = k.blocked;
+}
+
 void ReplayPlayer::report(Outcome outcome, std::int64_t divergedSecond, std::string message) {
   outcome_ = outcome;
   message_ = std::move(message);

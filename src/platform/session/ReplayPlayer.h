@@ -50,8 +50,21 @@ class ReplayPlayer : public EngineSystem {
   // Where a file that did not end whole stopped: the second it diverged at, or was played to.
   std::int64_t stoppedSecond() const { return stoppedSecond_; }
   const replay::Replay& replay() const { return replay_; }
+  const std::string& file() const { return file_; }
   // The ticks played of the recorded scene.
   std::int64_t tick() const { return tick_; }
+
+  // How far the file has been fed, kept with a snapshot of the scene between two ticks so a
+  // watch can go back to it (or on from it) and the file plays on from there.
+  struct Kept {
+    std::int64_t tick = 0;
+    std::size_t nextChange = 0, nextHash = 0;
+    std::map<std::string, bool, std::less<>> held;
+    bool blocked = false;
+  };
+  void keep(Kept& k) const;
+  // Only while the file still plays (an ended playback stays ended).
+  void putBack(const Kept& k);
 
  private:
   void report(Outcome outcome, std::int64_t divergedSecond, std::string message);

@@ -3,11 +3,14 @@
 #include <cmath>
 
 #include "platform/ads/HouseAds.h"
+#include "platform/audio/AudioLevels.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/input/LiveBindings.h"
 #include "platform/render/Screen.h"
 #include "platform/session/ReplayPlayer.h"
 #include "platform/session/ReplayRecorder.h"
+#include "platform/session/ReplayResume.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Gui.h"
 
@@ -26,7 +29,7 @@ const vec4 kStripText{1.0f, 0.86f, 0.30f, 1.0f};
 }  // namespace
 
 bool ReplayWatch::start(Engine& engine, const std::string& path, std::string returnScene, std::string& error,
-                        Refusal* refusal) {
+                        Refusal* refusal, std::int64_t fromSecond) {
   auto refuse = [refusal](Refusal r) {
     if (refusal) *refusal = r;
     return false;
@@ -50,6 +53,7 @@ bool ReplayWatch::start(Engine& engine, const std::string& path, std::string ret
   if (refusal) *refusal = Refusal::None;
   auto watch = std::make_shared<ReplayWatch>(engine, *shelf, std::move(returnScene));
   watch->scene_ = file->header.sceneName;
+  watch->resumeTick_ = std::max<std::int64_t>(0, fromSecond) * replay::kTicksPerSecond;
   // What the player has now is put aside until the watch ends.
   if (shelf->hooks.state) watch->ownState_ = shelf->hooks.state(engine);
   const std::string scene = file->header.sceneName;
@@ -131,12 +135,19 @@ void ReplayWatch::act(WatchAction action) {
     case WatchAction::Leave:
       leave();
       break;
+    case WatchAction::Back:
+      back();
+      break;
+    case WatchAction::Forward:
+      forward();
+      break;
   }
 }
 
 WatchStatus ReplayWatch::status() const {
   WatchStatus s;
   s.speed = speed_;
+  s.length = player_->replay().lastTick / replay::kTicksPerSecond;
   using Doing = WatchStatus::Doing;
   using Outcome = ReplayPlayer::Outcome;
   const Outcome o = player_->outcome();
@@ -147,7 +158,10 @@ WatchStatus ReplayWatch::status() const {
             : o == Outcome::Unchecked ? WatchStatus::End::Unchecked
                                       : WatchStatus::End::Whole;
     s.second = player_->stoppedSecond();
+    s.at = s.second;
   } else {
+    // A jump asked for shows where it lands at once (a held watch draws before it is made).
+    s.at = (jumpTarget_ >= 0 ? jumpTarget_ : player_->tick()) / replay::kTicksPerSecond;
     s.doing = engine_.held() ? Doing::Held : standing_ ? Doing::Standing : seeking_ ? Doing::Seeking : Doing::Playing;
   }
   return s;
@@ -167,7 +181,8 @@ void ReplayWatch::sceneBuilding(int, const std::string& name) {
 }
 
 void ReplayWatch::beginFrame(float realDt) {
-  if (leaving_) return;
+  // The ticks a jump plays unseen: the watcher's presses wait for the next one seen.
+  if (leaving_ || jumping_) return;
   if (player_->outcome() != ReplayPlayer::Outcome::Playing) {
     // The end, a cut or a difference: the line stays up a moment over the last picture.
     if (endShownFor_ < 0.0) {
@@ -234,11 +249,105 @@ void ReplayWatch::overlayGui(Scene&) {
 }
 
 void ReplayWatch::endFrame() {
-  if (leaving_) finish();
+  if (leaving_) {
+    finish();
+    return;
+  }
+  keepPoint();
+  if (resumeTick_ > 0 && !points_.empty()) {
+    jumpTo(resumeTick_);
+    resumeTick_ = 0;
+  }
+}
+
+void ReplayWatch::keepPoint() {
+  if (pointsBroken_ || released_ || player_->outcome() != ReplayPlayer::Outcome::Playing) return;
+  if (engine_.scenes().currentName() != scene_) return;
+  const std::int64_t tick = player_->tick();
+  const std::int64_t next = points_.empty() ? 1 : (points_.back()->fed.tick / kPointTicks + 1) * kPointTicks;
+  if (tick != next) return;
+  auto point = std::make_unique<Point>();
+  std::string why;
+  if (!point->scene.save(engine_, tick, why)) {
+    // Nothing to go back to: the watch plays on without jumps.
+    pointsBroken_ = true;
+    points_.clear();
+    engine_.log().debug("replay watch: no jumps in this replay: " + why);
+    return;
+  }
+  player_->keep(point->fed);
+  points_.push_back(std::move(point));
+}
+
+void ReplayWatch::jumpTo(std::int64_t tick) {
+  if (points_.empty() || player_->outcome() != ReplayPlayer::Outcome::Playing) return;
+  // The first tick kept, and the one before the last, so the file's end is played as ever.
+  const std::int64_t last = std::max<std::int64_t>(1, player_->replay().lastTick - 1);
+  jumpTarget_ = std::clamp<std::int64_t>(tick, 1, last);
+  engine_.betweenTicks([this] { runJump(); });
+}
+
+void ReplayWatch::back() {
+  jumpTo((jumpTarget_ >= 0 ? jumpTarget_ : player_->tick()) - kJumpSeconds * replay::kTicksPerSecond);
+}
+
+void ReplayWatch::forward() {
+  jumpTo((jumpTarget_ >= 0 ? jumpTarget_ : player_->tick()) + kJumpSeconds * replay::kTicksPerSecond);
+}
+
+void ReplayWatch::runJump() {
+  const std::int64_t target = jumpTarget_;
+  jumpTarget_ = -1;
+  const std::int64_t from = player_->tick();
+  if (target < 0 || points_.empty() || player_->outcome() != ReplayPlayer::Outcome::Playing) return;
+  // The latest point at or before the target; playing on from here when that is nearer.
+  const Point* base = nullptr;
+  for (const auto& p : points_) {
+    if (p->fed.tick <= target) base = p.get();
+  }
+  if (base && from <= target && from >= base->fed.tick) base = nullptr;
+  if (!base && from > target) return;
+  Scene& scene = engine_.scene();
+  AudioLevels& audio = AudioLevels::of(engine_);
+  audio.silenced = true;
+  // What sounds now belongs to the moment being left.
+  for (AudioSource* a : scene.findObjectsOfType<AudioSource>(true)) a->hush();
+  const bool held = engine_.held();
+  engine_.setHeld(false);
+  EventLog& events = engine_.events();
+  const bool holding = events.holding();
+  events.setHolding(true);
+  const std::size_t kept = events.heldCount();
+  if (base) {
+    base->scene.restore(engine_, Snapshot::Outside::Kept);
+    player_->putBack(base->fed);
+  }
+  jumping_ = true;
+  while (player_->tick() < target && player_->outcome() == ReplayPlayer::Outcome::Playing && !engine_.quitRequested()) {
+    // Only the last tick's lines can still matter (the playback's end, should it come here).
+    events.dropHeld(kept);
+    engine_.catchUpTick();
+  }
+  jumping_ = false;
+  if (player_->outcome() == ReplayPlayer::Outcome::Playing) events.dropHeld(kept);
+  if (!holding) events.setHolding(false);
+  audio.silenced = false;
+  for (AudioSource* a : scene.findObjectsOfType<AudioSource>(true)) a->settle();
+  engine_.setHeld(held);
+  // Running on to the next goal ends with a jump: the goals counted are now another number.
+  if (seeking_) setSpeed(speed_);
+  standing_ = false;
+  engine_.setWatchSpeed(speed_);
+  engine_.events().emit("replay_seek", {{"what", target < from ? "back" : "on"},
+                                        {"from", from / replay::kTicksPerSecond},
+                                        {"to", player_->tick() / replay::kTicksPerSecond},
+                                        {"tick", player_->tick()}});
 }
 
 void ReplayWatch::finish() {
   leaving_ = false;
+  engine_.betweenTicks({});
+  jumpTarget_ = -1;
   released_ = true;
   engine_.setHeld(false);
   engine_.setWatchSpeed(1);
@@ -250,6 +359,11 @@ void ReplayWatch::finish() {
   LiveBindings::of(engine_).setFrozen(false);
   engine_.removeSystem(player_.get());
   if (ownStore_) engine_.replaceSettings(std::move(ownStore_));
+  // Where it was left, to go on from next time; played to its end (or to where it stopped),
+  // next time starts from the beginning.
+  const bool ended = player_->outcome() != ReplayPlayer::Outcome::Playing;
+  ReplayResume::note(engine_.settings(), player_->file(), ended ? 0 : player_->tick() / replay::kTicksPerSecond);
+  points_.clear();
   if (shelf_.hooks.restoreState) shelf_.hooks.restoreState(engine_, ownState_);
   if (auto* recorder = engine_.findSystem<ReplayRecorder>()) recorder->setEnabled(true);
   engine_.scenes().loadScene(returnScene_);
