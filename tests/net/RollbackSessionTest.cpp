@@ -266,6 +266,23 @@ TEST_F(RollbackPair, TimeSyncSlowsTheSideThatRunsAheadAndOnlyThatSide) {
   expectSameConfirmedTicks();
 }
 
+// The lead of the moment jumps by several ticks from packet to packet on a jittery line; two
+// level sides must not read that as one running ahead and take turns holding frames.
+TEST_F(RollbackPair, OnAJitteryLineLevelSidesHoldNoFramesForTimeSync) {
+  impair(guest, 60.0, 50.0, 0.0, 7);
+  impair(host, 60.0, 50.0, 0.0, 8);
+  rounds(200);
+  const std::int64_t hostSlows = host.session->stats().syncSlows, guestSlows = guest.session->stats().syncSlows;
+  rounds(900);
+  EXPECT_LE(host.session->stats().syncSlows - hostSlows, 1);
+  EXPECT_LE(guest.session->stats().syncSlows - guestSlows, 1);
+  EXPECT_LE(std::abs(host.session->presentTick() - guest.session->presentTick()), 1);
+  impair(guest, 0.0);
+  impair(host, 0.0);
+  rounds(30);
+  expectSameConfirmedTicks();
+}
+
 TEST_F(RollbackPair, OnABadLineBothSidesAgreeTickForTickAndTellOnlyConfirmedTicksOnce) {
   impair(guest, 80.0, 60.0, 0.2, 5);
   impair(host, 60.0, 40.0, 0.1, 6);

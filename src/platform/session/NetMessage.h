@@ -51,9 +51,9 @@ struct Start {
 };
 // A side's inputs for ticks first .. first + frames.size() - 1, and the last tick of the
 // other side's that arrived in order (what need not be sent again).
-// `lead`: how many ticks the sender has run past the newest frame it knows of the receiver's
-// (negative: it knows frames of ticks it has not run; rollback's time sync compares both
-// sides' leads; lockstep sends 0).
+// `lead`: in quarter ticks, how far the sender has run past the newest frame it knows of the
+// receiver's, its mean over its last stretch of ticks (negative: it knows frames of ticks it has
+// not run; rollback's time sync compares both sides' leads; lockstep sends 0).
 struct Inputs {
   std::uint32_t first = 0;
   std::uint32_t ack = 0;

@@ -34,7 +34,7 @@ bool OnlineSession::waiting() const {
 
 void OnlineSession::sendInputs(net::Channel channel) {
   netmsg::Inputs out = lockstep_->outgoing();
-  if (rollback()) out.lead = static_cast<std::int8_t>(std::clamp<std::int64_t>(lead(), -127, 127));
+  if (rollback()) out.lead = static_cast<std::int8_t>(std::clamp<std::int64_t>(meanLead_, -127, 127));
   if (!out.frames.empty()) send(out, channel);
 }
 

@@ -107,6 +107,8 @@ void OnlineSession::rollbackEndFrame() {
     if (phase_ != Phase::Playing) return;
     ++ticks_;
     predictMax_ = std::max(predictMax_, lead());
+    leadSum_ += lead();
+    ++leadTicks_;
     reviewOnSchedule();
   }
   pump(0);
@@ -126,11 +128,17 @@ void OnlineSession::rollbackEndFrame() {
   bool slow = false;
   if (canRun && ticks_ >= nextSync_) {
     nextSync_ = ticks_ + kSyncEvery;
-    // Level sides differ by up to 2 (each measures as its frame is sent, half a tick apart);
-    // one a tick or more ahead, by 4 or more.
-    if (lead() - peerLead_ >= kSyncLeadGap) {
+    if (leadTicks_ > 0) {
+      const std::int64_t half = leadTicks_ / 2;
+      const std::int64_t sum = leadSum_ * kLeadUnits;
+      meanLead_ = (sum >= 0 ? sum + half : sum - half) / leadTicks_;
+    }
+    leadSum_ = leadTicks_ = 0;
+    if (meanLead_ - peerLead_ >= kSyncLeadGap * kLeadUnits) {
       slow = true;
       ++syncSlows_;
+      // The next stretch's means still hold part of the lead this frame takes away.
+      nextSync_ += kSyncEvery;
     }
   }
   if (canRun && !slow) {

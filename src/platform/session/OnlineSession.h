@@ -114,11 +114,17 @@ class OnlineSession : public EngineSystem {
   // The snapshots kept: the tick a rollback goes back to lies at most kMaxPredict behind the
   // present, with room to spare for a delay.
   static constexpr std::size_t kRingSize = kMaxPredict + kRollbackMaxDelay + 4;
-  // Time sync: every this many ticks a side whose lead (ticks run past the other side's newest
-  // frame) passes the other side's by kSyncLeadGap holds one frame. A side ahead by k ticks
-  // leads by about 2k; two level sides measure up to 2 apart.
+  // Time sync: a side's lead (ticks run past the other side's newest frame) is averaged over
+  // every kSyncEvery ticks it runs; after each such stretch a side whose mean lead passes the
+  // other side's last mean by kSyncLeadGap holds one frame (and then leaves a stretch out, so
+  // both means see the frame held). A side ahead by k ticks leads by about 2k; two level sides
+  // measure up to a tick apart (each measures as its frame is sent). The means, not the lead
+  // of the moment: on a jittery line that jumps by several ticks from packet to packet, and
+  // level sides would take turns holding frames.
   static constexpr std::int64_t kSyncEvery = 30;
-  static constexpr std::int64_t kSyncLeadGap = 3;
+  static constexpr std::int64_t kSyncLeadGap = 2;
+  // Leads travel in quarter ticks.
+  static constexpr std::int64_t kLeadUnits = 4;
 
   // Null with `error` (and `failure`, when given) set when the port cannot be had or the
   // address is unknown.
@@ -318,7 +324,10 @@ class OnlineSession : public EngineSystem {
   std::map<std::int64_t, std::uint64_t> hashes_;   // this side's hash of each second not yet sure
   std::int64_t confirmed_ = 0;                     // every tick up to here is sure
   std::int64_t present_ = 0;                       // the newest tick run
-  std::int64_t peerLead_ = 0;
+  std::int64_t peerLead_ = 0;   // the other side's last mean lead, in quarter ticks
+  std::int64_t meanLead_ = 0;   // this side's last mean lead, in quarter ticks
+  std::int64_t leadSum_ = 0;    // this stretch's leads, one a tick run
+  std::int64_t leadTicks_ = 0;
   std::int64_t nextSync_ = kSyncEvery;
   std::int64_t rerunTo_ = -1;  // the tick a rerun under way ends at
   std::chrono::steady_clock::time_point rerunStart_{};
