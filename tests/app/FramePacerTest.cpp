@@ -193,5 +193,39 @@ TEST(FramePacerTest, AHeldRunShowsItsMomentAgainAndASpedUpOneRunsMoreTicksAPictu
   }
 }
 
+// A hold that owes its time (an online match waiting a moment for the other side) runs the
+// ticks it cost once it ends, a few at most a picture; a plain hold (a paused replay) gives them up.
+TEST(FramePacerTest, AHoldThatOwesItsTimeRunsItsTicksOnceItEndsAPlainOneGivesThemUp) {
+  const struct {
+    bool owes;
+    int heldFrames;
+    int afterwards;  // ticks the first picture after the hold runs
+  } cases[] = {{false, 2, 1}, {true, 1, 2}, {true, 2, 3}, {true, 3, FramePacer::kMaxCatchUp},
+               {true, 30, FramePacer::kMaxCatchUp}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.owes << " " << c.heldFrames);
+    Engine engine(1);
+    engine.log().setEcho(false);
+    engine.loadSceneNow([](Scene& s) { s.createObject("pitch"); });
+    FramePacer pacer;
+    double t = 0.0;
+    auto frame = [&] {
+      const int ran = runDisplayedFrame(engine, pacer, t, 1 << 20);
+      t += FramePacer::kTick;
+      return ran;
+    };
+    for (int i = 0; i < 10; ++i) ASSERT_EQ(frame(), 1);
+    if (c.owes) {
+      engine.holdOwingTime();
+    } else {
+      engine.setHeld(true);
+    }
+    for (int i = 0; i < c.heldFrames; ++i) EXPECT_EQ(frame(), 0);
+    engine.setHeld(false);
+    EXPECT_EQ(frame(), c.afterwards);
+    EXPECT_EQ(frame(), 1);
+  }
+}
+
 }  // namespace
 }  // namespace pa::test

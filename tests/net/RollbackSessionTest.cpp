@@ -241,6 +241,8 @@ TEST_F(RollbackPair, PastTenTicksOfGuessingTheSessionHoldsAndTheRingReachesBackF
   // The host ran ten ticks past the guest's newest frame, then stood.
   EXPECT_EQ(host.session->presentTick() - guest.session->presentTick(), OnlineSession::kMaxPredict);
   EXPECT_TRUE(host.engine.held());
+  // A wait for frames on their way: the window runs its ticks once they are here.
+  EXPECT_TRUE(host.engine.owesHeldTime());
   EXPECT_EQ(host.session->stats().predictMax, OnlineSession::kMaxPredict);
   guestTicks = true;
   // The guest's press arrives: every guessed tick was wrong, ten ticks go back.

@@ -38,7 +38,10 @@ int runDisplayedFrame(Engine& engine, FramePacer& pacer, double now, std::int64_
   const int due = pacer.due(now);
   if (engine.held()) {
     // Held: the same moment again, once a tick at most; no game tick is spent.
+    // Owed as the hold was when this frame came (its tick may end the hold).
+    const bool owes = engine.owesHeldTime();
     if (due > 0) engine.tick(static_cast<float>(FramePacer::kTick), true);
+    if (owes && due > 0) pacer.owe(due);
     return 0;
   }
   const std::int64_t wanted = static_cast<std::int64_t>(due) * engine.watchSpeed();

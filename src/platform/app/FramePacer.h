@@ -22,6 +22,8 @@ class FramePacer {
   double untilNext(double now) const;
   // Ticks given up after stalls.
   std::int64_t dropped() const { return dropped_; }
+  // Ticks given by due() that did not run and are due again (with the next ones).
+  void owe(int ticks) { owed_ += static_cast<double>(ticks) * kTick; }
 
  private:
   bool started_ = false;
@@ -31,8 +33,9 @@ class FramePacer {
 };
 
 // One displayed frame: runs the ticks due at `now` times the engine's watch speed (at most
-// `tickLimit`), drawing only after the last; a held engine shows its moment again instead.
-// Returns how many game ticks ran.
+// `tickLimit`), drawing only after the last; a held engine shows its moment again instead (one
+// that owes its held time, Engine::holdOwingTime, keeps the ticks due for later). Returns how
+// many game ticks ran.
 int runDisplayedFrame(Engine& engine, FramePacer& pacer, double now, std::int64_t tickLimit);
 
 }  // namespace pa

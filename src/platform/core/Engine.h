@@ -131,8 +131,19 @@ class Engine {
   // Watching a run (a replay): held, a tick only reads the devices and shows the picture again
   // (real time passes, game time does not: no component steps, no routine resumes); the watch speed is how many
   // ticks run for each tick the clock gives (1, 2, 4, ...), drawing after the last.
-  void setHeld(bool held) { held_ = held; }
+  void setHeld(bool held) {
+    held_ = held;
+    owesHeldTime_ = false;
+  }
   bool held() const { return held_; }
+  // Held for a moment only (an online match waiting for a frame of the other side's that is
+  // on its way): the ticks the clock gives meanwhile are owed, and run once the hold ends, a
+  // few at most a picture (FramePacer::kMaxCatchUp), so a short wait costs the match no time.
+  void holdOwingTime() {
+    held_ = true;
+    owesHeldTime_ = true;
+  }
+  bool owesHeldTime() const { return held_ && owesHeldTime_; }
   void setWatchSpeed(int ticksPerTick) { watchSpeed_ = std::clamp(ticksPerTick, 1, kMaxWatchSpeed); }
   int watchSpeed() const { return watchSpeed_; }
   static constexpr int kMaxWatchSpeed = 120;
@@ -180,6 +191,7 @@ class Engine {
   bool picturesDrawn_ = true;
   bool drawing_ = true;
   bool held_ = false;
+  bool owesHeldTime_ = false;
   bool frozenForLoad_ = false;  // the last tick stood a scene being left still
   std::vector<const EngineSystem*> retired_;
   bool inTick_ = false;  // from a tick's first system call to its last

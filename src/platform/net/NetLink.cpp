@@ -132,14 +132,27 @@ void NetLink::service(int waitMs) {
   }
 }
 
+namespace {
+
+// ENet drops unreliable sends of its own accord while round trips come out above their mean
+// (its packet throttle), which on a jittery line is every other moment: the newest inputs are
+// the very packets that must not wait, so the throttle stays fully open.
+void keepEverySend(ENetPeer* peer) {
+  enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+}
+
+}  // namespace
+
 void NetLink::handle(const ENetEvent& event) {
   switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT:
       if (state_ == State::Waiting && !peer_) {
         peer_ = event.peer;
         enet_peer_timeout(peer_, 0, kPeerTimeoutMs, kPeerTimeoutMs);
+        keepEverySend(peer_);
         state_ = State::Connected;
       } else if (event.peer == peer_) {
+        keepEverySend(peer_);
         state_ = State::Connected;
       } else {
         enet_peer_reset(event.peer);

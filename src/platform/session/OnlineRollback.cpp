@@ -144,11 +144,16 @@ void OnlineSession::rollbackEndFrame() {
   if (canRun && !slow) {
     if (engine_.held()) engine_.setHeld(false);
     waitingSince_ = -1.0;
-  } else if (!engine_.held()) {
-    engine_.setHeld(true);
-    if (!canRun) {
+  } else {
+    if (!engine_.held() && !canRun) {
       ++waitedTicks_;
       waitingSince_ = now();
+    }
+    if (slow) {
+      engine_.setHeld(true);  // the tick is given up: that is what slows this side
+    } else if (!engine_.owesHeldTime()) {
+      // Waiting for a frame on its way: the ticks of the wait run once it is here.
+      engine_.holdOwingTime();
     }
   }
   // A tick past the other side's end confirmed and no end here: the two matches went apart.
