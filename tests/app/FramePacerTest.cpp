@@ -200,7 +200,10 @@ TEST(FramePacerTest, AHoldThatOwesItsTimeRunsItsTicksOnceItEndsAPlainOneGivesThe
     bool owes;
     int heldFrames;
     int afterwards;  // ticks the first picture after the hold runs
-  } cases[] = {{false, 2, 1}, {true, 1, 2}, {true, 2, 3}, {true, 3, FramePacer::kMaxCatchUp},
+  } cases[] = {{false, 2, 1},
+               {true, 1, 2},
+               {true, 2, 3},
+               {true, 3, FramePacer::kMaxCatchUp},
                {true, 30, FramePacer::kMaxCatchUp}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.owes << " " << c.heldFrames);

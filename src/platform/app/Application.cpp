@@ -384,8 +384,9 @@ void runPaced(Engine& engine, const AppOptions& o) {
   FramePacer pacer;
   std::int64_t ticks = 0;
   const std::optional<std::int64_t> limit =
-      o.headless ? std::optional<std::int64_t>(o.frames.value_or(o.online() ? kHeadlessOnlineCap : kHeadlessDefaultFrames))
-                 : o.frames;
+      o.headless
+          ? std::optional<std::int64_t>(o.frames.value_or(o.online() ? kHeadlessOnlineCap : kHeadlessDefaultFrames))
+          : o.frames;
   while (!engine.quitRequested() && (!limit || ticks < *limit)) {
     const std::int64_t left = limit ? *limit - ticks : std::numeric_limits<std::int64_t>::max();
     const int ran = runDisplayedFrame(engine, pacer, seconds(), left);

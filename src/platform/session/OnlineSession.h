@@ -324,9 +324,9 @@ class OnlineSession : public EngineSystem {
   std::map<std::int64_t, std::uint64_t> hashes_;   // this side's hash of each second not yet sure
   std::int64_t confirmed_ = 0;                     // every tick up to here is sure
   std::int64_t present_ = 0;                       // the newest tick run
-  std::int64_t peerLead_ = 0;   // the other side's last mean lead, in quarter ticks
-  std::int64_t meanLead_ = 0;   // this side's last mean lead, in quarter ticks
-  std::int64_t leadSum_ = 0;    // this stretch's leads, one a tick run
+  std::int64_t peerLead_ = 0;                      // the other side's last mean lead, in quarter ticks
+  std::int64_t meanLead_ = 0;                      // this side's last mean lead, in quarter ticks
+  std::int64_t leadSum_ = 0;                       // this stretch's leads, one a tick run
   std::int64_t leadTicks_ = 0;
   std::int64_t nextSync_ = kSyncEvery;
   std::int64_t rerunTo_ = -1;  // the tick a rerun under way ends at
