@@ -52,4 +52,31 @@ void BM_MatchSnapshotSave(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchSnapshotSave)->Unit(benchmark::kMicrosecond);
 
+// One rollback of 10 ticks at match size: the snapshot of 10 ticks ago put back and the 10
+// ticks since played again undrawn, each saved into the ring as a rollback session saves them.
+void BM_MatchRollback10(benchmark::State& state) {
+  auto e = matchInPlay();
+  pa::SnapshotRing ring;
+  std::string why;
+  std::int64_t tick = 0;
+  for (int i = 0; i < static_cast<int>(ring.size()); ++i) {
+    e->tick(1.0f / 60.0f, false);
+    ring.save(*e, ++tick, why);
+  }
+  for (auto _ : state) {
+    const pa::Snapshot* s = ring.find(tick - 10);
+    if (!s) {
+      state.SkipWithError("no snapshot 10 ticks back");
+      break;
+    }
+    s->restore(*e);
+    ring.dropAfter(tick - 10);
+    for (std::int64_t t = tick - 9; t <= tick; ++t) {
+      e->tick(1.0f / 60.0f, false);
+      if (!ring.save(*e, t, why)) state.SkipWithError(why.c_str());
+    }
+  }
+}
+BENCHMARK(BM_MatchRollback10)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

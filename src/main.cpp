@@ -97,6 +97,8 @@ int main(int argc, char** argv) {
     // A window's ONLINE screen uses the LAN beacon; a headless run only when asked (tests and
     // the network lab keep their datagrams where they choose).
     if (!options.headless || options.lanBeacon) engine.services().set(std::make_shared<pa::LanBeaconOn>());
+    // --netcode: every online match of the run, from the command line or the ONLINE screen.
+    engine.services().set(std::make_shared<pa::OnlineNetcode>(pa::OnlineNetcode{options.netcode}));
     if (options.online()) {
       // The ONLINE screen starts on what the command line asked for.
       pa::OnlineRequest request;

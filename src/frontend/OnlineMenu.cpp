@@ -139,7 +139,7 @@ void OnlineMenu::Host() {
   std::string error;
   net::NetLink::Failure failure = net::NetLink::Failure::None;
   const std::uint16_t port = request_.host && request_.port ? request_.port : net::kDefaultPort;
-  auto s = OnlineSession::host(engine(), hooks(), port, error, &failure);
+  auto s = OnlineSession::host(engine(), sessionHooks(), port, error, &failure);
   if (!s) {
     message(text(engine(), "online.cannot_host") + failureText(engine(), failure, std::to_string(port)),
             OnlineSession::kExitNoPlace);
@@ -196,7 +196,7 @@ void OnlineMenu::followCode() {
   }
   if (c->rendezvous().stage() != Stage::Connected) return;
   std::string error;
-  auto s = OnlineSession::join(engine(), hooks(), "127.0.0.1", c->rendezvous().bridgePort(), error);
+  auto s = OnlineSession::join(engine(), sessionHooks(), "127.0.0.1", c->rendezvous().bridgePort(), error);
   if (!s) {
     OnlineCode::drop(engine());
     message(text(engine(), "online.cannot_join") + upper(error), OnlineSession::kExitNoPlace);
@@ -225,7 +225,7 @@ void OnlineMenu::connect() {
   }
   std::string error;
   net::NetLink::Failure failure = net::NetLink::Failure::None;
-  auto s = OnlineSession::join(engine(), hooks(), host, port, error, &failure);
+  auto s = OnlineSession::join(engine(), sessionHooks(), host, port, error, &failure);
   if (!s) {
     message(text(engine(), "online.cannot_join") + failureText(engine(), failure, upper(host)),
             OnlineSession::kExitNoPlace);
@@ -430,6 +430,12 @@ std::string OnlineMenu::failureText(Engine& engine, net::NetLink::Failure failur
   }
 }
 
+OnlineHooks OnlineMenu::sessionHooks() const {
+  OnlineHooks h = hooks();
+  if (const OnlineNetcode* n = engine().services().get<OnlineNetcode>()) h.netcode = n->netcode;
+  return h;
+}
+
 // Why a session was refused or failed, in the player's words.
 std::string OnlineMenu::whyText(Engine& engine, const OnlineSession& s) {
   using R = OnlineSession::Reason;
@@ -460,6 +466,10 @@ std::string OnlineMenu::whyText(Engine& engine, const OnlineSession& s) {
       return text(engine, "online.why.not_startable");
     case R::NoGuest:
       return text(engine, "online.why.no_guest");
+    case R::OtherNetcode:
+      return text(engine, s.detail() == "lockstep" ? "online.why.netcode_lockstep" : "online.why.netcode_rollback");
+    case R::NoSnapshot:
+      return text(engine, "online.why.no_snapshot");
     default:
       return {};
   }

@@ -36,6 +36,11 @@ struct OnlineRequest {
   double waitSeconds = 0.0;   // a host gives up after this long with no guest (0: never)
 };
 
+// How this machine's online matches keep in step (--netcode); rollback when not set.
+struct OnlineNetcode {
+  netmsg::Netcode netcode = netmsg::Netcode::Rollback;
+};
+
 // The LAN beacon is on (a window, or --lan-beacon): a host says on its networks that it
 // waits, and the JOIN page lists the hosts it hears. `targets` stand in for the networks'
 // broadcast addresses (a test's loopback).
@@ -56,6 +61,8 @@ class OnlineMenu : public Component {
   // Set by the scene: the session's hooks, the host's start of a match (stadium, home team,
   // visiting team), the teams to choose from, a stadium's name and the fame it needs.
   std::function<OnlineHooks()> hooks;
+  // The hooks with this machine's netcode (OnlineNetcode).
+  OnlineHooks sessionHooks() const;
   std::function<replay::Header(Engine&, int, const std::string&, const std::string&)> header;
   std::vector<std::string> teams;
   std::function<std::string(int)> stadiumName;

@@ -7,8 +7,13 @@
 
 namespace pa {
 
+void BallTrace::rewound() {
+  const double t = engine_.scene().timeSinceLoad();
+  nextSecond_ = t > 0.0 ? static_cast<long long>(std::floor(t)) + 1 : 0;
+}
+
 void BallTrace::endFrame() {
-  if (!engine_.events().printing()) return;
+  if (!engine_.events().active()) return;
   Scene& scene = engine_.scene();
   const double t = scene.timeSinceLoad();
   // Not in the frame that loaded the scene: a scene loaded at start and one loaded during a run

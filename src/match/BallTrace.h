@@ -11,6 +11,8 @@ class BallTrace : public EngineSystem {
   explicit BallTrace(Engine& engine) : engine_(engine) {}
   void endFrame() override;
   void sceneLoaded(Scene&) override { nextSecond_ = 0; }
+  // After a rollback the next second to tell follows from the moment put back.
+  void rewound() override;
 
  private:
   Engine& engine_;

@@ -1,4 +1,5 @@
-// A whole online match between two processes over loopback, both sides played by the bot:
+// A whole online match in lockstep between two processes over loopback, both sides played by
+// the bot (RollbackMatchTest plays rollback's):
 // both logs end with the same result and the same hash second by second, and both keep the
 // match's replay. The guest plays as an older CPU would (no AVX2 or FMA variants of glibc's
 // float functions), so a match that depends on the CPU would show here.
@@ -49,14 +50,14 @@ TEST(OnlineMatchTest, TwoProcessesPlayOneMatchToTheSameResultAndHashes) {
     ASSERT_EQ(std::system((bin + " --data-dir " + d.string() + " --set TimeMatch=1").c_str()), 0);
   }
   const std::string port = std::to_string(test::freePort());
-  const std::string cmd = "(" + bin + " --headless --events --autoplay --seed 3 --seconds 900 --host " + port +
-                          " --data-dir " + host.string() + " > " + (dir.path / "host.log").string() + " 2> " +
-                          (dir.path / "host.err").string() + "; echo $? > " + (dir.path / "host.code").string() +
-                          ") & sleep 0.3; GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA " + bin +
-                          " --headless --events --autoplay --seed 8 --seconds 900 --join 127.0.0.1:" + port +
-                          " --data-dir " + guest.string() + " > " + (dir.path / "guest.log").string() + " 2> " +
-                          (dir.path / "guest.err").string() + "; echo $? > " + (dir.path / "guest.code").string() +
-                          "; wait";
+  const std::string cmd =
+      "(" + bin + " --headless --events --autoplay --seed 3 --seconds 900 --netcode lockstep --host " + port +
+      " --data-dir " + host.string() + " > " + (dir.path / "host.log").string() + " 2> " +
+      (dir.path / "host.err").string() + "; echo $? > " + (dir.path / "host.code").string() +
+      ") & sleep 0.3; GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA " + bin +
+      " --headless --events --autoplay --seed 8 --seconds 900 --netcode lockstep --join 127.0.0.1:" + port +
+      " --data-dir " + guest.string() + " > " + (dir.path / "guest.log").string() + " 2> " +
+      (dir.path / "guest.err").string() + "; echo $? > " + (dir.path / "guest.code").string() + "; wait";
   ASSERT_EQ(std::system(("timeout 240 sh -c '" + cmd + "'").c_str()), 0);
   for (const char* side : {"host", "guest"}) {
     SCOPED_TRACE(side);

@@ -52,6 +52,14 @@ OnlineHooks hooks(const std::string& version = "1.0", std::uint64_t data = 7) {
     }
     return s.value();
   };
+  // These are lockstep's tests (RollbackSessionTest has rollback's).
+  h.netcode = netmsg::Netcode::Lockstep;
+  return h;
+}
+
+OnlineHooks rollbackHooks() {
+  OnlineHooks h = hooks();
+  h.netcode = netmsg::Netcode::Rollback;
   return h;
 }
 
@@ -164,8 +172,10 @@ TEST_F(OnlinePair, APeerWithAnotherVersionOrOtherDataIsRefusedWithOneLineOnBothS
     const char* hostDetail;
   };
   using R = OnlineSession::Reason;
+  // A guest with the other netcode: it hears the host's line, the host says its own.
   const Case cases[] = {{hooks("2.0"), "2.0", R::OtherVersion, "1.0", "2.0"},
-                        {hooks("1.0", 8), "other team files", R::OtherData, "", ""}};
+                        {hooks("1.0", 8), "other team files", R::OtherData, "", ""},
+                        {rollbackHooks(), "netcode", R::OtherNetcode, "lockstep", "rollback"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
     Machine h, g;
@@ -257,6 +267,7 @@ TEST(OnlineEndingsTest, EachEndingQuitsWithItsOwnCode) {
       {E::Refused, R::OtherVersion, 12},
       {E::Refused, R::OtherData, 12},
       {E::Refused, R::PeerRefused, 12},
+      {E::Refused, R::OtherNetcode, 12},
       {E::Failed, R::NoAnswer, 13},
       {E::PeerLeft, R::PeerLeft, 15},
       {E::Left, R::Left, 16},

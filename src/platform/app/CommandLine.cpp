@@ -52,6 +52,11 @@ const std::vector<FlagHelp>& flagHelp() {
       {"--relay-only",
        "with --host-code or --join-code: the match goes through the relay even when a direct "
        "path exists"},
+      {"--netcode rollback|lockstep",
+       "how an online match keeps both sides in step: rollback (the default) plays each side's "
+       "presses at once and corrects a wrong guess of the other's; lockstep waits for both sides' "
+       "presses every tick, with a longer input delay. Both sides must give the same, or the "
+       "handshake refuses the match"},
       {"--wait SECONDS",
        "with --host or --host-code: give up after SECONDS (up to 86400) with no guest, with its "
        "own exit code and one line on stderr (without it a host waits for ever)"},
@@ -217,6 +222,16 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
         break;
       }
       o.waitSeconds = s;
+    } else if (a == "--netcode") {
+      if (!value(v)) break;
+      if (v == "rollback") {
+        o.netcode = netmsg::Netcode::Rollback;
+      } else if (v == "lockstep") {
+        o.netcode = netmsg::Netcode::Lockstep;
+      } else {
+        cl.error = "--netcode takes rollback or lockstep, not " + quoteValue(v);
+        break;
+      }
     } else if (a == "--lan-beacon") {
       o.lanBeacon = true;
     } else if (a == "--replay") {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/session/NetMessage.h"
+
 namespace pa {
 
 struct AppOptions {
@@ -32,6 +34,7 @@ struct AppOptions {
   bool relayOnly = false;                 // --relay-only: a match by code goes through the relay
   bool lanBeacon = false;                 // --lan-beacon: a headless run also uses the LAN beacon
   double waitSeconds = 0.0;               // --wait SECONDS: a host gives up with no guest (0: never)
+  netmsg::Netcode netcode = netmsg::Netcode::Rollback;  // --netcode rollback|lockstep: how online keeps in step
   bool online() const { return hostPort || !join.empty() || !joinCode.empty(); }
   bool realtime = false;  // a headless run paced to the wall clock
 };

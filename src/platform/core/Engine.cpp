@@ -150,10 +150,37 @@ void Engine::heldTick(float dt) {
   retireSystems();
 }
 
+void Engine::runRerun(float dt) {
+  Rerun r = std::move(rerun_);
+  rerun_ = Rerun{};
+  scenes_.pending_.reset();
+  frozenForLoad_ = false;
+  rerunning_ = true;
+  r.restore();
+  for (auto& s : systems_) s->rewound();
+  for (int i = 0; i < r.ticks && !scenes_.pending_; ++i) {
+    drawing_ = false;
+    step(dt);
+  }
+  rerunning_ = false;
+}
+
 void Engine::tick(float realDt, bool draw) {
   const float dt = std::clamp(realDt, 0.0f, Time::kMaxFrameDt);
-  drawing_ = draw;
   inTick_ = true;
+  if (rerun_.restore) {
+    runRerun(dt);
+    if (scenes_.pending_ && !loadHeld()) {
+      // The rerun's last tick asked for it: the load takes this tick's place, as it would
+      // have followed that tick straight.
+      applyLoad(*scenes_.pending_);
+      inTick_ = false;
+      retireSystems();
+      return;
+    }
+    if (scenes_.pending_ && leavingSceneFrozen()) frozenForLoad_ = true;
+  }
+  drawing_ = draw;
   if (held_) {
     heldTick(dt);
     return;
@@ -174,11 +201,24 @@ void Engine::tick(float realDt, bool draw) {
     frozenForLoad_ = false;
     if (scenes_.pending_ && !loadHeld()) applyLoad(*scenes_.pending_);
   }
+  step(dt);
+  drawing_ = true;
+  inTick_ = false;
+  retireSystems();
+}
+
+void Engine::step(float dt) {
   ticking_ = true;
   ++time_.frameCount_;
   time_.unscaledDeltaTime_ = dt;
   time_.unscaledTime_ += dt;
-  for (auto& s : systems_) s->beginFrame(dt);
+  for (auto& s : systems_) {
+    if (rerunning_) {
+      s->rerunFrame();
+    } else {
+      s->beginFrame(dt);
+    }
+  }
   input_.update(dt);
   for (auto& s : systems_) s->afterInput();
 
@@ -213,11 +253,17 @@ void Engine::tick(float realDt, bool draw) {
   // 6. Destroys and a pending scene load.
   scene_->processDestroys();
   ticking_ = false;
-  if (scenes_.pending_ && !loadHeld()) applyLoad(*scenes_.pending_);
+  // A tick played again leaves its load to the rerun's end (Engine::tick). A load held by a
+  // system that stands the scene still is the last this scene does: the next tick takes no
+  // further step of it, even when the hold lets go before then.
+  if (scenes_.pending_ && !rerunning_) {
+    if (!loadHeld()) {
+      applyLoad(*scenes_.pending_);
+    } else if (leavingSceneFrozen()) {
+      frozenForLoad_ = true;
+    }
+  }
   for (auto& s : systems_) s->endFrame();
-  drawing_ = true;
-  inTick_ = false;
-  retireSystems();
 }
 
 }  // namespace pa

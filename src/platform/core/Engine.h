@@ -29,6 +29,12 @@ class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
   virtual void beginFrame(float /*realDt*/) {}  // feed input for this frame
+  // In place of beginFrame in a tick played again (Engine::rerun): no device is read, only
+  // what the tick played the first time is fed again (a rollback session's frames).
+  virtual void rerunFrame() {}
+  // An earlier moment was put back (Engine::rerun), before its ticks are played again: a
+  // system keeping state of its own about the ticks brings it to that moment.
+  virtual void rewound() {}
   // After every source has fed the input and Input::update() has run: what the game will read
   // this frame is settled (replays record it here).
   virtual void afterInput() {}
@@ -110,6 +116,17 @@ class Engine {
   // several ticks draws only the last of them.
   void tick(float realDt, bool draw = true);
   bool drawing() const { return drawing_; }
+  // Rollback: at the start of the next tick(), before anything else of it (held or not),
+  // `restore` puts an earlier moment back and `ticks` ticks are played again from there,
+  // undrawn, each with rerunFrame() in place of beginFrame(); then that tick goes on as ever.
+  // A scene load asked for in a tick played again ends the rerun there, and the load goes
+  // ahead (or waits, as any) in place of the tick. A later request replaces an earlier one
+  // not yet run. A load that waited from before is dropped by the rerun: it was asked for in
+  // the moments the restore takes back, and is asked again if it still comes.
+  void rerun(std::function<void()> restore, int ticks) { rerun_ = Rerun{std::move(restore), std::max(ticks, 0)}; }
+  bool rerunPending() const { return rerun_.restore != nullptr; }
+  // Inside a tick played again.
+  bool rerunning() const { return rerunning_; }
   // Watching a run (a replay): held, a tick only reads the devices and shows the picture again
   // (real time passes, game time does not: no component steps, no routine resumes); the watch speed is how many
   // ticks run for each tick the clock gives (1, 2, 4, ...), drawing after the last.
@@ -134,6 +151,15 @@ class Engine {
  private:
   void applyLoad(const SceneEntry& entry);
   void heldTick(float dt);
+  // One tick of the game (the body of tick() when nothing holds it).
+  void step(float dt);
+  void runRerun(float dt);
+  struct Rerun {
+    std::function<void()> restore;
+    int ticks = 0;
+  };
+  Rerun rerun_;
+  bool rerunning_ = false;
   bool loadHeld() const;
   bool leavingSceneFrozen() const;
   void observeSettings();

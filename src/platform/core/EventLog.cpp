@@ -58,6 +58,13 @@ void EventLog::emit(std::string_view event, std::initializer_list<JsonField> fie
   out(line(event, fields));
 }
 
+void EventLog::emitNow(std::string_view event, std::initializer_list<JsonField> fields) {
+  const bool holding = holding_;
+  holding_ = false;
+  emit(event, fields);
+  holding_ = holding;
+}
+
 void EventLog::setHolding(bool on) {
   if (holding_ && !on) release(held_.size());
   holding_ = on;
@@ -70,6 +77,7 @@ void EventLog::release(std::size_t count) {
     if (print_ || record_) out(std::move(held_[i].line));
   }
   held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(count));
+  released_ += count;
 }
 
 void EventLog::dropHeld(std::size_t keep) {

@@ -42,6 +42,9 @@ class EventLog {
   // Events whose callers skip them while nothing is active are not seen.
   void setListener(std::function<void(std::string_view event)> listener) { listener_ = std::move(listener); }
   void emit(std::string_view event, std::initializer_list<JsonField> fields = {});
+  // Out at once even while lines are held back: a line about the session around the ticks
+  // (a connection, a delay chosen), which no rollback takes back.
+  void emitNow(std::string_view event, std::initializer_list<JsonField> fields = {});
   const std::vector<std::string>& lines() const { return lines_; }
   void clear() { lines_.clear(); }
 
@@ -57,6 +60,13 @@ class EventLog {
   void release(std::size_t count);
   // The waiting lines after the first `keep` are taken back, never told.
   void dropHeld(std::size_t keep);
+  // Every line held back since the log was made, counted whether it went out or waits still:
+  // a mark taken after a tick stays good while older lines are released.
+  std::size_t heldMark() const { return released_ + held_.size(); }
+  // The lines held before `mark` go out.
+  void releaseTo(std::size_t mark) { release(mark > released_ ? mark - released_ : 0); }
+  // The waiting lines held since `mark` are taken back.
+  void dropHeldAfter(std::size_t mark) { dropHeld(mark > released_ ? mark - released_ : 0); }
 
  private:
   std::string line(std::string_view event, std::initializer_list<JsonField> fields) const;
@@ -67,6 +77,7 @@ class EventLog {
   };
   bool holding_ = false;
   std::vector<Held> held_;
+  std::size_t released_ = 0;  // held lines that have gone out
   bool print_ = false;
   bool record_ = false;
   std::function<double()> clock_;

@@ -26,6 +26,12 @@ class Services {
     const Entry* e = find(typeKey<T>());
     return e ? static_cast<T*>(e->second.get()) : nullptr;
   }
+  // The service itself, to be kept (a wrapper that stands in for it keeps the one it wraps).
+  template <class T>
+  std::shared_ptr<T> share() const {
+    const Entry* e = find(typeKey<T>());
+    return e ? std::static_pointer_cast<T>(e->second) : nullptr;
+  }
   template <class T>
   void reset() {
     std::erase_if(entries_, [](const Entry& e) { return e.first == typeKey<T>(); });

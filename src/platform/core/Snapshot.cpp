@@ -163,7 +163,7 @@ bool Snapshot::save(Engine& engine, std::int64_t tick, std::string& why) {
   engine.input().keep(d.input);
   d.settings = engine.settings().values();
   tick_ = tick;
-  heldEvents_ = engine.events().heldCount();
+  heldEvents_ = engine.events().heldMark();
   valid_ = true;
   return true;
 }
@@ -271,7 +271,7 @@ void Snapshot::restore(Engine& engine) const {
       store.setString(key, std::get<std::string>(value));
     }
   }
-  if (engine.events().holding()) engine.events().dropHeld(heldEvents_);
+  if (engine.events().holding()) engine.events().dropHeldAfter(heldEvents_);
 }
 
 SnapshotRing::SnapshotRing(std::size_t size) : slots_(std::max<std::size_t>(size, 1)) {}

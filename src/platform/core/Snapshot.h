@@ -110,7 +110,7 @@ class Snapshot {
     tick_ = -1;
   }
   std::int64_t tick() const { return tick_; }
-  // Lines the event log held back when this was saved (a rollback drops those after).
+  // The event log's held mark when this was saved (a rollback drops the lines held after).
   std::size_t heldEvents() const { return heldEvents_; }
 
   struct Data;

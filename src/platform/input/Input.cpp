@@ -225,4 +225,14 @@ void Input::putBack(const Kept& k) {
   aside_ = k.aside;
 }
 
+Input::Devices Input::devices() const {
+  return Devices{watchPressed_, watchDown_, aside_};
+}
+
+void Input::setDevices(Devices d) {
+  watchPressed_ = std::move(d.watchPressed);
+  watchDown_ = std::move(d.watchDown);
+  aside_ = std::move(d.aside);
+}
+
 }  // namespace pa

@@ -113,6 +113,11 @@ class Input {
   struct Kept;
   void keep(Kept& k) const;
   void putBack(const Kept& k);
+  // What the person's devices hold apart from the game (the sources the filter keeps from
+  // it): a rollback puts the game's input back to an earlier tick and these as they are now.
+  struct Devices;
+  Devices devices() const;
+  void setDevices(Devices d);
 
   static constexpr float kSensitivity = 3.0f;  // units per second toward the raw value
   static constexpr float kGravity = 3.0f;      // units per second back to 0
@@ -153,6 +158,10 @@ class Input {
     bool touchSeen = false;
     std::uint32_t blocked = 0;
     std::set<std::string, std::less<>> consumed, watchPressed, watchDown;
+    std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> aside;
+  };
+  struct Devices {
+    std::set<std::string, std::less<>> watchPressed, watchDown;
     std::unordered_map<std::string, std::uint32_t, NameHash, std::equal_to<>> aside;
   };
 };

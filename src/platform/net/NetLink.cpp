@@ -5,6 +5,7 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <mutex>
@@ -112,6 +113,7 @@ bool NetLink::admit() {
 
 void NetLink::service(int waitMs) {
   if (!host_) return;
+  if (impaired_) sendDue(false);
   ENetEvent event;
   int wait = waitMs < 0 ? 0 : waitMs;
   // ENet reads at most kEnetBatch datagrams a call and says nothing of garbage: a call that read
@@ -168,8 +170,47 @@ void NetLink::handle(const ENetEvent& event) {
   }
 }
 
+void NetLink::setImpairment(Impairment impairment) {
+  impairment_ = std::move(impairment);
+  if (!impairment_.clock) {
+    const auto start = std::chrono::steady_clock::now();
+    impairment_.clock = [start] {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+  }
+  impairRandom_.seed(impairment_.seed);
+  impaired_ = true;
+}
+
+void NetLink::sendDue(bool all) {
+  if (queued_.empty()) return;
+  const double now = impairment_.clock();
+  // In due order: a packet held longer by its jitter goes after those sent later.
+  std::stable_sort(queued_.begin(), queued_.end(), [](const Queued& a, const Queued& b) { return a.due < b.due; });
+  while (!queued_.empty() && (all || queued_.front().due <= now)) {
+    sendNow(queued_.front().channel, queued_.front().bytes);
+    queued_.pop_front();
+  }
+}
+
 bool NetLink::send(Channel channel, const std::vector<std::uint8_t>& bytes) {
   if (!peer_ || state_ != State::Connected || bytes.size() > kMaxPacketBytes) return false;
+  if (!impaired_) return sendNow(channel, bytes);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double jitter = (unit(impairRandom_) * 2.0 - 1.0) * impairment_.jitterMs;
+  double due = impairment_.clock() + std::max(0.0, impairment_.delayMs + jitter) / 1000.0;
+  if (channel == Channel::Reliable) {
+    due = std::max(due, lastReliableDue_);
+    lastReliableDue_ = due;
+  } else if (unit(impairRandom_) < impairment_.loss) {
+    return true;  // lost on the way
+  }
+  queued_.push_back({due, channel, bytes});
+  return true;
+}
+
+bool NetLink::sendNow(Channel channel, const std::vector<std::uint8_t>& bytes) {
+  if (!peer_ || state_ != State::Connected) return false;
   const enet_uint32 flags = channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
   ENetPacket* p = enet_packet_create(bytes.data(), bytes.size(), flags);
   if (!p) return false;
@@ -203,6 +244,7 @@ std::uint32_t NetLink::roundTripVarianceMs() const {
 void NetLink::close(int waitMs) {
   if (!host_) return;
   if (peer_ && state_ == State::Connected) {
+    if (impaired_) sendDue(true);
     enet_peer_disconnect_later(peer_, 0);
     const std::uint64_t until = nowMs() + static_cast<std::uint64_t>(waitMs > 0 ? waitMs : 0);
     ENetEvent event;

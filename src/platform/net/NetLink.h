@@ -5,7 +5,10 @@
 // outside input: packets above kMaxPacketBytes and packets beyond kMaxPacketsPerSecond are
 // dropped and counted, and datagrams failing ENet's checksum never reach the caller.
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -70,12 +73,38 @@ class NetLink {
   // A host whose peer went away (refused, or gone before the match) waits for the next one.
   void waitAgain();
 
+  // Tests only: a bad line on loopback. What this side sends waits `delayMs` +- `jitterMs`
+  // (uniform, from a generator seeded with `seed`) before it goes to ENet, so packets of the
+  // sequenced channel may overtake each other (ENet then drops the older), and `loss` of them
+  // (a share, 0..1) never go; the reliable channel keeps its order and loses nothing. Time is
+  // `clock` (seconds), the steady clock when none is given. Closing sends what waits.
+  struct Impairment {
+    double delayMs = 0.0;
+    double jitterMs = 0.0;
+    double loss = 0.0;
+    std::uint64_t seed = 1;
+    std::function<double()> clock;
+  };
+  void setImpairment(Impairment impairment);
+
  private:
   static constexpr unsigned kEnetBatch = 256;  // datagrams ENet reads in one call at most
   static constexpr int kMaxBatches = 64;       // calls of one service while a flood goes on
   void handle(const _ENetEvent& event);
   NetLink() = default;
   bool admit();
+  bool sendNow(Channel channel, const std::vector<std::uint8_t>& bytes);
+  void sendDue(bool all);
+  struct Queued {
+    double due = 0.0;
+    Channel channel = Channel::Reliable;
+    std::vector<std::uint8_t> bytes;
+  };
+  bool impaired_ = false;
+  Impairment impairment_;
+  std::mt19937_64 impairRandom_;
+  std::deque<Queued> queued_;  // by due time
+  double lastReliableDue_ = 0.0;
 
   _ENetHost* host_ = nullptr;
   _ENetPeer* peer_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/session/Lockstep.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace pa {
 
@@ -9,8 +10,12 @@ namespace {
 constexpr std::int64_t kKeep = 128;
 }  // namespace
 
-Lockstep::Lockstep(int localSlot, int delay, std::uint16_t validBits)
-    : localSlot_(localSlot), delay_(std::clamp(delay, kMinDelay, kMaxDelay)), validBits_(validBits) {
+Lockstep::Lockstep(int localSlot, int delay, std::uint16_t validBits, int minDelay, int maxDelay)
+    : localSlot_(localSlot),
+      minDelay_(minDelay),
+      maxDelay_(maxDelay),
+      delay_(std::clamp(delay, minDelay, maxDelay)),
+      validBits_(validBits) {
   // The first `delay` ticks play nothing: no press can reach them in time.
   local_.resize(static_cast<std::size_t>(delay_), 0);
 }
@@ -50,6 +55,18 @@ std::uint16_t Lockstep::frame(int slot) const {
   if (slot == localSlot_) return localAt(next_);
   auto it = remote_.find(next_);
   return it == remote_.end() ? 0 : it->second;
+}
+
+std::uint16_t Lockstep::frameAt(int slot, std::int64_t tick) const {
+  if (slot == localSlot_) return localAt(tick);
+  auto it = remote_.find(tick);
+  return it == remote_.end() ? 0 : it->second;
+}
+
+std::uint16_t Lockstep::guess(std::int64_t tick) const {
+  auto it = remote_.lower_bound(tick);
+  if (it != remote_.end() && it->first == tick) return it->second;
+  return it == remote_.begin() ? 0 : std::prev(it)->second;
 }
 
 void Lockstep::advance() {
@@ -107,7 +124,7 @@ bool Lockstep::take(const netmsg::Inputs& in) {
 
 void Lockstep::setDelay(std::int64_t at, int ticks) {
   pendingAt_ = std::max(at, next_);
-  pendingDelay_ = std::clamp(ticks, kMinDelay, kMaxDelay);
+  pendingDelay_ = std::clamp(ticks, minDelay_, maxDelay_);
 }
 
 }  // namespace pa

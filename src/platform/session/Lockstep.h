@@ -22,7 +22,8 @@ class Lockstep {
   // Frames for ticks further than this from the next tick are no frames of this match.
   static constexpr std::int64_t kWindow = 600;
 
-  Lockstep(int localSlot, int delay, std::uint16_t validBits);
+  // A rollback session plays its own presses sooner: its delay lies in [minDelay, maxDelay].
+  Lockstep(int localSlot, int delay, std::uint16_t validBits, int minDelay = kMinDelay, int maxDelay = kMaxDelay);
 
   int localSlot() const { return localSlot_; }
   // The tick that runs next.
@@ -40,6 +41,16 @@ class Lockstep {
   std::uint16_t frame(int slot) const;
   // next() has run.
   void advance();
+  // Rollback: ticks run ahead of the frames known. A side's frame at any tick kept (0 while
+  // unknown), whether the other side's frame for `tick` is known, and the guess for an
+  // unknown one: the other side's frame of the newest known tick before it (0 for none).
+  std::uint16_t frameAt(int slot, std::int64_t tick) const;
+  bool remoteKnown(std::int64_t tick) const { return remote_.count(tick) != 0; }
+  std::uint16_t guess(std::int64_t tick) const;
+  // Rollback: after a rerun, the next tick is `tick` again.
+  void rewindTo(std::int64_t tick) { next_ = tick; }
+  // The local frames are known up to here (capture has run for next()).
+  bool localReady() const { return next_ <= localLast(); }
 
   // What to send now: the frames the peer has not acknowledged, at least the last kRepeat.
   netmsg::Inputs outgoing() const;
@@ -61,6 +72,8 @@ class Lockstep {
   void trim();
 
   int localSlot_;
+  int minDelay_;
+  int maxDelay_;
   int delay_;
   std::uint16_t validBits_;
   std::int64_t next_ = 1;

@@ -70,9 +70,11 @@ void put(Writer& w, const Hello& m) {
   w.u32(m.protocol);
   w.text(m.gameVersion);
   w.u64(m.dataHash);
-  if (m.protocol == kProtocol - 1) return;  // the protocol before this one had no parts
+  if (m.protocol == kProtocolNoParts) return;
   w.u8(static_cast<std::uint8_t>(m.dataParts.size()));
   for (std::uint64_t h : m.dataParts) w.u64(h);
+  if (m.protocol == kProtocolNoNetcode) return;
+  w.u8(static_cast<std::uint8_t>(m.netcode));
 }
 void put(Writer& w, const Refuse& m) {
   w.text(m.reason);
@@ -95,6 +97,7 @@ void put(Writer& w, const Inputs& m) {
   w.u32(m.ack);
   w.u8(static_cast<std::uint8_t>(m.frames.size()));
   for (std::uint16_t f : m.frames) w.u16(f);
+  w.u8(static_cast<std::uint8_t>(m.lead));
 }
 void put(Writer& w, const Hash& m) {
   w.u32(m.second);
@@ -112,14 +115,18 @@ void put(Writer& w, const Done& m) {
 
 bool get(Reader& r, Hello& m) {
   if (!r.u32(m.protocol) || !r.text(m.gameVersion, kMaxText) || !r.u64(m.dataHash)) return false;
-  // The protocol before this one ended here: such a peer is refused by its version, not lost.
-  if (m.protocol == kProtocol - 1) return true;
+  // The protocols before this one ended sooner: such a peer is refused by its version, not lost.
+  if (m.protocol == kProtocolNoParts) return true;
   std::uint8_t n = 0;
   if (!r.u8(n) || n > kMaxDataParts) return false;
   m.dataParts.resize(n);
   for (std::uint64_t& h : m.dataParts) {
     if (!r.u64(h)) return false;
   }
+  if (m.protocol == kProtocolNoNetcode) return true;
+  std::uint8_t netcode = 0;
+  if (!r.u8(netcode) || netcode > static_cast<std::uint8_t>(Netcode::Rollback)) return false;
+  m.netcode = static_cast<Netcode>(netcode);
   return true;
 }
 bool get(Reader& r, Refuse& m) {
@@ -159,6 +166,9 @@ bool get(Reader& r, Inputs& m) {
   for (auto& f : m.frames) {
     if (!r.u16(f)) return false;
   }
+  std::uint8_t lead = 0;
+  if (!r.u8(lead)) return false;
+  m.lead = static_cast<std::int8_t>(lead);
   return true;
 }
 bool get(Reader& r, Hash& m) {

@@ -1,5 +1,6 @@
 // OnlineSession's input delay: the host chooses it from the measured round trip before the
-// match and reviews it as the match goes; the guest takes the host's word within bounds.
+// match and reviews it as the match goes (2-8 ticks in lockstep, 0-2 in rollback); the guest
+// takes the host's word within bounds.
 #include <algorithm>
 #include <cmath>
 
@@ -15,19 +16,39 @@ int OnlineSession::delayFor(std::uint32_t roundTripMs, std::uint32_t varianceMs)
   return std::clamp(ticks, Lockstep::kMinDelay, Lockstep::kMaxDelay);
 }
 
+int OnlineSession::rollbackDelayFor(std::uint32_t roundTripMs, std::uint32_t varianceMs) {
+  // Each tick of delay is a tick less to roll back: the one-way trip and its variation, less
+  // the tick a frame waits to be sent, as far as two ticks go. A press then shows at most
+  // 33 ms late, and a line that is quiet and near plays with none.
+  const double ms = roundTripMs / 2.0 + varianceMs;
+  const int ticks = static_cast<int>(std::floor(ms / (1000.0 / replay::kTicksPerSecond))) - 1;
+  return std::clamp(ticks, 0, kRollbackMaxDelay);
+}
+
+int OnlineSession::minDelay() const {
+  return hooks_.netcode == netmsg::Netcode::Rollback ? 0 : Lockstep::kMinDelay;
+}
+
+int OnlineSession::maxDelay() const {
+  return hooks_.netcode == netmsg::Netcode::Rollback ? kRollbackMaxDelay : Lockstep::kMaxDelay;
+}
+
 void OnlineSession::reviewDelay() {
-  const int wanted = delayFor(link_->roundTripMs(), link_->roundTripVarianceMs());
+  const int wanted = hooks_.netcode == netmsg::Netcode::Rollback
+                         ? rollbackDelayFor(link_->roundTripMs(), link_->roundTripVarianceMs())
+                         : delayFor(link_->roundTripMs(), link_->roundTripVarianceMs());
   if (wanted == lockstep_->delay()) return;
   const std::int64_t at = lockstep_->next() + kDelayLead;
   lockstep_->setDelay(at, wanted);
   send(netmsg::Delay{static_cast<std::uint32_t>(at), static_cast<std::uint8_t>(wanted)});
-  engine_.events().emit("online_delay", {{"tick", at}, {"delay", wanted}});
+  // Said at once: no rollback takes a delay back.
+  engine_.events().emitNow("online_delay", {{"tick", at}, {"delay", wanted}});
 }
 
 OnlineSession::Heard OnlineSession::onDelay(const netmsg::Delay& delay) {
   if (role_ == Role::Host) return Heard::Bad;
   if (phase_ == Phase::Lobby) {
-    delay_ = std::clamp<int>(delay.ticks, Lockstep::kMinDelay, Lockstep::kMaxDelay);
+    delay_ = std::clamp<int>(delay.ticks, minDelay(), maxDelay());
     return Heard::Ok;
   }
   if (phase_ == Phase::Playing && lockstep_ && delay.at >= lockstep_->next() &&

@@ -1,4 +1,5 @@
-// OnlineSession before the match: the handshake (same game version and data, or a refusal),
+// OnlineSession before the match: the handshake (same game version, data and netcode, or a
+// refusal),
 // the choices both sides make in the lobby, and the host's agreed start.
 #include "platform/session/OnlineSession.h"
 
@@ -29,6 +30,12 @@ OnlineSession::Heard OnlineSession::onHello(const netmsg::Hello& hello) {
     const std::string line = "refused: the other side has other " + name;
     send(netmsg::Refuse{line});
     refused(Reason::OtherData, line, key);
+    return Heard::Done;
+  }
+  if (hello.netcode != hooks_.netcode) {
+    const std::string ours = netcodeName(hooks_.netcode), theirs = netcodeName(hello.netcode);
+    send(netmsg::Refuse{"refused: the other side plays " + ours + " netcode, this one " + theirs});
+    refused(Reason::OtherNetcode, "refused: the other side plays " + theirs + " netcode, this one " + ours, theirs);
     return Heard::Done;
   }
   helloOk_ = true;
@@ -76,7 +83,9 @@ OnlineSession::Heard OnlineSession::onReady(const netmsg::Ready& ready) {
 
 bool OnlineSession::start(const replay::Header& header) {
   if (role_ != Role::Host || phase_ != Phase::Lobby || !localReady_ || !remoteReady_) return false;
-  delay_ = delayFor(link_->roundTripMs(), link_->roundTripVarianceMs());
+  delay_ = hooks_.netcode == netmsg::Netcode::Rollback
+               ? rollbackDelayFor(link_->roundTripMs(), link_->roundTripVarianceMs())
+               : delayFor(link_->roundTripMs(), link_->roundTripVarianceMs());
   send(netmsg::Delay{0, static_cast<std::uint8_t>(delay_)});
   send(netmsg::Start{replay::headerText(header)});
   agreed_ = header;

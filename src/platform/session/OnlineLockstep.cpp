@@ -1,9 +1,10 @@
 // OnlineSession in the match: the agreed scene is built from the header on both machines, each
 // tick's inputs go both ways through the Lockstep, the engine is held while a tick waits for
 // the other side, the state hashes are compared once a second, and the match's own end is
-// told to the other side.
+// told to the other side. What rollback does apart from that is in OnlineRollback.cpp.
 #include <algorithm>
 
+#include "platform/audio/RerunAudio.h"
 #include "platform/session/OnlineSession.h"
 #include "platform/session/ReplayLibrary.h"
 #include "platform/session/ReplayPlayer.h"
@@ -32,7 +33,8 @@ bool OnlineSession::waiting() const {
 }
 
 void OnlineSession::sendInputs(net::Channel channel) {
-  const netmsg::Inputs out = lockstep_->outgoing();
+  netmsg::Inputs out = lockstep_->outgoing();
+  if (rollback()) out.lead = static_cast<std::int8_t>(std::clamp<std::int64_t>(lead(), -127, 127));
   if (!out.frames.empty()) send(out, channel);
 }
 
@@ -61,18 +63,29 @@ void OnlineSession::applyFrames() {
 void OnlineSession::playFrame(double t, bool held) {
   lockstep_->capture(localFrame());
   // New frames go at once; while nothing changes (held) they are repeated once a tick's time,
-  // so a lost packet is made good without flooding the other side.
-  if (lockstep_->localLast() != lastSentFrame_ || t - lastInputsSent_ >= 1.0 / replay::kTicksPerSecond) {
+  // so a lost packet is made good without flooding the other side. Rollback repeats them four
+  // times as often: its lead changes as the other side's frames come, and time sync reads it.
+  const double repeat = (rollback() ? 0.25 : 1.0) / replay::kTicksPerSecond;
+  if (lockstep_->localLast() != lastSentFrame_ || t - lastInputsSent_ >= repeat) {
     sendInputs();
     lastSentFrame_ = lockstep_->localLast();
     lastInputsSent_ = t;
   }
-  if (!held) applyFrames();
+  if (held) return;
+  if (rollback()) {
+    applyGuessedFrames();
+  } else {
+    applyFrames();
+  }
 }
 
 OnlineSession::Heard OnlineSession::onInputs(const netmsg::Inputs& inputs) {
   // Inputs may arrive before this side has built the match; they are sent again.
-  if (phase_ == Phase::Playing && lockstep_) return lockstep_->take(inputs) ? Heard::Ok : Heard::Bad;
+  if (phase_ == Phase::Playing && lockstep_) {
+    if (!lockstep_->take(inputs)) return Heard::Bad;
+    peerLead_ = inputs.lead;
+    return Heard::Ok;
+  }
   return phase_ == Phase::Starting ? Heard::Ok : Heard::Bad;
 }
 
@@ -101,24 +114,54 @@ void OnlineSession::afterInput() {
   if (phase_ != Phase::Playing || !lockstep_) return;
   ranTick_ = true;
   const std::int64_t tick = lockstep_->next();
+  if (audio_) audio_->setTick(tick);
   if (tick <= 1 || (tick - 1) % replay::kTicksPerSecond != 0 || !hooks_.replay.stateHash) return;
   const std::int64_t second = (tick - 1) / replay::kTicksPerSecond;
   const std::uint64_t value = hooks_.replay.stateHash(engine_);
+  // Held back with the tick's other lines in rollback: told once the tick is sure.
+  engine_.events().emit("online_hash", {{"second", second}, {"hash", hex16(value)}});
+  if (rollback()) {
+    // Sent and compared once the tick is confirmed (sendConfirmedHashes).
+    hashes_[second] = value;
+    return;
+  }
+  compareHash(second, value);
+}
+
+std::uint64_t OnlineSession::compareHash(std::int64_t second, std::uint64_t value) {
   localHashes_.emplace_back(second, value);
   send(netmsg::Hash{static_cast<std::uint32_t>(second), value});
-  engine_.events().emit("online_hash", {{"second", second}, {"hash", hex16(value)}});
   for (const auto& [s, v] : remoteHashes_) {
     if (s == second && v != value) {
       finish(End::Desync, Reason::OutOfStep,
              "the match went out of step at second " + std::to_string(second) + "; both replays are kept",
              std::to_string(second));
-      return;
+      break;
     }
+  }
+  return value;
+}
+
+void OnlineSession::noteHeld(bool held) {
+  // Wall time from a frame that ran no tick to the next that did, once the match has begun.
+  if (held && heldSince_ < 0.0 && ticks_ > 0) heldSince_ = now();
+  if (!held && heldSince_ >= 0.0) {
+    heldTotal_ += now() - heldSince_;
+    heldSince_ = -1.0;
   }
 }
 
 void OnlineSession::endFrame() {
   if (phase_ != Phase::Playing || !lockstep_) return;
+  if (rollback()) {
+    rollbackEndFrame();
+  } else {
+    lockstepEndFrame();
+  }
+}
+
+void OnlineSession::lockstepEndFrame() {
+  noteHeld(!ranTick_);
   if (ranTick_) {
     ranTick_ = false;
     lockstep_->advance();
@@ -154,15 +197,22 @@ void OnlineSession::scenePreparing(int buildIndex, const std::string& name) {
   Input& input = engine_.input();
   input.resetState();
   input.setSourceFilter(Input::Net);
-  lockstep_.emplace(role_ == Role::Host ? 0 : 1, delay_, validBits());
+  lockstep_.emplace(role_ == Role::Host ? 0 : 1, delay_, validBits(), minDelay(), maxDelay());
   phase_ = Phase::Playing;
   lastHeard_ = now();
   waitingSince_ = now();
   engine_.setHeld(true);
-  engine_.events().emit("online", {{"what", "match"}, {"scene", name}, {"delay", delay_}});
+  engine_.events().emit(
+      "online",
+      {{"what", "match"}, {"scene", name}, {"delay", lockstep_->delay()}, {"netcode", netcodeName(hooks_.netcode)}});
+  if (rollback()) rollbackStart();
 }
 
 void OnlineSession::afterMatch() {
+  if (audio_) {
+    engine_.services().set<AudioBackend>(audio_->inner());
+    audio_.reset();
+  }
   if (savedStore_) engine_.replaceSettings(std::move(savedStore_));
   if (hooks_.replay.restoreState) hooks_.replay.restoreState(engine_, savedState_);
   Input& input = engine_.input();
@@ -180,8 +230,10 @@ void OnlineSession::sceneUnloading(Scene&) {
     send(netmsg::Done{static_cast<std::uint32_t>(lockstep_->next() - 1)});
     end_ = End::Finished;
     phase_ = Phase::Over;
+    stopHolding();
     engine_.events().emit("online", {{"what", "finished"}, {"message", ""}});
   }
+  noteHeld(false);
   const Stats s = stats();
   engine_.events().emit("online_end", {{"end", endName(end_)},
                                        {"ticks", s.ticks},
@@ -190,7 +242,16 @@ void OnlineSession::sceneUnloading(Scene&) {
                                        {"rtt_ms", static_cast<std::int64_t>(s.roundTripMs)},
                                        {"bad", static_cast<std::int64_t>(s.badPackets)},
                                        {"dropped", static_cast<std::int64_t>(s.droppedPackets)},
-                                       {"conflicts", static_cast<std::int64_t>(s.conflicts)}});
+                                       {"conflicts", static_cast<std::int64_t>(s.conflicts)},
+                                       {"netcode", netcodeName(hooks_.netcode)},
+                                       {"held_ms", s.heldMs},
+                                       {"rollbacks", s.rollbacks},
+                                       {"rb_depth_mean", s.rbDepthMean},
+                                       {"rb_depth_max", s.rbDepthMax},
+                                       {"resim_us_mean", s.resimUsMean},
+                                       {"resim_us_p99", s.resimUsP99},
+                                       {"predict_max", s.predictMax},
+                                       {"sync_slows", s.syncSlows}});
   afterMatch();
   lockstep_.reset();
   if (end_ == End::Desync) {

@@ -3,6 +3,8 @@
 // of their own (OnlineHandshake.cpp, OnlineDelay.cpp, OnlineLockstep.cpp).
 #include "platform/session/OnlineSession.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace pa {
@@ -126,7 +128,27 @@ OnlineSession::Stats OnlineSession::stats() const {
   s.droppedPackets = link_ ? link_->dropped() : 0;
   s.conflicts = lockstep_ ? lockstep_->conflicts() : 0;
   s.roundTripMs = link_ ? link_->roundTripMs() : 0;
+  s.heldMs = static_cast<std::int64_t>(std::llround(heldTotal_ * 1000.0));
+  s.rollbacks = rollbacks_;
+  s.rbDepthMean = rollbacks_ > 0 ? static_cast<double>(depthSum_) / static_cast<double>(rollbacks_) : 0.0;
+  s.rbDepthMax = depthMax_;
+  if (!resimUs_.empty()) {
+    std::vector<std::int64_t> us = resimUs_;
+    std::sort(us.begin(), us.end());
+    std::int64_t sum = 0;
+    for (std::int64_t v : us) sum += v;
+    s.resimUsMean = sum / static_cast<std::int64_t>(us.size());
+    // The nearest rank: the value 99 % of the frames stay at or under.
+    const std::size_t rank = (us.size() * 99 + 99) / 100;
+    s.resimUsP99 = us[std::min(rank, us.size()) - 1];
+  }
+  s.predictMax = predictMax_;
+  s.syncSlows = syncSlows_;
   return s;
+}
+
+const char* OnlineSession::netcodeName(netmsg::Netcode netcode) {
+  return netcode == netmsg::Netcode::Rollback ? "rollback" : "lockstep";
 }
 
 void OnlineSession::finish(End end, Reason why, std::string message, std::string detail) {
@@ -137,6 +159,8 @@ void OnlineSession::finish(End end, Reason why, std::string message, std::string
   reason_ = why;
   detail_ = std::move(detail);
   phase_ = Phase::Over;
+  // Only what is confirmed is told, before how it ended.
+  if (inMatch && rollback()) stopHolding();
   engine_.events().emit("online", {{"what", endName(end)}, {"message", message_}});
   // One line for whoever started the run (a window shows it too).
   if (!message_.empty() && end != End::Finished) std::fprintf(stderr, "pitcharcade: online: %s\n", message_.c_str());
@@ -175,7 +199,7 @@ void OnlineSession::pump(int waitMs) {
     helloSent_ = true;
     lastHeard_ = now();
     connectedAt_ = lastHeard_;
-    netmsg::Hello hello{netmsg::kProtocol, hooks_.gameVersion, hooks_.dataHash, {}};
+    netmsg::Hello hello{netmsg::kProtocol, hooks_.gameVersion, hooks_.dataHash, {}, hooks_.netcode};
     for (const auto& part : hooks_.dataParts) hello.dataParts.push_back(part.hash);
     send(hello);
   }

@@ -1,15 +1,19 @@
 #pragma once
 // An online match between two machines: the connection (host waits, guest joins), the
-// handshake (same game version and data, or a refusal with one line on both sides), the
-// choices both make before the match, the agreed start, and the match itself in lockstep:
-// each tick's inputs of both sides are exchanged and a tick runs only when both are known
-// (the engine is held meanwhile, so both clocks stop). Once a second both compare the game's
-// state hash. A quiet line shows as waiting after kWaitNotice and ends the match after
-// kLostAfter; a desync ends it on both with both replays kept. The match plays from an
+// handshake (same game version, data and netcode, or a refusal with one line on both sides),
+// the choices both make before the match, the agreed start, and the match itself. Each tick's
+// inputs of both sides are exchanged. In lockstep a tick runs only when both are known (the
+// engine is held meanwhile, so both clocks stop). In rollback this side's presses play after
+// 0-2 ticks, the other side's not yet arrived are guessed, and a late frame that differs from
+// its guess restores the snapshot before it and plays the ticks since again (Engine::rerun);
+// events, the replay and the state hash tell confirmed ticks only. Once a second both compare
+// the game's state hash. A quiet line shows as waiting after kWaitNotice and ends the match
+// after kLostAfter; a desync ends it on both with both replays kept. The match plays from an
 // in-memory copy of the settings, so it changes nothing the player keeps.
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Snapshot.h"
 #include "platform/net/NetLink.h"
 #include "platform/session/Lockstep.h"
 #include "platform/session/ReplayFile.h"
@@ -46,7 +51,12 @@ struct OnlineHooks {
   std::string titleScene;
   // The settings, the state kept outside the store and the state hash of a match.
   ReplayHooks replay;
+  // How this side keeps in step; the other side must keep in step the same way.
+  netmsg::Netcode netcode = netmsg::Netcode::Rollback;
 };
+
+class RerunAudio;
+class ReplayRecorder;
 
 class OnlineSession : public EngineSystem {
  public:
@@ -68,9 +78,11 @@ class OnlineSession : public EngineSystem {
     Lost,
     Left,
     PeerLeft,
-    OutOfStep,   // detail(): the second whose state hashes differ
-    EndedApart,  // the other side's match ended at another tick
-    NoGuest,     // a host's wait (setWaitLimit) ran out with no guest
+    OutOfStep,     // detail(): the second whose state hashes differ
+    EndedApart,    // the other side's match ended at another tick
+    NoGuest,       // a host's wait (setWaitLimit) ran out with no guest
+    OtherNetcode,  // the other side keeps in step another way; detail(): its netcode's name
+    NoSnapshot,    // the match cannot be rolled back (a snapshot could not be made or found)
   };
   // The exit code of a run that ends with its session (headless), one for each kind of ending;
   // 1, 2 and 3 are the run's own (a failure, a bad command line, an unchecked replay).
@@ -95,6 +107,18 @@ class OnlineSession : public EngineSystem {
   static constexpr std::int64_t kFirstDelayReview = 60;  // ticks into the match of the first review
   static constexpr std::int64_t kDelayReview = 300;      // ticks between the host's delay reviews
   static constexpr std::int64_t kDelayLead = 60;         // a new delay starts this many ticks later
+  // Rollback: a side runs at most this many ticks past the other side's newest frame it knows
+  // (then it holds, as lockstep does), and plays its own presses at most this many ticks late.
+  static constexpr int kMaxPredict = 10;
+  static constexpr int kRollbackMaxDelay = 2;
+  // The snapshots kept: the tick a rollback goes back to lies at most kMaxPredict behind the
+  // present, with room to spare for a delay.
+  static constexpr std::size_t kRingSize = kMaxPredict + kRollbackMaxDelay + 4;
+  // Time sync: every this many ticks a side whose lead (ticks run past the other side's newest
+  // frame) passes the other side's by kSyncLeadGap holds one frame. A side ahead by k ticks
+  // leads by about 2k; two level sides measure up to 2 apart.
+  static constexpr std::int64_t kSyncEvery = 30;
+  static constexpr std::int64_t kSyncLeadGap = 3;
 
   // Null with `error` (and `failure`, when given) set when the port cannot be had or the
   // address is unknown.
@@ -135,6 +159,13 @@ class OnlineSession : public EngineSystem {
   // The input delay the match plays with (ticks).
   int delay() const { return lockstep_ ? lockstep_->delay() : delay_; }
   static int delayFor(std::uint32_t roundTripMs, std::uint32_t varianceMs);
+  // Rollback's delay (0..kRollbackMaxDelay): enough of the one-way trip to keep rollbacks short.
+  static int rollbackDelayFor(std::uint32_t roundTripMs, std::uint32_t varianceMs);
+  netmsg::Netcode netcode() const { return hooks_.netcode; }
+  // Rollback: the newest tick run, and the newest up to which both sides' frames are known.
+  std::int64_t presentTick() const { return present_; }
+  std::int64_t confirmedTick() const { return confirmed_; }
+  static const char* netcodeName(netmsg::Netcode netcode);
 
   // The match waits for the other side (and has for kWaitNotice).
   bool waiting() const;
@@ -152,6 +183,10 @@ class OnlineSession : public EngineSystem {
   // A host with no guest on the line gives up after `seconds` of hosting (Reason::NoGuest);
   // 0 waits for ever.
   void setWaitLimit(double seconds) { waitLimit_ = seconds; }
+  // Tests: a bad line on loopback (net::NetLink::setImpairment).
+  void impair(net::NetLink::Impairment impairment) {
+    if (link_) link_->setImpairment(std::move(impairment));
+  }
 
   // Counters for the player's view and the network lab.
   struct Stats {
@@ -161,12 +196,24 @@ class OnlineSession : public EngineSystem {
     std::uint64_t droppedPackets = 0;  // too large, or beyond the flood limit
     std::uint64_t conflicts = 0;       // a tick's frame that differed from the one known
     std::uint32_t roundTripMs = 0;
+    std::int64_t heldMs = 0;       // wall time in the match with no tick run (waiting, or time sync)
+    std::int64_t rollbacks = 0;    // restores
+    double rbDepthMean = 0.0;      // ticks played again per rollback
+    std::int64_t rbDepthMax = 0;   //
+    std::int64_t resimUsMean = 0;  // per frame that rolled back: its restore and ticks played again
+    std::int64_t resimUsP99 = 0;   //
+    std::int64_t predictMax = 0;   // most ticks run past the other side's newest frame known
+    std::int64_t syncSlows = 0;    // frames held for time sync
   };
   Stats stats() const;
 
   void beginFrame(float realDt) override;
+  void rerunFrame() override;
   void afterInput() override;
   void endFrame() override;
+  // Rollback: the match's end waits until every tick before it is confirmed, its scene standing.
+  bool holdsSceneLoad() const override;
+  bool freezesLeavingScene() const override { return holdsSceneLoad(); }
   void scenePreparing(int buildIndex, const std::string& name) override;
   void sceneUnloading(Scene&) override;
 
@@ -201,6 +248,24 @@ class OnlineSession : public EngineSystem {
   std::uint16_t localFrame() const;
   std::uint16_t validBits() const;
   void reviewDelay();
+  int minDelay() const;
+  int maxDelay() const;
+  bool rollback() const { return lockstep_ && hooks_.netcode == netmsg::Netcode::Rollback; }
+  // Shared by both netcodes: a tick has run (its frames are behind), once a second's hash.
+  void tickRan();
+  void lockstepEndFrame();
+  // Rollback (OnlineRollback.cpp).
+  void rollbackStart();
+  void applyGuessedFrames();
+  void rollbackEndFrame();
+  bool saveTick();
+  void checkGuesses();
+  void confirmTicks(std::int64_t upTo);
+  void sendConfirmedHashes();
+  void stopHolding();
+  void noteHeld(bool held);
+  std::int64_t lead() const;
+  std::uint64_t compareHash(std::int64_t second, std::uint64_t value);
 
   Engine& engine_;
   OnlineHooks hooks_;
@@ -244,6 +309,29 @@ class OnlineSession : public EngineSystem {
   std::int64_t ticks_ = 0;
   std::int64_t waitedTicks_ = 0;
   std::uint64_t bad_ = 0;
+  // Rollback.
+  SnapshotRing ring_{kRingSize};
+  std::map<std::int64_t, std::uint16_t> guessed_;  // the other side's frame played, by tick not yet sure
+  std::map<std::int64_t, std::size_t> marks_;      // the event log's held mark after each such tick
+  std::map<std::int64_t, std::uint64_t> hashes_;   // this side's hash of each second not yet sure
+  std::int64_t confirmed_ = 0;                     // every tick up to here is sure
+  std::int64_t present_ = 0;                       // the newest tick run
+  std::int64_t peerLead_ = 0;
+  std::int64_t nextSync_ = kSyncEvery;
+  bool slowing_ = false;
+  std::int64_t rerunTo_ = -1;  // the tick a rerun under way ends at
+  std::chrono::steady_clock::time_point rerunStart_{};
+  std::shared_ptr<RerunAudio> audio_;
+  ReplayRecorder* recorder_ = nullptr;
+  std::int64_t rollbacks_ = 0;
+  std::int64_t depthSum_ = 0;
+  std::int64_t depthMax_ = 0;
+  std::vector<std::int64_t> resimUs_;
+  std::int64_t predictMax_ = 0;
+  std::int64_t syncSlows_ = 0;
+  // Wall time held in the match (both netcodes).
+  double heldSince_ = -1.0;
+  double heldTotal_ = 0.0;
 };
 
 }  // namespace pa

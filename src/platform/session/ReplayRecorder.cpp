@@ -178,6 +178,7 @@ void ReplayRecorder::afterInput() {
     return;
   }
   ++tick_;
+  if (confirming_) waiting_.push_back({tick_, {}, axes_, blocked_});
   // The hash of the state the previous tick left, once a second.
   if (tick_ > 1 && (tick_ - 1) % replay::kTicksPerSecond == 0 && hooks_.stateHash) {
     const replay::Hash h{(tick_ - 1) / replay::kTicksPerSecond, hooks_.stateHash(engine_)};
@@ -212,8 +213,29 @@ void ReplayRecorder::afterInput() {
   }
 }
 
+void ReplayRecorder::setConfirming(bool on) {
+  if (!on) confirm(tick_);
+  confirming_ = on;
+}
+
+void ReplayRecorder::confirm(std::int64_t tick) {
+  std::size_t n = 0;
+  for (; n < waiting_.size() && waiting_[n].tick <= tick; ++n) pending_ += waiting_[n].lines;
+  waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void ReplayRecorder::rewind(std::int64_t tick) {
+  const auto after = std::find_if(waiting_.begin(), waiting_.end(), [&](const Waiting& w) { return w.tick > tick; });
+  if (after == waiting_.end()) return;
+  tick_ = after->tick - 1;
+  axes_ = after->axes;
+  blocked_ = after->blocked;
+  waiting_.erase(after, waiting_.end());
+}
+
 void ReplayRecorder::finish() {
   if (fd_ < 0) return;
+  confirm(tick_);
   add(replay::endLine(tick_));
   flush(true);
   if (fd_ < 0) return;

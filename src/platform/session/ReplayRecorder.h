@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/session/ReplayFile.h"
@@ -35,6 +36,13 @@ class ReplayRecorder : public EngineSystem {
   // Ends the replay being written (the run ends): its last lines, its final name.
   void finish();
 
+  // Rollback: while on, each tick's lines wait; confirm() writes those of the ticks up to one
+  // that is sure, rewind() forgets those after a tick that is played again, so the file holds
+  // every tick once, as it was confirmed. Turning it off writes what waits.
+  void setConfirming(bool on);
+  void confirm(std::int64_t tick);
+  void rewind(std::int64_t tick);
+
   // Off: scenes built from now on are not recorded (a replay played inside the game).
   void setEnabled(bool enabled) { enabled_ = enabled; }
   bool recording() const { return fd_ >= 0; }
@@ -42,7 +50,8 @@ class ReplayRecorder : public EngineSystem {
   const std::string& path() const { return path_; }
 
  private:
-  void add(const std::string& line) { pending_ += line; }
+  // A tick's lines wait with it while confirming; the header goes at once.
+  void add(const std::string& line) { (confirming_ && !waiting_.empty() ? waiting_.back().lines : pending_) += line; }
   void flush(bool sync);
   void stop(const std::string& why);
   // A stem no file of the folder begins with, from `base` ("-2", "-3", ... when taken).
@@ -63,6 +72,15 @@ class ReplayRecorder : public EngineSystem {
   std::chrono::steady_clock::time_point lastSync_{};
   std::map<std::string, float, std::less<>> axes_;
   bool blocked_ = false;  // the game read no input in the last tick written
+  // A tick not yet sure: its lines, and what the recorder knew before it.
+  struct Waiting {
+    std::int64_t tick = 0;
+    std::string lines;
+    std::map<std::string, float, std::less<>> axes;
+    bool blocked = false;
+  };
+  bool confirming_ = false;
+  std::vector<Waiting> waiting_;
 };
 
 }  // namespace pa
