@@ -16,7 +16,8 @@ BUILD = sys.argv.pop(1) if len(sys.argv) > 1 else None
 
 def side(ticks, wall, delay=2, changes=(), end="finished", hashes=None, netcode="rollback", **fields):
     """A side as the lab reads it: `wall` seconds from its match line to its online_end."""
-    e = {"end": end, "ticks": ticks, "waited": 0, "delay": delay, "rtt_ms": 100, "bad": 1, "dropped": 2}
+    e = {"end": end, "ticks": ticks, "waited": 0, "delay": delay, "rtt_ms": 100, "bad": 1, "dropped": 2,
+         "netcode": netcode}
     e.update(fields)
     return {"result": ["draw"], "hashes": hashes or [(1, "a"), (2, "b")], "hash_times": [], "end": e,
             "start_delay": delay, "netcode": netcode, "changes": list(changes), "start_t": 0.0, "end_t": wall,
@@ -47,6 +48,11 @@ class Figures(unittest.TestCase):
         s = netlab.summarise([m])
         self.assertAlmostEqual(s["delay_mean"], 1000 / 400)
         self.assertEqual((s["delay_min"], s["delay_max"]), (2, 4))
+
+    def test_lockstep_rows_have_no_rollback_figures_though_their_lines_carry_zeros(self):
+        zeros = dict(rollbacks=0, rb_depth_mean=0, resim_us_p99=0, held_ms=5)
+        m = match(side(600, 10.0, netcode="lockstep", **zeros), side(600, 10.0, netcode="lockstep", **zeros))
+        self.assertFalse(netlab.summarise([m])["rollback"])
 
     def test_rollback_figures_are_weighted_by_rollbacks_and_the_worst_p99_counts(self):
         a = side(6000, 100.0, rollbacks=100, rb_depth_mean=2.0, rb_depth_max=5, resim_us_mean=100,
