@@ -146,13 +146,19 @@ class Netprobe(unittest.TestCase):
                               timeout=30)
 
     def test_it_floods_no_address_but_loopback_and_the_labs(self):
-        for address in ("192.168.1.1", "10.76.0.1", "8.8.8.8", "nonsense"):
+        for address in ("192.168.1.1", "10.76.0.1", "10.79.0.1", "8.8.8.8", "nonsense"):
             out = self.probe(address, "9", "0.2", "100")
             self.assertEqual(out.returncode, 2, address)
             self.assertNotIn("flood sent", out.stdout, address)
+        # The lab's own are taken (for no time at all: nothing leaves this machine's loopback).
+        for address in ("10.77.3.1", "10.78.3.1", "127.0.0.2"):
+            out = self.probe(address, "9", "0", "100")
+            self.assertEqual(out.returncode, 0, address)
+            self.assertIn("flood sent 0 datagrams", out.stdout, address)
 
     def test_it_sends_its_rate_of_random_sizes(self):
         s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4 << 20)
         s.bind(("127.0.0.1", 0))
         s.settimeout(1.0)
         sizes = []
@@ -169,9 +175,12 @@ class Netprobe(unittest.TestCase):
         reader.join()
         s.close()
         self.assertEqual(out.returncode, 0, out.stderr)
-        sent = int(out.stdout.split("flood sent ")[1].split()[0])
+        said = out.stdout.split()
+        sent, sent_bytes = int(said[3]), int(said[5].strip("("))
         self.assertTrue(1900 <= sent <= 2000, out.stdout)
-        self.assertGreater(len(sizes), sent * 0.9)
+        # Loopback loses nothing: what it says it sent is what came.
+        self.assertEqual((len(sizes), sum(sizes)), (sent, sent_bytes), out.stdout)
+        self.assertIn("; 0 sends refused", out.stdout)
         self.assertTrue(all(1 <= n <= 1472 for n in sizes))
         self.assertGreater(sum(n > 128 for n in sizes), len(sizes) // 4)
         self.assertGreater(sum(n <= 128 for n in sizes), len(sizes) // 4)
