@@ -187,13 +187,17 @@ TEST(LockstepTest, ATapWhileTheDelayShrinksPlaysOnBothSides) {
 TEST(NetMessageTest, EveryMessageReadsBackAndDamagedBytesAreNoMessage) {
   const std::vector<netmsg::Message> all = {
       netmsg::Hello{netmsg::kProtocol, "0.9.0", 0x1234567890abcdefull, {1, 0xfedcba9876543210ull}},
-      // The protocol before, whose Hello had no parts: read, so its peer is refused by version.
-      netmsg::Hello{netmsg::kProtocol - 1, "0.8.0", 5, {}},
+      netmsg::Hello{netmsg::kProtocol, "0.9.0", 5, {7}, netmsg::Netcode::Lockstep},
+      // The protocols before, whose Hello had no parts or no netcode: read, so their peers
+      // are refused by version.
+      netmsg::Hello{netmsg::kProtocolNoParts, "0.8.0", 5, {}},
+      netmsg::Hello{netmsg::kProtocolNoNetcode, "0.8.5", 5, {1, 2}},
       netmsg::Refuse{"refused: another version"},
       netmsg::Setup{{{"team", "Italy"}, {"stadium", "3"}}},
       netmsg::Ready{true},
       netmsg::Start{"pitcharcade-replay 1\nstart\n"},
       netmsg::Inputs{10, 7, {1, 2, 63}},
+      netmsg::Inputs{10, 7, {1}, -5},  // a rollback side behind the other
       netmsg::Hash{4, 99},
       netmsg::Delay{120, 5},
       netmsg::Leave{},
@@ -227,6 +231,19 @@ TEST(NetMessageTest, EveryMessageReadsBackAndDamagedBytesAreNoMessage) {
       {"too many setup fields", {3, 17}},
   };
   for (const Bad& b : bad) EXPECT_FALSE(netmsg::decode(b.bytes)) << b.name;
+  // A netcode no side has.
+  auto hello = netmsg::encode(netmsg::Hello{netmsg::kProtocol, "1", 5, {}, netmsg::Netcode::Rollback});
+  EXPECT_TRUE(netmsg::decode(hello));
+  hello.back() = 2;
+  EXPECT_FALSE(netmsg::decode(hello));
+  // Every field read back: the lead's sign and the netcode.
+  const auto inputs = netmsg::decode(netmsg::encode(netmsg::Inputs{3, 2, {9}, -100}));
+  ASSERT_TRUE(inputs && std::holds_alternative<netmsg::Inputs>(*inputs));
+  EXPECT_EQ(std::get<netmsg::Inputs>(*inputs).lead, -100);
+  hello.back() = 0;
+  const auto lockstep = netmsg::decode(hello);
+  ASSERT_TRUE(lockstep && std::holds_alternative<netmsg::Hello>(*lockstep));
+  EXPECT_EQ(std::get<netmsg::Hello>(*lockstep).netcode, netmsg::Netcode::Lockstep);
 }
 
 }  // namespace

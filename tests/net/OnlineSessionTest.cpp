@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FreePort.h"
+#include "OnlineStart.h"
 #include "platform/core/Engine.h"
 #include "platform/session/OnlineSession.h"
 #include "platform/session/StateHash.h"
@@ -99,20 +100,14 @@ class OnlinePair : public ::testing::Test {
     return false;
   }
   void startMatch() {
-    ASSERT_TRUE(runUntil([&] {
-      return host.session->phase() == OnlineSession::Phase::Lobby &&
-             guest.session->phase() == OnlineSession::Phase::Lobby;
-    }));
-    host.session->setReady(true);
-    guest.session->setReady(true);
-    ASSERT_TRUE(runUntil([&] { return host.session->remoteReady(); }));
     replay::Header h;
     h.gameVersion = "1.0";
     h.seed = {1, 2, 3, 4};
     h.sceneIndex = 2;
     h.sceneName = "Match";
     h.settings = {{"K", replay::Setting::Kind::Text, "match", 0}};
-    ASSERT_TRUE(host.session->start(h));
+    ASSERT_TRUE(test::startOnlineMatch(*host.session, *guest.session, h,
+                                       [&](const std::function<bool()>& done) { return runUntil(done); }));
     ASSERT_TRUE(runUntil([&] { return witness(host.engine) && witness(guest.engine); }));
   }
 };

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FreePort.h"
+#include "OnlineStart.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Engine.h"
@@ -102,6 +103,7 @@ struct Machine {
 
 class RollbackPair : public ::testing::Test {
  protected:
+  virtual OnlineHooks guestHooks() { return hooks(); }
   Machine host, guest;
   double clock = 0.0;  // the impairment's, a tick a round
   int hostTicksARound = 1;
@@ -112,23 +114,17 @@ class RollbackPair : public ::testing::Test {
     std::string error;
     host.session = OnlineSession::host(host.engine, hooks(), port, error);
     ASSERT_TRUE(host.session) << error;
-    guest.session = OnlineSession::join(guest.engine, hooks(), "127.0.0.1", port, error);
+    guest.session = OnlineSession::join(guest.engine, guestHooks(), "127.0.0.1", port, error);
     ASSERT_TRUE(guest.session) << error;
     host.engine.addSystem(host.session);
     guest.engine.addSystem(guest.session);
-    ASSERT_TRUE(runUntil([&] {
-      return host.session->phase() == OnlineSession::Phase::Lobby &&
-             guest.session->phase() == OnlineSession::Phase::Lobby;
-    }));
-    host.session->setReady(true);
-    guest.session->setReady(true);
-    ASSERT_TRUE(runUntil([&] { return host.session->remoteReady(); }));
     replay::Header h;
     h.gameVersion = "1.0";
     h.seed = {1, 2, 3, 4};
     h.sceneIndex = 2;
     h.sceneName = "Match";
-    ASSERT_TRUE(host.session->start(h));
+    ASSERT_TRUE(test::startOnlineMatch(*host.session, *guest.session, h,
+                                       [&](const std::function<bool()>& done) { return runUntil(done); }));
     ASSERT_TRUE(runUntil([&] { return witness(host.engine) && witness(guest.engine); }));
     // The round trip of loopback asks for no delay.
     ASSERT_EQ(host.session->delay(), 0);
@@ -334,6 +330,50 @@ TEST_F(RollbackPair, OnABadLineBothSidesAgreeTickForTickAndTellOnlyConfirmedTick
   }
   EXPECT_EQ(humming, (seen.back() & 4) != 0 ? 1 : 0);
   EXPECT_GT(hums, 0);
+}
+
+// A component no snapshot can keep.
+class Unsaved : public Component {};
+
+TEST_F(RollbackPair, AMatchThatCannotBeSavedEndsSayingSoAndTheOtherSideIsTold) {
+  rounds(10);
+  witness(guest.engine)->gameObject().addComponent<Unsaved>();
+  ASSERT_TRUE(runUntil([&] {
+    return host.session->phase() == OnlineSession::Phase::Over && guest.session->phase() == OnlineSession::Phase::Over;
+  }));
+  EXPECT_EQ(guest.session->end(), OnlineSession::End::Failed);
+  EXPECT_EQ(guest.session->reason(), OnlineSession::Reason::NoSnapshot);
+  EXPECT_NE(guest.session->message().find("cannot be rolled back"), std::string::npos) << guest.session->message();
+  EXPECT_NE(guest.session->message().find("Witness"), std::string::npos) << guest.session->message();
+  EXPECT_EQ(host.session->end(), OnlineSession::End::PeerLeft);
+}
+
+// The hash a second sends is its confirmed tick's: guesses never make a desync, a real
+// difference does, on both sides, at its second.
+class RollbackApart : public RollbackPair {
+  OnlineHooks guestHooks() override {
+    OnlineHooks h = hooks();
+    const auto hash = h.replay.stateHash;
+    h.replay.stateHash = [hash](Engine& e) { return witness(e) && witness(e)->seen.size() > 150 ? 42 : hash(e); };
+    return h;
+  }
+};
+
+TEST_F(RollbackApart, ARealDifferenceEndsTheMatchOnBothSidesAtItsSecond) {
+  impair(guest, 80.0, 40.0, 0.1);
+  impair(host, 80.0, 40.0, 0.1, 2);
+  std::mt19937 presses(4);
+  ASSERT_TRUE(runUntil([&] {
+    if (presses() % 5 == 0) host.press("a0", presses() % 2 == 0);
+    if (presses() % 5 == 0) guest.press("a1", presses() % 2 == 0);
+    return host.session->phase() == OnlineSession::Phase::Over && guest.session->phase() == OnlineSession::Phase::Over;
+  }));
+  EXPECT_EQ(host.session->end(), OnlineSession::End::Desync);
+  EXPECT_EQ(guest.session->end(), OnlineSession::End::Desync);
+  // Seconds 1 and 2 were alike through every rollback; the hash differs from tick 151 on.
+  EXPECT_EQ(host.session->detail(), "3");
+  EXPECT_EQ(guest.session->detail(), "3");
+  EXPECT_GT(host.session->stats().rollbacks, 0);
 }
 
 }  // namespace

@@ -121,8 +121,9 @@ class Engine {
   // undrawn, each with rerunFrame() in place of beginFrame(); then that tick goes on as ever.
   // A scene load asked for in a tick played again ends the rerun there, and the load goes
   // ahead (or waits, as any) in place of the tick. A later request replaces an earlier one
-  // not yet run. A load that waited from before is dropped by the rerun: it was asked for in
-  // the moments the restore takes back, and is asked again if it still comes.
+  // not yet run; an empty `restore` takes a request back. A load that waited from before is
+  // dropped by the rerun: it was asked for in the moments the restore takes back, and is asked
+  // again if it still comes.
   void rerun(std::function<void()> restore, int ticks) { rerun_ = Rerun{std::move(restore), std::max(ticks, 0)}; }
   bool rerunPending() const { return rerun_.restore != nullptr; }
   // Inside a tick played again.

@@ -33,6 +33,12 @@ int OnlineSession::maxDelay() const {
   return hooks_.netcode == netmsg::Netcode::Rollback ? kRollbackMaxDelay : Lockstep::kMaxDelay;
 }
 
+void OnlineSession::reviewOnSchedule() {
+  // The first review comes early: the round trip measured before the match is ENet's first
+  // guess more than a measure.
+  if (role_ == Role::Host && (ticks_ == kFirstDelayReview || ticks_ % kDelayReview == 0)) reviewDelay();
+}
+
 void OnlineSession::reviewDelay() {
   const int wanted = hooks_.netcode == netmsg::Netcode::Rollback
                          ? rollbackDelayFor(link_->roundTripMs(), link_->roundTripVarianceMs())

@@ -166,9 +166,7 @@ void OnlineSession::lockstepEndFrame() {
     ranTick_ = false;
     lockstep_->advance();
     ++ticks_;
-    // The first review comes early: the round trip measured before the match is ENet's first
-    // guess more than a measure.
-    if (role_ == Role::Host && (ticks_ == kFirstDelayReview || ticks_ % kDelayReview == 0)) reviewDelay();
+    reviewOnSchedule();
   }
   pump(0);
   if (phase_ != Phase::Playing) return;

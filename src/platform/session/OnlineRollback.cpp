@@ -12,19 +12,11 @@
 
 namespace pa {
 
+// A session plays one match: what it keeps of it starts as its members are made.
 void OnlineSession::rollbackStart() {
-  ring_ = SnapshotRing(kRingSize);
-  guessed_.clear();
-  marks_.clear();
-  hashes_.clear();
-  confirmed_ = 0;
-  present_ = 0;
-  peerLead_ = 0;
-  nextSync_ = kSyncEvery;
-  slowing_ = false;
-  rerunTo_ = -1;
   // From the scene's first line on, the match's events wait for their ticks to be sure.
   engine_.events().setHolding(true);
+  marks_[0] = engine_.events().heldMark();
   recorder_ = engine_.findSystem<ReplayRecorder>();
   if (recorder_) recorder_->setConfirming(true);
   if (auto inner = engine_.services().share<AudioBackend>(); inner && !audio_) {
@@ -60,7 +52,7 @@ void OnlineSession::applyGuessedFrames() {
   const std::int64_t tick = lockstep_->next();
   const int local = lockstep_->localSlot();
   const std::uint16_t guess = lockstep_->guess(tick);
-  if (tick > confirmed_) guessed_[tick] = guess;
+  guessed_[tick] = guess;
   for (int slot = 0; slot < 2; ++slot) {
     const std::uint16_t f = slot == local ? lockstep_->frameAt(local, tick) : guess;
     const auto& names = hooks_.sideNames[slot];
@@ -75,6 +67,8 @@ void OnlineSession::rerunFrame() {
 bool OnlineSession::saveTick() {
   std::string why;
   if (!ring_.save(engine_, present_, why)) {
+    // The other side learns it at once, not as a quiet line.
+    send(netmsg::Leave{});
     finish(End::Failed, Reason::NoSnapshot, "this match cannot be rolled back: " + why);
     return false;
   }
@@ -102,7 +96,7 @@ void OnlineSession::rollbackEndFrame() {
     }
     return;
   }
-  if (rerunTo_ >= 0) {
+  if (rerunTo_ > 0) {
     // The rerun ended early (the match's end came in it).
     if (audio_) audio_->settle();
     rerunTo_ = -1;
@@ -113,10 +107,8 @@ void OnlineSession::rollbackEndFrame() {
     if (phase_ != Phase::Playing) return;
     ++ticks_;
     predictMax_ = std::max(predictMax_, lead());
-    if (role_ == Role::Host && (ticks_ == kFirstDelayReview || ticks_ % kDelayReview == 0)) reviewDelay();
+    reviewOnSchedule();
   }
-  // The scene as built, before its first tick: what it told is the match's start.
-  if (present_ == 0 && !marks_.count(0)) marks_[0] = engine_.events().heldMark();
   pump(0);
   if (phase_ != Phase::Playing) return;
   checkGuesses();
@@ -141,14 +133,13 @@ void OnlineSession::rollbackEndFrame() {
       ++syncSlows_;
     }
   }
-  slowing_ = slow;
   if (canRun && !slow) {
     if (engine_.held()) engine_.setHeld(false);
     waitingSince_ = -1.0;
   } else if (!engine_.held()) {
     engine_.setHeld(true);
     if (!canRun) {
-      if (ticks_ > 0) ++waitedTicks_;
+      ++waitedTicks_;
       waitingSince_ = now();
     }
   }

@@ -99,6 +99,8 @@ OnlineSession::OnlineSession(Engine& engine, OnlineHooks hooks, Role role, std::
 }
 
 OnlineSession::~OnlineSession() {
+  // A rollback asked for and not yet run would come back to a session that is gone.
+  if (engine_.rerunPending()) engine_.rerun({}, 0);
   if (!link_) return;
   // The game quits (the window closed) with a match or its choices going: the other side
   // learns it at once instead of after ten quiet seconds.

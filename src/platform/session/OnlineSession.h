@@ -248,6 +248,8 @@ class OnlineSession : public EngineSystem {
   std::uint16_t localFrame() const;
   std::uint16_t validBits() const;
   void reviewDelay();
+  // The host's reviews: the first a second into the match, then every kDelayReview ticks.
+  void reviewOnSchedule();
   int minDelay() const;
   int maxDelay() const;
   bool rollback() const { return lockstep_ && hooks_.netcode == netmsg::Netcode::Rollback; }
@@ -318,7 +320,6 @@ class OnlineSession : public EngineSystem {
   std::int64_t present_ = 0;                       // the newest tick run
   std::int64_t peerLead_ = 0;
   std::int64_t nextSync_ = kSyncEvery;
-  bool slowing_ = false;
   std::int64_t rerunTo_ = -1;  // the tick a rerun under way ends at
   std::chrono::steady_clock::time_point rerunStart_{};
   std::shared_ptr<RerunAudio> audio_;
