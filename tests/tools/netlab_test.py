@@ -65,6 +65,10 @@ class Figures(unittest.TestCase):
         self.assertAlmostEqual(s["depth_mean"], (200 + 1200) / 400)
         self.assertAlmostEqual(s["resim_mean"], (10000 + 90000) / 400)
         self.assertEqual((s["depth_max"], s["resim_p99"], s["predict_max"]), (9, 2500, 10))
+        # Of the two sides' p99s the upper middle; a side with no rollback has none to count.
+        self.assertEqual(s["resim_p99_median"], 2500)
+        c = side(6000, 100.0, rollbacks=0, resim_us_p99=0)
+        self.assertEqual(netlab.summarise([match(a, b), match(c, c)])["resim_p99_median"], 2500)
         self.assertAlmostEqual(s["held_reported_ms"], 20.0)
 
     def test_a_match_counts_as_a_desync_by_its_end_or_by_other_hashes_and_only_finished_ones_count(self):
