@@ -189,6 +189,10 @@ TEST_F(RollbackPair, EachSidePlaysItsPressAtOnceAndAWrongGuessIsPlayedAgainRight
   rounds(10);
   EXPECT_EQ(witness(host.engine)->seen[pressedAt] & 8, 8) << "played again with the guest's press";
   EXPECT_EQ(witness(guest.engine)->seen[pressedAt] & 1, 1) << "played again with the host's press";
+  // The rollbacks put each side's game back to before its own press, not its keyboard: both
+  // keys are still held.
+  EXPECT_EQ(witness(host.engine)->seen.back() & 9, 9);
+  EXPECT_EQ(witness(guest.engine)->seen.back() & 9, 9);
   guest.press("a1", false);
   host.press("a0", false);
   rounds(30);
@@ -201,6 +205,8 @@ TEST_F(RollbackPair, EachSidePlaysItsPressAtOnceAndAWrongGuessIsPlayedAgainRight
     EXPECT_LE(s.rbDepthMax, 9);  // and a tick to be sent, a tick for the rollback to start
     EXPECT_GE(s.predictMax, 5);
     EXPECT_EQ(m->session->end(), OnlineSession::End::None);
+    // Each rollback played every tick it took back again: the present is every tick run.
+    EXPECT_EQ(m->session->presentTick(), s.ticks);
   }
 }
 
@@ -285,6 +291,8 @@ TEST_F(RollbackPair, OnABadLineBothSidesAgreeTickForTickAndTellOnlyConfirmedTick
   EXPECT_GT(h.rollbacks, 10);
   EXPECT_GT(g.rollbacks, 10);
   EXPECT_GE(std::max(h.rbDepthMax, g.rbDepthMax), 8);
+  EXPECT_EQ(host.session->presentTick(), h.ticks);
+  EXPECT_EQ(guest.session->presentTick(), g.ticks);
 
   // Each change is told once, at its confirmed tick, on both sides alike.
   const std::vector<int>& seen = witness(host.engine)->seen;
@@ -330,6 +338,21 @@ TEST_F(RollbackPair, OnABadLineBothSidesAgreeTickForTickAndTellOnlyConfirmedTick
   }
   EXPECT_EQ(humming, (seen.back() & 4) != 0 ? 1 : 0);
   EXPECT_GT(hums, 0);
+}
+
+// The delay each netcode chooses from ENet's round trip and its variation (ms): rollback
+// covers part of the one-way trip, at most two ticks; lockstep all of it, two to eight.
+TEST(OnlineDelayTest, EachNetcodeChoosesItsDelayFromTheRoundTrip) {
+  const struct {
+    std::uint32_t rtt, variance;
+    int rollback, lockstep;
+  } cases[] = {
+      {0, 0, 0, 2}, {20, 2, 0, 2}, {66, 0, 0, 3}, {70, 5, 1, 4}, {100, 10, 2, 6}, {100, 20, 2, 7}, {300, 50, 2, 8},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(OnlineSession::rollbackDelayFor(c.rtt, c.variance), c.rollback) << c.rtt << " +- " << c.variance;
+    EXPECT_EQ(OnlineSession::delayFor(c.rtt, c.variance), c.lockstep) << c.rtt << " +- " << c.variance;
+  }
 }
 
 // A component no snapshot can keep.
